@@ -1,0 +1,15 @@
+function(velmora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VELMORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(VELMORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(VELMORA_FUZZ)
+  # the libraries get coverage instrumentation; only the fuzz targets link libFuzzer's main
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

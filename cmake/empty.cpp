@@ -1,0 +1,1 @@
+// Keeps velmora_ui a valid library while its folders are still empty.
