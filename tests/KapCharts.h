@@ -1,0 +1,76 @@
+#pragma once
+// The real BSB/KAP charts of the data root: every chart listed in
+// kap/reference/raster_sha256.txt, with the file found for it (.KAP or .kap)
+// and its reference values.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace testsupport {
+
+struct KapChart {
+    QString name;          // as listed, no extension
+    QString path;          // the chart file
+    QString referenceDir;  // kap/reference
+    long long rgbBytes = 0;
+    QString rgbSha256;
+    QString indexSha256;
+
+    QJsonObject GdalInfo() const
+    {
+        QFile f(QDir(referenceDir).filePath(name + QStringLiteral(".gdalinfo.json")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+};
+
+// Empty when the kap folder or its list is absent.
+inline std::vector<KapChart> ListedKapCharts()
+{
+    std::vector<KapChart> charts;
+    const QString dir = DataDir(QStringLiteral("kap"));
+    if (dir.isEmpty())
+        return charts;
+    const QString refDir = QDir(dir).filePath(QStringLiteral("reference"));
+    QFile list(QDir(refDir).filePath(QStringLiteral("raster_sha256.txt")));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return charts;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        KapChart c;
+        c.name = fields.value(0);
+        c.referenceDir = refDir;
+        for (const QString& f : fields.mid(1)) {
+            const qsizetype eq = f.indexOf(QLatin1Char('='));
+            const QString key = f.left(eq), value = f.mid(eq + 1);
+            if (key == QLatin1String("rgb_bytes"))
+                c.rgbBytes = value.toLongLong();
+            else if (key == QLatin1String("rgb_sha256"))
+                c.rgbSha256 = value;
+            else if (key == QLatin1String("kap_index_sha256"))
+                c.indexSha256 = value;
+        }
+        for (const char* ext : {".KAP", ".kap"}) {
+            const QString p = QDir(dir).filePath(c.name + QLatin1String(ext));
+            if (QFileInfo(p).isFile()) {
+                c.path = p;
+                break;
+            }
+        }
+        charts.push_back(c);
+    }
+    return charts;
+}
+
+} // namespace testsupport
