@@ -1,0 +1,3 @@
+#include "shell/Globals.h"
+
+SettingsRecord Settings;

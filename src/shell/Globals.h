@@ -1,0 +1,7 @@
+#pragma once
+// The program-wide objects. They are created once when the program starts (and
+// by test fixtures) and live for the whole run; nothing else is global.
+#include "config/Settings.h"
+
+// The settings record: zero-filled until its parts are loaded.
+extern SettingsRecord Settings;
