@@ -1,0 +1,84 @@
+#include "shell/Log.h"
+
+#include "platform/Clock.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr qsizetype kMaxLineBytes = 255;
+
+std::mutex logMutex;
+QString logFilePath;
+
+std::string Format(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (needed <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(needed) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(needed));
+    return text;
+}
+
+} // namespace
+
+bool WriteLog(const char* format, ...)
+{
+    if (format == nullptr)
+        return false;
+    va_list args;
+    va_start(args, format);
+    const std::string text = Format(format, args);
+    va_end(args);
+
+    std::lock_guard lock(logMutex);
+    if (logFilePath.isEmpty())
+        return false;
+    ExclusiveFile file;
+    if (!file.Open(logFilePath, ExclusiveFile::Access::Write, ExclusiveFile::Disposition::OpenAlways))
+        return false;
+    file.Seek(0, SEEK_END);
+    // the stamp is taken with the file held, so lines stand in the order of their writes
+    const QString stamp = LocalNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz"));
+    QByteArray line = ToCp1252(stamp + u' ' + QString::fromUtf8(text.data(), qsizetype(text.size())));
+    line.truncate(kMaxLineBytes);
+    line.append("\r\n");
+    file.Write(line.constData(), line.size());
+    return true;
+}
+
+QString LogFilePath()
+{
+    std::lock_guard lock(logMutex);
+    return logFilePath;
+}
+
+void SetLogFilePath(const QString& path)
+{
+    std::lock_guard lock(logMutex);
+    logFilePath = path;
+}
+
+void RotateLog(const QString& folder)
+{
+    const QDir dir(folder);
+    const QString log = dir.filePath(QStringLiteral("log.txt"));
+    const QString backup = dir.filePath(QStringLiteral("log.bkp.txt"));
+    std::lock_guard lock(logMutex);
+    QFile::remove(backup);
+    QFile::rename(log, backup);
+    QFile::remove(log);
+    logFilePath = log;
+}
