@@ -1,0 +1,71 @@
+#include "geo/Mercator.h"
+
+#include "geo/Sailings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double A = 6378137.0;
+constexpr double E2 = 0.006694379990141271;
+constexpr double PlaneLimit = 89.9999 * DegToRad;
+
+double E() { return std::sqrt(E2); }
+
+} // namespace
+
+double IsometricLatitude(double phi)
+{
+    phi = std::clamp(phi, -PlaneLimit, PlaneLimit);
+    const double e = E();
+    const double es = e * std::sin(phi);
+    return std::log(std::tan(Pi / 4 + phi / 2) * std::pow((1 - es) / (1 + es), e / 2));
+}
+
+double InverseIsometricLatitude(double psi)
+{
+    // beyond the limit of the forward function there is nothing to solve for
+    const double top = IsometricLatitude(PlaneLimit);
+    if (psi >= top)
+        return PlaneLimit;
+    if (psi <= -top)
+        return -PlaneLimit;
+    double phi = 2 * std::atan(std::exp(psi)) - Pi / 2;
+    for (int i = 0; i < 21; ++i) {
+        const double s = std::sin(phi);
+        const double step =
+            (IsometricLatitude(phi) - psi) / ((1 - E2) / (std::cos(phi) * (1 - E2 * s * s)));
+        phi -= step;
+        if (std::fabs(step) <= 1e-5)
+            break;
+    }
+    return phi;
+}
+
+double LonToMercatorX(double lonDeg)
+{
+    return lonDeg * DegToRad * A / MetresPerNm;
+}
+
+double LatToMercatorY(double latDeg)
+{
+    return IsometricLatitude(latDeg * DegToRad) * A / MetresPerNm;
+}
+
+double MercatorXToLon(double x)
+{
+    return x * MetresPerNm / A * RadToDeg;
+}
+
+double MercatorYToLat(double y)
+{
+    return InverseIsometricLatitude(y * MetresPerNm / A) * RadToDeg;
+}
+
+double MercatorScale(double latDeg)
+{
+    const double phi = std::clamp(latDeg * DegToRad, -PlaneLimit, PlaneLimit);
+    const double s = std::sin(phi);
+    return std::sqrt(1 - E2 * s * s) / std::cos(phi);
+}
