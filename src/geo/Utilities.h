@@ -1,0 +1,95 @@
+#pragma once
+// Utilities: stateless helpers shared by the whole program. The class has no
+// data; a caller makes an instance on its stack and calls one operation. Each
+// topic keeps its operations in a block of its own here and in a .cpp of its
+// own (UtilitiesGeometry.cpp, ...).
+#include <QPoint>
+#include <QPointF>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// One rectangle of an area decomposition, in degrees (x eastward, y northward).
+struct OverlapRect
+{
+    double West;
+    double North;
+    double East;
+    double South;
+};
+
+class Utilities
+{
+public:
+    // ---- Plane geometry and angles (UtilitiesGeometry.cpp)
+    // Screen angles: degrees counter-clockwise from +x as seen on the screen
+    // (0 right, 90 up; screen y grows downward). Bearings: degrees clockwise
+    // from north.
+
+    // Clockwise angle from screen-up to the direction 1 -> 2, -180..180.
+    double LineAngle(double x1, double y1, double x2, double y2) const;
+    // Screen angle of the direction 1 -> 2, 0..359.
+    int ScreenBearing(int x1, int y1, int x2, int y2) const;
+    // Moves (x, y) by distance pixels along a screen angle (0..360; any other
+    // angle leaves the point alone). Returns 0.
+    int OffsetPoint(int angle, int distance, int& x, int& y) const;
+    // -1, 0 or 1, with a dead band of 1e-19 around zero.
+    int Sign(double value) const;
+    // Region code of a point against a rectangle: 1 below, 2 above, 8 right, 4 left.
+    void OutCode(double x, double y, int left, int top, int right, int bottom,
+                 std::uint8_t& code) const;
+    // Clips the segment to the rectangle (bounds included) in place; false when
+    // nothing of it is inside.
+    bool ClipLine(double& x1, double& y1, double& x2, double& y2, int left, int top, int right,
+                  int bottom) const;
+    // Determinant of a 3 x 3 matrix given row by row.
+    double Determinant3(const double m[9]) const;
+    // Solves m * (x, y, z) = rhs by Cramer's rule. A singular matrix gives
+    // x = y = z = 0 and false.
+    bool SolveLinear3(double& x, double& y, double& z, const double m[9], const double rhs[3]) const;
+    bool IsDegenerateRect(double x1, double y1, double x2, double y2) const;
+    // Spherical Mercator ordinate (radians) of a latitude in degrees; 0 beyond +-89.9.
+    double MercatorOrdinate(double latitude) const;
+    // The latitude of a Mercator ordinate, found by bisection within +-89.9.
+    double InverseMercator(double ordinate) const;
+    double BisectMercatorLatitude(double ordinate, double low, double high) const;
+    // Splits an area against a chart rectangle: the overlap first, then the
+    // parts of the area the chart leaves uncovered (north, west, east, south).
+    // Returns 0 when they do not overlap (parts empty), 1 when the chart lies
+    // inside the area, 2 when the area lies inside the chart, 3 otherwise,
+    // -1 when the parts cannot be allocated.
+    int RectOverlapParts(const OverlapRect& chart, const OverlapRect& area,
+                         std::vector<OverlapRect>& parts) const;
+    // Rotates points about the origin in place (clockwise on the screen for a
+    // positive angle), rounding to the nearest pixel.
+    void RotatePoints(QPoint* points, int count, double angle) const;
+    // Corners (left-top, right-top, right-bottom, left-bottom) of the rectangle
+    // turned counter-clockwise on the screen about its centre.
+    void RotatedCorners(double angle, int left, int top, int right, int bottom,
+                        QPoint corners[4]) const;
+    // Width and height of the bounding box of a rotated width x height
+    // rectangle, in place; returns the height.
+    int RotatedExtent(double angle, int& width, int& height) const;
+    // Crossing-number test; fewer than 3 vertices are never inside.
+    bool PointInPolygon(const QPointF* vertices, int count, double x, double y) const;
+    bool PointInPolygonInt(const QPoint* vertices, int count, int x, int y) const;
+    // Area centroid; false (output untouched) with fewer than 3 vertices, (0, 0)
+    // for a polygon without area.
+    bool PolygonCentroid(const QPointF* vertices, int count, double& x, double& y) const;
+    bool PolygonCentroidInt(const QPoint* vertices, int count, int& x, int& y) const;
+    // Bearing to a counter-clockwise angle from east, 0..360.
+    double CompassToMathAngle(double bearing) const;
+    // Unsigned difference of two bearings, 0..180.
+    double BearingDifference(double a, double b) const;
+    // Side of the shorter turn from one bearing to another: 1 clockwise,
+    // 2 counter-clockwise, 0 none; the turn's size goes to difference.
+    int TurnSide(double from, double to, double& difference) const;
+    // Position at an offset in nautical miles from a reference, the offset's
+    // signs given by a quadrant text "Q1".."Q4" (any case; anything else is Q1).
+    void QuadrantOffsetToLatLon(double xNm, double yNm, std::string_view quadrant,
+                                double referenceLatitude, double referenceLongitude,
+                                double& latitude, double& longitude) const;
+    double Cotangent(double radians) const;
+    double ArcCotangent(double value) const;
+};
