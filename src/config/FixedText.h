@@ -33,10 +33,6 @@ private:
     std::size_t maxChars_;
 };
 
-// The number of leading bytes of utf8 that hold at most maxChars characters
-// and at most maxBytes bytes, ending on a character boundary.
-std::size_t FixedTextCut(std::string_view utf8, std::size_t maxChars, std::size_t maxBytes);
-
 // N is the declared size in Windows-1252 bytes with the terminator: a
 // FixedText<20> holds at most 19 characters.
 template <std::size_t N>

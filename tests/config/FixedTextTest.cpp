@@ -31,12 +31,12 @@ TEST(FixedText, KeepsAtMostSizeLessOneCharactersAndNeverSplitsASequence)
 
 TEST(FixedText, MalformedInputStaysInsideTheBuffer)
 {
-    // A lead byte followed by a long run of continuation bytes is one
-    // "character" larger than the buffer: it is dropped whole.
+    // A lead byte takes its continuation bytes as one character (\xE2\x80\x80);
+    // stray continuation bytes after it count one each, as they read back.
     FixedText<3> text;
     const std::string input = "a\xE2" + std::string(40, '\x80');
     EXPECT_FALSE(text.assign(input));
-    EXPECT_EQ(std::string(text.view()), "a");
+    EXPECT_EQ(std::string(text.view()), "a\xE2\x80\x80");
 }
 
 TEST(FixedText, AssignmentReplacesTheWholeText)

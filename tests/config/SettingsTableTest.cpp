@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/SettingsTable.h"
+#include "platform/StringTable.h"
 
 #include <QString>
 #include <cstring>
@@ -435,4 +436,18 @@ TEST(SettingsUnits, UnitNamesOfTheFile)
     EXPECT_EQ(CoordinateFormatFromKey("GM"), 0);
     EXPECT_EQ(CoordinateFormatFromKey(""), 0);
     EXPECT_EQ(CoordinateFormatFromKey("GMSX"), 0);
+}
+
+TEST(SettingsUnits, LabelsAreTheStringTableTexts)
+{
+    for (const char* text : {"KM", "MT", "M"}) {
+        const DisplayUnit u = DistanceUnitFromKey(text);
+        EXPECT_EQ(LoadStr(u.LabelId).toStdString(), std::string(u.Label)) << text;
+    }
+    for (const char* text : {"KMH", "KTS"}) {
+        const DisplayUnit u = SpeedUnitFromKey(text);
+        EXPECT_EQ(LoadStr(u.LabelId).toStdString(), std::string(u.Label)) << text;
+    }
+    EXPECT_EQ(LoadStr(7801), QString("T"));
+    EXPECT_EQ(LoadStr(7811), QString("M"));
 }
