@@ -3,12 +3,18 @@
 // data; a caller makes an instance on its stack and calls one operation. Each
 // topic keeps its operations in a block of its own here and in a .cpp of its
 // own (UtilitiesGeometry.cpp, ...).
+#include <QImage>
+#include <QString>
 #include <QPoint>
 #include <QPointF>
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/DibBlock.h"
+
+class QIODevice;
 
 // One rectangle of an area decomposition, in degrees (x eastward, y northward).
 struct OverlapRect
@@ -17,6 +23,16 @@ struct OverlapRect
     double North;
     double East;
     double South;
+};
+
+// The 14-byte file header in front of a DIB in a BMP file.
+struct BmpFileHeader
+{
+    uint16_t type = 0x4D42; // "BM"
+    uint32_t size = 0;      // bytes of the whole file
+    uint16_t reserved1 = 0;
+    uint16_t reserved2 = 0;
+    uint32_t offBits = 0;   // offset of the pixel rows from the start of the file
 };
 
 class Utilities
@@ -92,4 +108,57 @@ public:
                                 double& latitude, double& longitude) const;
     double Cotangent(double radians) const;
     double ArcCotangent(double value) const;
+
+    // ---- Bitmaps and palettes (UtilitiesBitmaps.cpp)
+    // A "device bitmap" is a QImage of format RGB32 (what a DeviceContext draws
+    // on and blits from); a logical palette is a Palette. Every block, image
+    // and palette returned belongs to the caller; nothing is kept.
+
+    // A height x width bitmap of the first colour of table (256 entries, as
+    // 4-byte blue, green, red, reserved), black when table is null.
+    QImage CreatePaletteBitmap(int height, int width, const QRgb* table) const;
+    // The bitmap of a DIB block. When *palette is empty (and the DIB has a
+    // colour table) it receives the DIB's palette. Null image for a block that
+    // does not hold the pixels its header announces.
+    QImage DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) const;
+    QImage DibToBitmap(const DibBlock& dib, Palette* palette) const;
+    // Entries of the colour table: colours used (at most 2^bits) or 2^bits;
+    // 0 above 8 bits per pixel.
+    int DibNumColors(const BitmapInfoHeader& header) const;
+    // The palette of a block's colour table (empty above 8 bits); writes the
+    // colour count back into the header's colours-used field.
+    Palette DibPalette(DibBlock& dib) const;
+    // A palette of count entries of a 4-byte colour table.
+    Palette CreateDibPalette(const QRgb* table, int count) const;
+    // Bytes of the colour table: entries x 3 for a 12-byte core header, x 4 otherwise.
+    int PaletteSize(const BitmapInfoHeader& header) const;
+    bool WriteBmpFileHeader(QIODevice& file, const BmpFileHeader& header) const;
+    // Reads the file header; start receives the position it was read from.
+    bool ReadBmpFileHeader(QIODevice& file, BmpFileHeader& header, qint64& start) const;
+    // The block's header with image size and colour count completed.
+    bool DibInfo(const DibBlock& dib, BitmapInfoHeader& header) const;
+    // Reads a BMP (or a bare DIB) up to its pixels: a block of the 40-byte
+    // header (a 12-byte core header is converted) and the colour table, the
+    // device positioned on the pixels. Null for a header that is refused
+    // (logged).
+    DibBlock ReadDibHeader(QIODevice& file) const;
+    // The DIB of a bitmap at bitCount bits per pixel (0 = 32); for 8 bits or
+    // fewer the pixels take the nearest colour of palette (the default system
+    // colours when null). Only uncompressed output.
+    DibBlock BitmapToDib(const QImage& bitmap, uint32_t compression, int bitCount,
+                         const Palette* palette) const;
+    // Writes a BMP file (replacing the file whole); true when all was written.
+    bool SaveDib(const QString& fileName, const DibBlock& dib) const;
+    // Reads a BMP file into a bottom-up, uncompressed block; null (logged) on
+    // any fault of the file.
+    DibBlock ReadDibFile(const QString& fileName) const;
+    // ReadDibFile on an open device.
+    DibBlock ReadDib(QIODevice& file) const;
+    // A width x height copy of an 8-bit DIB turned clockwise on the screen by
+    // angle degrees about its centre, nearest pixel; null when the source is
+    // not an 8-bit uncompressed DIB or the size is not positive.
+    DibBlock RotateDib(double angle, const DibBlock& dib, int width, int height) const;
+    // Replaces the first colours-important entries of the colour table (all
+    // of it when that is 0) by the nearest of count colours (4-byte entries).
+    bool MapPaletteToNearest(DibBlock& dib, const QRgb* colours, int count) const;
 };

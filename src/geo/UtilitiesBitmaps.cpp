@@ -1,0 +1,750 @@
+// Bitmaps and palettes of Utilities: DIB blocks to and from bitmaps, BMP files,
+// rotation of 8-bit images and nearest-colour mapping of colour tables.
+#include "geo/Utilities.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kCoreHeaderSize = 12;
+// A run-length file may claim a huge picture from a few bytes; its decoded
+// pixels are allowed this much at most.
+constexpr int64_t kMaxDecodedBytes = int64_t(256) * 1024 * 1024;
+
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t Le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+void PutLe16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutLe32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+bool ReadExactly(QIODevice& file, void* into, qint64 bytes)
+{
+    return file.read(static_cast<char*>(into), bytes) == bytes;
+}
+
+// The reason a file is refused goes to the log together with the file.
+void Refuse(QString* why, const QString& reason)
+{
+    if (why && why->isEmpty())
+        *why = reason;
+}
+
+// The colours Windows keeps in every palette, the fallback of BitmapToDib.
+const QRgb kDefaultColours[20] = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),     qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128),   qRgb(192, 192, 192),
+    qRgb(192, 220, 192), qRgb(166, 202, 240), qRgb(255, 251, 240), qRgb(160, 160, 164),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),     qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255),   qRgb(255, 255, 255),
+};
+
+// Index of the colour of the list nearest to c (least sum of squared
+// differences of red, green and blue; the earlier wins a tie).
+int NearestColour(QRgb c, const QRgb* list, int count)
+{
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < count; ++i) {
+        const long dr = qRed(c) - qRed(list[i]);
+        const long dg = qGreen(c) - qGreen(list[i]);
+        const long db = qBlue(c) - qBlue(list[i]);
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+            if (d == 0)
+                break;
+        }
+    }
+    return best;
+}
+
+// Shift and width of a bit-field mask, to scale its value to 0..255.
+struct MaskField {
+    int shift = 0;
+    int bits = 0;
+    explicit MaskField(uint32_t mask)
+    {
+        if (mask == 0)
+            return;
+        while (!(mask & 1u)) {
+            mask >>= 1;
+            ++shift;
+        }
+        while (mask & 1u) {
+            mask >>= 1;
+            ++bits;
+        }
+    }
+    int Value(uint32_t pixel) const
+    {
+        if (bits == 0)
+            return 0;
+        const uint32_t v = (pixel >> shift) & ((bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1));
+        if (bits >= 8)
+            return static_cast<int>(v >> (bits - 8));
+        return static_cast<int>((v * 255) / ((1u << bits) - 1));
+    }
+};
+
+// Decodes run-length pixels (8 or 4 bits) into zeroed bottom-up rows. Runs,
+// deltas and absolute blocks that leave the picture are cut at its edges.
+void DecodeRle(const uint8_t* data, int64_t size, int bits, int width, int height, uint8_t* pixels,
+               int64_t stride)
+{
+    int64_t x = 0, y = 0, i = 0;
+    auto put = [&](int64_t px, int64_t py, uint8_t value) {
+        if (px < 0 || px >= width || py < 0 || py >= height)
+            return;
+        uint8_t* row = pixels + py * stride;
+        if (bits == 8) {
+            row[px] = value;
+        } else if (px & 1) {
+            row[px / 2] = static_cast<uint8_t>((row[px / 2] & 0xF0) | (value & 0x0F));
+        } else {
+            row[px / 2] = static_cast<uint8_t>((row[px / 2] & 0x0F) | (value << 4));
+        }
+    };
+    while (i + 1 < size && y < height) {
+        const int count = data[i];
+        const int code = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (int k = 0; k < count; ++k, ++x)
+                put(x, y, bits == 8 ? static_cast<uint8_t>(code)
+                                    : static_cast<uint8_t>((k & 1) ? (code & 0x0F) : (code >> 4)));
+            continue;
+        }
+        if (code == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (code == 1) { // end of picture
+            break;
+        } else if (code == 2) { // delta
+            if (i + 1 >= size)
+                break;
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+        } else { // absolute block of `code` pixels, padded to 16 bits
+            const int64_t bytes = bits == 8 ? code : (code + 1) / 2;
+            if (i + bytes > size)
+                break;
+            for (int k = 0; k < code; ++k, ++x) {
+                const uint8_t b = data[i + (bits == 8 ? k : k / 2)];
+                put(x, y, bits == 8 ? b : static_cast<uint8_t>((k & 1) ? (b & 0x0F) : (b >> 4)));
+            }
+            i += bytes + (bytes & 1);
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- colour tables
+
+int Utilities::DibNumColors(const BitmapInfoHeader& header) const
+{
+    return DibTableEntries(header);
+}
+
+int Utilities::PaletteSize(const BitmapInfoHeader& header) const
+{
+    return DibNumColors(header) * (header.size == kCoreHeaderSize ? 3 : 4);
+}
+
+Palette Utilities::CreateDibPalette(const QRgb* table, int count) const
+{
+    Palette palette;
+    if (!table || count <= 0)
+        return palette;
+    palette.reserve(count);
+    for (int i = 0; i < count; ++i)
+        palette.append(qRgb(qRed(table[i]), qGreen(table[i]), qBlue(table[i])));
+    return palette;
+}
+
+Palette Utilities::DibPalette(DibBlock& dib) const
+{
+    BitmapInfoHeader header;
+    if (!DibHeaderOf(dib, header) || header.size == kCoreHeaderSize)
+        return Palette();
+    header.clrUsed = static_cast<uint32_t>(DibNumColors(header));
+    SetDibHeader(dib, header);
+    return DibColours(dib);
+}
+
+bool Utilities::DibInfo(const DibBlock& dib, BitmapInfoHeader& header) const
+{
+    if (!DibHeaderOf(dib, header))
+        return false;
+    if (header.sizeImage == 0) {
+        const int64_t bytes = DibImageBytes(header);
+        if (bytes > UINT32_MAX)
+            return false;
+        header.sizeImage = static_cast<uint32_t>(bytes);
+    }
+    if (header.clrUsed == 0)
+        header.clrUsed = static_cast<uint32_t>(DibNumColors(header));
+    return true;
+}
+
+bool Utilities::MapPaletteToNearest(DibBlock& dib, const QRgb* colours, int count) const
+{
+    BitmapInfoHeader header;
+    if (!DibHeaderOf(dib, header) || !colours || count <= 0)
+        return true;
+    const int64_t table = std::min<int64_t>(DibNumColors(header), (dib.size() - kDibHeaderSize) / 4);
+    // colours important 0 means "all of them"; more than the table never walks past it
+    const int64_t entries = header.clrImportant == 0 ? table : std::min<int64_t>(header.clrImportant, table);
+    auto* t = reinterpret_cast<uint8_t*>(dib.data()) + kDibHeaderSize;
+    for (int64_t i = 0; i < entries; ++i) {
+        const QRgb c = qRgb(t[4 * i + 2], t[4 * i + 1], t[4 * i]);
+        const QRgb n = colours[NearestColour(c, colours, count)];
+        t[4 * i] = static_cast<uint8_t>(qBlue(n));
+        t[4 * i + 1] = static_cast<uint8_t>(qGreen(n));
+        t[4 * i + 2] = static_cast<uint8_t>(qRed(n));
+        t[4 * i + 3] = 0;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- bitmaps
+
+QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) const
+{
+    BitmapInfoHeader h;
+    if (!DibHeaderOf(dib, h) || h.size != kDibHeaderSize || h.width <= 0 || h.height == 0)
+        return QImage();
+    const int bits = h.bitCount;
+    const bool fields = h.compression == DibBitFields && (bits == 16 || bits == 32);
+    if (h.compression != DibRgb && !fields)
+        return QImage();
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return QImage();
+    const int64_t offset = DibBitsOffset(h);
+    if (offset + DibImageBytes(h) > dib.size())
+        return QImage();
+
+    const Palette table = DibColours(dib);
+    if (palette && palette->isEmpty())
+        *palette = table;
+
+    const int width = h.width;
+    const int height = h.height < 0 ? -h.height : h.height;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+
+    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F}; // 16 bits without fields: 5-5-5
+    if (bits == 32)
+        masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+    if (fields) {
+        const auto* m = reinterpret_cast<const uint8_t*>(dib.constData()) + offset - 12;
+        masks[0] = Le32(m), masks[1] = Le32(m + 4), masks[2] = Le32(m + 8);
+    }
+    const MaskField red(masks[0]), green(masks[1]), blue(masks[2]);
+    const int entries = static_cast<int>(table.size());
+    auto lookup = [&](int index) { return index < entries ? table[index] : qRgb(0, 0, 0); };
+
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = DibRow(dib, y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        switch (bits) {
+        case 1:
+            for (int x = 0; x < width; ++x)
+                out[x] = lookup((row[x >> 3] >> (7 - (x & 7))) & 1);
+            break;
+        case 4:
+            for (int x = 0; x < width; ++x)
+                out[x] = lookup((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
+            break;
+        case 8:
+            for (int x = 0; x < width; ++x)
+                out[x] = lookup(row[x]);
+            break;
+        case 16:
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = Le16(row + 2 * x);
+                out[x] = qRgb(red.Value(p), green.Value(p), blue.Value(p));
+            }
+            break;
+        case 24:
+            for (int x = 0; x < width; ++x)
+                out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            break;
+        case 32:
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = Le32(row + 4 * x);
+                out[x] = qRgb(red.Value(p), green.Value(p), blue.Value(p));
+            }
+            break;
+        }
+    }
+    return image;
+}
+
+QImage Utilities::DibToBitmap(const DibBlock& dib, Palette* palette) const
+{
+    return DibToBitmapWithPalette(dib, palette);
+}
+
+QImage Utilities::CreatePaletteBitmap(int height, int width, const QRgb* table) const
+{
+    const DibBlock dib = NewDib(width, height, 8, table, 256);
+    if (dib.isNull())
+        return QImage();
+    return DibToBitmap(dib, nullptr);
+}
+
+DibBlock Utilities::BitmapToDib(const QImage& bitmap, uint32_t compression, int bitCount,
+                                const Palette* palette) const
+{
+    if (bitmap.isNull() || compression != DibRgb)
+        return DibBlock();
+    if (bitCount == 0)
+        bitCount = 32;
+    const QImage source = bitmap.convertToFormat(QImage::Format_RGB32);
+    const int width = source.width(), height = source.height();
+    if (bitCount > 8) {
+        DibBlock dib = NewDib(width, height, bitCount);
+        if (dib.isNull())
+            return dib;
+        for (int y = 0; y < height; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            uint8_t* row = DibRow(dib, y);
+            for (int x = 0; x < width; ++x) {
+                uint8_t* p = row + x * (bitCount / 8);
+                p[0] = static_cast<uint8_t>(qBlue(in[x]));
+                p[1] = static_cast<uint8_t>(qGreen(in[x]));
+                p[2] = static_cast<uint8_t>(qRed(in[x]));
+            }
+        }
+        return dib;
+    }
+    const int full = 1 << bitCount;
+    Palette colours = palette && !palette->isEmpty() ? *palette
+                                                      : Palette(std::begin(kDefaultColours), std::end(kDefaultColours));
+    if (colours.size() > full)
+        colours.resize(full);
+    // the header announces the whole table; entries past the palette stay black
+    Palette table = colours;
+    table.resize(full, qRgb(0, 0, 0));
+    DibBlock dib = NewDib(width, height, bitCount, table.constData(), full);
+    if (dib.isNull())
+        return dib;
+    QRgb lastColour = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uint8_t* row = DibRow(dib, y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = in[x] & 0xFFFFFF;
+            if (lastIndex < 0 || c != lastColour) {
+                lastColour = c;
+                lastIndex = NearestColour(c, colours.constData(), static_cast<int>(colours.size()));
+            }
+            if (bitCount == 8)
+                row[x] = static_cast<uint8_t>(lastIndex);
+            else if (bitCount == 4)
+                row[x >> 1] = static_cast<uint8_t>(row[x >> 1] | ((x & 1) ? lastIndex : lastIndex << 4));
+            else
+                row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (lastIndex << (7 - (x & 7))));
+        }
+    }
+    return dib;
+}
+
+// ---------------------------------------------------------------- BMP files
+
+bool Utilities::WriteBmpFileHeader(QIODevice& file, const BmpFileHeader& header) const
+{
+    uint8_t bytes[kFileHeaderSize];
+    PutLe16(bytes, header.type);
+    PutLe32(bytes + 2, header.size);
+    PutLe16(bytes + 6, header.reserved1);
+    PutLe16(bytes + 8, header.reserved2);
+    PutLe32(bytes + 10, header.offBits);
+    return file.write(reinterpret_cast<const char*>(bytes), 2) == 2
+           && file.write(reinterpret_cast<const char*>(bytes) + 2, 12) == 12;
+}
+
+bool Utilities::ReadBmpFileHeader(QIODevice& file, BmpFileHeader& header, qint64& start) const
+{
+    start = file.pos();
+    uint8_t bytes[kFileHeaderSize];
+    if (!ReadExactly(file, bytes, 2) || !ReadExactly(file, bytes + 2, 12))
+        return false;
+    header.type = Le16(bytes);
+    header.size = Le32(bytes + 2);
+    header.reserved1 = Le16(bytes + 6);
+    header.reserved2 = Le16(bytes + 8);
+    header.offBits = Le32(bytes + 10);
+    return true;
+}
+
+namespace {
+
+// ReadDibHeader with the reason of a refusal.
+DibBlock ReadHeader(const Utilities& u, QIODevice& file, QString* why)
+{
+    BmpFileHeader fileHeader;
+    qint64 start = 0;
+    const qint64 here = file.pos();
+    bool withFileHeader = u.ReadBmpFileHeader(file, fileHeader, start) && fileHeader.type == 0x4D42;
+    if (!withFileHeader) {
+        // a DIB without file header: its information header starts here
+        fileHeader.offBits = 0;
+        start = here;
+        if (!file.seek(here))
+            return Refuse(why, QStringLiteral("posição")), DibBlock();
+    }
+
+    // the header's own size says which kind follows
+    uint8_t raw[kDibHeaderSize] = {};
+    if (!ReadExactly(file, raw, 4))
+        return Refuse(why, QStringLiteral("arquivo curto")), DibBlock();
+    const uint32_t headerSize = Le32(raw);
+    BitmapInfoHeader h;
+    if (headerSize == kCoreHeaderSize) {
+        if (!ReadExactly(file, raw + 4, kCoreHeaderSize - 4))
+            return Refuse(why, QStringLiteral("arquivo curto")), DibBlock();
+        h.size = kCoreHeaderSize; // until the colour table is read
+        h.width = Le16(raw + 4);
+        h.height = Le16(raw + 6);
+        h.planes = Le16(raw + 8);
+        h.bitCount = Le16(raw + 10);
+    } else if (headerSize == kDibHeaderSize) {
+        if (!ReadExactly(file, raw + 4, kDibHeaderSize - 4))
+            return Refuse(why, QStringLiteral("arquivo curto")), DibBlock();
+        std::memcpy(&h, raw, kDibHeaderSize);
+    } else {
+        return Refuse(why, QStringLiteral("cabeçalho de %1 bytes").arg(headerSize)), DibBlock();
+    }
+
+    const int bits = h.bitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return Refuse(why, QStringLiteral("%1 bits por pixel").arg(bits)), DibBlock();
+    if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN)
+        return Refuse(why, QStringLiteral("dimensões %1 x %2").arg(h.width).arg(h.height)), DibBlock();
+    const bool rle = (h.compression == DibRle8 && bits == 8) || (h.compression == DibRle4 && bits == 4);
+    const bool fields = h.compression == DibBitFields && (bits == 16 || bits == 32);
+    if (h.compression != DibRgb && !rle && !fields)
+        return Refuse(why, QStringLiteral("compressão %1 com %2 bits").arg(h.compression).arg(bits)),
+               DibBlock();
+    if (rle && h.height < 0)
+        return Refuse(why, QStringLiteral("compressão de cima para baixo")), DibBlock();
+
+    const bool core = h.size == kCoreHeaderSize;
+    const qint64 headerEnd = file.pos();
+    const int entries = u.DibNumColors(h); // colours used bounded by 2^bits
+    if (!core && h.compression == DibRgb)
+        h.sizeImage = static_cast<uint32_t>(std::min<int64_t>(DibImageBytes(h), UINT32_MAX));
+    h.clrUsed = static_cast<uint32_t>(entries);
+    h.clrImportant = std::min<uint32_t>(h.clrImportant, static_cast<uint32_t>(entries));
+    if (core) {
+        h.size = kDibHeaderSize;
+        h.sizeImage = static_cast<uint32_t>(std::min<int64_t>(DibImageBytes(h), UINT32_MAX));
+    }
+
+    const int extra = fields ? 12 : 0;
+    DibBlock dib(kDibHeaderSize + entries * 4 + extra, '\0');
+    SetDibHeader(dib, h);
+    auto* table = reinterpret_cast<uint8_t*>(dib.data()) + kDibHeaderSize;
+    if (core) {
+        // 3-byte entries, widened to 4 from the last to the first
+        if (!ReadExactly(file, table, int64_t(entries) * 3))
+            return Refuse(why, QStringLiteral("tabela de cores curta")), DibBlock();
+        for (int i = entries - 1; i >= 0; --i) {
+            table[4 * i + 3] = 0;
+            table[4 * i + 2] = table[3 * i + 2];
+            table[4 * i + 1] = table[3 * i + 1];
+            table[4 * i] = table[3 * i];
+        }
+    } else if (entries > 0) {
+        if (!ReadExactly(file, table, int64_t(entries) * 4))
+            return Refuse(why, QStringLiteral("tabela de cores curta")), DibBlock();
+        for (int i = 0; i < entries; ++i)
+            table[4 * i + 3] = 0;
+    } else if (fields) {
+        if (!ReadExactly(file, table, 12))
+            return Refuse(why, QStringLiteral("máscaras curtas")), DibBlock();
+    }
+
+    if (withFileHeader && fileHeader.offBits != 0) {
+        const qint64 pixels = start + qint64(fileHeader.offBits);
+        if (pixels < headerEnd || pixels > file.size())
+            return Refuse(why, QStringLiteral("posição dos pixels %1").arg(fileHeader.offBits)), DibBlock();
+        if (!file.seek(pixels))
+            return Refuse(why, QStringLiteral("posição dos pixels")), DibBlock();
+    }
+    return dib;
+}
+
+void LogRefusal(const QString& file, const QString& why)
+{
+    // the log lands with the program shell; until then a refusal is only returned
+    (void)file;
+    (void)why;
+}
+
+} // namespace
+
+DibBlock Utilities::ReadDibHeader(QIODevice& file) const
+{
+    QString why;
+    DibBlock dib = ReadHeader(*this, file, &why);
+    if (dib.isNull())
+        LogRefusal(QString(), why);
+    return dib;
+}
+
+namespace {
+
+DibBlock ReadPixels(const Utilities& u, QIODevice& file, QString* why)
+{
+    DibBlock dib = ReadHeader(u, file, why);
+    if (dib.isNull())
+        return dib;
+    BitmapInfoHeader h;
+    DibHeaderOf(dib, h);
+    const int64_t rows = h.height < 0 ? -int64_t(h.height) : h.height;
+    const int64_t stride = DibRowBytes(h.width, h.bitCount);
+    const int64_t image = rows * stride;
+    const int64_t present = std::max<int64_t>(0, file.size() - file.pos());
+    const int64_t tableEnd = dib.size();
+
+    if (h.compression == DibRle8 || h.compression == DibRle4) {
+        if (image > kMaxDecodedBytes)
+            return Refuse(why, QStringLiteral("imagem grande demais")), DibBlock();
+        const int64_t packed = (h.sizeImage != 0) ? std::min<int64_t>(h.sizeImage, present) : present;
+        const QByteArray data = file.read(packed);
+        try {
+            dib.resize(tableEnd + image);
+        } catch (const std::bad_alloc&) {
+            return Refuse(why, QStringLiteral("sem memória")), DibBlock();
+        }
+        std::memset(dib.data() + tableEnd, 0, image);
+        DecodeRle(reinterpret_cast<const uint8_t*>(data.constData()), data.size(), h.bitCount, h.width,
+                  static_cast<int>(rows), reinterpret_cast<uint8_t*>(dib.data()) + tableEnd, stride);
+        h.compression = DibRgb;
+        h.sizeImage = static_cast<uint32_t>(image);
+        SetDibHeader(dib, h);
+        return dib;
+    }
+
+    // uncompressed: the size comes from the dimensions, never from the
+    // header's image size, and must be present in the file
+    if (image > present)
+        return Refuse(why, QStringLiteral("pixels faltando (%1 de %2 bytes)").arg(present).arg(image)),
+               DibBlock();
+    if (image > UINT32_MAX)
+        return Refuse(why, QStringLiteral("imagem grande demais")), DibBlock();
+    try {
+        dib.resize(tableEnd + image);
+    } catch (const std::bad_alloc&) {
+        return Refuse(why, QStringLiteral("sem memória")), DibBlock();
+    }
+    if (!ReadExactly(file, dib.data() + tableEnd, image))
+        return Refuse(why, QStringLiteral("leitura")), DibBlock();
+    if (h.height < 0) {
+        // top-down file: rows turned into the bottom-up order of every block
+        std::vector<char> swap(static_cast<size_t>(stride));
+        char* base = dib.data() + tableEnd;
+        for (int64_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+            std::memcpy(swap.data(), base + top * stride, stride);
+            std::memcpy(base + top * stride, base + bottom * stride, stride);
+            std::memcpy(base + bottom * stride, swap.data(), stride);
+        }
+        h.height = static_cast<int32_t>(rows);
+    }
+    h.sizeImage = static_cast<uint32_t>(image);
+    SetDibHeader(dib, h);
+    return dib;
+}
+
+} // namespace
+
+DibBlock Utilities::ReadDib(QIODevice& file) const
+{
+    QString why;
+    DibBlock dib = ReadPixels(*this, file, &why);
+    if (dib.isNull())
+        LogRefusal(QString(), why);
+    return dib;
+}
+
+DibBlock Utilities::ReadDibFile(const QString& fileName) const
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogRefusal(fileName, QStringLiteral("não abre"));
+        return DibBlock();
+    }
+    QString why;
+    DibBlock dib = ReadPixels(*this, file, &why);
+    if (dib.isNull())
+        LogRefusal(fileName, why);
+    return dib;
+}
+
+bool Utilities::SaveDib(const QString& fileName, const DibBlock& dib) const
+{
+    BitmapInfoHeader h;
+    if (!DibHeaderOf(dib, h) || h.size != kDibHeaderSize)
+        return false;
+    const int64_t pixels = DibBitsOffset(h);
+    if (h.compression == DibRgb && pixels + DibImageBytes(h) > dib.size())
+        return false;
+    if (int64_t(dib.size()) + kFileHeaderSize > UINT32_MAX)
+        return false;
+    BmpFileHeader fileHeader;
+    fileHeader.size = static_cast<uint32_t>(dib.size() + kFileHeaderSize);
+    fileHeader.offBits = static_cast<uint32_t>(kFileHeaderSize + pixels);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!WriteBmpFileHeader(file, fileHeader) || file.write(dib) != dib.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// ---------------------------------------------------------------- rotation
+
+namespace {
+
+// One flag per step of a walk: where the walk's major coordinate advances.
+// The running sum gains `rate` per step; reaching 1 sets the flag, so a rate
+// of exactly 1 advances on every step.
+std::vector<uint8_t> StepTable(int steps, float rate)
+{
+    std::vector<uint8_t> flags(static_cast<size_t>(steps));
+    float sum = 0.0f;
+    for (int i = 0; i < steps; ++i) {
+        sum += rate;
+        if (sum >= 1.0f) {
+            flags[i] = 1;
+            sum -= 1.0f;
+        }
+    }
+    return flags;
+}
+
+// A Bresenham walk along a direction (dx, dy), stepped only where its step
+// table says so.
+struct Walk {
+    bool majorX;
+    int sx, sy;
+    int twoMin, twoMinMinusTwoMax;
+    int error;
+
+    Walk(float dx, float dy, int length)
+    {
+        const int ax = std::abs(static_cast<int>(length * dx));
+        const int ay = std::abs(static_cast<int>(length * dy));
+        majorX = ax >= ay;
+        const int lo = std::min(ax, ay), hi = std::max(ax, ay);
+        sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+        sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+        twoMin = 2 * lo;
+        twoMinMinusTwoMax = 2 * lo - 2 * hi;
+        error = 2 * lo - hi;
+    }
+    void Step(int& x, int& y)
+    {
+        if (error <= 0) {
+            if (majorX)
+                x += sx;
+            else
+                y += sy;
+            error += twoMin;
+        } else {
+            x += sx;
+            y += sy;
+            error += twoMinMinusTwoMax;
+        }
+    }
+};
+
+} // namespace
+
+DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int height) const
+{
+    BitmapInfoHeader src;
+    if (width <= 0 || height <= 0 || !DibHeaderOf(dib, src) || src.size != kDibHeaderSize
+        || src.bitCount != 8 || src.compression != DibRgb || src.width <= 0 || src.height == 0)
+        return DibBlock();
+    const int sw = src.width;
+    const int sh = src.height < 0 ? -src.height : src.height;
+    if (DibBitsOffset(src) + DibImageBytes(src) > dib.size())
+        return DibBlock();
+
+    // the source's own colours, as many as its table holds
+    const Palette colours = DibColours(dib);
+    DibBlock out = NewDib(width, height, 8, colours.constData(), 256);
+    if (out.isNull())
+        return out;
+    auto* table = reinterpret_cast<uint8_t*>(out.data()) + kDibHeaderSize;
+    std::memset(table + colours.size() * 4, 0, (256 - colours.size()) * 4);
+
+    const double radians = angle * 3.141592653589793 * (1.0 / 180.0);
+    const float c = static_cast<float>(std::cos(radians));
+    const float s = static_cast<float>(std::sin(radians));
+    const int w2 = width / 2, h2 = height / 2, sw2 = sw / 2, sh2 = sh / 2;
+    const int x0 = static_cast<int>(sw2 - static_cast<float>(w2 * c) - static_cast<float>(h2 * s));
+    const int y0 = static_cast<int>(sh2 - static_cast<float>(h2 * c) + static_cast<float>(w2 * s));
+
+    // along a row the source moves by (c, -s), from row to row by (s, c)
+    const std::vector<uint8_t> alongRow = StepTable(width, std::max(std::fabs(c), std::fabs(s)));
+    const std::vector<uint8_t> acrossRows = StepTable(height, std::max(std::fabs(c), std::fabs(s)));
+
+    // source rows from the top, wherever the block keeps them
+    const int64_t stride = DibRowBytes(sw, 8);
+    const auto* srcBits = reinterpret_cast<const uint8_t*>(dib.constData()) + DibBitsOffset(src);
+    auto sourceRow = [&](int yFromTop) {
+        return srcBits + (src.height > 0 ? int64_t(sh - 1 - yFromTop) : int64_t(yFromTop)) * stride;
+    };
+
+    Walk rowWalk(s, c, height);
+    int rowX = x0, rowY = y0;
+    for (int j = 0; j < height; ++j) {
+        uint8_t* dst = DibRow(out, j);
+        Walk pixelWalk(c, -s, width);
+        int x = rowX, y = rowY;
+        for (int i = 0; i < width; ++i) {
+            dst[i] = (x <= 0 || x >= sw || y <= 0 || y >= sh) ? 0 : sourceRow(y)[x];
+            if (alongRow[i])
+                pixelWalk.Step(x, y);
+        }
+        if (acrossRows[j])
+            rowWalk.Step(rowX, rowY);
+    }
+    return out;
+}
