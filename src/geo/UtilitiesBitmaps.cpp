@@ -1,6 +1,7 @@
 // Bitmaps and palettes of Utilities: DIB blocks to and from bitmaps, BMP files,
 // rotation of 8-bit images and nearest-colour mapping of colour tables.
 #include "geo/Utilities.h"
+#include "shell/Log.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -508,9 +509,7 @@ DibBlock ReadHeader(const Utilities& u, QIODevice& file, QString* why)
 
 void LogRefusal(const QString& file, const QString& why)
 {
-    // the log lands with the program shell; until then a refusal is only returned
-    (void)file;
-    (void)why;
+    WriteLog("BMP recusado %s: %s", qUtf8Printable(file), qUtf8Printable(why));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "geo/Utilities.h"
+#include "shell/Log.h"
 
 namespace {
 
@@ -151,6 +152,8 @@ TEST(UtilitiesBitmaps, SmallCoreHeaderFileIsRead)
 TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
 {
     QTemporaryDir dir;
+    const QString oldLog = LogFilePath();
+    SetLogFilePath(dir.filePath(QStringLiteral("log.txt")));
     const Utilities u;
     const QByteArray table = GreyTable(256);
     QByteArray pixels; // 3 x 2 at 8 bits: rows of 4 bytes
@@ -184,8 +187,13 @@ TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".bmp"));
         ASSERT_TRUE(WriteAll(path, c.bytes));
+        const qint64 logBefore = QFileInfo(dir.filePath(QStringLiteral("log.txt"))).size();
         const DibBlock dib = u.ReadDibFile(path);
         EXPECT_EQ(!dib.isNull(), c.readable);
+        // a refusal is logged with the file's name, an accepted file is not
+        QFile log(dir.filePath(QStringLiteral("log.txt")));
+        const QByteArray added = log.open(QIODevice::ReadOnly) ? log.readAll().mid(logBefore) : QByteArray();
+        EXPECT_EQ(added.contains(QFileInfo(path).fileName().toLatin1()), !c.readable) << added.toStdString();
         if (dib.isNull())
             continue;
         BitmapInfoHeader h;
@@ -198,6 +206,7 @@ TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
         const QString reference = c.sameAs ? dir.filePath(QString::fromLatin1(c.sameAs) + QStringLiteral(".bmp")) : path;
         ExpectSamePicture(u.DibToBitmap(dib, nullptr), QImage(reference), QString::fromLatin1(c.name));
     }
+    SetLogFilePath(oldLog);
 }
 
 TEST(UtilitiesBitmaps, BitmapToDibMapsOntoThePalette)
