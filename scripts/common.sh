@@ -1,7 +1,12 @@
 # Shared by the scripts: the repository root, the data root, the build folders.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The data root: VELMORA_TEST_DATA, else ../shared/data beside the checkout (or one level further
+# up for a checkout in a folder of its own). Tests whose data is absent report themselves skipped.
 if [ -z "${VELMORA_TEST_DATA:-}" ]; then
-  VELMORA_TEST_DATA="$(cd "$ROOT/.." && pwd)/shared/data"
+  for candidate in "$ROOT/../shared/data" "$ROOT/../../shared/data"; do
+    if [ -d "$candidate" ]; then VELMORA_TEST_DATA="$(cd "$candidate" && pwd)"; break; fi
+  done
+  VELMORA_TEST_DATA="${VELMORA_TEST_DATA:-$ROOT/../shared/data}"
 fi
 export VELMORA_TEST_DATA
 JOBS="${JOBS:-$(nproc)}"
