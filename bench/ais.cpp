@@ -1,0 +1,82 @@
+// AIS payload decoding: one million real payloads, 80 % position reports
+// (ids 1, 3 and 18) and 20 % static data (ids 5 and 24), in messages per
+// second.
+#include <benchmark/benchmark.h>
+
+#include "traffic/Ais.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Payload
+{
+    const char* text;
+    int fillBits;
+};
+
+// Real payloads from public sample feeds (gpsd's and pyais's test data).
+const Payload PositionReports[] = {
+    {"15RTgt0PAso;90TKcjM8h6g208CQ", 0}, {"16SteH0P00Jt63hHaa6SagvJ087r", 0},
+    {"13aIkM@P00PJ@qPNL=e@0?wJ28JO", 0}, {"133sVfPP00PD>hRMDH@jNOvN20S8", 0},
+    {"38Id705000rRVJhE7cl9n;160000", 0}, {"33P;Tw0tjBQO22:E7dm66DrB20UP", 0},
+    {"35VwAv0300QcEQ`EGcpN40jD0PUQ", 0}, {"B52K>;h00Fc>jpUlNV@ikwpUoP06", 0},
+    {"B52KB8h006fu`Q6:g1McCwb5oP06", 0}, {"B5O6hr00<veEKmUaMFdEow`UWP06", 0},
+};
+const Payload StaticData[] = {
+    {"55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp888888888880", 2},
+    {"53aDpaT000010;CKKB0h4Q8TpLDr222222222216<P:656rd07Tai0CKk5hDQ1C`8888880", 2},
+    {"542M92h00001@<7;?G0PD4i@R0<tqA8tj37>220o0h:2240Ht5000000000000000000000", 2},
+    {"H42O55i18tMET00000000000000", 2}, {"H42O55lti4hhhilD3nink000?050", 0},
+    {"H7lca<@P5<qE9w3F22222222220", 2}, {"H7lca<DlPPPPPPPI4koloP1h>550", 0},
+};
+
+struct Prepared
+{
+    const char* text;
+    int length;
+    int fillBits;
+};
+
+std::vector<Prepared> MillionPayloads()
+{
+    constexpr int count = 1000000;
+    std::vector<Prepared> all;
+    all.reserve(count);
+    const int positions = static_cast<int>(std::size(PositionReports));
+    const int statics = static_cast<int>(std::size(StaticData));
+    for (int i = 0; i < count; ++i) {
+        const Payload& p = i % 5 == 4 ? StaticData[(i / 5) % statics] : PositionReports[i % positions];
+        all.push_back({p.text, static_cast<int>(std::strlen(p.text)), p.fillBits});
+    }
+    return all;
+}
+
+void BM_AisDecodeMillion(benchmark::State& state)
+{
+    const std::vector<Prepared> payloads = MillionPayloads();
+    for (auto _ : state) {
+        std::size_t decoded = 0;
+        for (const Prepared& p : payloads) {
+            const auto message = Ais::DecodeMessage(p.text, p.length, p.fillBits);
+            decoded += message != nullptr;
+            benchmark::DoNotOptimize(message.get());
+        }
+        if (decoded != payloads.size()) {
+            state.SkipWithError("a payload failed to decode");
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(payloads.size()));
+    state.counters["messages_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(payloads.size()),
+        benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_AisDecodeMillion)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,500 @@
+// Real AIS traffic against independent decodings: every log under ais/ of
+// the data root with a reference beside it (a pipe-separated dump, echoed
+// sentences followed by JSON, or a .json beside a .nmea), lined up with the
+// reference by message type and MMSI; and every feed there decodes or is
+// refused without a fault.
+#include <gtest/gtest.h>
+
+#include "AisTestSupport.h"
+#include "TestSupport.h"
+#include "traffic/Ais.h"
+#include "traffic/AisStaticMessage.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+bool IsDecodedId(int id)
+{
+    return id == 1 || id == 2 || id == 3 || id == 4 || id == 5 || id == 9 || id == 11 || id == 18 ||
+           id == 24;
+}
+
+bool IsReferenceFile(const QString& name)
+{
+    return name.endsWith(QLatin1String(".chk")) || name.endsWith(QLatin1String(".json"));
+}
+
+// The reference files beside a log: "<log>.*chk" (gpsd's dumps) and, for
+// "<stem>.nmea", "<stem>.json".
+QStringList ReferencesOf(const QFileInfo& log)
+{
+    QStringList references;
+    const QDir dir = log.dir();
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (name.startsWith(log.fileName() + '.') && name.endsWith(QLatin1String("chk")))
+            references << dir.filePath(name);
+    }
+    if (log.suffix() == QLatin1String("nmea") && dir.exists(log.completeBaseName() + ".json"))
+        references << dir.filePath(log.completeBaseName() + ".json");
+    return references;
+}
+
+QStringList FilesUnder(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// gpsd's pipe-separated dump (raw values) as the keys of its JSON.
+QJsonObject FromPipeLine(const QString& line)
+{
+    const QStringList f = line.split('|');
+    QJsonObject o;
+    o["scaled"] = false;
+    auto put = [&](const char* key, int index) {
+        if (index < 0 || index >= f.size())
+            return;
+        bool ok = false;
+        const double number = f[index].toDouble(&ok);
+        if (ok && !f[index].startsWith(QLatin1String("0x")))
+            o[key] = number;
+        else
+            o[key] = f[index];
+    };
+    put("type", 0);
+    put("repeat", 1);
+    put("mmsi", 2);
+    const int type = f[0].toInt();
+    const int last = static_cast<int>(f.size()) - 1;
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+        for (auto [key, i] : {std::pair{"status", 3}, {"turn", 4}, {"speed", 5}, {"accuracy", 6},
+                              {"lon", 7}, {"lat", 8}, {"course", 9}, {"heading", 10}, {"second", 11}})
+            put(key, i);
+        put("raim", last - 1);
+        break;
+    case 4:
+    case 11:
+        for (auto [key, i] : {std::pair{"timestamp", 3}, {"accuracy", 4}, {"lon", 5}, {"lat", 6},
+                              {"epfd", 7}})
+            put(key, i);
+        put("raim", last - 1);
+        break;
+    case 5:
+        for (auto [key, i] : {std::pair{"imo", 3}, {"callsign", 5}, {"shipname", 6}, {"shiptype", 7},
+                              {"to_bow", 8}, {"to_stern", 9}, {"to_port", 10}, {"to_starboard", 11},
+                              {"epfd", 12}, {"eta", 13}, {"draught", 14}, {"destination", 15}})
+            put(key, i);
+        break;
+    case 9:
+        for (auto [key, i] : {std::pair{"alt", 3}, {"speed", 4}, {"accuracy", 5}, {"lon", 6},
+                              {"lat", 7}, {"course", 8}})
+            put(key, i);
+        break;
+    case 18:
+        for (auto [key, i] : {std::pair{"speed", 4}, {"accuracy", 5}, {"lon", 6}, {"lat", 7},
+                              {"course", 8}, {"heading", 9}, {"second", 10}})
+            put(key, i);
+        put("raim", last - 1);
+        break;
+    case 24:
+        for (auto [key, i] : {std::pair{"shipname", 3}, {"shiptype", 4}, {"vendorid", 5},
+                              {"callsign", 8}})
+            put(key, i);
+        if (f.size() == 10) {
+            put("mothership_mmsi", 9);
+        } else {
+            for (auto [key, i] : {std::pair{"to_bow", 9}, {"to_stern", 10}, {"to_port", 11},
+                                  {"to_starboard", 12}})
+                put(key, i);
+        }
+        break;
+    default:
+        break;
+    }
+    return o;
+}
+
+std::vector<QJsonObject> ReadReference(const QString& path)
+{
+    std::vector<QJsonObject> records;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    static const QRegularExpression pipe(QStringLiteral("^\\d+\\|"));
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith('{')) {
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (o.contains("type") && o.contains("mmsi"))
+                records.push_back(o);
+        } else if (pipe.match(line).hasMatch()) {
+            records.push_back(FromPipeLine(line));
+        }
+    }
+    return records;
+}
+
+std::optional<double> Number(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isDouble())
+        return v.toDouble();
+    if (v.isBool())
+        return v.toBool() ? 1.0 : 0.0;
+    if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return std::nullopt;
+}
+
+// One single-precision step at a value; a reference printed from floats is
+// no closer than that (1.5e-5 degree beyond 128 degrees of longitude).
+double FloatStep(double value)
+{
+    const float f = static_cast<float>(std::fabs(value));
+    return static_cast<double>(std::nextafter(f, 2 * f + 1)) - static_cast<double>(f);
+}
+
+// Compares one decoded message with one reference record.
+class Checker
+{
+public:
+    Checker(const QJsonObject& record, double positionTolerance)
+        : r_(record), scaled_(record.value("scaled").toBool()), positionTolerance_(positionTolerance)
+    {
+    }
+
+    void Exact(const char* key, double ours)
+    {
+        if (const auto ref = Number(r_, key)) {
+            EXPECT_EQ(ours, *ref) << key;
+        }
+    }
+
+    // Positions: 1/10000 minute raw, or degrees when scaled.
+    void Position(const char* key, double degrees)
+    {
+        const auto ref = Number(r_, key);
+        if (!ref)
+            return;
+        if (scaled_)
+            EXPECT_NEAR(degrees, *ref, std::max(positionTolerance_, FloatStep(*ref))) << key;
+        else
+            EXPECT_EQ(std::llround(degrees * 600000.0), std::llround(*ref)) << key;
+    }
+
+    // Speeds, courses and draughts: tenths raw, or the unit when scaled.
+    void Tenths(const char* key, double value, double notAvailableRaw = -1)
+    {
+        const auto ref = Number(r_, key);
+        if (!ref)
+            return;
+        if (scaled_)
+            EXPECT_NEAR(value, *ref, 0.05) << key;
+        else if (*ref == notAvailableRaw)
+            EXPECT_EQ(value, notAvailableRaw) << key;
+        else
+            EXPECT_EQ(std::llround(value * 10.0), std::llround(*ref)) << key;
+    }
+
+    // The reference stops a text at its first '@' and keeps leading blanks;
+    // the decoder keeps leading and inner '@' and trims blanks at both ends.
+    void Text(const char* key, const std::string& ours, bool available)
+    {
+        if (!r_.contains(QLatin1String(key)))
+            return;
+        QString ref = r_.value(QLatin1String(key)).toString();
+        ref = ref.left(ref.indexOf('@') < 0 ? ref.size() : ref.indexOf('@')).trimmed();
+        const QString mine = QString::fromStdString(ours);
+        if (mine.contains('@')) {
+            SCOPED_TRACE("the decoder keeps leading and inner '@' where the reference stops at "
+                         "the first '@'");
+            EXPECT_EQ(mine.left(mine.indexOf('@')).trimmed(), ref) << key;
+        } else {
+            EXPECT_EQ(mine, ref) << key;
+            EXPECT_EQ(available, !ref.isEmpty()) << key;
+        }
+    }
+
+    void RateOfTurn(const AisBits& bits, double ours, bool available)
+    {
+        const QJsonValue v = r_.value("turn");
+        if (v.isUndefined())
+            return;
+        std::int32_t raw = 0;
+        ASSERT_TRUE(AisDecoder::GetSigned(bits, 42, 49, raw));
+        // The value follows the formula over the whole raw range, ±127
+        // included (about ±720 degrees per minute, available), where the
+        // reference only says "fastleft" or "fastright".
+        if (raw == -128) {
+            EXPECT_EQ(ours, -128.0);
+            EXPECT_FALSE(available);
+        } else {
+            EXPECT_DOUBLE_EQ(ours, AisDecoder::RateOfTurnFromRaw(raw));
+            EXPECT_TRUE(available);
+        }
+        if (v.isString()) {
+            const QString s = v.toString();
+            const int expected = s == "fastleft" ? -127 : s == "fastright" ? 127 : s == "nan" ? -128 : 999;
+            EXPECT_EQ(raw, expected) << s.toStdString();
+        } else if (scaled_) {
+            // Printed in whole degrees per minute.
+            EXPECT_NEAR(ours, v.toDouble(), 0.5 + 1e-9) << "turn";
+        } else {
+            EXPECT_EQ(raw, v.toInt()) << "turn";
+        }
+    }
+
+    void Timestamp(const AisMessageUtcReport& m)
+    {
+        static const QRegularExpression re(QStringLiteral("^(\\d+)-(\\d+)-(\\d+)T(\\d+):(\\d+):(\\d+)"));
+        const QRegularExpressionMatch match = re.match(r_.value("timestamp").toString());
+        if (!match.hasMatch())
+            return;
+        const std::uint32_t expected[] = {m.UtcYear, m.UtcMonth, m.UtcDay, m.UtcHour, m.UtcMinute, m.UtcSecond};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(match.captured(i + 1).toUInt(), expected[i]) << "timestamp part " << i;
+    }
+
+    void Eta(const AisMessage5ShipStaticAndVoyageRelated& m)
+    {
+        static const QRegularExpression re(QStringLiteral("^(\\d+)-(\\d+)T(\\d+):(\\d+)"));
+        const QRegularExpressionMatch match = re.match(r_.value("eta").toString());
+        if (match.hasMatch()) {
+            EXPECT_EQ(match.captured(1).toUInt(), m.EtaMonth);
+            EXPECT_EQ(match.captured(2).toUInt(), m.EtaDay);
+            EXPECT_EQ(match.captured(3).toUInt(), m.EtaHour);
+            EXPECT_EQ(match.captured(4).toUInt(), m.EtaMinute);
+        }
+        Exact("eta_month", m.EtaMonth);
+        Exact("eta_day", m.EtaDay);
+        Exact("eta_hour", m.EtaHour);
+        Exact("eta_minute", m.EtaMinute);
+    }
+
+    void Dimensions(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
+    {
+        Exact("to_bow", a);
+        Exact("to_stern", b);
+        Exact("to_port", c);
+        Exact("to_starboard", d);
+    }
+
+    bool Has(const char* key) const { return r_.contains(QLatin1String(key)); }
+
+private:
+    QJsonObject r_;
+    bool scaled_;
+    double positionTolerance_;
+};
+
+void Compare(const AisMessage& message, const AisBits& bits, int part, Checker& c)
+{
+    c.Exact("mmsi", message.Mmsi);
+    if (const auto* m = dynamic_cast<const AisMessagePositionReport*>(&message)) {
+        c.Exact("repeat", m->RepeatIndicator);
+        if (m->MessageId != 18) {
+            c.Exact("status", m->NavStatus);
+            c.RateOfTurn(bits, m->RateOfTurn, m->RateOfTurnAvailable);
+        }
+        c.Tenths("speed", m->SpeedOverGround, 1023);
+        c.Exact("accuracy", m->PositionAccuracy);
+        c.Position("lon", m->Longitude);
+        c.Position("lat", m->Latitude);
+        c.Tenths("course", m->CourseOverGround);
+        c.Exact("heading", m->TrueHeading);
+        c.Exact("second", m->TimeStamp);
+        c.Exact("raim", m->Raim);
+    } else if (const auto* m = dynamic_cast<const AisMessageUtcReport*>(&message)) {
+        c.Exact("repeat", m->RepeatIndicator);
+        c.Timestamp(*m);
+        c.Exact("accuracy", m->PositionAccuracy);
+        c.Position("lon", m->Longitude);
+        c.Position("lat", m->Latitude);
+        c.Exact("epfd", m->EpfdType);
+        c.Exact("raim", m->Raim);
+    } else if (const auto* m = dynamic_cast<const AisMessage9StandardSARAircraftPositionReport*>(&message)) {
+        c.Exact("repeat", m->RepeatIndicator);
+        c.Exact("alt", m->Altitude);
+        c.Exact("speed", m->SpeedOverGround); // whole knots, scaled or not
+        c.Exact("accuracy", m->PositionAccuracy);
+        c.Position("lon", m->Longitude);
+        c.Position("lat", m->Latitude);
+        c.Tenths("course", m->CourseOverGround);
+    } else if (const auto* m = dynamic_cast<const AisMessage5ShipStaticAndVoyageRelated*>(&message)) {
+        c.Exact("repeat", m->RepeatIndicator);
+        c.Exact("imo", m->ImoNumber);
+        c.Text("callsign", m->CallSign, m->CallSignAvailable);
+        c.Text("shipname", m->Name, m->NameAvailable);
+        c.Exact("shiptype", m->ShipType);
+        c.Dimensions(m->DimensionA, m->DimensionB, m->DimensionC, m->DimensionD);
+        c.Exact("epfd", m->EpfdType);
+        c.Eta(*m);
+        c.Tenths("draught", m->Draught);
+        c.Text("destination", m->Destination, m->DestinationAvailable);
+    } else if (const auto* m = dynamic_cast<const AisMessage24ClassBStaticData*>(&message)) {
+        c.Exact("repeat", m->RepeatIndicator);
+        if (part == 0) {
+            c.Text("shipname", m->Name, m->NameAvailable);
+        } else {
+            c.Exact("shiptype", m->ShipType);
+            c.Text("vendorid", m->VendorId, m->VendorIdAvailable);
+            c.Text("callsign", m->CallSign, m->CallSignAvailable);
+            if (c.Has("mothership_mmsi"))
+                EXPECT_FALSE(m->LengthAvailable || m->BeamAvailable) << "auxiliary craft";
+            else
+                c.Dimensions(m->DimensionA, m->DimensionB, m->DimensionC, m->DimensionD);
+        }
+    } else {
+        ADD_FAILURE() << "unexpected message class for id " << message.MessageId;
+    }
+}
+
+struct Decoded
+{
+    aistest::LogPayload source;
+    AisBits bits;
+    int id = -1;
+    std::uint32_t mmsi = 0;
+    int part = -1; // message 24 only
+    std::unique_ptr<AisMessage> message;
+};
+
+std::vector<Decoded> DecodeLog(const QString& path)
+{
+    std::vector<Decoded> decoded;
+    for (const aistest::LogPayload& p : aistest::ReadLogPayloads(path)) {
+        Decoded d;
+        d.source = p;
+        const int length = static_cast<int>(p.payload.size());
+        if (AisDecoder::DearmourPayload(p.payload.c_str(), length, d.bits, p.fillBits)) {
+            std::uint32_t value = 0;
+            if (AisDecoder::GetUnsigned(d.bits, 0, 5, value))
+                d.id = static_cast<int>(value);
+            if (AisDecoder::GetUnsigned(d.bits, 8, 37, value))
+                d.mmsi = value;
+            if (d.id == 24 && AisDecoder::GetUnsigned(d.bits, 38, 39, value))
+                d.part = static_cast<int>(value);
+        }
+        d.message = Ais::DecodeMessage(p.payload.c_str(), length, p.fillBits);
+        decoded.push_back(std::move(d));
+    }
+    return decoded;
+}
+
+// Lines messages up with the reference by (type, MMSI) in file order. Both
+// parts of a message 24 line up with the one record that merges them.
+void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& referencePath)
+{
+    const std::vector<QJsonObject> records = ReadReference(referencePath);
+    ASSERT_FALSE(records.empty()) << referencePath.toStdString();
+    // libais prints single-precision values (see FloatStep), gpsd six decimals.
+    const double tolerance = referencePath.endsWith(QLatin1String(".json")) ? 1e-5 : 5e-7;
+    std::vector<bool> used(records.size()), usedA(records.size()), usedB(records.size());
+    int compared = 0;
+    for (const Decoded& d : messages) {
+        if (!IsDecodedId(d.id))
+            continue;
+        std::vector<bool>& taken = d.id != 24 ? used : d.part == 0 ? usedA : usedB;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (taken[i] || records[i].value("type").toInt() != d.id ||
+                static_cast<std::uint32_t>(records[i].value("mmsi").toDouble()) != d.mmsi)
+                continue;
+            taken[i] = true;
+            SCOPED_TRACE(QStringLiteral("%1 line %2, payload %3")
+                             .arg(referencePath)
+                             .arg(d.source.line)
+                             .arg(QString::fromStdString(d.source.payload))
+                             .toStdString());
+            ASSERT_NE(d.message, nullptr) << "refused, yet the reference decodes it";
+            Checker checker(records[i], tolerance);
+            Compare(*d.message, d.bits, d.part, checker);
+            ++compared;
+            break;
+        }
+    }
+    // Every record of an id decoded here has found its message.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int type = records[i].value("type").toInt();
+        if (IsDecodedId(type)) {
+            EXPECT_TRUE(used[i] || usedA[i] || usedB[i])
+                << referencePath.toStdString() << ": no message for record "
+                << QJsonDocument(records[i]).toJson(QJsonDocument::Compact).toStdString();
+        }
+    }
+    EXPECT_GT(compared, 0) << referencePath.toStdString();
+    std::printf("%s: %d messages compared\n", qPrintable(referencePath), compared);
+}
+
+} // namespace
+
+TEST(AisRealTraffic, DecodesLikeTheReferences)
+{
+    VELMORA_REQUIRE_DATA(root, "ais");
+    int logs = 0;
+    for (const QString& path : FilesUnder(root)) {
+        const QFileInfo info(path);
+        if (IsReferenceFile(info.fileName()))
+            continue;
+        const QStringList references = ReferencesOf(info);
+        if (references.isEmpty())
+            continue;
+        ++logs;
+        const std::vector<Decoded> messages = DecodeLog(path);
+        for (const Decoded& d : messages) {
+            if (d.id >= 0 && !IsDecodedId(d.id)) {
+                EXPECT_EQ(d.message, nullptr) << "id " << d.id << " is not decoded here";
+            }
+        }
+        for (const QString& reference : references)
+            CheckAgainstReference(messages, reference);
+    }
+    EXPECT_GT(logs, 0) << "no log with a reference under " << root.toStdString();
+}
+
+TEST(AisRealTraffic, EveryFeedDecodesOrIsRefusedSoundly)
+{
+    VELMORA_REQUIRE_DATA(root, "ais");
+    int payloads = 0;
+    int decoded = 0;
+    for (const QString& path : FilesUnder(root)) {
+        if (IsReferenceFile(path))
+            continue;
+        for (const aistest::LogPayload& p : aistest::ReadLogPayloads(path)) {
+            ++payloads;
+            const int length = static_cast<int>(p.payload.size());
+            if (const auto message = Ais::DecodeMessage(p.payload.c_str(), length, p.fillBits)) {
+                ++decoded;
+                EXPECT_TRUE(IsDecodedId(message->MessageId));
+            }
+            // Every shorter cut of a real payload, with every fill count, is
+            // read without passing its end.
+            for (int cut = 0; cut < length; ++cut)
+                for (int fill = 0; fill <= 6; ++fill)
+                    Ais::DecodeMessage(p.payload.c_str(), cut, fill);
+        }
+    }
+    EXPECT_GT(payloads, 0);
+    EXPECT_GT(decoded, 0);
+    std::printf("%d payloads, %d decoded\n", payloads, decoded);
+}
