@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstring>
+#include <ostream>
 #include <string_view>
 
 // Untyped access to one FixedText, for code that walks the settings table.
@@ -83,6 +84,7 @@ public:
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const FixedText& a, const char* b) { return a.view() == std::string_view(b ? b : ""); }
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
+    friend std::ostream& operator<<(std::ostream& out, const FixedText& text) { return out << text.view(); }
 
 private:
     // Four UTF-8 bytes per character at most, and the terminator.

@@ -29,9 +29,11 @@ enum class SettingsPart
 enum class SettingsRule
 {
     Plain,            // numbers as written; yes/no: a first character "Y" in either case; texts as they are
-    Absolute,         // the absolute value of the number
+    Absolute,         // the absolute value of the number (saturated: the absolute value of
+                      // the most negative int32 does not exist)
     UpperCaseYes,     // yes only for an upper-case "Y"
-    SecondsToMs,      // the key holds seconds, the field milliseconds: absolute value × 1000
+    SecondsToMs,      // the key holds seconds, the field milliseconds: absolute value × 1000,
+                      // saturated at the int32 range (the product overflows above 2147483 s)
     DisplayDistance,  // the key holds the display distance unit: divided by DistanceFactor
     UnitName,         // derived from a unit or format name (DistanceUnitFromKey, SpeedUnitFromKey,
                       // CoordinateFormatFromKey; the course label from Course with MagDecl)
