@@ -175,7 +175,11 @@ RoundedParts Round(double value, bool seconds, int decimals)
         minutes = 0.0;
         ++degrees;
     }
-    return {degrees, static_cast<int>(std::trunc(minutes)), wholeSeconds, fraction, value >= 0};
+    const int wholeMinutes = static_cast<int>(std::trunc(minutes));
+    // A value that shows as zero is shown on the positive side, so that the
+    // text of a tiny negative value reads back as the same text.
+    const bool zero = degrees == 0 && wholeMinutes == 0 && wholeSeconds == 0 && fraction == 0;
+    return {degrees, wholeMinutes, wholeSeconds, fraction, value >= 0 || zero};
 }
 
 QString Padded(long long v, int width)
