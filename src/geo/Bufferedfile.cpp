@@ -130,6 +130,17 @@ int BufferedFile::Read(void* out, int count)
     auto* dst = static_cast<unsigned char*>(out);
     int done = 0;
     while (done < count) {
+        if (readPos_ >= bytesInBuffer_ && count - done >= bufferSize_ && handle_ >= 0) {
+            // A large block bypasses the buffer.
+            ssize_t got;
+            do {
+                got = ::read(handle_, dst + done, static_cast<size_t>(count - done));
+            } while (got < 0 && errno == EINTR);
+            if (got <= 0)
+                break;
+            done += static_cast<int>(got);
+            continue;
+        }
         if (readPos_ >= bytesInBuffer_ && !Refill())
             break;
         int chunk = bytesInBuffer_ - readPos_;

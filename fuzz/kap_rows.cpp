@@ -1,0 +1,45 @@
+// The KAP row decoder on arbitrary raster bytes, row indexes and windows:
+// whatever the bytes, it reads and writes only inside its buffers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "charts/Imagereader.h"
+
+// Input: 13 bytes of parameters, then the chart file's bytes.
+//   0 depth, 1 run layout, 2-3 image width, 4-5 image height (big-endian),
+//   6 decimation, 7 x0, 8 y0 (signed), 9-10 window width, 11-12 window height.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 13)
+        return 0;
+    const int depth = 1 + data[0] % 8;
+    const auto layout = static_cast<KapRunLayout>(data[1] % 3);
+    const int width = ((data[2] << 8) | data[3]) % 4096;
+    const int height = ((data[4] << 8) | data[5]) % 4096;
+    const int n = 1 + data[6] % 8;
+    const int x0 = static_cast<int8_t>(data[7]);
+    const int y0 = static_cast<int8_t>(data[8]);
+    const int w = ((data[9] << 8) | data[10]) % 2048;
+    const int h = ((data[11] << 8) | data[12]) % 2048;
+
+    static const std::string path = "/tmp/velmora_fuzz_kap_rows_" + std::to_string(::getpid());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data + 13, 1, size - 13, f);
+    std::fclose(f);
+
+    NoaaImageReader reader;
+    reader.RunLayout = layout;
+    const int ow = w / n, oh = h / n;
+    std::vector<std::uint8_t> out(static_cast<size_t>(ow) * static_cast<size_t>(oh) + 1, 0);
+    reader.DecodeIndices(path.c_str(), x0, y0, w, h, n, depth, 1, width, height, out.data(), ow);
+    // A second window reuses the cached index.
+    reader.DecodeIndices(path.c_str(), 0, 0, w, h, n, depth, 1, width, height, out.data(), ow);
+    return 0;
+}

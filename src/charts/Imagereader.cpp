@@ -1,0 +1,272 @@
+#include "charts/Imagereader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include <sys/stat.h>
+
+#include "geo/Bufferedfile.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+#include "shell/Globals.h"
+
+namespace {
+
+constexpr int kDibHeaderSize = 40;
+constexpr int kDibColourTableSize = 256 * 4;
+constexpr int kCaptionId = 1004;
+// The reader's file buffer: rows and index are read in large blocks that
+// bypass it, so it only serves the 4-byte reads.
+constexpr int kFileBuffer = 512;
+
+void PutLe32(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[2] = static_cast<std::uint8_t>(v >> 16);
+    p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+void PutLe16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void ShowDecodeFailure(int id)
+{
+    ShowMessage(LoadStr(id), LoadStr(kCaptionId), MB_OK, MB_ICONERROR);
+}
+
+std::uint8_t NightScaled(std::uint8_t c, bool night, float coef)
+{
+    if (!night)
+        return c;
+    const float v = static_cast<float>(c) * coef;
+    if (!(v > 0.0f))
+        return 0;
+    return v >= 255.0f ? 255 : static_cast<std::uint8_t>(v);
+}
+
+} // namespace
+
+void ImageReader::PrepareColours(const std::uint8_t* colourTable, int colourCount,
+                                 std::uint8_t* dibColours)
+{
+    const bool night = Settings.NightMode;
+    const float coef = Settings.NightVisionCoef;
+    if (!palette_.isEmpty() && night != nightState_)
+        palette_.clear();
+    colourCount = std::clamp(colourCount, 0, 256);
+    if (!colourTable)
+        colourCount = 0;
+    const bool build = palette_.isEmpty();
+    if (build)
+        nightState_ = night;
+    for (int i = 0; i < colourCount; ++i) {
+        const std::uint8_t b = NightScaled(colourTable[3 * i], night, coef);
+        const std::uint8_t g = NightScaled(colourTable[3 * i + 1], night, coef);
+        const std::uint8_t r = NightScaled(colourTable[3 * i + 2], night, coef);
+        if (build)
+            palette_.append(qRgb(r, g, b));
+        if (dibColours) {
+            dibColours[4 * i] = b;
+            dibColours[4 * i + 1] = g;
+            dibColours[4 * i + 2] = r;
+            dibColours[4 * i + 3] = 0;
+        }
+    }
+}
+
+namespace {
+
+struct RowSpan {
+    std::uint32_t start;
+    std::uint32_t end;
+};
+
+} // namespace
+
+int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int h, int n, int depth,
+                                   int rowStep, int imageWidth, int imageHeight, std::uint8_t* out,
+                                   std::ptrdiff_t stride)
+{
+    if (n < 1 || w < 0 || h < 0 || depth < 1 || depth > 8 || rowStep < 1 || imageWidth < 0
+        || imageHeight < 0)
+        return ErrRowMismatch;
+    BufferedFile file(kFileBuffer);
+    if (!file.Open(path, true))
+        return ErrCannotOpen;
+    const int outW = w / n;
+    const int outH = h / n;
+
+    // The row index: read once per chart and kept.
+    struct stat st {};
+    if (::fstat(file.Handle(), &st) != 0 || st.st_size < 4)
+        return ErrSeekLast;
+    const std::int64_t fileSize = st.st_size;
+    if (rowIndex_.empty()) {
+        std::uint8_t last[4];
+        if (!file.Seek(fileSize - 4))
+            return ErrSeekLast;
+        if (file.Read(last, 4) != 4)
+            return ErrReadLast;
+        const std::uint32_t indexStart = KapBigEndian32(last);
+        if (indexStart > fileSize - 4)
+            return ErrSeekIndex;
+        const std::int64_t entries = (static_cast<std::int64_t>(imageHeight) + rowStep - 1) / rowStep;
+        // The index must cover every row entry before its own final entry.
+        if (entries * 4 > fileSize - 4 - indexStart)
+            return ErrReadIndex;
+        std::vector<std::uint8_t> raw;
+        try {
+            raw.resize(static_cast<size_t>(entries) * 4);
+            rowIndex_.resize(static_cast<size_t>(entries) + 1);
+        } catch (const std::bad_alloc&) {
+            rowIndex_.clear();
+            return ErrNoMemoryIndex;
+        }
+        if (!file.Seek(indexStart)) {
+            rowIndex_.clear();
+            return ErrSeekIndex;
+        }
+        if (file.Read(raw.data(), static_cast<int>(raw.size())) != static_cast<int>(raw.size())) {
+            rowIndex_.clear();
+            return ErrReadIndex;
+        }
+        for (std::int64_t i = 0; i < entries; ++i)
+            rowIndex_[static_cast<size_t>(i)] = KapBigEndian32(raw.data() + 4 * i);
+        rowIndex_.back() = indexStart; // the end of the raster
+    }
+    const std::uint32_t rasterEnd = rowIndex_.back();
+    const size_t rowEntries = rowIndex_.size() - 1;
+
+    // Byte range of every sampled row inside the image, and of the window.
+    std::vector<RowSpan> spans(static_cast<size_t>(outH));
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    for (int j = 0; j < outH; ++j) {
+        const std::int64_t r = static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j) * n;
+        if (r < 0 || r >= imageHeight)
+            continue;
+        const size_t k = static_cast<size_t>(r / rowStep);
+        const std::uint32_t start = rowIndex_[k];
+        const std::uint32_t end = k + 1 < rowEntries ? rowIndex_[k + 1] : rasterEnd;
+        if (start >= end || end > rasterEnd) {
+            rowIndex_.clear();
+            return ErrRowMismatch;
+        }
+        spans[static_cast<size_t>(j)] = {start, end};
+        lo = std::min(lo, start);
+        hi = std::max(hi, end);
+    }
+    if (lo >= hi)
+        return DecodeOk; // nothing of the image in the window
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(hi - lo);
+    } catch (const std::bad_alloc&) {
+        return ErrNoMemoryRows;
+    }
+    if (!file.Seek(lo)) {
+        rowIndex_.clear();
+        return ErrSeekRows;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)
+        || file.Read(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size())) {
+        rowIndex_.clear();
+        return ErrReadRows;
+    }
+    file.Close();
+
+    const std::uint32_t subtract = depth >= 2 ? 1u : 0u;
+    const std::int64_t limit = std::min<std::int64_t>(imageWidth, static_cast<std::int64_t>(x0) + w);
+    for (int j = 0; j < outH; ++j) {
+        const RowSpan s = spans[static_cast<size_t>(j)];
+        if (s.start >= s.end)
+            continue;
+        const std::int64_t r = static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j) * n;
+        const std::uint8_t* p = bytes.data() + (s.start - lo);
+        const std::uint8_t* e = bytes.data() + (s.end - lo);
+        std::uint32_t number;
+        if (!KapReadBase128(p, e, number) || number != static_cast<std::uint64_t>(r) + 1) {
+            rowIndex_.clear();
+            return ErrRowMismatch;
+        }
+        std::uint8_t* row = out + j * stride;
+        std::int64_t x = 0;
+        while (x < limit) {
+            KapRun run;
+            if (!KapReadRun(p, e, depth, RunLayout, run)) {
+                // The row's runs end before its width, or run past its bytes.
+                rowIndex_.clear();
+                return ErrRowMismatch;
+            }
+            const std::int64_t runEnd = std::min<std::int64_t>(x + run.length, limit);
+            const std::int64_t from = std::max<std::int64_t>(x, x0);
+            if (from < runEnd) {
+                const std::uint8_t v = static_cast<std::uint8_t>(run.value - subtract);
+                if (n == 1) {
+                    std::memset(row + (from - x0), v, static_cast<size_t>(runEnd - from));
+                } else {
+                    std::int64_t k = (from - x0 + n - 1) / n;
+                    for (std::int64_t c = static_cast<std::int64_t>(x0) + k * n; c < runEnd && k < outW;
+                         c += n, ++k)
+                        row[k] = v;
+                }
+            }
+            x += run.length;
+        }
+    }
+    return DecodeOk;
+}
+
+QByteArray NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n, int depth,
+                                   int rowStep, int colourCount, const std::uint8_t* colourTable,
+                                   int imageWidth, int imageHeight)
+{
+    if (n < 1 || w < 0 || h < 0)
+        return {};
+    const std::int64_t outW = w / n;
+    const std::int64_t outH = h / n;
+    const std::int64_t rowStride = (outW + 3) & ~std::int64_t(3);
+    const std::int64_t imageSize = rowStride * outH;
+    const std::int64_t total = kDibHeaderSize + kDibColourTableSize + imageSize;
+    QByteArray dib;
+    if (total > INT_MAX / 2) {
+        ShowDecodeFailure(ErrNoMemoryDib2);
+        return {};
+    }
+    try {
+        dib = QByteArray(static_cast<qsizetype>(total), '\0');
+    } catch (const std::bad_alloc&) {
+        ShowDecodeFailure(ErrNoMemoryDib2);
+        return {};
+    }
+    auto* block = reinterpret_cast<std::uint8_t*>(dib.data());
+    PutLe32(block, kDibHeaderSize);
+    PutLe32(block + 4, static_cast<std::uint32_t>(outW));
+    PutLe32(block + 8, static_cast<std::uint32_t>(outH));
+    PutLe16(block + 12, 1);
+    PutLe16(block + 14, 8);
+    PutLe32(block + 16, 0);
+    PutLe32(block + 20, static_cast<std::uint32_t>(imageSize));
+    PutLe32(block + 32, 256);
+    PutLe32(block + 36, static_cast<std::uint32_t>(std::clamp(colourCount, 0, 256)));
+    PrepareColours(colourTable, colourCount, block + kDibHeaderSize);
+
+    std::uint8_t* pixels = block + kDibHeaderSize + kDibColourTableSize;
+    // The top of the window is the last row of the block.
+    std::uint8_t* top = outH > 0 ? pixels + (outH - 1) * rowStride : pixels;
+    const int err = DecodeIndices(path, x0, y0, w, h, n, depth, rowStep, imageWidth, imageHeight, top,
+                                  -static_cast<std::ptrdiff_t>(rowStride));
+    if (err == ErrCannotOpen)
+        return {};
+    if (err != DecodeOk) {
+        ShowDecodeFailure(err);
+        return {};
+    }
+    return dib;
+}

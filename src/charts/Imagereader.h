@@ -1,0 +1,76 @@
+#pragma once
+// Decoders that turn a rectangle of a raster chart into an 8-bit bitmap block
+// for the chart view (header, 256-entry colour table, bottom-up rows padded to
+// 4 bytes), with the chart's palette built for day or night vision.
+#include <QByteArray>
+#include <QVector>
+#include <QRgb>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "charts/Kapformat.h"
+
+class ImageReader {
+public:
+    ImageReader() = default;
+    ~ImageReader() = default;
+
+    // The palette built by the last decode (the reader keeps it); null before
+    // the first decode.
+    const QVector<QRgb>* GetPalette() const { return palette_.isEmpty() ? nullptr : &palette_; }
+
+protected:
+    // Rebuilds the palette when there is none or the night state changed, and
+    // fills the block's colour table; the colours are scaled in night mode.
+    void PrepareColours(const std::uint8_t* colourTable, int colourCount, std::uint8_t* dibColours);
+
+    bool nightState_ = false;
+    QVector<QRgb> palette_;
+};
+
+class NoaaImageReader : public ImageReader {
+public:
+    // Failures of DecodeIndices: 0, or the string id of the cause.
+    enum : int {
+        DecodeOk = 0,
+        ErrNoMemoryDib2 = 1006,
+        ErrSeekLast = 1007,
+        ErrReadLast = 1008,
+        ErrNoMemoryIndex = 1009,
+        ErrSeekIndex = 1010,
+        ErrReadIndex = 1011,
+        ErrNoMemoryRows = 1021,
+        ErrSeekRows = 1031,
+        ErrReadRows = 1041,
+        ErrRowMismatch = 1051,
+        ErrCannotOpen = -1, // no message: the chart file cannot be opened
+    };
+
+    // Image of w / n by h / n pixels of the window (x0, y0, w, h) at decimation
+    // n, as a bitmap block; empty on failure (a message box tells why, except
+    // when the file cannot be opened). colourTable holds colourCount entries of
+    // blue, green, red.
+    QByteArray Decode(const char* path, int x0, int y0, int w, int h, int n, int depth, int rowStep,
+                      int colourCount, const std::uint8_t* colourTable, int imageWidth,
+                      int imageHeight);
+
+    // The decoding itself: the decoder's colour indices (the value as written
+    // less one at depths 2 to 8, the value itself at depth 1) of the window's
+    // sampled pixels into out, output row j at out + j * stride. Pixels outside
+    // the image are 0. out must be zero-filled by the caller.
+    int DecodeIndices(const char* path, int x0, int y0, int w, int h, int n, int depth, int rowStep,
+                      int imageWidth, int imageHeight, std::uint8_t* out, std::ptrdiff_t stride);
+
+    // Run coding of depths 7 and 8 (the chart loading sets it after every load).
+    KapRunLayout RunLayout = KapLayoutB;
+
+    // Drops the cached row index (the next decode reads it again).
+    void DiscardRowIndex() { rowIndex_.clear(); }
+    bool HasRowIndex() const { return !rowIndex_.empty(); }
+
+private:
+    // File offsets of the coded rows per index entry; the last one is where the
+    // index begins (the end of the raster).
+    std::vector<std::uint32_t> rowIndex_;
+};

@@ -1,0 +1,240 @@
+#include "charts/Kapformat.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+const char* KapFindField(const char* values, const char* tag)
+{
+    if (!values || !tag || !*tag)
+        return nullptr;
+    const char* at = std::strstr(values, tag);
+    return at ? at + std::strlen(tag) : nullptr;
+}
+
+bool KapCopyField(const char* values, const char* tag, char* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return false;
+    out[0] = '\0';
+    const char* v = KapFindField(values, tag);
+    if (!v)
+        return false;
+    int n = 0;
+    while (v[n] != '\0' && v[n] != ',' && n < capacity - 1) {
+        out[n] = v[n];
+        ++n;
+    }
+    out[n] = '\0';
+    return true;
+}
+
+static void SkipBlanks(const char*& p)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+}
+
+bool KapParseInt(const char*& p, int& out)
+{
+    if (!p)
+        return false;
+    const char* s = p;
+    SkipBlanks(s);
+    bool negative = false;
+    if (*s == '+' || *s == '-')
+        negative = *s++ == '-';
+    if (*s < '0' || *s > '9')
+        return false;
+    long long v = 0;
+    while (*s >= '0' && *s <= '9') {
+        if (v <= INT_MAX)
+            v = v * 10 + (*s - '0');
+        ++s;
+    }
+    if (negative)
+        v = -v;
+    out = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+    p = s;
+    return true;
+}
+
+bool KapParseReal(const char*& p, double& out)
+{
+    if (!p)
+        return false;
+    const char* s = p;
+    SkipBlanks(s);
+    bool negative = false;
+    if (*s == '+' || *s == '-')
+        negative = *s++ == '-';
+    if (*s == '+' || *s == '-')
+        return false; // from_chars would take a second sign
+    const char* end = s + std::strlen(s);
+    double v = 0;
+    const auto r = std::from_chars(s, end, v, std::chars_format::general);
+    if (r.ec == std::errc::invalid_argument || r.ptr == s)
+        return false;
+    if (r.ec == std::errc::result_out_of_range)
+        v = 0;
+    // Out of range: from_chars leaves v alone; a chart value that large is junk
+    // either way, so it reads as 0 rather than as infinity.
+    out = negative ? -v : v;
+    p = r.ptr;
+    return true;
+}
+
+int KapParseReals(const char* p, double* out, int max)
+{
+    int n = 0;
+    while (p && n < max) {
+        double v;
+        if (!KapParseReal(p, v))
+            break;
+        out[n++] = v;
+        p = std::strchr(p, ',');
+        if (!p)
+            break;
+        ++p;
+    }
+    return n;
+}
+
+bool KapReadBase128(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t& value)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (p >= end)
+            return false;
+        const std::uint8_t b = *p++;
+        if (v > (UINT32_MAX >> 7))
+            return false;
+        v = (v << 7) | (b & 0x7Fu);
+        if (!(b & 0x80u)) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+int KapWriteBase128(std::uint8_t* out, std::uint32_t value)
+{
+    int groups = 1;
+    while (groups < 5 && (value >> (7 * groups)) != 0)
+        ++groups;
+    for (int i = 0; i < groups; ++i) {
+        const std::uint8_t bits = static_cast<std::uint8_t>((value >> (7 * (groups - 1 - i))) & 0x7Fu);
+        out[i] = static_cast<std::uint8_t>(bits | (i < groups - 1 ? 0x80u : 0u));
+    }
+    return groups;
+}
+
+// Depths 1 to 6 and the packed coding of depth 7.
+static bool UsesPackedRuns(int depth, KapRunLayout layout)
+{
+    return depth < 7 || (depth == 7 && layout == KapLayoutPacked);
+}
+
+bool KapReadRun(const std::uint8_t*& p, const std::uint8_t* end, int depth, KapRunLayout layout,
+                KapRun& run)
+{
+    if (depth < 1 || depth > 8 || p >= end)
+        return false;
+    std::uint32_t lengthMinus1;
+    if (UsesPackedRuns(depth, layout)) {
+        std::uint8_t b = *p++;
+        const int lengthBits = 7 - depth;
+        run.value = (b >> lengthBits) & ((1u << depth) - 1u);
+        lengthMinus1 = b & ((1u << lengthBits) - 1u);
+        int extra = 0;
+        while (b & 0x80u) {
+            if (p >= end || ++extra > 3)
+                return false;
+            b = *p++;
+            lengthMinus1 = (lengthMinus1 << 7) | (b & 0x7Fu);
+        }
+    } else {
+        const bool colourContinues = (depth == 7) == (layout == KapLayoutB);
+        if (colourContinues) {
+            if (!KapReadBase128(p, end, run.value))
+                return false;
+        } else {
+            run.value = *p++ & 0x7Fu;
+        }
+        if (!KapReadBase128(p, end, lengthMinus1))
+            return false;
+    }
+    if (lengthMinus1 >= (1u << 28))
+        return false;
+    run.length = lengthMinus1 + 1;
+    return true;
+}
+
+std::uint32_t KapMaxRunLength(int depth, KapRunLayout layout)
+{
+    if (depth < 1 || depth > 8)
+        return 0;
+    // Three bytes at most, as every writer of this format emits.
+    if (UsesPackedRuns(depth, layout))
+        return 1u << (21 - depth);
+    return 1u << 21;
+}
+
+int KapEncodeRun(std::uint8_t* out, std::uint32_t value, std::uint32_t length, int depth,
+                 KapRunLayout layout)
+{
+    if (depth < 1 || depth > 8 || length < 1 || length > KapMaxRunLength(depth, layout))
+        return 0;
+    const std::uint32_t lengthMinus1 = length - 1;
+    if (UsesPackedRuns(depth, layout)) {
+        if (value >= (1u << depth))
+            return 0;
+        const int lengthBits = 7 - depth;
+        int extra = 0;
+        while (extra < 2 && (lengthMinus1 >> (lengthBits + 7 * extra)) != 0)
+            ++extra;
+        std::uint8_t first = static_cast<std::uint8_t>(value << lengthBits);
+        first |= static_cast<std::uint8_t>((lengthMinus1 >> (7 * extra)) & ((1u << lengthBits) - 1u));
+        if (extra > 0)
+            first |= 0x80u;
+        int n = 0;
+        out[n++] = first;
+        for (int i = extra - 1; i >= 0; --i) {
+            std::uint8_t b = static_cast<std::uint8_t>((lengthMinus1 >> (7 * i)) & 0x7Fu);
+            if (i > 0)
+                b |= 0x80u;
+            out[n++] = b;
+        }
+        return n;
+    }
+    const bool colourContinues = (depth == 7) == (layout == KapLayoutB);
+    int n;
+    if (colourContinues) {
+        if (value > 0x3FFFu)
+            return 0;
+        n = KapWriteBase128(out, value);
+    } else {
+        if (value > 0x7Fu)
+            return 0;
+        out[0] = static_cast<std::uint8_t>(value);
+        n = 1;
+    }
+    return n + KapWriteBase128(out + n, lengthMinus1);
+}
+
+bool KapRowFitsWidth(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t rowNumber,
+                     int width, int depth, KapRunLayout layout)
+{
+    std::uint32_t number;
+    if (!KapReadBase128(p, end, number) || number != rowNumber)
+        return false;
+    std::uint64_t covered = 0;
+    while (covered < static_cast<std::uint64_t>(width)) {
+        KapRun run;
+        if (!KapReadRun(p, end, depth, layout, run))
+            return false;
+        covered += run.length;
+    }
+    return covered == static_cast<std::uint64_t>(width) && p < end && *p == 0;
+}
