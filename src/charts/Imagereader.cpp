@@ -8,32 +8,17 @@
 #include <sys/stat.h>
 
 #include "geo/Bufferedfile.h"
+#include "geo/Utilities.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 
 namespace {
 
-constexpr int kDibHeaderSize = 40;
-constexpr int kDibColourTableSize = 256 * 4;
 constexpr int kCaptionId = 1004;
 // The reader's file buffer: rows and index are read in large blocks that
 // bypass it, so it only serves the 4-byte reads.
 constexpr int kFileBuffer = 512;
-
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
-void PutLe16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 void ShowDecodeFailure(int id)
 {
@@ -53,30 +38,20 @@ std::uint8_t NightScaled(std::uint8_t c, bool night, float coef)
 } // namespace
 
 void ImageReader::PrepareColours(const std::uint8_t* colourTable, int colourCount,
-                                 std::uint8_t* dibColours)
+                                 QRgb* dibColours)
 {
     const bool night = Settings.NightMode;
     const float coef = Settings.NightVisionCoef;
     if (!palette_.isEmpty() && night != nightState_)
         palette_.clear();
-    colourCount = std::clamp(colourCount, 0, 256);
-    if (!colourTable)
-        colourCount = 0;
-    const bool build = palette_.isEmpty();
-    if (build)
+    colourCount = colourTable ? std::clamp(colourCount, 0, 256) : 0;
+    for (int i = 0; i < colourCount; ++i)
+        dibColours[i] = qRgb(NightScaled(colourTable[3 * i + 2], night, coef),
+                             NightScaled(colourTable[3 * i + 1], night, coef),
+                             NightScaled(colourTable[3 * i], night, coef));
+    if (palette_.isEmpty()) {
+        palette_ = Utilities().CreateDibPalette(dibColours, colourCount);
         nightState_ = night;
-    for (int i = 0; i < colourCount; ++i) {
-        const std::uint8_t b = NightScaled(colourTable[3 * i], night, coef);
-        const std::uint8_t g = NightScaled(colourTable[3 * i + 1], night, coef);
-        const std::uint8_t r = NightScaled(colourTable[3 * i + 2], night, coef);
-        if (build)
-            palette_.append(qRgb(r, g, b));
-        if (dibColours) {
-            dibColours[4 * i] = b;
-            dibColours[4 * i + 1] = g;
-            dibColours[4 * i + 2] = r;
-            dibColours[4 * i + 3] = 0;
-        }
     }
 }
 
@@ -223,45 +198,31 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
     return DecodeOk;
 }
 
-QByteArray NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n, int depth,
-                                   int rowStep, int colourCount, const std::uint8_t* colourTable,
-                                   int imageWidth, int imageHeight)
+DibBlock NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n, int depth,
+                                 int rowStep, int colourCount, const std::uint8_t* colourTable,
+                                 int imageWidth, int imageHeight)
 {
     if (n < 1 || w < 0 || h < 0)
         return {};
-    const std::int64_t outW = w / n;
-    const std::int64_t outH = h / n;
-    const std::int64_t rowStride = (outW + 3) & ~std::int64_t(3);
-    const std::int64_t imageSize = rowStride * outH;
-    const std::int64_t total = kDibHeaderSize + kDibColourTableSize + imageSize;
-    QByteArray dib;
-    if (total > INT_MAX / 2) {
+    const int outW = w / n;
+    const int outH = h / n;
+    QRgb colours[256] = {};
+    PrepareColours(colourTable, colourCount, colours);
+    DibBlock dib = NewDib(outW, outH, 8, colours, 256);
+    if (dib.isNull()) {
         ShowDecodeFailure(ErrNoMemoryDib2);
         return {};
     }
-    try {
-        dib = QByteArray(static_cast<qsizetype>(total), '\0');
-    } catch (const std::bad_alloc&) {
-        ShowDecodeFailure(ErrNoMemoryDib2);
-        return {};
-    }
-    auto* block = reinterpret_cast<std::uint8_t*>(dib.data());
-    PutLe32(block, kDibHeaderSize);
-    PutLe32(block + 4, static_cast<std::uint32_t>(outW));
-    PutLe32(block + 8, static_cast<std::uint32_t>(outH));
-    PutLe16(block + 12, 1);
-    PutLe16(block + 14, 8);
-    PutLe32(block + 16, 0);
-    PutLe32(block + 20, static_cast<std::uint32_t>(imageSize));
-    PutLe32(block + 32, 256);
-    PutLe32(block + 36, static_cast<std::uint32_t>(std::clamp(colourCount, 0, 256)));
-    PrepareColours(colourTable, colourCount, block + kDibHeaderSize);
+    BitmapInfoHeader header;
+    DibHeaderOf(dib, header);
+    header.clrImportant = static_cast<std::uint32_t>(std::clamp(colourCount, 0, 256));
+    SetDibHeader(dib, header);
 
-    std::uint8_t* pixels = block + kDibHeaderSize + kDibColourTableSize;
     // The top of the window is the last row of the block.
-    std::uint8_t* top = outH > 0 ? pixels + (outH - 1) * rowStride : pixels;
+    std::uint8_t* top = DibRow(dib, 0);
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(DibRowBytes(outW, 8));
     const int err = DecodeIndices(path, x0, y0, w, h, n, depth, rowStep, imageWidth, imageHeight, top,
-                                  -static_cast<std::ptrdiff_t>(rowStride));
+                                  -stride);
     if (err == ErrCannotOpen)
         return {};
     if (err != DecodeOk) {

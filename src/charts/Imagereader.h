@@ -2,14 +2,13 @@
 // Decoders that turn a rectangle of a raster chart into an 8-bit bitmap block
 // for the chart view (header, 256-entry colour table, bottom-up rows padded to
 // 4 bytes), with the chart's palette built for day or night vision.
-#include <QByteArray>
-#include <QVector>
 #include <QRgb>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "charts/Kapformat.h"
+#include "platform/DibBlock.h"
 
 class ImageReader {
 public:
@@ -18,15 +17,16 @@ public:
 
     // The palette built by the last decode (the reader keeps it); null before
     // the first decode.
-    const QVector<QRgb>* GetPalette() const { return palette_.isEmpty() ? nullptr : &palette_; }
+    const Palette* GetPalette() const { return palette_.isEmpty() ? nullptr : &palette_; }
 
 protected:
-    // Rebuilds the palette when there is none or the night state changed, and
-    // fills the block's colour table; the colours are scaled in night mode.
-    void PrepareColours(const std::uint8_t* colourTable, int colourCount, std::uint8_t* dibColours);
+    // The first colourCount entries of a blue, green, red table as the image's
+    // colours (scaled in night mode) into colours; rebuilds the palette when
+    // there is none or the night state changed since it was built.
+    void PrepareColours(const std::uint8_t* colourTable, int colourCount, QRgb* colours);
 
     bool nightState_ = false;
-    QVector<QRgb> palette_;
+    Palette palette_;
 };
 
 class NoaaImageReader : public ImageReader {
@@ -51,7 +51,7 @@ public:
     // n, as a bitmap block; empty on failure (a message box tells why, except
     // when the file cannot be opened). colourTable holds colourCount entries of
     // blue, green, red.
-    QByteArray Decode(const char* path, int x0, int y0, int w, int h, int n, int depth, int rowStep,
+    DibBlock Decode(const char* path, int x0, int y0, int w, int h, int n, int depth, int rowStep,
                       int colourCount, const std::uint8_t* colourTable, int imageWidth,
                       int imageHeight);
 
