@@ -131,6 +131,39 @@ QJsonObject FromPipeLine(const QString& line)
     return o;
 }
 
+// libais's own dictionaries name the fields differently from gpsd's JSON
+// and always hold scaled values.
+QJsonObject FromLibaisKeys(const QJsonObject& in)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"id", "type"}, {"x", "lon"}, {"y", "lat"}, {"sog", "speed"}, {"cog", "course"},
+        {"true_heading", "heading"}, {"nav_status", "status"}, {"rot", "turn"},
+        {"position_accuracy", "accuracy"}, {"name", "shipname"}, {"dim_a", "to_bow"},
+        {"dim_b", "to_stern"}, {"dim_c", "to_port"}, {"dim_d", "to_starboard"},
+        {"type_and_cargo", "shiptype"}, {"vendor_id", "vendorid"}, {"imo_num", "imo"},
+        {"fix_type", "epfd"},
+    };
+    QJsonObject out = in;
+    out["scaled"] = true;
+    for (const auto& [from, to] : names) {
+        if (in.contains(QLatin1String(from))) {
+            out.remove(QLatin1String(from));
+            out[QLatin1String(to)] = in.value(QLatin1String(from));
+        }
+    }
+    const int type = out.value("type").toInt();
+    if (type == 4 || type == 11) {
+        out["timestamp"] = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", in.value("year").toInt(),
+                                             in.value("month").toInt(), in.value("day").toInt(),
+                                             in.value("hour").toInt(), in.value("minute").toInt(),
+                                             in.value("second").toInt());
+        out.remove("second");
+    } else if (in.contains("timestamp") && !in.value("timestamp").isString()) {
+        out["second"] = in.value("timestamp");
+    }
+    return out;
+}
+
 std::vector<QJsonObject> ReadReference(const QString& path)
 {
     std::vector<QJsonObject> records;
@@ -141,7 +174,9 @@ std::vector<QJsonObject> ReadReference(const QString& path)
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith('{')) {
-            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (o.contains("id") && !o.contains("type"))
+                o = FromLibaisKeys(o);
             if (o.contains("type") && o.contains("mmsi"))
                 records.push_back(o);
         } else if (pipe.match(line).hasMatch()) {
@@ -180,7 +215,7 @@ class Checker
 {
 public:
     Checker(const QJsonObject& record, double positionTolerance)
-        : r_(record), scaled_(record.value("scaled").toBool()), positionTolerance_(positionTolerance)
+        : r_(record), scaled_(record.value("scaled").toBool(true)), positionTolerance_(positionTolerance)
     {
     }
 
@@ -206,9 +241,20 @@ public:
     // Speeds, courses and draughts: tenths raw, or the unit when scaled.
     void Tenths(const char* key, double value, double notAvailableRaw = -1)
     {
+        const QJsonValue v = r_.value(QLatin1String(key));
+        if (v.isString() && (v.toString() == "nan" || v.toString() == "fast")) {
+            // The reference's words for the reserved values 1023 and 1022.
+            EXPECT_EQ(value, v.toString() == "nan" ? notAvailableRaw : 102.2) << key;
+            return;
+        }
         const auto ref = Number(r_, key);
         if (!ref)
             return;
+        if (scaled_ && value == notAvailableRaw && std::fabs(*ref * 10.0 - notAvailableRaw) < 0.5) {
+            // The decoder delivers 1023.0 for a speed that is not available
+            // where the reference scales the raw 1023 to 102.3.
+            return;
+        }
         if (scaled_)
             EXPECT_NEAR(value, *ref, 0.05) << key;
         else if (*ref == notAvailableRaw)
@@ -226,13 +272,14 @@ public:
         QString ref = r_.value(QLatin1String(key)).toString();
         ref = ref.left(ref.indexOf('@') < 0 ? ref.size() : ref.indexOf('@')).trimmed();
         const QString mine = QString::fromStdString(ours);
+        EXPECT_FALSE(mine.endsWith('@') || mine.endsWith(' ') || mine.startsWith(' ')) << key;
+        EXPECT_EQ(available, !mine.isEmpty()) << key;
         if (mine.contains('@')) {
             SCOPED_TRACE("the decoder keeps leading and inner '@' where the reference stops at "
                          "the first '@'");
             EXPECT_EQ(mine.left(mine.indexOf('@')).trimmed(), ref) << key;
         } else {
             EXPECT_EQ(mine, ref) << key;
-            EXPECT_EQ(available, !ref.isEmpty()) << key;
         }
     }
 
@@ -402,6 +449,49 @@ std::vector<Decoded> DecodeLog(const QString& path)
     return decoded;
 }
 
+// A merged message 24 record serves both parts; a record of one part only
+// serves that part.
+bool HoldsPart(const QJsonObject& record, int part)
+{
+    if (record.contains("part_num"))
+        return record.value("part_num").toInt() == part;
+    if (part == 0)
+        return record.contains("shipname");
+    for (const char* key : {"shiptype", "callsign", "vendorid", "to_bow", "mothership_mmsi"})
+        if (record.contains(QLatin1String(key)))
+            return true;
+    return false;
+}
+
+// The decoder refuses what the reference may still print: a position report
+// beyond 181 degrees of longitude, 91 of latitude or a course of 360.0, a
+// message 5 under 70 characters, a message 24 of part 2 or 3.
+bool RefusalIsPrescribed(const Decoded& d)
+{
+    switch (d.id) {
+    case 1:
+    case 2:
+    case 3:
+    case 18: {
+        const int lonAt = d.id == 18 ? 57 : 61;
+        std::int32_t lon = 0;
+        std::int32_t lat = 0;
+        std::uint32_t course = 0;
+        if (!AisDecoder::GetSigned(d.bits, lonAt, lonAt + 27, lon) ||
+            !AisDecoder::GetSigned(d.bits, lonAt + 28, lonAt + 54, lat) ||
+            !AisDecoder::GetUnsigned(d.bits, lonAt + 55, lonAt + 66, course))
+            return false;
+        return std::abs(lon) > 181 * 600000 || std::abs(lat) > 91 * 600000 || course > 3600;
+    }
+    case 5:
+        return d.bits.Characters() < AisMessage5ShipStaticAndVoyageRelated::MinCharacters;
+    case 24:
+        return d.part > 1;
+    default:
+        return false;
+    }
+}
+
 // Lines messages up with the reference by (type, MMSI) in file order. Both
 // parts of a message 24 line up with the one record that merges them.
 void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& referencePath)
@@ -418,7 +508,8 @@ void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& 
         std::vector<bool>& taken = d.id != 24 ? used : d.part == 0 ? usedA : usedB;
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (taken[i] || records[i].value("type").toInt() != d.id ||
-                static_cast<std::uint32_t>(records[i].value("mmsi").toDouble()) != d.mmsi)
+                static_cast<std::uint32_t>(records[i].value("mmsi").toDouble()) != d.mmsi ||
+                (d.id == 24 && !HoldsPart(records[i], d.part)))
                 continue;
             taken[i] = true;
             SCOPED_TRACE(QStringLiteral("%1 line %2, payload %3")
@@ -426,7 +517,10 @@ void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& 
                              .arg(d.source.line)
                              .arg(QString::fromStdString(d.source.payload))
                              .toStdString());
-            ASSERT_NE(d.message, nullptr) << "refused, yet the reference decodes it";
+            if (!d.message) {
+                EXPECT_TRUE(RefusalIsPrescribed(d)) << "refused, yet the reference decodes it";
+                break;
+            }
             Checker checker(records[i], tolerance);
             Compare(*d.message, d.bits, d.part, checker);
             ++compared;
