@@ -1,5 +1,7 @@
 #include "platform/ExclusiveFile.h"
 
+#include "platform/Profile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,13 +14,17 @@ ExclusiveFile::~ExclusiveFile()
     Close();
 }
 
-ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), writtenPath_(std::exchange(other.writtenPath_, QString()))
+{
+}
 
 ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept
 {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        writtenPath_ = std::exchange(other.writtenPath_, QString());
     }
     return *this;
 }
@@ -47,7 +53,8 @@ bool ExclusiveFile::Open(const QString& path, Access access, Disposition disposi
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
@@ -57,6 +64,10 @@ bool ExclusiveFile::Open(const QString& path, Access access, Disposition disposi
         return false;
     }
     fd_ = fd;
+    if (access != Access::Read) {
+        writtenPath_ = path;
+        ForgetProfileFile(path);
+    }
     return true;
 }
 
@@ -66,6 +77,8 @@ void ExclusiveFile::Close()
         ::close(fd_); // also releases the lock
         fd_ = -1;
     }
+    if (!writtenPath_.isEmpty())
+        ForgetProfileFile(std::exchange(writtenPath_, QString()));
 }
 
 qint64 ExclusiveFile::Read(void* buffer, qint64 size)

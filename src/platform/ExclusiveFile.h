@@ -2,7 +2,8 @@
 // A file opened "without sharing". Linux has no share modes, so the file
 // takes an advisory exclusive lock (flock) when it opens: a second opener
 // through this class, in this process or another, fails until it is closed.
-// Code that opens the file some other way is not stopped.
+// Code that opens the file some other way is not stopped. Closing a file
+// opened for writing tells the profile layer to read it anew.
 #include <QString>
 #include <QtGlobal>
 
@@ -24,7 +25,8 @@ public:
     ExclusiveFile(ExclusiveFile&& other) noexcept;
     ExclusiveFile& operator=(ExclusiveFile&& other) noexcept;
 
-    // False when the file cannot be opened as asked or another opener holds it.
+    // False when the file cannot be opened as asked, is a folder, or another
+    // opener holds it.
     bool Open(const QString& path, Access access, Disposition disposition);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -38,4 +40,5 @@ public:
 
 private:
     int fd_ = -1;
+    QString writtenPath_; // set while open for writing
 };

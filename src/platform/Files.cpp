@@ -1,0 +1,245 @@
+#include "platform/Files.h"
+
+#include "platform/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+bool Exists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The name in folder that equals part without regard to case.
+QString MatchInFolder(const QString& folder, const QString& part)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                | QDir::NoDotAndDotDot,
+                                            QDir::Name);
+    for (const QString& name : names)
+        if (name.compare(part, Qt::CaseInsensitive) == 0)
+            return name;
+    return QString();
+}
+
+bool CopyBytes(int in, int out)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
+bool MatchFrom(QStringView name, QStringView pattern)
+{
+    // iterative wildcard match with one back-tracking point
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size()
+                   && (pattern[p] == u'?'
+                       || pattern.mid(p, 1).compare(name.mid(n, 1), Qt::CaseInsensitive) == 0)) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+QString NormalizeSeparators(const QString& path)
+{
+    QString out = path;
+    out.replace(u'\\', u'/');
+    return out;
+}
+
+QString ResolvePath(const QString& path)
+{
+    const QString normal = NormalizeSeparators(path);
+    if (normal.isEmpty() || Exists(normal))
+        return normal;
+    const QStringList parts = normal.split(u'/');
+    QString resolved;
+    bool searching = true;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (i > 0)
+            resolved += u'/';
+        if (part.isEmpty() || part == u"." || part == u"..") {
+            resolved += part;
+            continue;
+        }
+        if (searching && !Exists(resolved + part)) {
+            const QString found = MatchInFolder(resolved, part);
+            if (found.isEmpty())
+                searching = false;
+            else {
+                resolved += found;
+                continue;
+            }
+        }
+        resolved += part;
+    }
+    return resolved;
+}
+
+bool FileExists(const QString& path)
+{
+    return QFileInfo(ResolvePath(path)).isFile();
+}
+
+bool FolderExists(const QString& path)
+{
+    return QFileInfo(ResolvePath(path)).isDir();
+}
+
+bool CopyFile(const QString& from, const QString& to, bool failIfExists)
+{
+    const QString source = ResolvePath(from);
+    const QString target = ResolvePath(to);
+    if (!QFileInfo(source).isFile() || (failIfExists && Exists(target)))
+        return false;
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    ::fstat(in, &st);
+    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    ::fchmod(out, st.st_mode & 07777);
+    bool ok = CopyBytes(in, out);
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    ForgetProfileFile(target);
+    if (ok && failIfExists) {
+        // link never replaces; a file system without links falls back to a check
+        ok = ::link(temp.constData(), QFile::encodeName(target).constData()) == 0;
+        if (!ok && errno != EEXIST)
+            ok = !Exists(target) && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
+    } else if (ok)
+        ok = ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
+    ::unlink(temp.constData()); // no-op after the rename
+    ForgetProfileFile(target);
+    return ok;
+}
+
+bool MoveFile(const QString& from, const QString& to)
+{
+    const QString source = ResolvePath(from);
+    const QString target = ResolvePath(to);
+    if (!Exists(source) || Exists(target))
+        return false;
+    ForgetProfileFile(source);
+    ForgetProfileFile(target);
+    const QByteArray src = QFile::encodeName(source);
+    const QByteArray dst = QFile::encodeName(target);
+    bool ok = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0;
+    if (!ok && errno == EINVAL) // a file system without the no-replace rename
+        ok = !Exists(target) && ::rename(src.constData(), dst.constData()) == 0;
+    else if (!ok && errno == EXDEV) // another volume: copy, then remove the original
+        ok = CopyFile(source, target, true) && ::unlink(src.constData()) == 0;
+    ForgetProfileFile(source);
+    ForgetProfileFile(target);
+    return ok;
+}
+
+bool DeleteFile(const QString& path)
+{
+    const QString target = ResolvePath(path);
+    if (target.isEmpty() || QFileInfo(target).isDir())
+        return false;
+    ForgetProfileFile(target);
+    const bool ok = ::unlink(QFile::encodeName(target).constData()) == 0;
+    ForgetProfileFile(target);
+    return ok;
+}
+
+bool CreateFolder(const QString& path)
+{
+    const QString target = ResolvePath(path);
+    return !target.isEmpty() && ::mkdir(QFile::encodeName(target).constData(), 0755) == 0;
+}
+
+bool MatchesPattern(const QString& name, const QString& pattern)
+{
+    if (pattern == u"*.*")
+        return true;
+    return MatchFrom(name, pattern);
+}
+
+QList<FoundFile> FindFiles(const QString& pattern, FindWhat what)
+{
+    const QString normal = NormalizeSeparators(pattern);
+    const qsizetype slash = normal.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : ResolvePath(normal.left(slash == 0 ? 1 : slash));
+    const QString wildcards = normal.mid(slash + 1);
+    QList<FoundFile> found;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : entries) {
+        const bool isFolder = info.isDir();
+        if ((what == FindWhat::Files && isFolder) || (what == FindWhat::Folders && !isFolder))
+            continue;
+        if (!MatchesPattern(info.fileName(), wildcards))
+            continue;
+        found.append({info.fileName(), folder.isEmpty() ? info.fileName() : dir.filePath(info.fileName()),
+                      isFolder, isFolder ? 0 : info.size(), info.lastModified()});
+    }
+    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return found;
+}
+
+bool DiskFreeMB(const QString& folder, double& mb)
+{
+    const QString target = folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder);
+    struct statvfs vfs {};
+    if (::statvfs(QFile::encodeName(target).constData(), &vfs) != 0)
+        return false;
+    mb = static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize) / 1048576.0;
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Files as the program names them: paths it builds or stores may use either
+// separator and any letter case ("CHARTHDR" finds "charthdr"). Copy, move and
+// delete go through here so that the profile layer forgets any cached copy.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// '\' becomes '/'.
+QString NormalizeSeparators(const QString& path);
+
+// The path as it exists on disk: each part that does not exist as written is
+// looked up without regard to case in its folder (the first match in name
+// order). From the first part found in neither way the rest stays as given,
+// so a path to a file yet to be made keeps its existing folders' spelling.
+QString ResolvePath(const QString& path);
+
+bool FileExists(const QString& path);
+bool FolderExists(const QString& path);
+
+// Copies a file, replacing the destination unless failIfExists; the
+// destination is written beside itself and renamed into place.
+bool CopyFile(const QString& from, const QString& to, bool failIfExists = false);
+// Moves or renames a file; fails when the destination exists.
+bool MoveFile(const QString& from, const QString& to);
+bool DeleteFile(const QString& path);
+// Creates one folder level; false when it exists or its parent is missing.
+bool CreateFolder(const QString& path);
+
+struct FoundFile {
+    QString name; // as on disk
+    QString path; // folder and name
+    bool isFolder = false;
+    qint64 size = 0;
+    QDateTime modified;
+};
+enum class FindWhat { Files, Folders, Both };
+
+// The entries of a folder whose names match the wildcards of the last part of
+// pattern ('*' any run, '?' one character, without regard to case; "*.*" is
+// every name), sorted by name without regard to case. "." and ".." are never
+// listed.
+QList<FoundFile> FindFiles(const QString& pattern, FindWhat what = FindWhat::Files);
+bool MatchesPattern(const QString& name, const QString& pattern);
+
+// Free space available to the program on the volume of folder (the current
+// folder when empty) in MB of 1048576 bytes; false leaves mb untouched.
+bool DiskFreeMB(const QString& folder, double& mb);
