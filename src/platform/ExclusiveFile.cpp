@@ -1,7 +1,9 @@
 #include "platform/ExclusiveFile.h"
 
+#include "platform/Files.h"
 #include "platform/Profile.h"
 
+#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,7 +46,8 @@ bool ExclusiveFile::Open(const QString& path, Access access, Disposition disposi
     case Disposition::OpenAlways:
     case Disposition::CreateAlways: flags |= O_CREAT; break;
     }
-    const QByteArray name = path.toLocal8Bit();
+    const QString resolved = ResolvePath(path);
+    const QByteArray name = QFile::encodeName(resolved);
     if (name.isEmpty())
         return false;
     int fd = -1;
@@ -65,8 +68,8 @@ bool ExclusiveFile::Open(const QString& path, Access access, Disposition disposi
     }
     fd_ = fd;
     if (access != Access::Read) {
-        writtenPath_ = path;
-        ForgetProfileFile(path);
+        writtenPath_ = resolved;
+        ForgetProfileFile(resolved);
     }
     return true;
 }

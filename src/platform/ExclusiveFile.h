@@ -25,8 +25,9 @@ public:
     ExclusiveFile(ExclusiveFile&& other) noexcept;
     ExclusiveFile& operator=(ExclusiveFile&& other) noexcept;
 
-    // False when the file cannot be opened as asked, is a folder, or another
-    // opener holds it.
+    // The path is found as the file layer finds it (either separator, any
+    // letter case). False when the file cannot be opened as asked, is a
+    // folder, or another opener holds it.
     bool Open(const QString& path, Access access, Disposition disposition);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }

@@ -15,8 +15,9 @@ TEST(ExclusiveFile, SecondOpenerFailsUntilTheFirstCloses)
     ASSERT_TRUE(first.Open(path, Access::ReadWrite, Disposition::OpenAlways));
     ExclusiveFile second;
     EXPECT_FALSE(second.Open(path, Access::Read, Disposition::OpenExisting));
+    EXPECT_FALSE(second.Open(dir.path() + "\\A.DAT", Access::Read, Disposition::OpenExisting));
     first.Close();
-    EXPECT_TRUE(second.Open(path, Access::Read, Disposition::OpenExisting));
+    EXPECT_TRUE(second.Open(dir.path() + "\\A.DAT", Access::Read, Disposition::OpenExisting));
 }
 
 TEST(ExclusiveFile, Dispositions)
@@ -53,5 +54,6 @@ TEST(ExclusiveFile, MissingFolderFails)
     ExclusiveFile f;
     EXPECT_FALSE(f.Open(dir.filePath("no/such.dat"), Access::Write, Disposition::OpenAlways));
     EXPECT_FALSE(f.Open(QString(), Access::Read, Disposition::OpenExisting));
+    EXPECT_FALSE(f.Open(dir.path(), Access::Read, Disposition::OpenExisting)); // a folder
     EXPECT_EQ(f.Read(nullptr, 1), -1);
 }
