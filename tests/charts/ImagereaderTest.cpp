@@ -8,48 +8,8 @@
 #include "KapCharts.h"
 #include "charts/Imagereader.h"
 #include "charts/Kapformat.h"
-#include "geo/Bufferedfile.h"
+#include "KapTestUtil.h"
 
-namespace {
-
-// What the decoder needs of a header, read the plain way.
-struct RasterInfo {
-    int width = 0, height = 0, depth = 0, rowStep = 1, colours = 0;
-    std::uint8_t bgr[256 * 3] = {};
-};
-
-RasterInfo ReadRasterInfo(const QString& path)
-{
-    RasterInfo info;
-    BufferedFile f(512);
-    if (!f.Open(path.toLocal8Bit().constData(), true))
-        return info;
-    char rec[1024];
-    while (f.ReadHeaderLine(rec, sizeof rec) != 0) {
-        const char* v = rec + 4;
-        if (std::strncmp(rec, "BSB/", 4) == 0) {
-            const char* p = KapFindField(v, "RA=");
-            if (p && KapParseInt(p, info.width) && *p == ',')
-                ++p, KapParseInt(p, info.height);
-        } else if (std::strncmp(rec, "IFM/", 4) == 0) {
-            KapParseInt(v, info.depth);
-        } else if (std::strncmp(rec, "OST/", 4) == 0) {
-            KapParseInt(v, info.rowStep);
-        } else if (std::strncmp(rec, "RGB/", 4) == 0) {
-            double e[4];
-            if (KapParseReals(v, e, 4) == 4 && e[0] >= 1 && e[0] <= 256) {
-                const int i = static_cast<int>(e[0]) - 1;
-                info.bgr[3 * i] = static_cast<std::uint8_t>(e[3]);
-                info.bgr[3 * i + 1] = static_cast<std::uint8_t>(e[2]);
-                info.bgr[3 * i + 2] = static_cast<std::uint8_t>(e[1]);
-                ++info.colours;
-            }
-        }
-    }
-    return info;
-}
-
-} // namespace
 
 // The whole raster of every real chart hashes to the references of two
 // independent readers, as colour values and through the RGB palette.

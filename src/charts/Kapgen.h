@@ -1,0 +1,112 @@
+#pragma once
+// Writes a BSB/KAP chart from a 24-bit BMP image and the header texts,
+// reference points and outline points its caller fills in: the image's
+// distinct colours are numbered, the colour depth chosen, the header records
+// written in a fixed order, then the run-length coded rows and their index.
+// The chart is written to a temporary file beside the output and renamed over
+// it only when complete, so a failed write leaves no partial chart behind.
+#include <cstdint>
+#include <string>
+
+#include "config/FixedText.h"
+
+class KapGen {
+public:
+    // Events handed to the callback.
+    enum : int {
+        EventTag = 20000,      // data: const char* (record tag, or the colour-scan line)
+        EventRowCount = 20001, // data: const std::int32_t* (rows to write)
+        EventRow = 20002,      // data: const std::int32_t* (the row just written, from 0)
+        EventFailed = 20003,   // data: const KapGen::Failure*
+        EventDone = 20004,     // data: const char* (the last tag)
+    };
+    // Error codes (ErrorName gives their names).
+    enum : int {
+        Ok = 0,
+        ErrCantCreateKapFile = 1,
+        ErrSaving = 2,
+        ErrBmpFileNotDefined = 4,
+        ErrCantReadBmpFile = 5,
+        ErrInvalidBitmap = 6,
+        ErrCantAddColour = 7,
+        ErrNoReferencePoints = 8,
+        ErrNoColours = 9,
+        ErrNoBoundaryPoints = 10,
+        ErrNoBsbNa = 11,
+        ErrNoBsbNu = 12,
+        ErrNoKnpSc = 13,
+        ErrNoKnpGd = 14,
+        ErrNoKnpPr = 15,
+        ErrNoCedSe = 22,
+        ErrNoCedRe = 23,
+        ErrNoCedEd = 24,
+        ErrLineTooLong = 29,
+        ErrUnknownColour = 30,
+        ErrCantCreatePtrFile = 31,
+    };
+    struct Failure {
+        std::int32_t code;
+        const char* name;
+    };
+    using Callback = bool (*)(void* userData, int eventId, void* data);
+
+    struct RefPoint {
+        double Latitude;
+        double Longitude;
+        std::int32_t X;
+        std::int32_t Y;
+    };
+    struct PlyPoint {
+        double Latitude;
+        double Longitude;
+    };
+    static constexpr int MaxPoints = 100;
+
+    KapGen();
+    ~KapGen();
+    KapGen(const KapGen&) = delete;
+    KapGen& operator=(const KapGen&) = delete;
+
+    void SetCallback(Callback callback, void* userData);
+    int FireEvent(int eventId, void* data);
+    // Writes the whole chart; 0 on success, else an error code.
+    int WriteKap(const char* outputPath);
+    static const char* ErrorName(int code);
+
+    // Bitmap facts: width and height (error 4 or 5), true colour or not.
+    int ReadBitmapSize(std::int32_t& width, std::int32_t& height);
+    bool IsTrueColourBitmap();
+    bool AddColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    int ScanColours();
+    // Depth for the colour count; 9 when there is no colour.
+    int BitsPerPixelForColours(int& depth) const;
+
+    // Inputs.
+    FixedText<256> BitmapPath;
+    FixedText<256> Comment1, Comment2;
+    FixedText<256> Title, ChartNumber;
+    FixedText<256> Scale, Datum, Projection, ProjectionParameter, PI, Skew, TA, DepthUnits,
+        SoundingDatum;
+    FixedText<256> Edition, Revision, EditionDate;
+    FixedText<256> LatitudeShift, LongitudeShift;
+    RefPoint RefPoints[MaxPoints] = {};
+    std::int32_t RefPointCount = 0;
+    PlyPoint PlyPoints[MaxPoints] = {};
+    std::int32_t PlyPointCount = 0;
+
+    // Result of the colour scan: colour value = position + 1.
+    std::int32_t ColourCount = 0;
+    std::uint8_t ColourTable[256][3] = {}; // red, green, blue
+    std::uint16_t BitmapDepth = 0;
+
+private:
+    struct Output;
+    int WriteHeader(Output& out, std::string& lastTag);
+    int WriteRaster(Output& out);
+    int ColourValue(std::uint32_t rgb);
+
+    Callback callback_ = nullptr;
+    void* userData_ = nullptr;
+    std::uint32_t lastColour_ = 0xFFFFFFFFu;
+    int lastValue_ = 0;
+};
