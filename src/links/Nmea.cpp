@@ -1,0 +1,807 @@
+#include "links/Nmea.h"
+
+#include "links/Rthread.h"
+#include "links/Serialdevice.h"
+#include "platform/Clock.h"
+#include "shell/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::array<QDateTime, LAST_COUNT> LastSentenceTime;
+std::array<std::string, LAST_COUNT> LastSentenceText;
+
+namespace {
+
+constexpr std::size_t kMaxRouteNames = 1023;
+constexpr int kDepthPollLimit = 10;
+constexpr int kHeadingPollLimit = 15;
+
+// Whether a port name names a serial device rather than a network source.
+bool IsSerialPortName(const QString& name)
+{
+    return name.startsWith(QLatin1Char('/')) || name.contains(QLatin1String("COM"));
+}
+
+// The address of a sentence text: after its last "$" or "!", or from the
+// start when it has neither, up to the first comma or "*".
+std::string_view AddressOf(std::string_view text)
+{
+    const std::size_t start = text.find_last_of("$!");
+    if (start != std::string_view::npos)
+        text.remove_prefix(start + 1);
+    return text.substr(0, text.find_first_of(",*\r\n"));
+}
+
+// The kinds a fed sentence may have, by its formatter.
+int FedKind(std::string_view address)
+{
+    if (address.size() != 5 || address[0] == 'P')
+        return -1;
+    const std::string_view f = address.substr(2);
+    if (f == "RTC")
+        return KIND_RTC;
+    const int kind = KindOfAddress(address);
+    switch (kind) {
+    case KIND_RMC: case KIND_VTG: case KIND_GLL: case KIND_GGA:
+    case KIND_VDM: case KIND_VDO: case KIND_WPL: case KIND_TTM:
+        return kind;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+Nmea::Nmea()
+    : LastFixTick(MonotonicMs())
+{
+    LastSentenceTime.fill(QDateTime());
+}
+
+Nmea::~Nmea()
+{
+    codes_.clear();
+    ClosePorts();
+}
+
+void Nmea::SetHandler(Handler handler)
+{
+    handler_ = std::move(handler);
+}
+
+bool Nmea::Subscribe(int code)
+{
+    if (!IsSubscribed(code))
+        codes_.push_back(code);
+    return true;
+}
+
+bool Nmea::IsSubscribed(int code) const
+{
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+int Nmea::NotifyOwner(int code, const SentenceEvent& record)
+{
+    if (!handler_ || !IsSubscribed(code))
+        return 0;
+    return handler_(code, record);
+}
+
+void Nmea::SetOwnShipDecoder(std::unique_ptr<OwnShipAisDecoder> decoder)
+{
+    ownShipDecoder_ = std::move(decoder);
+}
+
+// ---- ports
+
+bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed)
+{
+    if (!portName.startsWith(QLatin1Char('/')))
+        portName = portName.toUpper();
+    const QString path = SerialDevice::DevicePath(portName);
+    if (path.isEmpty())
+        return false;
+    auto device = std::make_unique<SerialDevice>();
+    if (!device->Open(path, speed, true, 1024))
+        return false;
+    ReadThread* thread = device->Thread();
+    thread->AddEventCode(NMEA_DATA);
+    thread->AddEventCode(NMEA_TIMEOUT);
+    thread->AddEventCode(NMEA_ERROR);
+    thread->SetCallback([this](int code, const SentenceEvent& event) { return OnPortMessage(code, event); });
+    thread->SetPortName(portName.toStdString());
+    slot = std::move(device);
+    return true;
+}
+
+bool Nmea::OpenPort(QString& portName, int speed)
+{
+    FixValid = false;
+    VtgParsed = false;
+    GllValid = false;
+    GgaValid = false;
+    ClosePorts();
+    if (!portName.startsWith(QLatin1Char('/')))
+        portName = portName.toUpper();
+    if (!IsSerialPortName(portName))
+        return true;
+    return OpenDevice(gpsPort_, portName, speed);
+}
+
+bool Nmea::OpenAuxPort(int slot, QString& portName, int speed)
+{
+    if (slot < 0 || slot >= kAuxPorts)
+        return false;
+    if (!portName.startsWith(QLatin1Char('/')))
+        portName = portName.toUpper();
+    if (!IsSerialPortName(portName))
+        return false;
+    // a device still in the slot is closed first, so its thread never
+    // outlives it
+    if (auxPorts_[static_cast<std::size_t>(slot)])
+        CloseAuxPort(slot);
+    return OpenDevice(auxPorts_[static_cast<std::size_t>(slot)], portName, speed);
+}
+
+bool Nmea::CloseAuxPort(int slot)
+{
+    if (slot < 0 || slot >= kAuxPorts || !auxPorts_[static_cast<std::size_t>(slot)])
+        return false;
+    auxPorts_[static_cast<std::size_t>(slot)]->Close();
+    auxPorts_[static_cast<std::size_t>(slot)].reset();
+    return true;
+}
+
+void Nmea::ClosePorts()
+{
+    if (gpsPort_) {
+        gpsPort_->Close();
+        gpsPort_.reset();
+    }
+    for (int i = 0; i < kAuxPorts; ++i)
+        CloseAuxPort(i);
+}
+
+SerialDevice* Nmea::AuxPort(int slot) const
+{
+    return slot >= 0 && slot < kAuxPorts ? auxPorts_[static_cast<std::size_t>(slot)].get() : nullptr;
+}
+
+int Nmea::MainPortHandle() const
+{
+    return gpsPort_ ? gpsPort_->Handle() : -1;
+}
+
+bool Nmea::QueueOutput(const std::string& text)
+{
+    return gpsPort_ && gpsPort_->QueueOutput(text);
+}
+
+bool Nmea::GetLastRmc(std::string& out)
+{
+    std::string joined;
+    if (!gpsPort_ || !gpsPort_->GetLatestSentences(joined))
+        return false;
+    std::size_t at = joined.rfind("RMC,", 0) == 0 ? 0 : joined.find("\r\nRMC,");
+    if (at == std::string::npos)
+        return false;
+    if (at != 0)
+        at += 2;
+    const std::size_t end = joined.find("\r\n", at);
+    if (end == std::string::npos)
+        return false;
+    out = joined.substr(at, end - at);
+    return !out.empty();
+}
+
+// ---- dispatching
+
+void Nmea::Stamp(int slot, const std::string& text)
+{
+    LastSentenceTime[static_cast<std::size_t>(slot)] = LocalNow();
+    LastSentenceText[static_cast<std::size_t>(slot)] = text.substr(0, kMaxSentenceText);
+}
+
+void Nmea::Status(const char* status)
+{
+    if (monitor_)
+        monitor_->ShowStatus(status);
+}
+
+void Nmea::MonitorLog(const std::string& line)
+{
+    if (monitor_)
+        monitor_->AddLogLine(line);
+}
+
+void Nmea::ClearOnPortFailure(const std::string& portName)
+{
+    FixValid = false;
+    VtgParsed = false;
+    GllValid = false;
+    GgaValid = false;
+    VdmReady = false;
+    VdoSeen = false;
+    VdoHeadingValid = 0;
+    VdoDimensions.fill(0);
+    for (TtmTarget& t : TtmTargets)
+        t.valid = false;
+    WplValid = false;
+    RteFragmentValid = false;
+    RenameValid = false;
+    // an assembly that spans a silence or a failure is broken
+    vdm_ = Assemblies{};
+    vdo_ = Assemblies{};
+    rteNext_ = 0;
+    LastError = portName.substr(0, 255);
+}
+
+int Nmea::OnPortMessage(int code, const SentenceEvent& data)
+{
+    if (code == NMEA_TIMEOUT || code == NMEA_ERROR) {
+        if (code == NMEA_ERROR)
+            MonitorLog("NME_OnError");
+        MonitorLog("NME_OnTimeout");
+        ClearOnPortFailure(data.portName);
+        return 1;
+    }
+    if (code != NMEA_DATA)
+        return 1;
+
+    const std::string text = data.text.substr(0, kMaxSentenceText);
+    Stamp(LAST_ANY, text);
+    if (monitor_) {
+        char prefix[2] = {data.fed ? 'R' : 'S', 0};
+        const std::string line = std::string(prefix) + " " + data.portName + " " + text;
+        monitor_->AddLogLine(line);
+        monitor_->ShowLastSentence(line);
+    }
+    if (rebroadcast_)
+        rebroadcast_->QueueSentence(text);
+
+    const std::int64_t now = MonotonicMs();
+    switch (data.kind) {
+    case KIND_RMC:
+        Stamp(LAST_RMC, text);
+        if (!UseVDO) {
+            ParseRmc(text);
+            if (FixValid)
+                LastFixTick = now;
+            Status(FixValid ? "RMC  " : "RMC *");
+        }
+        break;
+    case KIND_VTG:
+        Stamp(LAST_VTG, text);
+        if (!UseVDO && ParseVtg(text)) {
+            if (VtgCourse)
+                CourseTrue = *VtgCourse;
+            if (VtgSpeed)
+                SpeedKnots = *VtgSpeed;
+            if (VtgVariation)
+                MagVariation = *VtgVariation;
+        }
+        break;
+    case KIND_GLL:
+        Stamp(LAST_GLL, text);
+        if (!UseVDO && ParseGll(text) && GllValid) {
+            FixValid = true;
+            Latitude = GllLatitude;
+            Longitude = GllLongitude;
+            LastFixTick = now;
+            Status("GLL");
+        }
+        break;
+    case KIND_GGA:
+        Stamp(LAST_GGA, text);
+        if (!UseVDO && ParseGga(text) && GgaQuality > 0) {
+            FixValid = true;
+            FixSeen = true;
+            LastFixTick = now;
+            Status("GGA");
+            Latitude = GgaLatitude;
+            Longitude = GgaLongitude;
+        }
+        break;
+    case KIND_TLL:
+        Stamp(LAST_TLL, text);
+        break;
+    case KIND_TTM:
+        Stamp(LAST_TTM, text);
+        if (ParseTtm(text))
+            NotifyOwner(NMEA_DATA, data);
+        break;
+    case KIND_VDO: {
+        Stamp(LAST_VDO, text);
+        std::string complete;
+        if (ParseVdo(text, complete)) {
+            if (!complete.empty())
+                DecodeVdo(complete);
+            NotifyOwner(NMEA_DATA, data);
+        }
+        break;
+    }
+    case KIND_VDM: {
+        Stamp(LAST_VDM, text);
+        std::string complete;
+        if (ParseVdm(text, complete) && !complete.empty()) {
+            VdmPayload = std::move(complete);
+            NotifyOwner(NMEA_DATA, data);
+            VdmPayload.clear();
+        }
+        break;
+    }
+    case KIND_DPT:
+        Stamp(LAST_DPT, text);
+        if (ParseDpt(text))
+            depthPolls_ = 0;
+        break;
+    case KIND_DBT:
+        Stamp(LAST_DBT, text);
+        if (ParseDbt(text))
+            depthPolls_ = 0;
+        break;
+    case KIND_WPL:
+        lastFedParsed_ = ParseWpl(text);
+        if (lastFedParsed_)
+            NotifyOwner(NMEA_DATA, data);
+        break;
+    case KIND_RTE: {
+        bool complete = false;
+        if (ParseRte(text, complete) && complete)
+            NotifyOwner(NMEA_DATA, data);
+        break;
+    }
+    case KIND_PFEC: {
+        std::string inner;
+        if (ParsePfecText(text, inner)) {
+            lastFedParsed_ = false;
+            FeedSentence(inner);
+            if (lastFedParsed_)
+                NotifyOwner(NMEA_DATA, data);
+        }
+        break;
+    }
+    case KIND_RTC:
+        lastFedParsed_ = ParseRtc(text);
+        if (lastFedParsed_)
+            NotifyOwner(NMEA_DATA, data);
+        break;
+    case KIND_HDM:
+        Stamp(LAST_HDM, text);
+        if (ParseHdm(text))
+            headingPolls_ = 0;
+        break;
+    case KIND_HDT:
+        Stamp(LAST_HDT, text);
+        if (ParseHdt(text))
+            headingPolls_ = 0;
+        break;
+    default:
+        break;
+    }
+
+    if (MonotonicMs() - LastFixTick > kFixTimeoutMs) {
+        FixValid = false;
+        LastError.clear();
+    }
+    if (FixValid && monitor_)
+        monitor_->ShowFix(Latitude, Longitude, LocalNow());
+    return 1;
+}
+
+bool Nmea::FeedSentence(const std::string& text)
+{
+    const int kind = FedKind(AddressOf(text));
+    if (kind < 0)
+        return false;
+    SentenceEvent record;
+    record.kind = kind;
+    record.text = text.substr(0, kMaxSentenceText);
+    record.fed = true;
+    OnPortMessage(NMEA_DATA, record);
+    return true;
+}
+
+bool Nmea::ParseBlock(const std::string& block)
+{
+    FixValid = false;
+    VtgParsed = false;
+    GllValid = false;
+    GgaValid = false;
+    // the first complete line of each kind
+    std::string lines[4];  // VTG, GLL, GGA, RMC
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = block.find('\n', from);
+        if (end == std::string::npos)
+            break;
+        const std::string line = block.substr(from, end + 1 - from);
+        from = end + 1;
+        int index = -1;
+        switch (KindOfAddress(AddressOf(line))) {
+        case KIND_VTG: index = 0; break;
+        case KIND_GLL: index = 1; break;
+        case KIND_GGA: index = 2; break;
+        case KIND_RMC: index = 3; break;
+        default: break;
+        }
+        if (index >= 0 && lines[index].empty())
+            lines[index] = line.substr(0, kMaxSentenceText);
+    }
+    bool any = false;
+    if (!lines[1].empty() && ParseGll(lines[1])) {
+        Latitude = GllLatitude;
+        Longitude = GllLongitude;
+        any = true;
+    }
+    if (!lines[0].empty() && ParseVtg(lines[0])) {
+        if (VtgCourse)
+            CourseTrue = *VtgCourse;
+        if (VtgSpeed)
+            SpeedKnots = *VtgSpeed;
+        if (VtgVariation)
+            MagVariation = *VtgVariation;
+        any = true;
+    }
+    if (!lines[2].empty() && ParseGga(lines[2])) {
+        Latitude = GgaLatitude;
+        Longitude = GgaLongitude;
+        any = true;
+    }
+    if (!lines[3].empty() && ParseRmc(lines[3]))
+        any = true;
+    FixValid = FixValid || GllValid || GgaValid;
+    return any;
+}
+
+// ---- AIS
+
+bool Nmea::AddFragment(Assemblies& assemblies, const VdmFragment& fragment, std::string& complete)
+{
+    if (fragment.count == 1) {
+        // a one-part message never disturbs an assembly in progress
+        complete.assign(fragment.payload);
+        return true;
+    }
+    Assembly& a = assemblies[fragment.sequence < 0 ? 10 : static_cast<std::size_t>(fragment.sequence)];
+    if (fragment.number == 1) {
+        if (a.next != 0)
+            ++DroppedFragments;
+        a.count = fragment.count;
+        a.next = 2;
+        a.payload.assign(fragment.payload);
+        return false;
+    }
+    if (a.next == 0 || a.count != fragment.count || a.next != fragment.number
+        || a.payload.size() + fragment.payload.size() > kMaxPayload) {
+        // a fragment of another message, or one missing before it
+        if (a.next != 0)
+            ++DroppedFragments;
+        ++DroppedFragments;
+        a = Assembly{};
+        return false;
+    }
+    a.payload.append(fragment.payload);
+    if (fragment.number < fragment.count) {
+        ++a.next;
+        return false;
+    }
+    complete = std::move(a.payload);
+    a = Assembly{};
+    return true;
+}
+
+bool Nmea::ParseVdm(const std::string& text, std::string& complete)
+{
+    VdmReady = false;
+    VdmFragment fragment;
+    if (!ParseVdmText(text, fragment))
+        return false;
+    VdmReady = true;
+    AddFragment(vdm_, fragment, complete);
+    return true;
+}
+
+bool Nmea::ParseVdo(const std::string& text, std::string& complete)
+{
+    VdoSeen = false;
+    VdmFragment fragment;
+    if (!ParseVdmText(text, fragment))
+        return false;
+    VdoSeen = true;
+    AddFragment(vdo_, fragment, complete);
+    return true;
+}
+
+void Nmea::DecodeVdo(const std::string& payload)
+{
+    OwnShipAisReport r;
+    if (!ownShipDecoder_ || !ownShipDecoder_->Decode(payload, r))
+        return;
+    char line[128];
+    switch (r.messageId) {
+    case 1:
+    case 2:
+    case 3:
+    case 18:
+        if (UseVDO) {
+            if (r.positionValid) {
+                Latitude = r.latitude;
+                Longitude = r.longitude;
+                FixSeen = true;
+                SpeedKnots = r.speedKnots;
+                CourseTrue = r.course;
+                MagVariation = 0;
+                FixValid = true;
+                LastFixTick = MonotonicMs();
+                Status("VDO");
+            } else {
+                FixSeen = false;
+                FixValid = false;
+                Status("VDO SEM POS");
+            }
+        }
+        std::snprintf(line, sizeof line, "VDO hdg = %.1f %c", r.heading, r.headingValid ? 'S' : 'N');
+        MonitorLog(line);
+        VdoHeadingValid = r.headingValid ? 1 : 0;
+        VdoHeading = static_cast<int>(r.heading);
+        break;
+    case 5:
+    case 24:
+        std::snprintf(line, sizeof line, "VDO A=%d B=%d C=%d D=%d (L=%d B=%d)", r.a, r.b, r.c, r.d,
+                      r.a + r.b, r.c + r.d);
+        MonitorLog(line);
+        VdoDimensions = {r.a, r.b, r.c, r.d};
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- parsers
+
+bool Nmea::ParseRmc(const std::string& text)
+{
+    FixValid = false;
+    RmcValues v;
+    if (!ParseRmcText(text, v))
+        return false;
+    FixSeen = true;
+    FixValid = true;
+    Latitude = v.latitude;
+    Longitude = v.longitude;
+    if (v.speedKnots)
+        SpeedKnots = *v.speedKnots;
+    if (v.courseTrue)
+        CourseTrue = *v.courseTrue;
+    if (v.variation)
+        MagVariation = *v.variation;
+    return true;
+}
+
+bool Nmea::ParseGll(const std::string& text)
+{
+    GllValid = false;
+    GllValues v;
+    if (!ParseGllText(text, v))
+        return false;
+    GllLatitude = v.latitude;
+    GllLongitude = v.longitude;
+    GllStatus = v.valid ? 1.0 : 0.0;
+    GllValid = v.valid;
+    return true;
+}
+
+bool Nmea::ParseGga(const std::string& text)
+{
+    GgaValid = false;
+    GgaValues v;
+    if (!ParseGgaText(text, v))
+        return false;
+    GgaLatitude = v.latitude;
+    GgaLongitude = v.longitude;
+    GgaQuality = v.quality;
+    GgaValid = v.quality > 0;
+    return true;
+}
+
+bool Nmea::ParseVtg(const std::string& text)
+{
+    VtgParsed = false;
+    VtgValues v;
+    if (!ParseVtgText(text, v))
+        return false;
+    VtgCourse = v.courseTrue;
+    VtgSpeed = v.speedKnots;
+    VtgVariation = v.variation;
+    VtgParsed = true;
+    return true;
+}
+
+bool Nmea::ParseDbt(const std::string& text)
+{
+    DbtValid = 0.0;
+    double depth = 0;
+    if (!ParseDbtText(text, depth))
+        return false;
+    DbtDepth = depth;
+    DbtValid = 1.0;
+    return true;
+}
+
+bool Nmea::ParseDpt(const std::string& text)
+{
+    DptValid = 0.0;
+    DptValues v;
+    if (!ParseDptText(text, v))
+        return false;
+    DptDepth = v.depth;
+    DptOffset = v.offset;
+    DptValid = 1.0;
+    return true;
+}
+
+bool Nmea::ParseHdm(const std::string& text)
+{
+    HdmValid = false;
+    double heading = 0;
+    if (!ParseHeadingText(text, heading))
+        return false;
+    HdmHeading = heading;
+    HdmValid = true;
+    return true;
+}
+
+bool Nmea::ParseHdt(const std::string& text)
+{
+    HdtValid = false;
+    double heading = 0;
+    if (!ParseHeadingText(text, heading))
+        return false;
+    HdtHeading = heading;
+    HdtValid = true;
+    return true;
+}
+
+std::optional<double> Nmea::OwnTrueHeading() const
+{
+    if (HdtValid)
+        return HdtHeading;
+    if (HdmValid)
+        return HdmHeading - MagVariation;
+    if (VdoHeadingValid)
+        return VdoHeading;
+    return std::nullopt;
+}
+
+bool Nmea::ParseTtm(const std::string& text)
+{
+    TtmValues v;
+    if (!ParseTtmText(text, v))
+        return false;
+    const int index = std::max(v.number - 1, 0);
+    if (index >= kTtmSlots)
+        return false;
+    LastTtmIndex = index;
+    TtmTarget& slot = TtmTargets[static_cast<std::size_t>(index)];
+    slot.valid = false;
+    // Without an own position the east-west offset has no scale.
+    TtmOffset offset;
+    if (!(FixSeen || FixValid) || !TtmOffsetFrom(v, Latitude, OwnTrueHeading(), offset))
+        return false;
+    slot.latitudeOffset = offset.latitudeOffset;
+    slot.longitudeOffset = offset.longitudeOffset;
+    if (offset.course)
+        slot.course = *offset.course;
+    if (v.speedKnots)
+        slot.speed = *v.speedKnots;
+    slot.valid = true;
+    return true;
+}
+
+bool Nmea::ParseWpl(const std::string& text)
+{
+    WplValid = false;
+    WplValues v;
+    if (!ParseWplText(text, v))
+        return false;
+    WplLatitude = v.latitude;
+    WplLongitude = v.longitude;
+    WplName = std::move(v.name);
+    WplValid = true;
+    return true;
+}
+
+bool Nmea::ParseRte(const std::string& text, bool& complete)
+{
+    complete = false;
+    RteFragmentValid = false;
+    RteValues v;
+    if (!ParseRteText(text, v))
+        return false;
+    if (v.number == 1) {
+        if (rteNext_ != 0)
+            ++DroppedFragments;
+        RteName = v.routeName;
+        RteWaypointNames = v.waypointNames;
+        rteTotal_ = v.total;
+    } else {
+        const bool follows = rteNext_ == v.number && rteTotal_ == v.total && RteName == v.routeName;
+        const std::size_t grown = RteWaypointNames.size() + 1 + v.waypointNames.size();
+        if (!follows || grown > kMaxRouteNames) {
+            if (rteNext_ != 0)
+                ++DroppedFragments;
+            ++DroppedFragments;
+            rteNext_ = 0;
+            RteWaypointNames.clear();
+            return false;
+        }
+        if (!RteWaypointNames.empty() && !v.waypointNames.empty())
+            RteWaypointNames += ',';
+        RteWaypointNames += v.waypointNames;
+    }
+    RteFragmentValid = true;
+    complete = v.number == v.total;
+    rteNext_ = complete ? 0 : v.number + 1;
+    return true;
+}
+
+bool Nmea::ParseRtc(const std::string& text)
+{
+    RenameValid = false;
+    RtcValues v;
+    if (!ParseRtcText(text, v))
+        return false;
+    RenameOld = std::move(v.oldName);
+    RenameNew = std::move(v.newName);
+    RenameValid = true;
+    return true;
+}
+
+// ---- depth and heading
+
+bool Nmea::GetDepth(double& depth, int increment, bool& stale, double transducerOffset)
+{
+    depth = 0;
+    stale = false;
+    if (DptValid == 1.0)
+        depth = DptDepth + DptOffset;
+    else if (DbtValid == 1.0)
+        depth = DbtDepth + transducerOffset;
+    else
+        return false;
+    depthPolls_ += increment;
+    if (depthPolls_ > kDepthPollLimit) {
+        DptValid = 0.0;
+        DbtValid = 0.0;
+        depthPolls_ = 0;
+        stale = true;
+    }
+    return true;
+}
+
+bool Nmea::GetHeading(double& heading, int increment, bool& stale, bool& isTrue)
+{
+    heading = 0;
+    stale = false;
+    if (HdmValid) {
+        heading = HdmHeading;
+        isTrue = false;
+    } else if (HdtValid) {
+        heading = HdtHeading;
+        isTrue = true;
+    } else {
+        return false;
+    }
+    headingPolls_ += increment;
+    if (headingPolls_ > kHeadingPollLimit) {
+        HdmValid = false;
+        HdtValid = false;
+        headingPolls_ = 0;
+        WriteLog("HDM/HDT Timeout!");
+        stale = true;
+    }
+    return true;
+}

@@ -1,0 +1,246 @@
+#pragma once
+// The program's NMEA 0183 input object. It owns the GPS port and the extra
+// input ports, receives their sentence events on the user-interface thread,
+// parses each sentence by its kind, keeps the fix, depth, heading, radar
+// targets, AIS assemblies and the last waypoint and route, and forwards
+// targets, AIS messages, waypoints and routes to its owner. Sentences that do
+// not come from its serial ports enter through FeedSentence.
+#include "config/FixedText.h"
+#include "links/Nmeaparsers.h"
+#include "links/Sentence.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SerialDevice;
+
+// The last sentence of each kind and when it came, logged at program exit.
+enum LastSentenceSlot : int {
+    LAST_VDM, LAST_VDO, LAST_RMC, LAST_GLL, LAST_VTG, LAST_GGA, LAST_HDM,
+    LAST_HDT, LAST_TTM, LAST_TLL, LAST_DBT, LAST_DPT, LAST_ANY, LAST_COUNT
+};
+extern std::array<QDateTime, LAST_COUNT> LastSentenceTime;
+extern std::array<std::string, LAST_COUNT> LastSentenceText;
+
+// What the input object shows in the NMEA monitor window while it is open.
+class NmeaMonitor
+{
+public:
+    virtual ~NmeaMonitor() = default;
+    virtual void AddLogLine(const std::string& line) = 0;
+    virtual void ShowLastSentence(const std::string& line) = 0;
+    virtual void ShowStatus(const std::string& status) = 0;
+    // The valid fix: latitude, longitude in signed degrees, the local time.
+    virtual void ShowFix(double latitude, double longitude, const QDateTime& time) = 0;
+};
+
+// The rebroadcast queue of the NMEA sharing server, while its window exists.
+class SentenceRebroadcast
+{
+public:
+    virtual ~SentenceRebroadcast() = default;
+    virtual void QueueSentence(const std::string& text) = 0;
+};
+
+// What an own-ship AIS report (VDO) gives the input object.
+struct OwnShipAisReport
+{
+    int messageId = 0;
+    bool positionValid = false;
+    double latitude = 0, longitude = 0;  // signed degrees
+    double speedKnots = 0, course = 0;
+    double heading = 0;
+    bool headingValid = false;
+    int a = 0, b = 0, c = 0, d = 0;  // antenna to bow, stern, port, starboard, metres
+};
+
+// Decodes a complete AIS payload of the own ship.
+class OwnShipAisDecoder
+{
+public:
+    virtual ~OwnShipAisDecoder() = default;
+    virtual bool Decode(const std::string& payload, OwnShipAisReport& report) = 0;
+};
+
+struct TtmTarget
+{
+    double latitudeOffset = 0;   // degrees north of the own ship
+    double longitudeOffset = 0;  // degrees east
+    double course = 0;           // degrees true
+    double speed = 0;            // knots
+    bool valid = false;
+};
+
+class Nmea
+{
+public:
+    // The owner's callback: code and the sentence event; the owner reads the
+    // parsed state from this object during the call.
+    using Handler = std::function<int(int code, const SentenceEvent& record)>;
+
+    static constexpr int kAuxPorts = 32;
+    static constexpr int kTtmSlots = 99;
+    static constexpr std::int64_t kFixTimeoutMs = 10000;
+    static constexpr std::size_t kMaxPayload = 511;
+
+    Nmea();
+    ~Nmea();
+    Nmea(const Nmea&) = delete;
+    Nmea& operator=(const Nmea&) = delete;
+
+    void SetHandler(Handler handler);
+    bool Subscribe(int code);
+    bool IsSubscribed(int code) const;
+    int NotifyOwner(int code, const SentenceEvent& record);
+
+    // Opens the GPS port after closing every port. The name is upper-cased in
+    // place (a device path is kept as it is); a name that is no serial port
+    // ("TCPIP", "EXT", "NULL") opens nothing and succeeds: the fix then comes
+    // from the network.
+    bool OpenPort(QString& portName, int speed);
+    template <std::size_t N>
+    bool OpenPort(FixedText<N>& portName, int speed)
+    {
+        QString name = QString::fromUtf8(portName.c_str());
+        const bool ok = OpenPort(name, speed);
+        portName = name;
+        return ok;
+    }
+    bool OpenAuxPort(int slot, QString& portName, int speed);
+    bool CloseAuxPort(int slot);
+    void ClosePorts();
+
+    int OnPortMessage(int code, const SentenceEvent& data);
+    bool FeedSentence(const std::string& text);
+    bool ParseBlock(const std::string& block);
+
+    bool GetDepth(double& depth, int increment, bool& stale, double transducerOffset);
+    bool GetHeading(double& heading, int increment, bool& stale, bool& isTrue);
+    bool GetLastRmc(std::string& out);
+    bool QueueOutput(const std::string& text);
+    int MainPortHandle() const;
+    SerialDevice* GpsPort() const { return gpsPort_.get(); }
+    SerialDevice* AuxPort(int slot) const;
+
+    // The windows that show or rebroadcast sentences, while they exist.
+    void SetMonitor(NmeaMonitor* monitor) { monitor_ = monitor; }
+    void SetRebroadcast(SentenceRebroadcast* rebroadcast) { rebroadcast_ = rebroadcast; }
+    void SetOwnShipDecoder(std::unique_ptr<OwnShipAisDecoder> decoder);
+
+    // The parsers: each commits its sentence's values only when it parsed.
+    bool ParseRmc(const std::string& text);
+    bool ParseGll(const std::string& text);
+    bool ParseGga(const std::string& text);
+    bool ParseVtg(const std::string& text);
+    bool ParseDbt(const std::string& text);
+    bool ParseDpt(const std::string& text);
+    bool ParseHdm(const std::string& text);
+    bool ParseHdt(const std::string& text);
+    bool ParseTtm(const std::string& text);
+    bool ParseWpl(const std::string& text);
+    // complete: this sentence finished its route.
+    bool ParseRte(const std::string& text, bool& complete);
+    bool ParseRtc(const std::string& text);
+
+    // ---- the fix block
+    bool FixSeen = false;
+    double Latitude = 0;
+    double Longitude = 0;
+    double SpeedKnots = 0;
+    double CourseTrue = 0;
+    double MagVariation = 0;
+    bool FixValid = false;
+    std::int64_t LastFixTick = 0;
+
+    // ---- GLL, VTG, GGA
+    double GllLatitude = 0, GllLongitude = 0;
+    double GllStatus = 0;
+    bool GllValid = false;
+    std::optional<double> VtgCourse, VtgSpeed, VtgVariation;
+    bool VtgParsed = false;
+    bool GgaValid = false;
+    int GgaQuality = 0;
+    double GgaLatitude = 0, GgaLongitude = 0;
+
+    // ---- depth and heading
+    double DbtDepth = 0;
+    double DbtValid = 0;
+    double DptDepth = 0, DptOffset = 0;
+    double DptValid = 0;
+    double HdmHeading = 0, HdtHeading = 0;
+    bool HdmValid = false, HdtValid = false;
+
+    // ---- radar targets
+    std::array<TtmTarget, kTtmSlots> TtmTargets{};
+    int LastTtmIndex = 0;
+
+    // ---- AIS
+    bool VdmReady = false;
+    std::string VdmPayload;  // the complete message while the owner is told of it
+    bool VdoSeen = false;
+    int VdoHeading = 0;
+    int VdoHeadingValid = 0;
+    std::array<int, 4> VdoDimensions{};
+    bool UseVDO = false;
+
+    // ---- waypoint, route, route name
+    double WplLatitude = 0, WplLongitude = 0;
+    std::string WplName;
+    bool WplValid = false;
+    std::string RteName;
+    std::string RteWaypointNames;
+    bool RteFragmentValid = false;
+    std::string RenameOld, RenameNew;
+    bool RenameValid = false;
+
+    std::string LastError;
+
+    // Sentences parsed that a broken or interrupted assembly dropped (AIS
+    // fragments and route sentences).
+    std::uint64_t DroppedFragments = 0;
+
+private:
+    struct Assembly
+    {
+        int count = 0;
+        int next = 0;  // the fragment number expected next; 0 = none pending
+        std::string payload;
+    };
+    // One pending assembly per sequence id (0..9) and one for fragments
+    // without an id.
+    using Assemblies = std::array<Assembly, 11>;
+
+    bool AddFragment(Assemblies& assemblies, const VdmFragment& fragment, std::string& complete);
+    bool ParseVdm(const std::string& text, std::string& complete);
+    bool ParseVdo(const std::string& text, std::string& complete);
+    void DecodeVdo(const std::string& payload);
+    bool OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed);
+    void Stamp(int slot, const std::string& text);
+    void ClearOnPortFailure(const std::string& portName);
+    std::optional<double> OwnTrueHeading() const;
+    void Status(const char* status);
+    void MonitorLog(const std::string& line);
+
+    Handler handler_;
+    std::vector<int> codes_;
+    std::unique_ptr<SerialDevice> gpsPort_;
+    std::array<std::unique_ptr<SerialDevice>, kAuxPorts> auxPorts_;
+    int depthPolls_ = 0;
+    int headingPolls_ = 0;
+    Assemblies vdm_;
+    Assemblies vdo_;
+    bool lastFedParsed_ = false;  // the sentence a PFEC carried parsed
+    int rteTotal_ = 0;
+    int rteNext_ = 0;  // the RTE sentence number expected next; 0 = no route pending
+    NmeaMonitor* monitor_ = nullptr;
+    SentenceRebroadcast* rebroadcast_ = nullptr;
+    std::unique_ptr<OwnShipAisDecoder> ownShipDecoder_;
+};

@@ -1,0 +1,450 @@
+#include "links/Rthread.h"
+
+#include "platform/Messages.h"
+#include "shell/Log.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+LatestSentenceTable LatestSentence;
+
+namespace {
+
+constexpr int kJoinedKinds[] = {KIND_RMC, KIND_GGA, KIND_VTG, KIND_GLL, KIND_VDM, KIND_VDO,
+                                KIND_DPT, KIND_DBT, KIND_WPL, KIND_RTE, KIND_HDM, KIND_HDT};
+constexpr std::size_t kMaxJoined = 1023;
+
+std::int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A reader must never show a window itself: the message goes to the
+// user-interface thread, and the reader goes on (or ends) without waiting.
+void PostErrorMessage(const char* text)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const QString message = QString::fromUtf8(text);
+    QMetaObject::invokeMethod(
+        app, [message] { ShowMessage(message, QStringLiteral("ERRO"), MB_OK, MB_ICONERROR); },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+// ---- LatestSentenceTable
+
+void LatestSentenceTable::Store(int kind, const std::string& text)
+{
+    if (kind < 0 || kind >= kKinds || kind == KIND_OTHER)
+        return;
+    std::lock_guard<std::mutex> guard(lock_);
+    slots_[static_cast<std::size_t>(kind)].assign(text, 0, kMaxSentenceText);
+}
+
+void LatestSentenceTable::Clear()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    for (std::string& s : slots_)
+        s.clear();
+}
+
+void LatestSentenceTable::ClearOnSilence()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    for (int kind : kJoinedKinds)
+        slots_[static_cast<std::size_t>(kind)].clear();
+}
+
+std::string LatestSentenceTable::Joined() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    std::string joined;
+    for (int kind : kJoinedKinds) {
+        const std::string& s = slots_[static_cast<std::size_t>(kind)];
+        if (joined.size() + s.size() <= kMaxJoined)
+            joined += s;
+    }
+    return joined;
+}
+
+std::string LatestSentenceTable::Get(int kind) const
+{
+    if (kind < 0 || kind >= kKinds)
+        return {};
+    std::lock_guard<std::mutex> guard(lock_);
+    return slots_[static_cast<std::size_t>(kind)];
+}
+
+// ---- ReadThread
+
+struct ReadThread::Delivery
+{
+    enum State { Pending, Running, Done, Cancelled };
+    std::mutex lock;
+    std::condition_variable changed;
+    State state = Pending;
+    int code = 0;
+    SentenceEvent event;
+};
+
+ReadThread::ReadThread(int fd, int sleepMs)
+    : fd_(fd), sleepMs_(std::max(0, sleepMs))
+{
+    LatestSentence.Clear();
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    context_ = new QObject;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        context_->moveToThread(app->thread());
+    line_.reserve(kLineCapacity);
+    thread_ = std::thread([this] { Execute(); });
+}
+
+ReadThread::~ReadThread()
+{
+    Stop();
+    if (wakeFd_ >= 0)
+        close(wakeFd_);
+    // Hand-overs still queued die with their context; they hold no pointer
+    // to this object.
+    if (context_->thread() == QThread::currentThread())
+        delete context_;
+    else
+        context_->deleteLater();
+}
+
+void ReadThread::SetCallback(Callback callback)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    callback_ = std::move(callback);
+}
+
+bool ReadThread::AddEventCode(int code)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (std::find(codes_.begin(), codes_.end(), code) == codes_.end())
+        codes_.push_back(code);
+    return true;
+}
+
+void ReadThread::SetPortName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    portName_ = name.substr(0, 255);
+}
+
+std::string ReadThread::PortName() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return portName_;
+}
+
+void ReadThread::SetSilenceTimeout(int ms)
+{
+    silenceMs_ = std::max(1, ms);
+    Wake();
+}
+
+bool ReadThread::Subscribed(int code) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+void ReadThread::Stop()
+{
+    stop_ = true;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        codes_.clear();
+    }
+    {
+        std::lock_guard<std::mutex> guard(deliveryLock_);
+        if (current_) {
+            std::lock_guard<std::mutex> g(current_->lock);
+            if (current_->state == Delivery::Pending)
+                current_->state = Delivery::Cancelled;
+            current_->changed.notify_all();
+        }
+    }
+    Wake();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+void ReadThread::Wake()
+{
+    if (wakeFd_ < 0)
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
+}
+
+bool ReadThread::WaitForWake(int timeoutMs)
+{
+    pollfd p{wakeFd_, POLLIN, 0};
+    const int r = poll(&p, 1, std::max(0, timeoutMs));
+    if (r > 0 && (p.revents & POLLIN)) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
+        return true;
+    }
+    return false;
+}
+
+bool ReadThread::Notify(int code, const SentenceEvent& event)
+{
+    if (stop_ || !Subscribed(code))
+        return false;
+    Callback callback;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        callback = callback_;
+    }
+    auto delivery = std::make_shared<Delivery>();
+    delivery->code = code;
+    delivery->event = event;
+    {
+        std::lock_guard<std::mutex> guard(deliveryLock_);
+        current_ = delivery;
+    }
+    const bool posted = QMetaObject::invokeMethod(
+        context_,
+        [delivery, callback] {
+            {
+                std::lock_guard<std::mutex> guard(delivery->lock);
+                if (delivery->state != Delivery::Pending)
+                    return;
+                delivery->state = Delivery::Running;
+            }
+            if (callback)
+                callback(delivery->code, delivery->event);
+            std::lock_guard<std::mutex> guard(delivery->lock);
+            delivery->state = Delivery::Done;
+            delivery->changed.notify_all();
+        },
+        Qt::QueuedConnection);
+    bool delivered = false;
+    if (posted) {
+        std::unique_lock<std::mutex> wait(delivery->lock);
+        delivery->changed.wait(wait, [&] { return delivery->state == Delivery::Done || stop_; });
+        if (delivery->state == Delivery::Pending)
+            delivery->state = Delivery::Cancelled;
+        delivered = delivery->state != Delivery::Cancelled;
+    }
+    std::lock_guard<std::mutex> guard(deliveryLock_);
+    current_.reset();
+    return delivered;
+}
+
+bool ReadThread::GetLatestSentences(std::string& out)
+{
+    std::string fresh = LatestSentence.Joined();
+    std::lock_guard<std::mutex> guard(lock_);
+    out = joined_;
+    joined_ = std::move(fresh);
+    return true;
+}
+
+bool ReadThread::GetRawHistory(std::string& out) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!ringFull_) {
+        out.assign(ring_.data(), ringPos_);
+    } else {
+        out.assign(ring_.data() + ringPos_, kLineCapacity - ringPos_);
+        out.append(ring_.data(), ringPos_);
+    }
+    return true;
+}
+
+bool ReadThread::QueueOutput(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!output_.empty())
+            return false;
+        output_ = text;
+    }
+    Wake();
+    return true;
+}
+
+bool ReadThread::GetPendingOutput(std::string& out) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    out = output_;
+    return !out.empty();
+}
+
+ReadThreadCounts ReadThread::Counts() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return counts_;
+}
+
+void ReadThread::Execute()
+{
+    if (fd_ < 0) {
+        WriteLog("SERIAL - Essa porta não pode ser usada!");
+        PostErrorMessage("Essa porta não pode ser usada!");
+        return;
+    }
+    if (wakeFd_ < 0) {
+        WriteLog("SERIAL - Erro não esperado na interface serial!");
+        PostErrorMessage("Erro não esperado na interface serial!");
+        return;
+    }
+    std::int64_t lastByte = NowMs();
+    bool failing = false;         // the port hung up or failed: wait before reading again
+    bool errorReported = false;   // one NMEA_ERROR per failure, until bytes flow again
+    char buffer[4096];
+    while (!stop_) {
+        if (sleepMs_ > 0 && WaitForWake(sleepMs_))
+            continue;
+        WriteOutput();
+        const int silence = silenceMs_;
+        const std::int64_t elapsed = NowMs() - lastByte;
+        if (elapsed >= silence) {
+            SilenceStep();
+            lastByte = NowMs();
+            continue;
+        }
+        const int timeout = static_cast<int>(silence - elapsed);
+        if (failing) {
+            if (!WaitForWake(std::min(timeout, kErrorRetryMs)))
+                failing = false;
+            continue;
+        }
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int r = poll(fds, 2, timeout);
+        if (r <= 0)
+            continue;  // time-out (silence is handled above) or a signal
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
+        }
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+            continue;
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n > 0) {
+            lastByte = NowMs();
+            errorReported = false;
+            ProcessBytes(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        // No byte although the port was ready: it hung up (an unplugged
+        // adapter, a pseudo-terminal whose other side closed) or failed.
+        tcflush(fd_, TCIOFLUSH);
+        failing = true;
+        if (!errorReported) {
+            errorReported = true;
+            SentenceEvent event;
+            event.portName = PortName();
+            Notify(NMEA_ERROR, event);
+        }
+    }
+}
+
+void ReadThread::SilenceStep()
+{
+    SentenceEvent event;
+    event.portName = PortName();
+    Notify(NMEA_TIMEOUT, event);
+    line_.clear();
+    LatestSentence.ClearOnSilence();
+}
+
+void ReadThread::WriteOutput()
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (output_.empty())
+            return;
+        text.swap(output_);
+    }
+    std::size_t done = 0;
+    const std::int64_t deadline = NowMs() + silenceMs_;
+    while (done < text.size() && !stop_) {
+        const ssize_t n = write(fd_, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        const std::int64_t left = deadline - NowMs();
+        if (left <= 0)
+            return;  // the other side does not take it: the text is lost
+        pollfd fds[2] = {{fd_, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
+        poll(fds, 2, static_cast<int>(left));
+    }
+}
+
+void ReadThread::ProcessBytes(const char* data, std::size_t size)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (std::size_t i = 0; i < size; ++i) {
+            ring_[ringPos_] = data[i];
+            if (++ringPos_ == kLineCapacity) {
+                ringPos_ = 0;
+                ringFull_ = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < size && !stop_; ++i) {
+        line_.push_back(data[i]);
+        if (data[i] == '\n') {
+            HandleLine();
+            line_.clear();
+        } else if (line_.size() >= kLineCapacity - 2) {
+            // a line that never ends is dropped once it fills the buffer
+            std::lock_guard<std::mutex> guard(lock_);
+            ++counts_.tooLong;
+            line_.clear();
+        }
+    }
+}
+
+void ReadThread::HandleLine()
+{
+    const LineRecognition r = RecogniseLine(line_);
+    if (r.verdict != LineVerdict::Sentence) {
+        std::lock_guard<std::mutex> guard(lock_);
+        switch (r.verdict) {
+        case LineVerdict::BadChecksum: ++counts_.badChecksum; break;
+        case LineVerdict::NoCrLf: ++counts_.noCrLf; break;
+        case LineVerdict::TooLong: ++counts_.tooLong; break;
+        default: ++counts_.notSentence; break;
+        }
+        return;
+    }
+    SentenceEvent event;
+    event.kind = r.kind;
+    event.text = line_.substr(r.textStart);
+    event.portName = PortName();
+    LatestSentence.Store(r.kind, event.text);
+    const bool delivered = Notify(NMEA_DATA, event);
+    std::lock_guard<std::mutex> guard(lock_);
+    if (delivered)
+        ++counts_.events;
+    else
+        ++counts_.undelivered;
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The read thread of one open input port: it reads the port, assembles lines,
+// recognises each sentence by its address, keeps the latest sentence of each
+// kind, and hands every event to the user-interface thread, waiting until the
+// owner's callback has run there. It also writes the one text queued for
+// output and reports silence and read errors.
+#include "links/Sentence.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QObject;
+
+// The latest sentence of each recognised kind, shared by every read thread
+// of the program (a second port overwrites the first port's sentence of the
+// same kind). Each slot holds the text from the formatter to its CR LF.
+class LatestSentenceTable
+{
+public:
+    void Store(int kind, const std::string& text);
+    void Clear();
+    // Empties the slots of the kinds a silent port no longer vouches for
+    // (all but TTM, TLL and PFEC).
+    void ClearOnSilence();
+    // The slots of RMC, GGA, VTG, GLL, VDM, VDO, DPT, DBT, WPL, RTE, HDM and
+    // HDT joined in that order, at most 1023 characters (a slot that would
+    // not fit whole is left out).
+    std::string Joined() const;
+    std::string Get(int kind) const;
+
+private:
+    static constexpr int kKinds = 20;
+    mutable std::mutex lock_;
+    std::array<std::string, kKinds> slots_;
+};
+
+extern LatestSentenceTable LatestSentence;
+
+// Counts of what the thread made of the lines it completed.
+struct ReadThreadCounts
+{
+    std::uint64_t events = 0;         // NMEA_DATA events handed over
+    std::uint64_t badChecksum = 0;
+    std::uint64_t noCrLf = 0;
+    std::uint64_t notSentence = 0;
+    std::uint64_t tooLong = 0;        // over-long sentences and lines
+    std::uint64_t undelivered = 0;    // recognised but not handed over (no subscription, stopping)
+    std::uint64_t Dropped() const { return badChecksum + noCrLf + notSentence + tooLong + undelivered; }
+};
+
+class ReadThread
+{
+public:
+    // The owner's callback, run on the user-interface thread. For NMEA_DATA
+    // the event carries the sentence; for NMEA_TIMEOUT and NMEA_ERROR only
+    // its port name is set. The event is valid during the call only.
+    using Callback = std::function<int(int code, const SentenceEvent& event)>;
+
+    static constexpr std::size_t kLineCapacity = 1024;
+    static constexpr int kDefaultSilenceMs = 10000;
+    static constexpr int kErrorRetryMs = 1000;
+
+    // Starts reading fd (a non-blocking descriptor the caller keeps open
+    // until Stop has returned). sleepMs pauses before every read.
+    explicit ReadThread(int fd, int sleepMs = 0);
+    // Stops and joins the thread.
+    ~ReadThread();
+    ReadThread(const ReadThread&) = delete;
+    ReadThread& operator=(const ReadThread&) = delete;
+
+    void SetCallback(Callback callback);
+    bool AddEventCode(int code);
+    void SetPortName(const std::string& name);
+    std::string PortName() const;
+    // The silence interval (10 s unless a test shortens it).
+    void SetSilenceTimeout(int ms);
+
+    // Requests the end, wakes the thread (also out of a hand-over it is
+    // waiting on: that event is then not delivered) and joins it. Safe to
+    // call from inside the callback and more than once.
+    void Stop();
+
+    // Hands one event to the user-interface thread and waits until the
+    // callback has run; false when stopping or the code is not subscribed.
+    bool Notify(int code, const SentenceEvent& event);
+
+    // The joined latest sentences built by the previous call (empty at the
+    // first); then builds the joined text anew.
+    bool GetLatestSentences(std::string& out);
+    // The last bytes received, oldest first (at most kLineCapacity).
+    bool GetRawHistory(std::string& out) const;
+
+    // The output slot: one text for the thread to write. QueueOutput fills
+    // only an empty slot (false when it was busy); the caller has checked
+    // the text.
+    bool QueueOutput(const std::string& text);
+    bool GetPendingOutput(std::string& out) const;
+
+    ReadThreadCounts Counts() const;
+
+private:
+    struct Delivery;
+
+    void Execute();
+    void ProcessBytes(const char* data, std::size_t size);
+    void HandleLine();
+    void SilenceStep();
+    void WriteOutput();
+    bool WaitForWake(int timeoutMs);
+    void Wake();
+    bool Subscribed(int code) const;
+
+    int fd_;
+    int wakeFd_ = -1;
+    int sleepMs_;
+    std::atomic<int> silenceMs_{kDefaultSilenceMs};
+    std::atomic<bool> stop_{false};
+
+    mutable std::mutex lock_;  // callback, codes, port name, output slot, ring, counts
+    Callback callback_;
+    std::vector<int> codes_;
+    std::string portName_;
+    std::string output_;
+    std::array<char, kLineCapacity> ring_{};
+    std::size_t ringPos_ = 0;
+    bool ringFull_ = false;
+    ReadThreadCounts counts_;
+    std::string joined_;
+
+    std::mutex deliveryLock_;
+    std::shared_ptr<Delivery> current_;
+    QObject* context_ = nullptr;  // lives on the user-interface thread; runs the hand-overs
+
+    std::string line_;  // reader thread only
+    std::thread thread_;
+};
