@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +15,10 @@
 #include "KapCharts.h"
 #include "charts/Imagereader.h"
 #include "charts/Kapformat.h"
+#include "charts/Kapgen.h"
+#include "MessagesDouble.h"
+#include "platform/StringTable.h"
+#include "shell/Globals.h"
 #include "KapTestUtil.h"
 
 
@@ -75,4 +86,188 @@ TEST(NoaaImageReader, RealChartsDecodeToTheReferenceRaster)
         EXPECT_EQ(QCryptographicHash::hash(rgb, QCryptographicHash::Sha256).toHex(),
                   chart.rgbSha256.toLatin1());
     }
+}
+
+namespace {
+
+long StatusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+// A 400 x 400 window of the largest chart reads only the rows it spans: the
+// peak resident size grows by far less than the 74.6-Mpx raster.
+TEST(NoaaImageReader, WindowOfALargeChartDoesNotHoldItsRaster)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const QString path = QDir(kapDir).filePath(QStringLiteral("14771_1.KAP"));
+    if (!QFileInfo(path).isFile())
+        GTEST_SKIP() << "14771_1.KAP absent";
+    const RasterInfo info = ReadRasterInfo(path);
+    ASSERT_EQ(static_cast<long long>(info.width) * info.height, 9513LL * 7841);
+    // Reset the peak to the present size, then decode.
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            GTEST_SKIP() << "peak resident size cannot be reset here";
+    }
+    const long before = StatusKb("VmRSS:");
+    NoaaImageReader reader;
+    DibBlock dib = reader.Decode(path.toLocal8Bit().constData(), 4000, 3000, 400, 400, 1, info.depth,
+                                 info.rowStep, info.colours, info.bgr, info.width, info.height);
+    ASSERT_FALSE(dib.isNull());
+    const long peak = StatusKb("VmHWM:");
+    RecordProperty("peak_resident_kb", static_cast<int>(peak));
+    RecordProperty("growth_kb", static_cast<int>(peak - before));
+    std::printf("peak resident %ld kB (%ld kB before the decode)\n", peak, before);
+    EXPECT_LT(peak - before, 8 * 1024) << "more than 8 MB for a 400 x 400 window";
+}
+
+namespace {
+
+// A small chart written by KapGen, 3 colours, 60 x 20.
+QString WriteSmallChart(const QTemporaryDir& dir)
+{
+    QImage img(60, 20, QImage::Format_RGB888);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x)
+            img.setPixel(x, y, (x / 7 + y) % 3 == 0 ? qRgb(200, 10, 10)
+                               : (x / 7 + y) % 3 == 1 ? qRgb(10, 200, 10) : qRgb(10, 10, 200));
+    const QString bmp = dir.filePath(QStringLiteral("small.bmp"));
+    img.save(bmp, "BMP");
+    KapGen gen;
+    gen.BitmapPath = bmp.toUtf8().constData();
+    gen.Title = "T";
+    gen.ChartNumber = "1";
+    gen.Scale = "1000";
+    gen.Datum = "WGS84";
+    gen.Projection = "MERCATOR";
+    gen.Edition = "1";
+    gen.Revision = "1";
+    gen.EditionDate = "x";
+    gen.RefPoints[0] = {1, 1, 0, 0};
+    gen.RefPointCount = 1;
+    gen.PlyPoints[0] = {1, 1};
+    gen.PlyPointCount = 1;
+    const QString kap = dir.filePath(QStringLiteral("small.kap"));
+    return gen.WriteKap(kap.toUtf8().constData()) == KapGen::Ok ? kap : QString();
+}
+
+} // namespace
+
+TEST(NoaaImageReader, ImageIsABottomUpBlockWithTheChartColours)
+{
+    QTemporaryDir dir;
+    const QString kap = WriteSmallChart(dir);
+    ASSERT_FALSE(kap.isEmpty());
+    const RasterInfo info = ReadRasterInfo(kap);
+    NoaaImageReader reader;
+    reader.RunLayout = KapLayoutA;
+    Settings.NightMode = false;
+    // Decimation 3 of a 20 x 10 window at (5, 4): 6 x 3 pixels.
+    DibBlock dib = reader.Decode(kap.toLocal8Bit().constData(), 5, 4, 20, 10, 3, info.depth,
+                                 info.rowStep, info.colours, info.bgr, info.width, info.height);
+    ASSERT_FALSE(dib.isNull());
+    BitmapInfoHeader h;
+    ASSERT_TRUE(DibHeaderOf(dib, h));
+    EXPECT_EQ(h.width, 6);
+    EXPECT_EQ(h.height, 3);
+    EXPECT_EQ(h.bitCount, 8);
+    EXPECT_EQ(h.clrUsed, 256u);
+    EXPECT_EQ(h.clrImportant, 3u);
+    const Palette colours = DibColours(dib);
+    ASSERT_EQ(colours.size(), 256);
+    std::vector<std::uint8_t> full(60 * 20, 0);
+    ASSERT_EQ(reader.DecodeIndices(kap.toLocal8Bit().constData(), 0, 0, 60, 20, 1, info.depth, 1, 60,
+                                   20, full.data(), 60),
+              NoaaImageReader::DecodeOk);
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(DibRow(dib, j)[k], full[static_cast<size_t>((4 + 3 * j) * 60 + 5 + 3 * k)]);
+    EXPECT_EQ(colours[DibRow(dib, 0)[0]] & 0xFFFFFF,
+              QImage(dir.filePath(QStringLiteral("small.bmp"))).pixel(5, 4) & 0xFFFFFF);
+    ASSERT_NE(reader.GetPalette(), nullptr);
+    EXPECT_EQ(reader.GetPalette()->size(), 3);
+
+    // Night vision scales the colours of the next image and palette.
+    Settings.NightMode = true;
+    Settings.NightVisionCoef = 0.5f;
+    dib = reader.Decode(kap.toLocal8Bit().constData(), 0, 0, 60, 20, 1, info.depth, info.rowStep,
+                        info.colours, info.bgr, info.width, info.height);
+    Settings.NightMode = false;
+    ASSERT_FALSE(dib.isNull());
+    EXPECT_EQ(qRed(DibColours(dib)[0]), info.bgr[2] / 2);
+    EXPECT_EQ(qRed(reader.GetPalette()->at(0)), info.bgr[2] / 2);
+}
+
+// Damaged rows fail with message 1051 and drop the cached row index; nothing
+// is read outside the chart's bytes.
+TEST(NoaaImageReader, DamagedRowsFailWithTheirMessage)
+{
+    QTemporaryDir dir;
+    const QString kap = WriteSmallChart(dir);
+    ASSERT_FALSE(kap.isEmpty());
+    const RasterInfo info = ReadRasterInfo(kap);
+    QFile f(kap);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    const auto* b = reinterpret_cast<const std::uint8_t*>(good.constData());
+    const std::uint32_t indexStart = KapBigEndian32(b + good.size() - 4);
+    const std::uint32_t row5 = KapBigEndian32(b + indexStart + 4 * 5);
+
+    struct Damage {
+        const char* what;
+        std::function<void(QByteArray&)> apply;
+        int message; // 0: the file cannot be read as a chart at all
+    } damages[] = {
+        {"row number", [&](QByteArray& d) { d[row5] = 9; }, 1051},
+        {"runs past the row", // one-pixel runs that end before the row's width
+         [&](QByteArray& d) {
+             for (std::uint32_t i = row5 + 1; i < KapBigEndian32(b + indexStart + 4 * 6); ++i)
+                 d[i] = 0;
+         },
+         1051},
+        {"offset past the raster",
+         [&](QByteArray& d) { d[indexStart + 4 * 5] = static_cast<char>(0x7F); }, 1051},
+        {"short index", [&](QByteArray& d) { d.remove(indexStart, 8); }, 1011},
+        {"index start past the end",
+         [&](QByteArray& d) { d[d.size() - 4] = static_cast<char>(0x7F); }, 1010},
+        {"three bytes", [&](QByteArray& d) { d = d.left(3); }, 1007},
+    };
+    for (const Damage& dmg : damages) {
+        SCOPED_TRACE(dmg.what);
+        QByteArray bytes = good;
+        dmg.apply(bytes);
+        const QString path = dir.filePath(QStringLiteral("bad.kap"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        MessagesDouble messages;
+        NoaaImageReader reader;
+        reader.RunLayout = KapLayoutA;
+        EXPECT_TRUE(reader.Decode(path.toLocal8Bit().constData(), 0, 0, 60, 20, 1, info.depth, 1,
+                                  info.colours, info.bgr, 60, 20)
+                        .isNull());
+        ASSERT_EQ(messages.Questions().size(), 1);
+        EXPECT_EQ(messages.Questions()[0].caption, QStringLiteral("ERRO IMAGEREADER"));
+        EXPECT_EQ(messages.Questions()[0].text, LoadStr(dmg.message));
+        EXPECT_FALSE(reader.HasRowIndex());
+    }
+    // A missing file gives no image and no message.
+    MessagesDouble messages;
+    NoaaImageReader reader;
+    EXPECT_TRUE(reader.Decode(dir.filePath(QStringLiteral("none.kap")).toLocal8Bit().constData(), 0,
+                              0, 10, 10, 1, 2, 1, 3, info.bgr, 60, 20)
+                    .isNull());
+    EXPECT_TRUE(messages.Questions().isEmpty());
 }
