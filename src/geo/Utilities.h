@@ -14,6 +14,7 @@
 
 #include "platform/DibBlock.h"
 
+class DeviceContext;
 class QIODevice;
 
 // One rectangle of an area decomposition, in degrees (x eastward, y northward).
@@ -161,4 +162,11 @@ public:
     // Replaces the first colours-important entries of the colour table (all
     // of it when that is 0) by the nearest of count colours (4-byte entries).
     bool MapPaletteToNearest(DibBlock& dib, const QRgb* colours, int count) const;
+
+    // ---- Drawing (UtilitiesDrawing.cpp)
+    // The segment 1 -> 2 clipped to the rectangle (bounds included), with the
+    // device context's pen, and, when point 2 lies in the rectangle, two head
+    // strokes of headLength pixels pointing back from it 30 degrees either side.
+    void DrawArrow(DeviceContext& dc, int x1, int y1, int x2, int y2, int left, int top, int right, int bottom,
+                   int headLength) const;
 };

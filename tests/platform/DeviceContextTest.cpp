@@ -66,3 +66,116 @@ TEST(DeviceContext, TwoPassHatchKeepsTheChartBetweenLines)
     EXPECT_GT(blue, 128);
     EXPECT_EQ(red + blue, 256);
 }
+
+TEST(DeviceContext, ExcludedRectanglesAreNotDrawnOn)
+{
+    DeviceContext dc(40, 40);
+    dc.ExcludeClipRect(10, 10, 20, 20);
+    dc.FillRect(0, 0, 40, 40, Brush::Solid(Qt::red));
+    EXPECT_EQ(At(dc, 15, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(At(dc, 9, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(At(dc, 20, 15), qRgb(255, 0, 0)); // right and bottom are exclusive
+    ASSERT_TRUE(dc.ClipRegion().has_value());
+    EXPECT_FALSE(dc.ClipRegion()->Contains(15, 15));
+    dc.SelectClipRegion(nullptr);
+    dc.FillRect(0, 0, 40, 40, Brush::Solid(Qt::blue));
+    EXPECT_EQ(At(dc, 15, 15), qRgb(0, 0, 255));
+}
+
+TEST(DeviceContext, RegionsCombinedByXorLeaveHoles)
+{
+    DeviceContext dc(40, 40);
+    const Region outer = Region::Rect(0, 0, 40, 40);
+    const Region hole = Region::Ellipse(10, 10, 30, 30);
+    dc.FillRegion(outer.Combined(hole, RegionCombine::Xor), Brush::Solid(Qt::black));
+    EXPECT_EQ(At(dc, 20, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(At(dc, 2, 2), qRgb(0, 0, 0));
+    const QPoint triangle[3] = {{0, 0}, {20, 0}, {0, 20}};
+    EXPECT_TRUE(Region::Polygon(triangle, 3).Contains(3, 3));
+    EXPECT_FALSE(Region::Polygon(triangle, 3).Contains(15, 15));
+}
+
+TEST(DeviceContext, AlphaBlendWithAConstantAlpha)
+{
+    DeviceContext dc(20, 20);
+    dc.FillRect(0, 0, 20, 20, Brush::Solid(QColor(0, 0, 0)));
+    QImage tile(16, 16, QImage::Format_ARGB32);
+    tile.fill(QColor(200, 100, 0, 0)); // its own alpha is ignored without per-pixel alpha
+    dc.AlphaBlend(0, 0, 20, 20, tile, 0, 0, 16, 16, 128, false);
+    const QRgb p = At(dc, 10, 10);
+    EXPECT_NEAR(qRed(p), 100, 2);
+    EXPECT_NEAR(qGreen(p), 50, 2);
+    EXPECT_EQ(qBlue(p), 0);
+}
+
+TEST(DeviceContext, MaskedBlitKeepsTheBackgroundWhereTheMaskIsWhite)
+{
+    DeviceContext dc(8, 8);
+    dc.FillRect(0, 0, 8, 8, Brush::Solid(QColor(0, 120, 0)));
+    QImage mask(4, 4, QImage::Format_RGB32), picture(4, 4, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    picture.fill(Qt::black);
+    mask.setPixel(1, 1, qRgb(0, 0, 0));
+    picture.setPixel(1, 1, qRgb(255, 0, 255));
+    // doubled in size: the stretched copies cover 2 x 2 pixels per source pixel
+    dc.StretchBlt(0, 0, 8, 8, mask, 0, 0, 4, 4, BlitOp::SrcAnd);
+    dc.StretchBlt(0, 0, 8, 8, picture, 0, 0, 4, 4, BlitOp::SrcPaint);
+    EXPECT_EQ(At(dc, 2, 3), qRgb(255, 0, 255));
+    EXPECT_EQ(At(dc, 0, 0), qRgb(0, 120, 0));
+    EXPECT_EQ(At(dc, 7, 7), qRgb(0, 120, 0));
+    dc.BitBlt(4, 4, 4, 4, picture, 0, 0, BlitOp::SrcCopy);
+    EXPECT_EQ(At(dc, 5, 5), qRgb(255, 0, 255));
+    EXPECT_EQ(At(dc, 7, 7), qRgb(0, 0, 0));
+}
+
+TEST(DeviceContext, EscapementTurnsTheText)
+{
+    // the same text level and turned to read upwards: its ink is wide, then tall
+    auto inkBox = [](int escapement) {
+        DeviceContext dc(120, 120);
+        Font font;
+        font.height = -14;
+        font.weight = 700;
+        font.escapement = escapement;
+        dc.SelectFont(font);
+        dc.SetBkMode(BackgroundMode::Transparent);
+        dc.TextOut(60, 60, QStringLiteral("VELMORA"));
+        QRect box;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (qGray(dc.Image()->pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect level = inkBox(0), turned = inkBox(900);
+    ASSERT_FALSE(level.isEmpty());
+    ASSERT_FALSE(turned.isEmpty());
+    EXPECT_GT(level.width(), 2 * level.height());
+    EXPECT_GT(turned.height(), 2 * turned.width());
+    EXPECT_LE(turned.bottom(), 61); // read upwards from the reference point
+    EXPECT_GE(level.left(), 59);    // top-left alignment by default
+}
+
+TEST(DeviceContext, PensAndBrushesAreSelectedBack)
+{
+    DeviceContext dc(10, 10);
+    {
+        SelectedPen pen(dc, Pen::Make(PenStyle::Dash, 3, Qt::red));
+        SelectedBrush brush(dc, Brush::Hatch(HatchStyle::Cross, Qt::blue));
+        EXPECT_EQ(dc.CurrentPen().width, 3);
+        EXPECT_EQ(dc.CurrentBrush().style, BrushStyle::Hatched);
+    }
+    EXPECT_EQ(dc.CurrentPen(), Pen());
+    EXPECT_EQ(dc.CurrentBrush(), Brush());
+    dc.SelectPen(Pen::None());
+    dc.SelectBrush(Brush::Hollow());
+    dc.Rectangle(0, 0, 10, 10); // neither outline nor fill
+    EXPECT_EQ(At(dc, 0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(At(dc, 5, 5), qRgb(255, 255, 255));
+    dc.SelectPen(Pen());
+    dc.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(At(dc, 0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(At(dc, 9, 9), qRgb(0, 0, 0));
+    EXPECT_EQ(At(dc, 5, 5), qRgb(255, 255, 255));
+    EXPECT_FALSE(dc.GetPixel(10, 0).isValid());
+}

@@ -1,0 +1,230 @@
+#pragma once
+// GeoObject: the base of every object on the chart (waypoints, routes, tracks,
+// zones, icons, texts, notices, bearing marks, estimated positions, the
+// closest-point-of-approach marker, targets and the own ship). It holds what
+// they share: name and comment, the points (point 0 is the object's position),
+// time stamp, colour, course, speed and heading, the flags the chart view
+// reads, the symbol outline and the files it belongs to. The chart view draws,
+// hit-tests, alarms and lists objects only through this interface.
+//
+// Objects are destroyed through this class: the destructor is virtual, so a
+// list deleting a GeoObject* runs the kind's destructor, then this one.
+#include <QColor>
+#include <QDateTime>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "config/FixedText.h"
+#include "geo/Georegion.h"
+
+class DeviceContext;
+
+class GeoObject
+{
+public:
+    GeoObject();
+    virtual ~GeoObject();
+    GeoObject(const GeoObject&) = delete;
+    GeoObject& operator=(const GeoObject&) = delete;
+
+    // ---- the operations each kind may override (in this order)
+    virtual void SetWorkArea(const QString& fileName);
+    virtual int GetPointCount() const;
+    virtual int GetFirstShownPoint() const;
+    // Exclusive end of the points drawn.
+    virtual int GetShownPointEnd() const;
+    virtual bool GetPoint(int index, double& latitude, double& longitude) const;
+    virtual bool SetPoint(int index, double latitude, double longitude);
+    // The kind's symbol at a screen point; the base draws nothing.
+    virtual bool DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, int right, int bottom,
+                            int rangePixels, double rotation);
+    // The object's line or outline through its screen points.
+    virtual bool DrawShape(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
+                           int bottom);
+    virtual bool DrawPolygon(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
+                             int bottom, bool fill, const QColor& colour);
+    virtual bool EditProperties(int pointIndex);
+    virtual bool OpenContent();
+    virtual bool SaveToFile(const QString& fileName);
+    virtual bool LoadFromFile(const QString& fileName);
+    virtual int GetTrailCount() const;
+    virtual bool GetTrailPoint(int index, double& latitude, double& longitude) const;
+    virtual bool ContainsPosition(double latitude, double longitude) const;
+    // The course vector in nautical miles.
+    virtual double GetRangeNm() const;
+    virtual bool IsRangeShown() const;
+    virtual int UpdateTrail(double elapsedSeconds);
+    virtual int GetKind() const;
+
+    // ---- texts (the marked ones clear the saved flag)
+    void SetName(const QString& name); // saved flag cleared
+    QString GetName() const { return Name.toQString(); }
+    void SetComment(const QString& comment); // saved flag cleared
+    QString GetComment() const { return Comment.toQString(); }
+    void SetTime(double days) { TimeStamp = days; }
+    double GetTime() const { return TimeStamp; }
+    // Time stamp from a local date-time text ("dd/mm/yyyy hh:nn:ss", seconds
+    // or the time optional); false and unchanged when it does not read.
+    bool SetTimeText(const QString& text);
+    // Setting a file name marks the object saved exactly when the name is not empty.
+    void SetFileName(const QString& fileName);
+    QString GetFileName() const { return FileName.toQString(); }
+    bool IsSaved() const { return Saved; }
+    QString GetWorkArea() const { return WorkAreaFile.toQString(); }
+    void SetContact(const QString& contact) { Contact = contact; }
+    QString GetContact() const { return Contact.toQString(); }
+
+    // ---- flags
+    void SetActive() { Active = true; }
+    void ClearActive() { Active = false; }
+    bool IsActive() const { return Active; }
+    void SetVisible(bool visible) { Visible = visible; }
+    bool IsVisible() const { return Visible; }
+    void SetOrientedSymbol(bool on) { OrientedSymbol = on; }
+    bool IsOrientedSymbol() const { return OrientedSymbol; }
+    void SetProtectedSymbol(bool on) { ProtectedSymbol = on; }
+    bool IsProtectedSymbol() const { return ProtectedSymbol; }
+    void SetSymbolHidden(bool hidden) { HideSymbol = hidden; }
+    bool IsSymbolHidden() const { return HideSymbol; }
+
+    // ---- position (point 0); false when the object has no point
+    bool GetPosition(GeoPoint& point) const;
+    bool GetPositionDegrees(double& latitude, double& longitude) const;
+    bool SetPositionPoint(const GeoPoint& point); // saved flag cleared
+    bool SetPosition(double latitude, double longitude); // limited; saved flag cleared
+    bool SetLatitude(double degrees);  // saved flag cleared
+    bool SetLongitude(double degrees); // saved flag cleared
+
+    // ---- motion and colour
+    void SetColor(int16_t red, int16_t green, int16_t blue);
+    void GetColor(int16_t& red, int16_t& green, int16_t& blue) const;
+    int16_t GetAlpha() const { return ColourAlpha; }
+    void SetAlpha(int16_t alpha) { ColourAlpha = alpha; }
+    // Ignored beyond 10000 in magnitude; otherwise brought into 0..360.
+    void SetCourse(double degrees);
+    double GetCourse() const { return Course; }
+    void SetSpeed(double knots); // ignored beyond 10000 in magnitude
+    double GetSpeed() const { return Speed; }
+    // Turned once into 0..360; an invalid heading is stored as 0. True.
+    bool SetHeading(double degrees, bool valid);
+    bool GetHeading(double& heading, bool& valid) const;
+    void SetVectorSeconds(int seconds) { VectorSeconds = seconds; }
+    int GetVectorSeconds() const { return VectorSeconds; }
+    // 1 fixed, 2 dead reckoning, 4 GPS; 0 for objects that do not move.
+    void SetPositionMode(int mode) { PositionMode = mode; }
+    int GetPositionMode() const { return PositionMode; }
+    void SetVectorWidthMeters(double metres) { VectorWidth = metres; }
+    double GetVectorWidthMeters() const { return VectorWidth; }
+    void SetVectorHeightMeters(double metres) { VectorLength = metres; }
+    double GetVectorHeightMeters() const { return VectorLength; }
+
+    // Moves point 0 by plane sailing over the elapsed seconds at the object's
+    // course and speed. Crossing a pole comes back down the other meridian
+    // (latitude reflected, longitude turned by 180); the longitude stays
+    // within +-180. The saved flag is not touched. False without a point.
+    bool DeadReckon(double seconds);
+    // While the position mode is 2 (dead reckoning): DeadReckon, and mode 1
+    // when that fails.
+    void UpdateDeadReckoning(double seconds);
+
+    // ---- symbols (GeoobjectSymbols.cpp)
+    void SetTag(const QString& tag);
+    QString GetTag() const { return Tag.toQString(); }
+    void SetTagPrefix(const QString& prefix);
+    QString GetSymbolSection() const { return SymbolSection.toQString(); }
+    // The section ".." stands for the true-scale outline drawn from the vector
+    // width and length.
+    bool IsVectorSymbol() const;
+    // Reads the outline of a section of a symbols file (an empty file name
+    // leaves the object without outline).
+    void LoadSymbolOutline(const QString& section, const QString& fileName);
+    // Red, green and blue from three 3-digit fields; false (colour unchanged)
+    // for a text shorter than its nine digits or not made of digits.
+    bool ParseColor(const QString& text);
+    // The outline at a screen point, turned by a screen angle (degrees
+    // counter-clockwise from east, 90 = up) when the symbol is oriented.
+    bool DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle, int left, int top, int right,
+                           int bottom);
+    // The course vector from a screen point along a screen angle.
+    bool DrawVectorLine(DeviceContext& dc, int x, int y, double angle, int lengthPixels);
+    void DrawMarkerSquare(DeviceContext& dc, int x, int y, int left, int top, int right, int bottom);
+    // True when nothing of the polyline (closed: outline) shows in the rectangle.
+    bool IsPolylineOutside(const QPoint* points, int count, int left, int top, int right, int bottom,
+                           bool closed) const;
+
+    void SetFill(bool fill) { Fill = fill; }
+    bool IsFilled() const { return Fill; }
+    double GetSymbolZoom() const { return SymbolZoom; }
+    void SetSymbolZoom(double zoom) { SymbolZoom = zoom; }
+    int GetSymbolWidth() const { return SymbolWidth; }
+    int GetSymbolHeight() const { return SymbolHeight; }
+    // The outline points (x, y upward, pixels about the symbol's centre).
+    const std::vector<QPoint>& GetOutline() const { return Outline; }
+    bool GetShowName() const { return ShowName; }
+    void SetShowName(bool show) { ShowName = show; }
+
+    // ---- outline parts (zones imported with several parts)
+    static constexpr int MaxOutlineParts = 10;
+    // Appends the index of the first point of a part; false when the table is full.
+    bool AddOutlinePart(int firstPoint);
+    int GetOutlinePartCount() const { return OutlinePartCount; }
+    int GetOutlinePartStart(int part) const;
+    void ClearOutlineParts() { OutlinePartCount = 0; }
+
+    // Upper bound of NumPoints read from a symbols file.
+    static constexpr int MaxSymbolPoints = 1000;
+
+protected:
+    void MarkUnsaved() { Saved = false; }
+    GeoRegion& Region() { return Points; }
+    const GeoRegion& Region() const { return Points; }
+
+    FixedText<80> Name;
+    FixedText<255> Comment;
+    GeoRegion Points;
+    bool Active = false;
+    bool Visible = true;
+    int32_t SymbolWidth = 10;
+    int32_t SymbolHeight = 10;
+    bool Saved = false;
+    FixedText<255> FileName;
+    std::vector<QPoint> Outline;
+    bool Fill = false;
+    FixedText<4> SymbolSection;
+    FixedText<5> Tag;
+    FixedText<4> TagPrefix;
+    int16_t ColourRed = 255;
+    int16_t ColourGreen = 255;
+    int16_t ColourBlue = 255;
+    int16_t ColourAlpha = 128;
+    double Speed = 0.0;
+    double Course = 0.0;
+    double Heading = 0.0;
+    bool HeadingValid = false;
+    int32_t VectorSeconds = 0;
+    double TimeStamp = 0.0;
+    int32_t PositionMode = 0;
+    bool OrientedSymbol = false;
+    bool ProtectedSymbol = true;
+    double VectorWidth = 0.0;
+    double VectorLength = 0.0;
+    FixedText<255> WorkAreaFile;
+    FixedText<50> Contact;
+    bool HideSymbol = false;
+    bool ShowName = true;
+    std::array<int32_t, MaxOutlineParts> OutlinePartStarts{};
+    int32_t OutlinePartCount = 0;
+    double SymbolZoom = 1.0;
+
+private:
+    void RebuildTagName();
+};
+
+// Local date-time as days since 30/12/1899 (the time stamps of objects and
+// their files) and back.
+double DateTimeToDays(const QDateTime& time);
+QDateTime DaysToDateTime(double days);

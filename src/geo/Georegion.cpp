@@ -1,0 +1,200 @@
+#include "geo/Georegion.h"
+
+#include <new>
+#include <vector>
+
+#include "geo/Utilities.h"
+
+GeoRegion::GeoRegion() = default;
+
+GeoRegion::GeoRegion(double lat1, double lon1, double lat2, double lon2)
+{
+    Closed = 1;
+    AddPoint(lat1, lon1);
+    AddPoint(lat1, lon2);
+    AddPoint(lat2, lon2);
+    AddPoint(lat2, lon1);
+}
+
+GeoRegion::~GeoRegion()
+{
+    Points.DeleteAll();
+}
+
+void GeoRegion::EmptyBox()
+{
+    MinLon = 180.0;
+    MaxLat = -89.9;
+    MaxLon = -180.0;
+    MinLat = 89.9;
+}
+
+void GeoRegion::Widen(const GeoPoint& point)
+{
+    const double lat = point.Lat.Degrees();
+    const double lon = point.Lon.Degrees();
+    if (lat > MaxLat)
+        MaxLat = lat;
+    if (lat < MinLat)
+        MinLat = lat;
+    if (lon > MaxLon)
+        MaxLon = lon;
+    if (lon < MinLon)
+        MinLon = lon;
+}
+
+void GeoRegion::RecomputeBounds()
+{
+    EmptyBox();
+    for (int i = 0; i < Points.Count(); ++i)
+        if (const GeoPoint* p = Points.Get(i))
+            Widen(*p);
+}
+
+int GeoRegion::AppendPoint(GeoPoint point)
+{
+    GeoPoint* copy = new (std::nothrow) GeoPoint(point);
+    if (!copy)
+        return -1;
+    if (!Points.Add(copy)) {
+        delete copy;
+        return -1;
+    }
+    Widen(*copy);
+    return Points.Count() - 1;
+}
+
+int GeoRegion::AddPoint(double latitude, double longitude)
+{
+    GeoPoint* point = new (std::nothrow) GeoPoint(latitude, longitude);
+    if (!point)
+        return -1;
+    if (!Points.Add(point)) {
+        delete point;
+        return -1;
+    }
+    RecomputeBounds();
+    return Points.Count() - 1;
+}
+
+bool GeoRegion::InsertPoint(int index, double latitude, double longitude)
+{
+    if (index < 0 || index > Points.Count())
+        return false;
+    GeoPoint* point = new (std::nothrow) GeoPoint(latitude, longitude);
+    if (!point)
+        return false;
+    if (!Points.Insert(index, point)) {
+        delete point;
+        return false;
+    }
+    RecomputeBounds();
+    return true;
+}
+
+bool GeoRegion::SetPoint(int index, double latitude, double longitude)
+{
+    return ReplacePoint(index, GeoPoint(latitude, longitude));
+}
+
+bool GeoRegion::ReplacePoint(int index, GeoPoint point)
+{
+    if (index < 0 || index >= Points.Count())
+        return false;
+    GeoPoint* copy = new (std::nothrow) GeoPoint(point);
+    if (!copy)
+        return false;
+    Points.Set(index, copy, true);
+    RecomputeBounds();
+    return true;
+}
+
+bool GeoRegion::RemovePoint(int index)
+{
+    if (!Points.Delete(index, true))
+        return false;
+    RecomputeBounds();
+    return true;
+}
+
+bool GeoRegion::GetGeoPoint(int index, GeoPoint& point) const
+{
+    const GeoPoint* p = Points.Get(index);
+    if (!p)
+        return false;
+    point = *p;
+    return true;
+}
+
+bool GeoRegion::GetPoint(int index, double& latitude, double& longitude) const
+{
+    const GeoPoint* p = Points.Get(index);
+    if (!p)
+        return false;
+    latitude = p->Lat.Degrees();
+    longitude = p->Lon.Degrees();
+    return true;
+}
+
+bool GeoRegion::GetCorners(double& lat0, double& lon0, double& lat2, double& lon2) const
+{
+    const GeoPoint* first = Points.Get(0);
+    const GeoPoint* opposite = Points.Get(2);
+    if (!first || !opposite)
+        return false;
+    lat0 = first->Lat.Degrees();
+    lon0 = first->Lon.Degrees();
+    lat2 = opposite->Lat.Degrees();
+    lon2 = opposite->Lon.Degrees();
+    return true;
+}
+
+void GeoRegion::GetBounds(double& maxLatitude, double& minLongitude, double& minLatitude,
+                          double& maxLongitude) const
+{
+    maxLatitude = MaxLat;
+    minLongitude = MinLon;
+    minLatitude = MinLat;
+    maxLongitude = MaxLon;
+}
+
+void GeoRegion::Clear()
+{
+    Points.DeleteAll();
+    EmptyBox();
+}
+
+bool GeoRegion::CopyTo(GeoRegion& other) const
+{
+    if (&other == this)
+        return true;
+    other.Clear();
+    for (int i = 0; i < Points.Count(); ++i) {
+        const GeoPoint* p = Points.Get(i);
+        if (!p || other.AddPoint(p->Lat.Degrees(), p->Lon.Degrees()) < 0) {
+            other.Clear();
+            return false;
+        }
+    }
+    other.Closed = Closed;
+    return true;
+}
+
+bool GeoRegion::Centroid(GeoPoint& centroid) const
+{
+    const int n = Points.Count();
+    if (n < 3)
+        return false;
+    std::vector<QPointF> vertices;
+    vertices.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const GeoPoint* p = Points.Get(i);
+        vertices.emplace_back(p->Lon.Degrees(), p->Lat.Degrees());
+    }
+    double lon = 0.0, lat = 0.0;
+    if (!Utilities().PolygonCentroid(vertices.data(), n, lon, lat))
+        return false;
+    centroid.Lat.Set(lat);
+    centroid.Lon.Set(lon);
+    return true;
+}
