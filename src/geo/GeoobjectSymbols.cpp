@@ -1,0 +1,172 @@
+// The symbol services of GeoObject: the outline read from symbols.ini and drawn
+// at a screen point, the course vector, the marker square, the visibility test
+// of a screen polyline and the base drawing of shapes and polygons.
+#include "geo/Geoobject.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geo/Utilities.h"
+#include "platform/DeviceContext.h"
+#include "shell/Globals.h"
+
+namespace {
+
+// A colour component as drawn at night: dimmed by the night factor and truncated.
+int NightComponent(int component)
+{
+    if (!Settings.NightMode)
+        return component;
+    return static_cast<int>(component * Settings.NightVisionCoef);
+}
+
+QColor NightColour(int red, int green, int blue)
+{
+    return QColor(std::clamp(NightComponent(red), 0, 255), std::clamp(NightComponent(green), 0, 255),
+                  std::clamp(NightComponent(blue), 0, 255));
+}
+
+QColor PlainColour(int red, int green, int blue)
+{
+    return QColor(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
+}
+
+// The polyline and its closing segment from the last point to the first.
+void DrawClosedPolyline(DeviceContext& dc, const QPoint* points, int count)
+{
+    dc.Polyline(points, count);
+    dc.MoveTo(points[count - 1].x(), points[count - 1].y());
+    dc.LineTo(points[0].x(), points[0].y());
+}
+
+} // namespace
+
+bool GeoObject::ParseColor(const QString& text)
+{
+    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}"));
+    if (!nineDigits.match(text).hasMatch())
+        return false;
+    ColourRed = static_cast<int16_t>(text.mid(0, 3).toInt());
+    ColourGreen = static_cast<int16_t>(text.mid(3, 3).toInt());
+    ColourBlue = static_cast<int16_t>(text.mid(6, 3).toInt());
+    return true;
+}
+
+bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle, int left, int top, int right,
+                                  int bottom)
+{
+    if (Outline.empty())
+        return true;
+    constexpr int margin = 30;
+    if (x < left - margin || x > right + margin || y < top - margin || y > bottom + margin)
+        return true;
+
+    if (ProtectedSymbol) {
+        const int radius = static_cast<int>(std::sqrt(double(SymbolWidth) * SymbolWidth
+                                                      + double(SymbolHeight) * SymbolHeight) / 2.0) + 2;
+        SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, Qt::black));
+        SelectedBrush brush(dc, Brush::Solid(Qt::black));
+        const QColor oldBackground = dc.SetBkColor(Qt::black);
+        dc.Ellipse(x - radius, y - radius, x + radius, y + radius);
+        dc.SetBkColor(oldBackground);
+    }
+
+    std::vector<QPoint> points(Outline.size());
+    for (size_t i = 0; i < Outline.size(); ++i)
+        points[i] = QPoint(static_cast<int>(Outline[i].x() * SymbolZoom), static_cast<int>(Outline[i].y() * SymbolZoom));
+    if (OrientedSymbol) {
+        // the outline's bow is up (90); turn it onto the screen angle
+        double turn = std::trunc(angle - 90.0);
+        if (turn < 0.0)
+            turn += 360.0;
+        Utilities().RotatePoints(points.data(), static_cast<int>(points.size()), turn);
+    }
+    for (QPoint& p : points)
+        p = QPoint(x + p.x(), y - p.y()); // outline y is upward
+
+    const int count = static_cast<int>(points.size());
+    if (Fill) {
+        SelectedBrush brush(dc, Brush::Solid(NightColour(ColourRed, ColourGreen, ColourBlue)));
+        dc.Polygon(points.data(), count);
+    } else {
+        SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, PlainColour(ColourRed, ColourGreen, ColourBlue)));
+        dc.Polyline(points.data(), count);
+    }
+    return true;
+}
+
+bool GeoObject::DrawVectorLine(DeviceContext& dc, int x, int y, double angle, int lengthPixels)
+{
+    if (lengthPixels <= 0)
+        return true;
+    QPoint segment[2] = {QPoint(0, 0), QPoint(lengthPixels, 0)};
+    if (angle > 0.0 && angle < 360.0)
+        Utilities().RotatePoints(segment, 2, angle);
+    for (QPoint& p : segment)
+        p = QPoint(x + p.x(), y - p.y());
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, NightColour(128, 128, 128)));
+    dc.MoveTo(segment[0].x(), segment[0].y());
+    dc.LineTo(segment[1].x(), segment[1].y());
+    return true;
+}
+
+void GeoObject::DrawMarkerSquare(DeviceContext& dc, int x, int y, int left, int top, int right, int bottom)
+{
+    if (x < left || x > right || y < top || y > bottom)
+        return;
+    const QPoint square[5] = {{x - 1, y - 1}, {x + 1, y - 1}, {x + 1, y + 1}, {x - 1, y + 1}, {x - 1, y - 1}};
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, QColor(255, 0, 0)));
+    dc.Polyline(square, 5);
+}
+
+bool GeoObject::IsPolylineOutside(const QPoint* points, int count, int left, int top, int right, int bottom,
+                                  bool closed) const
+{
+    if (!points || count <= 0)
+        return false;
+    const Utilities u;
+    auto visible = [&](const QPoint& a, const QPoint& b) {
+        double x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
+        return u.ClipLine(x1, y1, x2, y2, left, top, right, bottom);
+    };
+    for (int i = 0; i + 1 < count; ++i)
+        if (visible(points[i], points[i + 1]))
+            return false;
+    if (!closed)
+        return true;
+    if (visible(points[count - 1], points[0]))
+        return false;
+    // an outline around the whole view shows no edge but covers it
+    return !u.PointInPolygonInt(points, count, 0, 0);
+}
+
+bool GeoObject::DrawShape(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
+                          int bottom)
+{
+    if (!points || count <= 0 || IsPolylineOutside(points, count, left, top, right, bottom, true))
+        return true;
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, QColor(127, 0, 127)));
+    if (Fill)
+        dc.Polygon(points, count);
+    else
+        DrawClosedPolyline(dc, points, count);
+    return true;
+}
+
+bool GeoObject::DrawPolygon(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
+                            int bottom, bool fill, const QColor& colour)
+{
+    if (!points || count <= 0 || IsPolylineOutside(points, count, left, top, right, bottom, true))
+        return true;
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, Qt::black));
+    if (fill) {
+        SelectedBrush brush(dc, Brush::Solid(colour));
+        dc.Polygon(points, count);
+    } else {
+        DrawClosedPolyline(dc, points, count);
+    }
+    return true;
+}
