@@ -25,12 +25,13 @@ public:
     // Number of payload characters the bits came from.
     int Characters() const { return characters_; }
 
-    // Reads width (1..32) bits from first as an unsigned number, most
-    // significant bit first. The caller has checked the range.
-    std::uint32_t Field(int first, int width) const;
-
 private:
     friend class AisDecoder;
+    // Reads width (1..32) bits from first as an unsigned number, most
+    // significant bit first. Only the decoder's readers call it, after
+    // checking the range against Size().
+    std::uint32_t Field(int first, int width) const;
+
     // Eight spare zero bytes after the last data byte let Field load eight
     // bytes at once without reading past the buffer.
     static constexpr int ByteCapacity = (MaxBits + 7) / 8 + 8;

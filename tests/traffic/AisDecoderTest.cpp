@@ -281,3 +281,42 @@ TEST(AisDecoder, TextRangesUseWholeSixBitGroups)
     ASSERT_TRUE(AisDecoder::GetText(digits, 0, 23, text, 4));
     EXPECT_EQ(text, "09?@");
 }
+
+TEST(AisDecoder, PackedBitsReadLikeAPlainBitText)
+{
+    // Every field of every width at every position of a long payload reads
+    // as it does from a text of '0' and '1' made character by character.
+    std::string payload;
+    std::string bitText;
+    unsigned seed = 12345;
+    for (int i = 0; i < AisBits::MaxCharacters; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned v = (seed >> 16) % 64;
+        payload.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
+        for (int b = 5; b >= 0; --b)
+            bitText.push_back((v >> b) & 1u ? '1' : '0');
+    }
+    for (int fill = 0; fill <= 5; fill += 5) {
+        AisBits bits;
+        ASSERT_TRUE(AisDecoder::DearmourPayload(payload.c_str(), static_cast<int>(payload.size()), bits, fill));
+        const int size = static_cast<int>(bitText.size()) - fill;
+        ASSERT_EQ(bits.Size(), size);
+        for (int width = 1; width <= 30; ++width) {
+            for (int first = 0; first + width <= size; ++first) {
+                const std::uint32_t expected = static_cast<std::uint32_t>(
+                    std::stoul(bitText.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(width)), nullptr, 2));
+                std::uint32_t u = 0;
+                std::int32_t s = 0;
+                ASSERT_TRUE(AisDecoder::GetUnsigned(bits, first, first + width - 1, u));
+                ASSERT_EQ(u, expected) << first << "+" << width;
+                ASSERT_TRUE(AisDecoder::GetSigned(bits, first, first + width - 1, s));
+                const std::int64_t signedExpected =
+                    bitText[static_cast<std::size_t>(first)] == '1' ? std::int64_t{expected} - (std::int64_t{1} << width)
+                                                                   : std::int64_t{expected};
+                ASSERT_EQ(s, signedExpected) << first << "+" << width;
+            }
+            std::uint32_t u = 0;
+            EXPECT_FALSE(AisDecoder::GetUnsigned(bits, size - width + 1, size, u)) << width;
+        }
+    }
+}
