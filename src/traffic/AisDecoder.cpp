@@ -153,7 +153,8 @@ bool AisDecoder::CleanText(const AisBits& bits, int first, int last, int maxChar
         ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33)
         --end;
-    text = text.substr(begin, end - begin);
+    text.erase(end);
+    text.erase(0, begin);
     // A text of nothing but '@' padding and blanks carries no value.
     available = text.find_first_not_of("@ ") != std::string::npos;
     if (!available)

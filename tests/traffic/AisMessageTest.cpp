@@ -123,6 +123,34 @@ TEST(AisMessages, DecodesAClassAPositionReport)
     EXPECT_EQ(report->Raim, 1u);
 }
 
+TEST(AisMessages, RateOfTurnThroughAWholeReport)
+{
+    const struct {
+        std::int32_t raw;
+        double value;
+        bool available;
+    } cases[] = {
+        {-128, -128.0, false}, {-127, -720.0032, true}, {-1, -0.0446, true},
+        {0, 0.0, true},        {64, 182.85, true},      {127, 720.0032, true},
+    };
+    for (const auto& tc : cases) {
+        const auto message = Decode(Position{.turn = tc.raw}.Build());
+        const auto* report = As<AisMessage1PositionReport>(message);
+        ASSERT_NE(report, nullptr) << tc.raw;
+        EXPECT_NEAR(report->RateOfTurn, tc.value, 0.005) << tc.raw;
+        EXPECT_EQ(report->RateOfTurnAvailable, tc.available) << tc.raw;
+    }
+}
+
+TEST(AisMessages, LongestPayloadDecodesAndOneMoreCharacterDoesNot)
+{
+    // Bits after the last field are not read.
+    BitWriter longest = Position{.bits = 851 * 6}.Build();
+    ASSERT_NE(Decode(longest), nullptr);
+    std::string tooLong = longest.Payload() + "0";
+    EXPECT_EQ(Ais::DecodeMessage(tooLong.c_str(), static_cast<int>(tooLong.size())), nullptr);
+}
+
 TEST(AisMessages, PositionReportLimitsAndLengths)
 {
     const struct {
