@@ -4,6 +4,8 @@
 #include "links/Serialdevice.h"
 #include "platform/Clock.h"
 #include "shell/Log.h"
+#include "traffic/Ais.h"
+#include "traffic/AisStaticMessage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,11 +89,6 @@ int Nmea::NotifyOwner(int code, const SentenceEvent& record)
     if (!handler_ || !IsSubscribed(code))
         return 0;
     return handler_(code, record);
-}
-
-void Nmea::SetOwnShipDecoder(std::unique_ptr<OwnShipAisDecoder> decoder)
-{
-    ownShipDecoder_ = std::move(decoder);
 }
 
 // ---- ports
@@ -314,9 +311,9 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         break;
     case KIND_VDO: {
         Stamp(LAST_VDO, text);
-        std::string complete;
+        Complete complete;
         if (ParseVdo(text, complete)) {
-            if (!complete.empty())
+            if (!complete.payload.empty())
                 DecodeVdo(complete);
             NotifyOwner(NMEA_DATA, data);
         }
@@ -324,9 +321,10 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
     }
     case KIND_VDM: {
         Stamp(LAST_VDM, text);
-        std::string complete;
-        if (ParseVdm(text, complete) && !complete.empty()) {
-            VdmPayload = std::move(complete);
+        Complete complete;
+        if (ParseVdm(text, complete) && !complete.payload.empty()) {
+            VdmPayload = std::move(complete.payload);
+            VdmFillBits = complete.fillBits;
             NotifyOwner(NMEA_DATA, data);
             VdmPayload.clear();
         }
@@ -458,11 +456,12 @@ bool Nmea::ParseBlock(const std::string& block)
 
 // ---- AIS
 
-bool Nmea::AddFragment(Assemblies& assemblies, const VdmFragment& fragment, std::string& complete)
+bool Nmea::AddFragment(Assemblies& assemblies, const VdmFragment& fragment, Complete& complete)
 {
     if (fragment.count == 1) {
         // a one-part message never disturbs an assembly in progress
-        complete.assign(fragment.payload);
+        complete.payload.assign(fragment.payload);
+        complete.fillBits = fragment.fillBits;
         return true;
     }
     Assembly& a = assemblies[fragment.sequence < 0 ? 10 : static_cast<std::size_t>(fragment.sequence)];
@@ -488,12 +487,13 @@ bool Nmea::AddFragment(Assemblies& assemblies, const VdmFragment& fragment, std:
         ++a.next;
         return false;
     }
-    complete = std::move(a.payload);
+    complete.payload = std::move(a.payload);
+    complete.fillBits = fragment.fillBits;
     a = Assembly{};
     return true;
 }
 
-bool Nmea::ParseVdm(const std::string& text, std::string& complete)
+bool Nmea::ParseVdm(const std::string& text, Complete& complete)
 {
     VdmReady = false;
     VdmFragment fragment;
@@ -504,7 +504,7 @@ bool Nmea::ParseVdm(const std::string& text, std::string& complete)
     return true;
 }
 
-bool Nmea::ParseVdo(const std::string& text, std::string& complete)
+bool Nmea::ParseVdo(const std::string& text, Complete& complete)
 {
     VdoSeen = false;
     VdmFragment fragment;
@@ -515,24 +515,23 @@ bool Nmea::ParseVdo(const std::string& text, std::string& complete)
     return true;
 }
 
-void Nmea::DecodeVdo(const std::string& payload)
+void Nmea::DecodeVdo(const Complete& message)
 {
-    OwnShipAisReport r;
-    if (!ownShipDecoder_ || !ownShipDecoder_->Decode(payload, r))
+    const std::unique_ptr<AisMessage> decoded =
+        Ais::DecodeMessage(message.payload.data(), static_cast<int>(message.payload.size()), message.fillBits);
+    if (!decoded)
         return;
     char line[128];
-    switch (r.messageId) {
-    case 1:
-    case 2:
-    case 3:
-    case 18:
+    if (const auto* p = dynamic_cast<const AisMessagePositionReport*>(decoded.get())) {
         if (UseVDO) {
-            if (r.positionValid) {
-                Latitude = r.latitude;
-                Longitude = r.longitude;
+            if (p->LatitudeAvailable && p->LongitudeAvailable) {
+                Latitude = p->Latitude;
+                Longitude = p->Longitude;
                 FixSeen = true;
-                SpeedKnots = r.speedKnots;
-                CourseTrue = r.course;
+                if (p->SpeedAvailable)
+                    SpeedKnots = p->SpeedOverGround;
+                if (p->CourseAvailable)
+                    CourseTrue = p->CourseOverGround;
                 MagVariation = 0;
                 FixValid = true;
                 LastFixTick = MonotonicMs();
@@ -543,21 +542,33 @@ void Nmea::DecodeVdo(const std::string& payload)
                 Status("VDO SEM POS");
             }
         }
-        std::snprintf(line, sizeof line, "VDO hdg = %.1f %c", r.heading, r.headingValid ? 'S' : 'N');
+        const double heading = p->HeadingAvailable ? p->TrueHeading : 0.0;
+        std::snprintf(line, sizeof line, "VDO hdg = %.1f %c", heading, p->HeadingAvailable ? 'S' : 'N');
         MonitorLog(line);
-        VdoHeadingValid = r.headingValid ? 1 : 0;
-        VdoHeading = static_cast<int>(r.heading);
-        break;
-    case 5:
-    case 24:
-        std::snprintf(line, sizeof line, "VDO A=%d B=%d C=%d D=%d (L=%d B=%d)", r.a, r.b, r.c, r.d,
-                      r.a + r.b, r.c + r.d);
-        MonitorLog(line);
-        VdoDimensions = {r.a, r.b, r.c, r.d};
-        break;
-    default:
-        break;
+        VdoHeadingValid = p->HeadingAvailable ? 1 : 0;
+        VdoHeading = static_cast<int>(heading);
+        return;
     }
+    int a = 0, b = 0, c = 0, d = 0;
+    if (const auto* s5 = dynamic_cast<const AisMessage5ShipStaticAndVoyageRelated*>(decoded.get())) {
+        a = static_cast<int>(s5->DimensionA);
+        b = static_cast<int>(s5->DimensionB);
+        c = static_cast<int>(s5->DimensionC);
+        d = static_cast<int>(s5->DimensionD);
+    } else if (const auto* s24 = dynamic_cast<const AisMessage24ClassBStaticData*>(decoded.get())) {
+        // part A carries the name only; its zero dimensions are no dimensions
+        if (s24->PartNumber != 1)
+            return;
+        a = static_cast<int>(s24->DimensionA);
+        b = static_cast<int>(s24->DimensionB);
+        c = static_cast<int>(s24->DimensionC);
+        d = static_cast<int>(s24->DimensionD);
+    } else {
+        return;
+    }
+    std::snprintf(line, sizeof line, "VDO A=%d B=%d C=%d D=%d (L=%d B=%d)", a, b, c, d, a + b, c + d);
+    MonitorLog(line);
+    VdoDimensions = {a, b, c, d};
 }
 
 // ---- parsers

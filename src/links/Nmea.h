@@ -50,26 +50,6 @@ public:
     virtual void QueueSentence(const std::string& text) = 0;
 };
 
-// What an own-ship AIS report (VDO) gives the input object.
-struct OwnShipAisReport
-{
-    int messageId = 0;
-    bool positionValid = false;
-    double latitude = 0, longitude = 0;  // signed degrees
-    double speedKnots = 0, course = 0;
-    double heading = 0;
-    bool headingValid = false;
-    int a = 0, b = 0, c = 0, d = 0;  // antenna to bow, stern, port, starboard, metres
-};
-
-// Decodes a complete AIS payload of the own ship.
-class OwnShipAisDecoder
-{
-public:
-    virtual ~OwnShipAisDecoder() = default;
-    virtual bool Decode(const std::string& payload, OwnShipAisReport& report) = 0;
-};
-
 struct TtmTarget
 {
     double latitudeOffset = 0;   // degrees north of the own ship
@@ -133,7 +113,6 @@ public:
     // The windows that show or rebroadcast sentences, while they exist.
     void SetMonitor(NmeaMonitor* monitor) { monitor_ = monitor; }
     void SetRebroadcast(SentenceRebroadcast* rebroadcast) { rebroadcast_ = rebroadcast; }
-    void SetOwnShipDecoder(std::unique_ptr<OwnShipAisDecoder> decoder);
 
     // The parsers: each commits its sentence's values only when it parsed.
     bool ParseRmc(const std::string& text);
@@ -185,6 +164,7 @@ public:
     // ---- AIS
     bool VdmReady = false;
     std::string VdmPayload;  // the complete message while the owner is told of it
+    int VdmFillBits = 0;     // its last fragment's fill bits
     bool VdoSeen = false;
     int VdoHeading = 0;
     int VdoHeadingValid = 0;
@@ -214,14 +194,19 @@ private:
         int next = 0;  // the fragment number expected next; 0 = none pending
         std::string payload;
     };
+    struct Complete
+    {
+        std::string payload;  // empty until a message is complete
+        int fillBits = 0;
+    };
     // One pending assembly per sequence id (0..9) and one for fragments
     // without an id.
     using Assemblies = std::array<Assembly, 11>;
 
-    bool AddFragment(Assemblies& assemblies, const VdmFragment& fragment, std::string& complete);
-    bool ParseVdm(const std::string& text, std::string& complete);
-    bool ParseVdo(const std::string& text, std::string& complete);
-    void DecodeVdo(const std::string& payload);
+    bool AddFragment(Assemblies& assemblies, const VdmFragment& fragment, Complete& complete);
+    bool ParseVdm(const std::string& text, Complete& complete);
+    bool ParseVdo(const std::string& text, Complete& complete);
+    void DecodeVdo(const Complete& message);
     bool OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed);
     void Stamp(int slot, const std::string& text);
     void ClearOnPortFailure(const std::string& portName);
@@ -242,5 +227,4 @@ private:
     int rteNext_ = 0;  // the RTE sentence number expected next; 0 = no route pending
     NmeaMonitor* monitor_ = nullptr;
     SentenceRebroadcast* rebroadcast_ = nullptr;
-    std::unique_ptr<OwnShipAisDecoder> ownShipDecoder_;
 };

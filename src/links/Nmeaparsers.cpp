@@ -275,6 +275,8 @@ bool ParseVdmText(std::string_view text, VdmFragment& out)
     for (char c : v.payload)
         if (!IsPayloadCharacter(c))
             return false;
+    if (f.present(6) && (!ReadInteger(f[6], v.fillBits) || v.fillBits < 0 || v.fillBits > 5))
+        return false;
     out = v;
     return true;
 }

@@ -94,6 +94,7 @@ struct VdmFragment
     int number = 0;     // 1..count
     int sequence = -1;  // 0..9, -1 when the field is empty
     std::string_view payload;
+    int fillBits = 0;   // 0..5
 };
 // VDM and VDO. The payload view points into text.
 bool ParseVdmText(std::string_view text, VdmFragment& out);

@@ -64,16 +64,17 @@ bool ChecksumMatches(std::string_view body)
     const std::size_t star = body.rfind('*');
     if (star == std::string_view::npos)
         return true;
-    const std::string_view digits = body.substr(star + 1);
-    if (digits.empty() || digits.size() > 2)
-        return false;
+    // one or two hex digits; what some talkers append after them is noise
     int expected = 0;
-    for (char c : digits) {
-        const int d = HexDigit(c);
+    std::size_t digits = 0;
+    for (std::size_t i = star + 1; i < body.size() && digits < 2; ++i, ++digits) {
+        const int d = HexDigit(body[i]);
         if (d < 0)
-            return false;
+            break;
         expected = expected * 16 + d;
     }
+    if (digits == 0)
+        return false;
     unsigned char sum = 0;
     for (std::size_t i = 0; i < star; ++i)
         sum ^= static_cast<unsigned char>(body[i]);
@@ -97,7 +98,7 @@ LineRecognition RecogniseLine(std::string_view line)
         return r;
     }
     const std::string_view content = line.substr(0, line.size() - 2);
-    const std::size_t start = content.find_last_of("$!");
+    const std::size_t start = content.find_first_of("$!");
     if (start == std::string_view::npos) {
         r.verdict = LineVerdict::NotSentence;
         return r;

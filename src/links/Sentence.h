@@ -65,9 +65,9 @@ struct LineRecognition
     std::size_t textStart = 0;  // index in the line where the event text begins
 };
 
-// Recognises one received line (ending in LF). The sentence begins at the last
-// "$" or "!" of the line (an earlier one belongs to noise or a sentence that
-// lost its end); its address field (talker and formatter, or a proprietary
+// Recognises one received line (ending in LF). The sentence begins at the
+// first "$" or "!" of the line (the checksum covers everything after it); its
+// address field (talker and formatter, or a proprietary
 // "P" address) gives the kind. The checksum, when present, is checked here,
 // once, on the line as received.
 LineRecognition RecogniseLine(std::string_view line);
@@ -80,7 +80,7 @@ int KindOfAddress(std::string_view address);
 // Checks the "*hh" ending of a sentence (the text from after "$" or "!" to
 // the end, CR LF allowed). True when there is no "*" at all or the one or two
 // hex digits (either case) after the last "*" equal the exclusive-or of the
-// bytes before it.
+// bytes before it; a "*" without a hex digit after it fails.
 bool ChecksumMatches(std::string_view body);
 
 // The "*hh" checksum of a sentence body (the text between "$" and "*"), as

@@ -122,52 +122,33 @@ TEST_F(NmeaDispatch, AisAssemblyPerSequenceId)
     EXPECT_GE(nmea.DroppedFragments, 2u);
 }
 
-class FakeOwnShipDecoder : public OwnShipAisDecoder
-{
-public:
-    bool Decode(const std::string& payload, OwnShipAisReport& report) override
-    {
-        decoded.push_back(payload);
-        report = next;
-        return true;
-    }
-    OwnShipAisReport next;
-    std::vector<std::string> decoded;
-};
-
+// Own-ship reports of a real AIS transponder (saab-r4.log of the gpsd suite)
+// and a real static report (gpsd's sample.aivdm) sent as VDO; the values
+// are gpsd's decodings of them.
 TEST_F(NmeaDispatch, OwnShipReports)
 {
-    auto decoder = std::make_unique<FakeOwnShipDecoder>();
-    FakeOwnShipDecoder* fake = decoder.get();
-    nmea.SetOwnShipDecoder(std::move(decoder));
-    fake->next.messageId = 1;
-    fake->next.positionValid = true;
-    fake->next.latitude = 50.2;
-    fake->next.longitude = -8.1;
-    fake->next.heading = 4.7;
-    fake->next.headingValid = true;
-    Receive(KIND_VDO, "VDO,1,1,,B,13`kvwO005wJnb0Lfo:@7P8F05`L,0");
+    Receive(KIND_VDO, "VDO,1,1,,B,13`kvwO005wJnb0Lfo:@7P8F05`L,0*5B");
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_FALSE(nmea.FixValid);  // not the position source
     EXPECT_EQ(nmea.VdoHeading, 4);
     EXPECT_EQ(nmea.VdoHeadingValid, 1);
+
     nmea.UseVDO = true;
-    Receive(KIND_VDO, "VDO,2,1,1,B,13`kvwO005wJnb0Lfo:@7P8F05`L,0");
-    Receive(KIND_VDO, "VDO,2,2,1,B,000,0");
-    EXPECT_EQ(calls.size(), 3u);  // told of every fragment
-    ASSERT_EQ(fake->decoded.size(), 2u);
-    EXPECT_EQ(fake->decoded[1], "13`kvwO005wJnb0Lfo:@7P8F05`L000");
+    Receive(KIND_VDO, "VDO,1,1,,B,13`kvwO005wJnb0Lfo:@7P8F05`L,0*5B");
     EXPECT_TRUE(nmea.FixValid);
     EXPECT_TRUE(nmea.FixSeen);
-    EXPECT_DOUBLE_EQ(nmea.Latitude, 50.2);
-    fake->next = OwnShipAisReport{};
-    fake->next.messageId = 5;
-    fake->next.a = 10;
-    fake->next.b = 20;
-    fake->next.c = 3;
-    fake->next.d = 4;
-    Receive(KIND_VDO, "VDO,1,1,,B,55P5TL01VIaAL@7WKO@mBplU@<PDhh000000001S;AJ::4A80?4i@E53,0");
-    EXPECT_EQ(nmea.VdoDimensions, (std::array<int, 4>{10, 20, 3, 4}));
+    EXPECT_NEAR(nmea.Latitude, 30127913 / 600000.0, 1e-6);
+    EXPECT_NEAR(nmea.Longitude, -4868800 / 600000.0, 1e-6);
+    EXPECT_NEAR(nmea.SpeedKnots, 0.5, 1e-9);
+    EXPECT_NEAR(nmea.CourseTrue, 3.0, 1e-9);
+
+    calls.clear();
+    Receive(KIND_VDO, "VDO,2,1,1,A,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0*1C");
+    EXPECT_EQ(nmea.VdoDimensions, (std::array<int, 4>{0, 0, 0, 0}));
+    Receive(KIND_VDO, "VDO,2,2,1,A,88888888880,2*25");
+    EXPECT_EQ(calls.size(), 2u);  // told of every fragment
+    EXPECT_EQ(nmea.VdoDimensions, (std::array<int, 4>{225, 70, 1, 31}));
+    EXPECT_TRUE(nmea.FixValid);  // a static report does not touch the fix
 }
 
 TEST_F(NmeaDispatch, OwnerHearsOnlyOfWhatParsed)
