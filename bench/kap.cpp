@@ -1,0 +1,208 @@
+// BSB/KAP charts: whole-chart decoding beside GDAL's gdal_translate on the same
+// charts, tiles at the decimations the chart view asks for, the polynomial
+// conversion, and writing a 10,000 x 10,000 chart.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "charts/Imagereader.h"
+#include "charts/Kapgen.h"
+#include "charts/Noaamap.h"
+
+namespace {
+
+QString DataRoot()
+{
+    const QByteArray env = qgetenv("VELMORA_TEST_DATA");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QDir(QStringLiteral(VELMORA_SOURCE_DIR "/../shared/data")).absolutePath();
+}
+
+QString ChartPath(const char* name)
+{
+    for (const char* ext : {".KAP", ".kap"}) {
+        const QString p = DataRoot() + QStringLiteral("/kap/") + QLatin1String(name) + QLatin1String(ext);
+        if (QFileInfo(p).isFile())
+            return p;
+    }
+    return {};
+}
+
+// Mean seconds per iteration of each measured run, for the ratios at the end.
+std::map<std::string, double>& Means()
+{
+    static std::map<std::string, double> means;
+    return means;
+}
+
+void DecodeWhole(benchmark::State& state, const char* name)
+{
+    NoaaMap chart;
+    const QString path = ChartPath(name);
+    if (path.isEmpty() || !chart.Load(path.toLocal8Bit().constData())) {
+        state.SkipWithError("chart not found");
+        return;
+    }
+    const int w = static_cast<int>(chart.ImageWidth), h = static_cast<int>(chart.ImageHeight);
+    std::vector<std::uint8_t> raster(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        chart.ImageReader.DiscardRowIndex(); // every run reads the chart as a first open does
+        std::fill(raster.begin(), raster.end(), 0);
+        if (chart.ImageReader.DecodeIndices(chart.GetFilePath(), 0, 0, w, h, 1, chart.Depth,
+                                            chart.RowStep, w, h, raster.data(), w)
+            != NoaaImageReader::DecodeOk)
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(raster.data());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Means()[std::string("ours ") + name] = seconds / static_cast<double>(state.iterations());
+    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(w) * h / 1e6,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void GdalTranslate(benchmark::State& state, const char* name)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gdal_translate"));
+    const QString path = ChartPath(name);
+    QTemporaryDir dir;
+    if (tool.isEmpty() || path.isEmpty()) {
+        state.SkipWithError("gdal_translate or chart not found");
+        return;
+    }
+    const QString out = dir.filePath(QStringLiteral("out.envi"));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        QProcess p;
+        p.start(tool, {QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("ENVI"), path, out});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            state.SkipWithError("gdal_translate failed");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Means()[std::string("gdal ") + name] = seconds / static_cast<double>(state.iterations());
+}
+
+void Window(benchmark::State& state, int size, int decimation)
+{
+    NoaaMap chart;
+    const QString path = ChartPath("14771_1");
+    if (path.isEmpty() || !chart.Load(path.toLocal8Bit().constData())) {
+        state.SkipWithError("chart not found");
+        return;
+    }
+    const int w = static_cast<int>(chart.ImageWidth), h = static_cast<int>(chart.ImageHeight);
+    const int x0 = (w - size) / 2, y0 = (h - size) / 2;
+    const int out = size / decimation;
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(out) * static_cast<size_t>(out));
+    for (auto _ : state) {
+        if (chart.ImageReader.DecodeIndices(chart.GetFilePath(), x0, y0, size, size, decimation,
+                                            chart.Depth, chart.RowStep, w, h, pixels.data(), out)
+            != NoaaImageReader::DecodeOk)
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void GeoToPixelPolynomials(benchmark::State& state)
+{
+    NoaaMap chart;
+    const QString path = ChartPath("14771_1");
+    if (path.isEmpty() || !chart.Load(path.toLocal8Bit().constData()) || !chart.PolynomialFlag) {
+        state.SkipWithError("chart with polynomials not found");
+        return;
+    }
+    for (auto _ : state) {
+        double sx = 0;
+        for (int i = 0; i < 1000000; ++i) {
+            double x, y;
+            chart.GeoToPixel(44.38 + (i % 1000) * 1.4e-4, -75.91 + (i / 1000) * 2e-4, x, y);
+            sx += x + y;
+        }
+        benchmark::DoNotOptimize(sx);
+    }
+}
+
+void WriteLargeChart(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const int size = 10000;
+    // A chart-like picture: bands of 12 colours with runs of varied length.
+    QImage img(size, size, QImage::Format_RGB888);
+    for (int y = 0; y < size; ++y) {
+        uchar* row = img.scanLine(y);
+        for (int x = 0; x < size; ++x) {
+            const int c = ((x / (7 + y % 50)) + y / 40) % 12;
+            row[3 * x] = static_cast<uchar>(c * 20);
+            row[3 * x + 1] = static_cast<uchar>(255 - c * 20);
+            row[3 * x + 2] = static_cast<uchar>(c * 7);
+        }
+    }
+    const QString bmp = dir.filePath(QStringLiteral("big.bmp"));
+    if (!img.save(bmp, "BMP")) {
+        state.SkipWithError("cannot write the bitmap");
+        return;
+    }
+    img = QImage();
+    KapGen gen;
+    gen.BitmapPath = bmp.toUtf8().constData();
+    gen.Title = "BENCH";
+    gen.ChartNumber = "B1";
+    gen.Scale = "50000";
+    gen.Datum = "WGS84";
+    gen.Projection = "MERCATOR";
+    gen.Edition = "1";
+    gen.Revision = "1";
+    gen.EditionDate = "01/12/2026";
+    gen.RefPoints[0] = {-22.9, -43.2, 0, 0};
+    gen.RefPoints[1] = {-22.9, -43.1, 9999, 0};
+    gen.RefPoints[2] = {-23.0, -43.1, 9999, 9999};
+    gen.RefPointCount = 3;
+    gen.PlyPoints[0] = {-22.9, -43.2};
+    gen.PlyPointCount = 1;
+    const QByteArray out = dir.filePath(QStringLiteral("big.kap")).toUtf8();
+    for (auto _ : state) {
+        if (gen.WriteKap(out.constData()) != KapGen::Ok)
+            state.SkipWithError("write failed");
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(GdalTranslate, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(GdalTranslate, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(Window, tile_400_d1, 400, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Window, area_800_d3, 800, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Window, area_3200_d8, 3200, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GeoToPixelPolynomials)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteLargeChart)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* name : {"14771_1", "NZ61401"}) {
+        const auto& m = Means();
+        const auto ours = m.find(std::string("ours ") + name);
+        const auto gdal = m.find(std::string("gdal ") + name);
+        if (ours != m.end() && gdal != m.end() && ours->second > 0)
+            std::printf("whole-chart decode %s: ours %.1f ms, gdal_translate -of ENVI %.1f ms, "
+                        "GDAL/ours = %.2f\n",
+                        name, ours->second * 1e3, gdal->second * 1e3, gdal->second / ours->second);
+    }
+    return 0;
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The chart family. A plain Map is a catalogue record (what the catalogue keeps
+// about a chart file without opening its image); a CalibratedMap descendant is
+// an opened chart that converts between positions and image pixels and
+// produces images of its raster.
+#include <QPointF>
+#include <cstdint>
+#include <vector>
+
+#include "config/FixedText.h"
+#include "geo/Georegion.h"
+#include "geo/Linkedlist.h"
+#include "platform/DibBlock.h"
+
+// Chart kinds.
+enum ChartKind : int {
+    KindNoaa = 0,
+    KindMaptech = 1,
+    KindGrid = 2,
+    KindVectorCell = 3,
+    KindNoaaCap = 4,
+    KindSoftChart = 5,
+};
+
+// Datum, projection and depth-unit codes.
+enum : int {
+    DatumUnknown = 0,
+    DatumCorregoAlegre = 24,
+    DatumNad83 = 66,
+    DatumWgs84 = 100,
+    ProjectionUnknown = -1,
+    ProjectionMercator = 1,
+    ProjectionLambert = 2,
+    DepthFeet = 0,
+    DepthMetres = 1,
+    DepthFathoms = 2,
+    DepthUnknown = -1,
+};
+
+// Name parsers of the header texts (case ignored).
+int DatumCodeFromName(const char* name);
+// "MERCATOR" is 1; a text containing "LAMBERT" is 2 (a conic chart, not a
+// Mercator one); anything else -1.
+int ProjectionCodeFromName(const char* name);
+int DepthUnitCodeFromName(const char* name);
+int SoundingDatumDiffersFromMllw(const char* name);
+
+// Progress callback of long chart operations: (user data, event id, data).
+using MapProgressCallback = int (*)(void* userData, int eventId, void* data);
+
+class Map {
+public:
+    Map();
+    virtual ~Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    // ---- virtual operations, in slot order
+    // One line of a header text held in memory, from cursor (advanced past the
+    // line end), cut to capacity - 1 characters. False at the Ctrl-Z that ends
+    // the header, or when no Ctrl-Z follows.
+    virtual bool ReadHeaderLine(const char*& cursor, char* line, int capacity);
+    virtual bool GeoToPixel(double latitude, double longitude, double& x, double& y);
+    virtual bool PixelToGeo(double x, double y, double& latitude, double& longitude);
+    virtual bool Load(const char* path);
+    virtual DibBlock GetImageForArea(double west, double north, double east, double south, int left,
+                                     int top, int right, int bottom);
+    virtual DibBlock GetImage(int x0, int y0, int width, int height, int decimation);
+    virtual bool GetWindowForArea(double west, double north, double east, double south, int left,
+                                  int top, int right, int bottom, int& x0, int& y0, int& width,
+                                  int& height, int& decimation);
+    virtual const Palette* GetPalette();
+    virtual DibBlock GetThumbnail(int maxWidth, int maxHeight);
+    virtual bool GetDatumShift(double& latitudeShift, double& longitudeShift);
+
+    // ---- every chart
+    int GetKind() const { return Kind; }
+    const char* GetFilePath() const { return Path.c_str(); }
+    const char* GetTitle() const { return Title.c_str(); }
+    const char* GetChartId() const { return ChartId.c_str(); }
+    double GetScale() const { return Scale; }
+    double GetSkewAngle() const { return SkewAngle; }
+    double GetLongitudeOffset() const { return LongitudeOffset; }
+    int GetDatum() const { return Datum; }
+    int GetProjection() const { return Projection; }
+    const char* GetEditionDate() const { return EditionDate.c_str(); }
+    // Comment 2 of the header, as the chart lists show it.
+    const char* GetComment() const { return Comment2.c_str(); }
+    double GetNominalPixelsPerRadian() const { return NominalPixelsPerRadian; }
+    double GetImageWidth() const { return ImageWidth; }
+    double GetImageHeight() const { return ImageHeight; }
+    bool GetOutline(GeoRegion& region) const;
+    bool GetOutlineBox(GeoRegion& region) const;
+    bool OutlineBoxContains(double latitude, double longitude) const;
+    bool IsNorthUpMercator() const;
+    const char* GetProjectionName() const;
+    const char* GetDatumName() const;
+    const char* GetKindName() const;
+    // Fills the record from a chart file, by the file's extension.
+    bool ReadCatalogueInfo(const char* path);
+    bool ReadKapCatalogueInfo(const char* path);
+    bool PixelsPerRadianFromBounds(double lat1, double lon1, double lat2, double lon2, int spanX,
+                                   int spanY, double& result) const;
+
+    void SetProgressCallback(void* userData, MapProgressCallback callback);
+    bool RegisterProgressEvent(int eventId);
+    bool IsProgressEventRegistered(int eventId);
+    int FireProgressEvent(int eventId, void* data);
+    void ClearProgressEvents();
+
+    // Working area of the NOS and CAP readers.
+    double RefMinX = 0, RefMaxX = 0, RefMinY = 0, RefMaxY = 0;
+    double RefMinLat = 0, RefMaxLat = 0, RefMinLon = 0, RefMaxLon = 0;
+    // Sums of the reference points: x, y, x², y², xy, M, xM, yM, L, xL, yL,
+    // M², L², ML (pixel x, y; Mercator ordinate M; longitude L in radians).
+    double RefSums[14] = {};
+    int RefCount = 0;
+
+    int Kind = KindNoaa;
+    FixedText<255> Path;
+    FixedText<255> Title;
+    FixedText<50> ChartId;
+    double Scale = 0;
+    double SkewAngle = 0;
+    double LongitudeOffset = 0;
+    int Edition = 0;
+    int Revision = 0;
+    FixedText<50> EditionDate;
+    int Datum = DatumUnknown;
+    int Projection = ProjectionUnknown;
+    double ProjectionParameter = 0;
+    double P2 = 0, P3 = 0;
+    int DepthUnit = DepthUnknown;
+    int SoundingDatumDiffers = 0;
+    GeoRegion Outline;
+    double NominalPixelsPerRadian = 0;
+    double ImageWidth = 0, ImageHeight = 0;
+    std::uint8_t QuiltFlag = 1;
+    FixedText<256> Comment1;
+    FixedText<256> Comment2;
+
+protected:
+    // Stores the path and the chart id (the file name less its extension);
+    // false when the path does not fit its field.
+    bool SetPathAndId(const char* path);
+
+private:
+    MapProgressCallback progressCallback_ = nullptr;
+    void* progressUserData_ = nullptr;
+    LinkedList<int> progressEvents_;
+};
+
+class CalibratedMap : public Map {
+public:
+    CalibratedMap() = default;
+
+    double GetPixelsPerRadian() const { return PixelsPerRadian; }
+    bool ComputePixelsPerRadian(double& result);
+    int PixelsForDistance(double distanceNm, double latitude, double longitude);
+    double NorthAngleAt(double latitude, double longitude, double distanceNm);
+    // Every region point in pixels; false (and an empty array) when one fails.
+    bool RegionToPixels(const GeoRegion& region, std::vector<QPointF>& pixels);
+    bool GetOutlineCentre(double& latitude, double& longitude);
+    bool GetImageOutline(GeoRegion& region);
+    // choice 0: the chart outline; 1: the image corners.
+    bool ContainsPoint(GeoPoint point, std::uint8_t choice);
+
+    double PixelsPerRadian = 0;
+};

@@ -1,0 +1,373 @@
+#include "charts/Noaamap.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include "charts/Kapformat.h"
+#include "geo/Bufferedfile.h"
+#include "geo/Utilities.h"
+#include "shell/Log.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// t = k0 + k1 u + k2 v through the points, about the means.
+bool FitPlane(const std::vector<ReferencePoint>& pts, double ReferencePoint::*u,
+              double ReferencePoint::*v, double ReferencePoint::*t, double k[3])
+{
+    const double n = static_cast<double>(pts.size());
+    if (pts.size() < 3)
+        return false;
+    double mu = 0, mv = 0, mt = 0;
+    for (const ReferencePoint& p : pts) {
+        mu += p.*u;
+        mv += p.*v;
+        mt += p.*t;
+    }
+    mu /= n;
+    mv /= n;
+    mt /= n;
+    double suu = 0, svv = 0, suv = 0, sut = 0, svt = 0;
+    for (const ReferencePoint& p : pts) {
+        const double du = p.*u - mu, dv = p.*v - mv, dt = p.*t - mt;
+        suu += du * du;
+        svv += dv * dv;
+        suv += du * dv;
+        sut += du * dt;
+        svt += dv * dt;
+    }
+    const double det = suu * svv - suv * suv;
+    // Points on one line leave only rounding noise in the determinant.
+    if (!(suu > 0) || !(svv > 0) || !(det > 1e-12 * suu * svv))
+        return false;
+    k[1] = (sut * svv - svt * suv) / det;
+    k[2] = (svt * suu - sut * suv) / det;
+    k[0] = mt - k[1] * mu - k[2] * mv;
+    return std::isfinite(k[0]) && std::isfinite(k[1]) && std::isfinite(k[2]);
+}
+
+double Polynomial(const double* c, int count, double u, double v)
+{
+    double r = c[0] + c[1] * u + c[2] * v + c[3] * u * u + c[4] * u * v + c[5] * v * v
+        + c[6] * u * u * u + c[7] * u * u * v + c[8] * u * v * v + c[9] * v * v * v;
+    if (count > 10)
+        r += c[10] * v * v * v * v + c[11] * v * v * v * v * v;
+    return r;
+}
+
+// Order, then coefficients; what the order does not supply stays 0.
+void ReadPolynomial(const char* values, double* c, int size)
+{
+    double v[13] = {};
+    const int got = KapParseReals(values, v, 13);
+    std::fill(c, c + size, 0.0);
+    if (got < 1)
+        return;
+    const double order = v[0];
+    int count = order <= 1 ? 3 : order <= 2 ? 6 : order <= 3 ? 10 : order <= 4 ? 11 : 12;
+    count = std::min({count, size, got - 1});
+    std::copy(v + 1, v + 1 + count, c);
+}
+
+std::uint8_t ColourByte(double v)
+{
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+}
+
+} // namespace
+
+bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pixelToPosition[6],
+                            double positionToPixel[6])
+{
+    using P = ReferencePoint;
+    return FitPlane(points, &P::x, &P::y, &P::M, pixelToPosition)
+        && FitPlane(points, &P::x, &P::y, &P::L, pixelToPosition + 3)
+        && FitPlane(points, &P::M, &P::L, &P::x, positionToPixel)
+        && FitPlane(points, &P::M, &P::L, &P::y, positionToPixel + 3);
+}
+
+NoaaMap::NoaaMap() = default;
+NoaaMap::~NoaaMap() = default;
+
+bool NoaaMap::Load(const char* path)
+{
+    bool haveWpx = false, haveWpy = false, havePwx = false, havePwy = false;
+    bool haveSize = false;
+    ColourCount = 0;
+    RefCount = 0;
+    std::fill(std::begin(RefSums), std::end(RefSums), 0.0);
+    int lastOutline = -1;
+    Outline.Clear();
+    Depth = 0;
+    RowStep = 1; // the only step the format knows, when the header names none
+    std::vector<ReferencePoint> refs;
+    const Utilities u;
+
+    BufferedFile file(512);
+    if (!path || !file.Open(path, true))
+        return false;
+    char record[1024];
+    while (file.ReadHeaderLine(record, sizeof record) != 0) {
+        if (record[0] == '!' || std::strlen(record) < 3)
+            continue;
+        const char* values = std::strlen(record) >= 4 ? record + 4 : "";
+        char text[256];
+        auto is = [&](const char* keyword) { return qstrnicmp(record, keyword, 3) == 0; };
+        if (is("BSB")) {
+            KapCopyField(values, "NA=", text, sizeof text);
+            Title = text;
+            const char* p = KapFindField(values, "RA=");
+            int w = 0, h = 0;
+            if (p && KapParseInt(p, w) && *p == ',' && KapParseInt(++p, h) && w > 0 && h > 0) {
+                ImageWidth = w;
+                ImageHeight = h;
+                haveSize = true;
+            }
+        } else if (is("KNP")) {
+            if (const char* p = KapFindField(values, "SC="))
+                KapParseReal(p, Scale);
+            if (KapCopyField(values, "GD=", text, sizeof text))
+                Datum = DatumCodeFromName(text);
+            if (KapCopyField(values, "PR=", text, sizeof text))
+                Projection = ProjectionCodeFromName(text);
+            if (const char* p = KapFindField(values, "PP="))
+                KapParseReal(p, ProjectionParameter);
+            if (const char* p = KapFindField(values, "SK="))
+                KapParseReal(p, SkewAngle);
+            if (KapCopyField(values, "UN=", text, sizeof text))
+                DepthUnit = DepthUnitCodeFromName(text);
+            SoundingDatumDiffers = KapCopyField(values, "SD=", text, sizeof text)
+                ? SoundingDatumDiffersFromMllw(text)
+                : 1;
+        } else if (is("KNQ")) {
+            if (const char* p = KapFindField(values, "P2="))
+                KapParseReal(p, P2);
+            if (const char* p = KapFindField(values, "P3="))
+                KapParseReal(p, P3);
+        } else if (is("CED")) {
+            if (const char* p = KapFindField(values, "SE="))
+                KapParseInt(p, Edition);
+            if (const char* p = KapFindField(values, "RE="))
+                KapParseInt(p, Revision);
+            if (KapCopyField(values, "ED=", text, sizeof text))
+                EditionDate = text;
+        } else if (is("IFM")) {
+            const char* p = values;
+            KapParseInt(p, Depth);
+        } else if (is("OST")) {
+            const char* p = values;
+            if (!KapParseInt(p, RowStep))
+                RowStep = 0;
+        } else if (is("DTM")) {
+            double v[2] = {};
+            if (KapParseReals(values, v, 2) == 2) {
+                LatitudeShift = v[0] / 3600;
+                LongitudeShift = v[1] / 3600;
+            }
+        } else if (is("CPH")) {
+            const char* p = values;
+            KapParseReal(p, LongitudeOffset);
+        } else if (is("RGB")) {
+            double v[4];
+            // An entry number outside the 256-entry palette is not a colour of it.
+            if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
+                const int i = static_cast<int>(v[0]) - 1;
+                ColourTable[3 * i] = ColourByte(v[3]);
+                ColourTable[3 * i + 1] = ColourByte(v[2]);
+                ColourTable[3 * i + 2] = ColourByte(v[1]);
+                ++ColourCount;
+            }
+        } else if (is("PLY")) {
+            double v[3];
+            if (KapParseReals(values, v, 3) == 3) {
+                const double n = v[0] - 1;
+                if (!(n > lastOutline) || n > INT_MAX
+                    || Outline.AppendPoint(GeoPoint(v[1], v[2])) < 0) {
+                    Outline.Clear();
+                    return false;
+                }
+                lastOutline = static_cast<int>(n);
+            }
+        } else if (is("REF")) {
+            double v[5];
+            if (KapParseReals(values, v, 5) == 5) {
+                const double x = v[1], y = v[2];
+                const double M = u.MercatorOrdinate(v[3]), L = v[4] * kPi / 180;
+                const double terms[14] = {x, y, x * x, y * y, x * y, M, x * M,
+                                          y * M, L, x * L, y * L, M * M, L * L, M * L};
+                for (int i = 0; i < 14; ++i)
+                    RefSums[i] += terms[i];
+                ++RefCount;
+                refs.push_back({x, y, M, L});
+            }
+        } else if (is("WPX")) {
+            ReadPolynomial(values, WPX, 10);
+            haveWpx = true;
+        } else if (is("WPY")) {
+            ReadPolynomial(values, WPY, 12);
+            haveWpy = true;
+        } else if (is("PWX")) {
+            ReadPolynomial(values, PWX, 10);
+            havePwx = true;
+        } else if (is("PWY")) {
+            ReadPolynomial(values, PWY, 12);
+            havePwy = true;
+        }
+    }
+    file.Close();
+
+    // What the decoder and the calibration cannot do without. A row step other
+    // than 1 makes every row fail its row-number check later.
+    if (!haveSize || refs.empty() || Depth < 1 || Depth > 8 || RowStep != 1)
+        return false;
+    if (!SetPathAndId(path))
+        return false;
+    PolynomialFlag = haveWpx && haveWpy && havePwx && havePwy ? 1 : 0;
+    if (!FitReferenceTransforms(refs, PixelToPositionFit, PositionToPixelFit)) {
+        Outline.Clear();
+        return false;
+    }
+    Outline.SetClosed();
+    Kind = KindNoaa;
+    ApplyDtmRule();
+    VerifyRunLayout();
+    ImageReader.RunLayout = LayoutChoice;
+    ImageReader.DiscardRowIndex(); // a load may name another file
+    return ComputePixelsPerRadian(PixelsPerRadian);
+}
+
+bool NoaaMap::ApplyDtmRule()
+{
+    double lat0, lon0, lat2, lon2;
+    if (!Outline.GetPoint(0, lat0, lon0) || !Outline.GetPoint(2, lat2, lon2))
+        return false;
+    const QString written =
+        QFileInfo(QString::fromUtf8(Path.c_str())).lastModified().toLocalTime().toString(
+            QStringLiteral("yyyyMM"));
+    if (written.toLatin1() < QByteArray("200500")) {
+        if (!(lat0 >= -35 && lat2 <= 10 && lon2 >= -80 && lon0 <= -30))
+            LayoutChoice = KapLayoutA;
+        return false;
+    }
+    LayoutChoice = KapLayoutA;
+    if (lat0 < 0 && lon2 < 0) {
+        LatitudeShift = -LatitudeShift;
+        LongitudeShift = -LongitudeShift;
+        return true;
+    }
+    return false;
+}
+
+void NoaaMap::VerifyRunLayout()
+{
+    if (Depth != 7 && Depth != 8)
+        return;
+    const int width = static_cast<int>(ImageWidth), height = static_cast<int>(ImageHeight);
+    BufferedFile file(512);
+    struct stat st {};
+    if (!file.Open(Path.c_str(), true) || ::fstat(file.Handle(), &st) != 0 || st.st_size < 4
+        || st.st_size > INT_MAX)
+        return;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (file.Read(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
+        return;
+    file.Close();
+    const std::uint32_t indexStart = KapBigEndian32(bytes.data() + bytes.size() - 4);
+    if (static_cast<std::uint64_t>(indexStart) + 4ull * static_cast<std::uint64_t>(height) + 4
+        > bytes.size())
+        return;
+    auto fits = [&](KapRunLayout layout) {
+        for (int r = 0; r < height; ++r) {
+            const std::uint32_t start = KapBigEndian32(bytes.data() + indexStart + 4 * r);
+            const std::uint32_t end =
+                r + 1 < height ? KapBigEndian32(bytes.data() + indexStart + 4 * (r + 1)) : indexStart;
+            if (start >= end || end > indexStart
+                || !KapRowFitsWidth(bytes.data() + start, bytes.data() + end,
+                                    static_cast<std::uint32_t>(r) + 1, width, Depth, layout))
+                return false;
+        }
+        return true;
+    };
+    if (fits(LayoutChoice))
+        return;
+    for (const KapRunLayout other : {KapLayoutA, KapLayoutPacked, KapLayoutB}) {
+        if (other == LayoutChoice || (other == KapLayoutPacked && Depth != 7))
+            continue;
+        if (fits(other)) {
+            WriteLog("Carta %s: linhas de profundidade %d lidas no formato %d, e nao %d da regra da data",
+                     Path.c_str(), Depth, static_cast<int>(other), static_cast<int>(LayoutChoice));
+            LayoutChoice = other;
+            return;
+        }
+    }
+}
+
+bool NoaaMap::GeoToPixelUnrounded(double latitude, double longitude, double& x, double& y) const
+{
+    if (!PolynomialFlag && Projection != ProjectionMercator && Projection != ProjectionLambert)
+        return false;
+    if (LongitudeOffset != 0) {
+        longitude += LongitudeOffset;
+        if (longitude > 180)
+            longitude -= 360;
+    }
+    if (PolynomialFlag) {
+        x = Polynomial(WPX, 10, longitude, latitude);
+        y = Polynomial(WPY, 12, longitude, latitude);
+    } else {
+        const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
+        const double* c = PositionToPixelFit;
+        x = c[0] + c[1] * M + c[2] * L;
+        y = c[3] + c[4] * M + c[5] * L;
+    }
+    return true;
+}
+
+bool NoaaMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
+{
+    if (!GeoToPixelUnrounded(latitude, longitude, x, y))
+        return false;
+    x = std::floor(x + 0.5);
+    y = std::floor(y + 0.5);
+    return true;
+}
+
+bool NoaaMap::PixelToGeo(double x, double y, double& latitude, double& longitude)
+{
+    if (PolynomialFlag) {
+        latitude = Polynomial(PWY, 12, x, y);
+        longitude = Polynomial(PWX, 10, x, y);
+    } else {
+        if (Projection != ProjectionMercator && Projection != ProjectionLambert)
+            return false;
+        const double* a = PixelToPositionFit;
+        longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
+        latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+    }
+    if (LongitudeOffset != 0) {
+        longitude -= LongitudeOffset;
+        if (longitude < -180)
+            longitude += 360;
+    }
+    return true;
+}
+
+bool NoaaMap::GetDatumShift(double& latitudeShift, double& longitudeShift)
+{
+    latitudeShift = LatitudeShift;
+    longitudeShift = LongitudeShift;
+    return LatitudeShift != 0 || LongitudeShift != 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// An opened BSB/KAP raster chart: its header read, its calibration built (the
+// publisher's polynomials when the file has all four, and always two affine
+// transforms fitted to the reference points on the Mercator ordinate and the
+// longitude in radians), and its rows decoded by its own image reader.
+#include <cstdint>
+#include <vector>
+
+#include "charts/Imagereader.h"
+#include "charts/Map.h"
+
+// One reference point of a calibration: pixel x, y; Mercator ordinate M and
+// longitude L in radians.
+struct ReferencePoint {
+    double x, y, M, L;
+};
+
+// Least-squares affine transforms through the reference points, solved on
+// values taken about their means (sums of raw squares lose the precision a
+// small chart needs): pixelToPosition a0..a2, b0..b2 with M = a0 + a1 x + a2 y,
+// L = b0 + b1 x + b2 y; positionToPixel c0..c2, d0..d2 with x = c0 + c1 M +
+// c2 L, y = d0 + d1 M + d2 L. False when fewer than three points or all of
+// them on one line.
+bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pixelToPosition[6],
+                            double positionToPixel[6]);
+
+class NoaaMap : public CalibratedMap {
+public:
+    NoaaMap();
+    ~NoaaMap() override;
+
+    bool Load(const char* path) override;
+    bool GeoToPixel(double latitude, double longitude, double& x, double& y) override;
+    bool PixelToGeo(double x, double y, double& latitude, double& longitude) override;
+    bool GetDatumShift(double& latitudeShift, double& longitudeShift) override;
+    bool ApplyDtmRule();
+
+    // GeoToPixel before its rounding to whole pixels.
+    bool GeoToPixelUnrounded(double latitude, double longitude, double& x, double& y) const;
+
+    // Palette entry n - 1 of the record RGB n: blue, green, red.
+    std::uint8_t ColourTable[256 * 3] = {};
+    int ColourCount = 0;
+    int Depth = 0;
+    int RowStep = 0;
+    std::uint8_t PolynomialFlag = 0;
+    double WPX[10] = {};
+    double WPY[12] = {};
+    double PWX[10] = {};
+    double PWY[12] = {};
+    double PixelToPositionFit[6] = {};
+    double PositionToPixelFit[6] = {};
+    double LatitudeShift = 0;
+    double LongitudeShift = 0;
+    NoaaImageReader ImageReader;
+    // Run coding of depths 7 and 8 (KapLayoutB after construction).
+    KapRunLayout LayoutChoice = KapLayoutB;
+
+private:
+    // At depths 7 and 8: the date rule's choice unless another coding is the
+    // only one under which every row decodes to its width.
+    void VerifyRunLayout();
+};
