@@ -124,24 +124,27 @@ LatLon RhumbMove(double lat, double lon, double nm, double course)
         return {lat, lon};
     const double phi1 = lat * DegToRad;
     const double c = course * DegToRad;
-    const double dphi = nm * NmToRad * std::cos(c);
-    double phi2 = phi1 + dphi;
-    if (phi2 >= Pi / 2)
-        phi2 = MaxLatitude * DegToRad;
-    else if (phi2 <= -Pi / 2)
-        phi2 = -MaxLatitude * DegToRad;
+    const bool dueEastOrWest = course == 90.0 || course == 270.0;
+    // due east or west keeps the latitude exactly, as due north keeps the longitude
+    const double dlatDeg = dueEastOrWest ? 0.0 : nm / 60.0 * std::cos(c);
+    // So close to east or west that the latitude moves by less than the
+    // meridional parts can resolve: the course is taken as east or west (the
+    // latitude kept, the departure along the parallel), so that the point
+    // measures back at the distance it was made with.
+    const bool flat = std::fabs(dlatDeg) < FlatRhumbDegrees;
+    double lat2 = flat ? lat : lat + dlatDeg;
+    if (lat2 >= 90.0)
+        lat2 = MaxLatitude;
+    else if (lat2 <= -90.0)
+        lat2 = -MaxLatitude;
     double dlonMinutes;
-    if (course == 90.0)
-        dlonMinutes = nm / std::cos(phi1);
-    else if (course == 270.0)
-        dlonMinutes = -nm / std::cos(phi1);
+    if (flat)
+        dlonMinutes = nm * std::sin(c) / std::cos(phi1);
     else if (course == 0.0 || course == 360.0)
         dlonMinutes = 0;
-    else if (std::fabs(dphi) < FlatRhumbDegrees * DegToRad)
-        dlonMinutes = nm * std::sin(c) * MeridionalStretch(phi1);
     else
-        dlonMinutes = std::tan(c) * (MeridionalParts(phi2 * RadToDeg) - MeridionalParts(lat));
-    return {phi2 * RadToDeg, WrapLongitude(lon + dlonMinutes / 60.0)};
+        dlonMinutes = std::tan(c) * (MeridionalParts(lat2) - MeridionalParts(lat));
+    return {lat2, WrapLongitude(lon + dlonMinutes / 60.0)};
 }
 
 LatLon GeodesicMove(double lat, double lon, double nm, double course)
