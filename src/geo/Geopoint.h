@@ -13,6 +13,7 @@
 // is taken within 0..9. Texts are UTF-8 inside the program; the file layer
 // writes the degree sign as its one Windows-1252 byte.
 #include <QString>
+#include <vector>
 
 enum class CoordinateAxis
 {
@@ -95,6 +96,56 @@ public:
 
     // ---- measuring and moving between positions: declared here, defined in
     // the units of those computations.
+
+    // Rhumb line, great circle and geodesic (GeopointSailings.cpp). Distances
+    // in nautical miles, courses in degrees true from 0 up to 360. Distances and
+    // bearings between positions are rhumb-line values everywhere; the great
+    // circle serves the great-circle routes, the WGS-84 geodesic moves
+    // positions by true distances (drawing, antenna offsets).
+    double RhumbDistance(GeoPoint other) const;
+    double RhumbBearing(GeoPoint other) const;
+    // Moves this point; the longitude wraps across 180, the latitude stops at
+    // +-89.9.
+    void RhumbDestination(double distance, double course);
+    void GeodesicDestination(double distance, double course);
+    // The long-way flag gives 21600 - distance when the longitudes differ by
+    // more than 180 degrees.
+    double GreatCircleDistance(GeoPoint other, bool longWay = false) const;
+    double GreatCircleBearing(GeoPoint other) const;
+    // The point at a distance from this towards other; false (out untouched)
+    // unless the distance is below the whole distance and at most 2700 nm.
+    bool GreatCirclePointAt(GeoPoint other, double distance, GeoPoint& out) const;
+    // One leg of a great-circle route from (latitude, longitude) on a course.
+    void GreatCircleStep(double latitude, double longitude, double& outLatitude,
+                         double& outLongitude, double course, double distance) const;
+    // The points of a great-circle route from this to end, one leg length
+    // apart (the end itself not added unless it falls on the last leg); none
+    // when the leg length is not positive or the route would need more than
+    // MaxGreatCircleLegs legs.
+    static constexpr int MaxGreatCircleLegs = 100000;
+    void GreatCircleSegments(GeoPoint end, double legLength, int& count,
+                             std::vector<double>& latitudes, std::vector<double>& longitudes) const;
+    // Minutes of arc east-west and north-south to other, both positive, and
+    // the quadrant '1' NE, '2' SE, '3' SW, '4' NW (zero counts as south or
+    // west); a point on this one leaves the quadrant unchanged.
+    void QuadrantOffset(GeoPoint other, double& eastWest, double& northSouth, char& quadrant) const;
+
+    // Projections and datums (GeopointProjections.cpp).
+    // UTM on WGS-84; the zone text is the zone number and the band letter.
+    void ToUtm(double& northing, double& easting, QString& zone) const;
+    // False (point unchanged) for a zone text without a zone number 1..60.
+    bool FromUtm(double northing, double easting, const QString& zone);
+    static char UtmBandLetter(double latitude);
+    // Local topographic plane about an origin at a height (metres).
+    void ToLocalPlane(double height, double originLatitude, double originLongitude, double& x,
+                      double& y, double& azimuth) const;
+    // Datum types 1 (Corrego Alegre) and 2; 1 when converted, 0 for another
+    // type (outputs untouched).
+    int FromWgs84(int datumType, double& latitude, double& longitude) const;
+    int ToWgs84(int datumType, double& latitude, double& longitude) const;
+    // Direction 0: FromWgs84 with the type; 1: ToWgs84 from Corrego Alegre
+    // whatever the type; another direction: 0.
+    int ConvertDatum(int direction, int datumType, double& latitude, double& longitude) const;
 
     Latitude Lat;
     Longitude Lon;

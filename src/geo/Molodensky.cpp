@@ -55,6 +55,13 @@ int MolodenskyShift(double latDeg, double lonDeg, double sourceA, double sourceF
     return 1;
 }
 
+int MolodenskyShift(GeoPoint point, double sourceA, double sourceF, double targetA, double targetF,
+                    double dx, double dy, double dz, double& outLat, double& outLon)
+{
+    return MolodenskyShift(point.Lat.Degrees(), point.Lon.Degrees(), sourceA, sourceF, targetA,
+                           targetF, dx, dy, dz, outLat, outLon);
+}
+
 int ShiftFromWgs84(double latDeg, double lonDeg, int datumType, double& outLat, double& outLon)
 {
     ShiftDatum d;

@@ -3,10 +3,12 @@
 // data; a caller makes an instance on its stack and calls one operation. Each
 // topic keeps its operations in a block of its own here and in a .cpp of its
 // own (UtilitiesGeometry.cpp, ...).
+#include "geo/Geopoint.h"
+
 #include <QImage>
-#include <QString>
 #include <QPoint>
 #include <QPointF>
+#include <QString>
 
 #include <cstdint>
 #include <string_view>
@@ -169,4 +171,40 @@ public:
     // strokes of headLength pixels pointing back from it 30 degrees either side.
     void DrawArrow(DeviceContext& dc, int x1, int y1, int x2, int y2, int left, int top, int right, int bottom,
                    int headLength) const;
+
+    // ---- Closest point of approach (UtilitiesCpa.cpp)
+    // Courses in degrees true, speeds in knots. False when the other object
+    // does not approach (or would reach its closest point more than 65535 hours
+    // ahead): then only the TCPA (0) is written. Otherwise the own position at
+    // the closest point, the own run to it, the present range, the distance at
+    // the closest point (nautical miles, rhumb line), the present bearing and
+    // the TCPA (seconds). Null outputs are skipped.
+    bool ComputeCPA(GeoPoint& ownAtCpa, GeoPoint own, double ownCourse, double ownSpeed,
+                    GeoPoint other, double otherCourse, double otherSpeed, double* ownRun,
+                    double* range, double* cpaDistance, double* bearing, double* tcpa) const;
+
+    // ---- Datum shift (UtilitiesDatum.cpp)
+    // Three-parameter shift through geocentric coordinates between WGS-84 and a
+    // datum code of DatumTable: direction non-zero from WGS-84 to the datum, 0
+    // back. Code 100 (WGS-84) and codes outside the table change nothing.
+    void DatumShift(int16_t direction, double& latitude, double& longitude, int datum) const;
+
+    // ---- Text and path operations (UtilitiesText.cpp)
+    // "%dd  %02d:%02d", "%02d:%02d:%02ds", "%02d:%02ds" or "%d s" by the
+    // largest unit present; written to out and returned.
+    QString FormatDuration(double seconds, QString& out) const;
+    // Removes blanks, quotes, apostrophes, periods and degree signs before the
+    // last character: a displayed coordinate becomes its compact text.
+    void StripCoordinateText(QString& text) const;
+    // Removes " * / : < > ? \ | from a file name; returns it.
+    QString& CleanFileName(QString& name) const;
+    // Folder and file name at the last separator: 0; no separator: the folder
+    // is the whole path, the file name untouched, 1.
+    int SplitPath(const QString& path, QString& folder, QString& fileName) const;
+    // Deletes the ordinary files of a folder with an extension (without the
+    // point); failures are ignored.
+    void DeleteFilesByExtension(const QString& folder, const QString& extension) const;
+    // The modal message window with a caption: 1 shown, 0 when a message
+    // window is already open (nothing shown).
+    int ShowMessageWindow(const QString& text, const QString& caption) const;
 };

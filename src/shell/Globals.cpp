@@ -1,3 +1,4 @@
 #include "shell/Globals.h"
 
 SettingsRecord Settings;
+TMsgWindowDlg* MsgWindowDlg = nullptr;

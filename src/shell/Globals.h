@@ -5,3 +5,7 @@
 
 // The settings record: zero-filled until its parts are loaded.
 extern SettingsRecord Settings;
+
+// The message window in use (modal message or progress window), null when none.
+class TMsgWindowDlg;
+extern TMsgWindowDlg* MsgWindowDlg;

@@ -75,7 +75,7 @@ TEST(Utm, RefusesWhatItCannotConvert)
     for (const char* text : {"", "N", "0N", "61S", "99999999999999999999N", "-5N"}) {
         EXPECT_FALSE(UtmToLatLon(23, 1000000, 500000, QString::fromLatin1(text), lat, lon)) << text;
     }
-    EXPECT_FALSE(UtmToLatLon(23, NAN, 500000, QStringLiteral("23K"), lat, lon));
+    EXPECT_FALSE(UtmToLatLon(23, std::nan(""), 500000, QStringLiteral("23K"), lat, lon));
     EXPECT_EQ(lat, 1.5);
     EXPECT_EQ(lon, 2.5);
     EXPECT_EQ(n, 7);
@@ -127,7 +127,7 @@ TEST(MercatorPlane, InverseOfTheIsometricLatitude)
     EXPECT_NEAR(LonToMercatorX(1.0 / 60), 6378137.0 * NmToRad / 1852, 1e-12);
     // beyond the limit: the limit, never NaN
     EXPECT_NEAR(MercatorYToLat(1e12), 89.9999, 1e-9);
-    EXPECT_NEAR(MercatorYToLat(-INFINITY), -89.9999, 1e-9);
+    EXPECT_NEAR(MercatorYToLat(-HUGE_VAL), -89.9999, 1e-9);
     EXPECT_NEAR(LatToMercatorY(90), LatToMercatorY(89.9999), 1e-9);
     // the scale: the secant on the sphere, a little less on the ellipsoid
     EXPECT_DOUBLE_EQ(MercatorScale(0), 1.0);

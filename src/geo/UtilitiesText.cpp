@@ -1,0 +1,112 @@
+// Utilities: text and path operations, and the modal message window.
+#include "geo/Utilities.h"
+#include "platform/Messages.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Set while ShowMessageWindow's own modal message is on screen (timers and
+// paints keep running meanwhile and may ask for another).
+bool ModalMessageOpen = false;
+
+// Longest duration shown: beyond it the day count would not fit the text.
+constexpr double MaxDurationSeconds = 1e12;
+
+bool IsPathSeparator(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+} // namespace
+
+QString Utilities::FormatDuration(double seconds, QString& out) const
+{
+    const double s = std::isfinite(seconds)
+                         ? std::clamp(seconds, -MaxDurationSeconds, MaxDurationSeconds)
+                         : 0.0;
+    const double days = std::floor(s / 86400);
+    double r = s - days * 86400;
+    const double hours = std::floor(r / 3600);
+    r -= hours * 3600;
+    const double minutes = std::floor(r / 60);
+    const int secs = static_cast<int>(std::floor(r - minutes * 60));
+    const int d = static_cast<int>(days), h = static_cast<int>(hours),
+              m = static_cast<int>(minutes);
+    if (d != 0)
+        out = QString::asprintf("%dd  %02d:%02d", d, h, m);
+    else if (h != 0)
+        out = QString::asprintf("%02d:%02d:%02ds", h, m, secs);
+    else if (m != 0)
+        out = QString::asprintf("%02d:%02ds", m, secs);
+    else
+        out = QString::asprintf("%d s", secs);
+    return out;
+}
+
+void Utilities::StripCoordinateText(QString& text) const
+{
+    if (text.size() < 2)
+        return;
+    // the last character stays whatever it is
+    const QChar last = text.back();
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('"') || c == QLatin1Char('\'') ||
+            c == QLatin1Char('.') || c == QChar(0x00B0))
+            continue;
+        kept.append(c);
+    }
+    kept.append(last);
+    text = kept;
+}
+
+QString& Utilities::CleanFileName(QString& name) const
+{
+    static const QString Forbidden = QStringLiteral("\"*/:<>?\\|");
+    name.removeIf([](QChar c) { return Forbidden.contains(c); });
+    return name;
+}
+
+int Utilities::SplitPath(const QString& path, QString& folder, QString& fileName) const
+{
+    folder = path;
+    qsizetype i = path.size() - 1;
+    while (i >= 0 && !IsPathSeparator(path[i]))
+        --i;
+    if (i < 0)
+        return 1;
+    folder = path.left(i);
+    fileName = path.mid(i + 1);
+    return 0;
+}
+
+void Utilities::DeleteFilesByExtension(const QString& folder, const QString& extension) const
+{
+    QString path = folder;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QDir dir(path);
+    // ordinary files only: not hidden, not system entries, not folders
+    const QStringList names =
+        dir.entryList(QStringList{QStringLiteral("*.") + extension}, QDir::Files);
+    for (const QString& name : names)
+        QFile::remove(dir.filePath(name));
+}
+
+int Utilities::ShowMessageWindow(const QString& text, const QString& caption) const
+{
+    if (MsgWindowDlg || ModalMessageOpen)
+        return 0;
+    ModalMessageOpen = true;
+    struct Reset {
+        ~Reset() { ModalMessageOpen = false; }
+    } reset;
+    ShowMessage(text, caption, MB_OK, MB_ICONNONE);
+    return 1;
+}
