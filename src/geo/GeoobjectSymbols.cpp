@@ -11,6 +11,7 @@
 
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
+#include "platform/Profile.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -53,6 +54,42 @@ bool GeoObject::ParseColor(const QString& text)
     ColourGreen = static_cast<int16_t>(text.mid(3, 3).toInt());
     ColourBlue = static_cast<int16_t>(text.mid(6, 3).toInt());
     return true;
+}
+
+void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileName)
+{
+    SymbolSection = section.left(3);
+    Outline.clear();
+    Fill = false;
+    if (fileName.isEmpty()) {
+        SymbolWidth = SymbolHeight = 0;
+        return;
+    }
+    Fill = GetPrivateProfileString(section, QStringLiteral("Fill"), QString(), 2, fileName)
+               .startsWith(QLatin1Char('T'));
+    QString colour = GetPrivateProfileString(section, QStringLiteral("Color"), QString(), 19, fileName);
+    if (colour.isEmpty())
+        colour = QStringLiteral("255255255");
+    ParseColor(colour);
+    // a count out of reason is taken as the most a symbol may have
+    const int count = std::clamp(GetPrivateProfileInt(section, QStringLiteral("NumPoints"), 0, fileName), 0,
+                                 MaxSymbolPoints);
+    Outline.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int x = GetPrivateProfileInt(section, QStringLiteral("p%1X").arg(i), 0, fileName);
+        const int y = GetPrivateProfileInt(section, QStringLiteral("p%1Y").arg(i), 0, fileName);
+        Outline.emplace_back(x, y);
+    }
+    if (Outline.empty()) {
+        SymbolWidth = SymbolHeight = 0;
+        return;
+    }
+    const auto [minX, maxX] = std::minmax_element(Outline.begin(), Outline.end(),
+                                                  [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+    const auto [minY, maxY] = std::minmax_element(Outline.begin(), Outline.end(),
+                                                  [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+    SymbolWidth = std::abs(maxX->x() - minX->x());
+    SymbolHeight = std::abs(maxY->y() - minY->y());
 }
 
 bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle, int left, int top, int right,
