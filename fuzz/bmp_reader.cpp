@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 #include "geo/Utilities.h"
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     BitmapInfoHeader h;
     u.DibInfo(dib, h);
+    // a few bytes of run-length code may stand for a large picture: read it,
+    // but draw only what a quick run can afford
+    if (int64_t(h.width) * std::abs(int64_t(h.height)) > (1 << 22))
+        return 0;
     Palette palette;
     const QImage image = u.DibToBitmap(dib, &palette);
     const DibBlock turned = u.RotateDib(33.0, dib, 64, 48);

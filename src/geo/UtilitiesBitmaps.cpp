@@ -19,7 +19,7 @@ constexpr int kFileHeaderSize = 14;
 constexpr int kCoreHeaderSize = 12;
 // A run-length file may claim a huge picture from a few bytes; its decoded
 // pixels are allowed this much at most.
-constexpr int64_t kMaxDecodedBytes = int64_t(256) * 1024 * 1024;
+constexpr int64_t kMaxDecodedBytes = int64_t(64) * 1024 * 1024;
 
 uint16_t Le16(const uint8_t* p)
 {
@@ -705,13 +705,12 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
     if (DibBitsOffset(src) + DibImageBytes(src) > dib.size())
         return DibBlock();
 
-    // the source's own colours, as many as its table holds
-    const Palette colours = DibColours(dib);
+    // the source's own colours, as many as its table holds, the rest black
+    Palette colours = DibColours(dib);
+    colours.resize(256, qRgb(0, 0, 0));
     DibBlock out = NewDib(width, height, 8, colours.constData(), 256);
     if (out.isNull())
         return out;
-    auto* table = reinterpret_cast<uint8_t*>(out.data()) + kDibHeaderSize;
-    std::memset(table + colours.size() * 4, 0, (256 - colours.size()) * 4);
 
     const double radians = angle * 3.141592653589793 * (1.0 / 180.0);
     const float c = static_cast<float>(std::cos(radians));

@@ -68,7 +68,8 @@ int64_t DibImageBytes(const BitmapInfoHeader& header);
 
 // A new block of width x height at 1, 4, 8, 24 or 32 bits per pixel, all
 // pixels 0. For 8 bits or fewer the colour table has `count` entries (at most
-// 2^bits; 0 = 2^bits), taken from `colours` when given, else black; colours
+// 2^bits; 0 = 2^bits), taken from `colours` (which then holds at least that
+// many entries) when given, else black; colours
 // used and important say that many. Null for a size that is not positive or a
 // bit count not listed.
 DibBlock NewDib(int width, int height, int bitCount, const QRgb* colours = nullptr, int count = 0);
