@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "charts/Kapformat.h"
@@ -32,6 +33,7 @@ struct BmpFacts {
     std::int32_t height = 0;
     std::uint16_t bitCount = 0;
     std::uint32_t compression = 0;
+    std::int64_t fileSize = 0;
 };
 
 // 4 no path, 5 unreadable.
@@ -49,18 +51,25 @@ int ReadBmpFacts(const char* path, BmpFacts& facts)
     facts.height = static_cast<std::int32_t>(Le32(h + 22));
     facts.bitCount = static_cast<std::uint16_t>(h[28] | (h[29] << 8));
     facts.compression = Le32(h + 30);
+    struct stat st {};
+    if (::fstat(file.Handle(), &st) != 0)
+        return KapGen::ErrCantReadBmpFile;
+    facts.fileSize = st.st_size;
     return KapGen::Ok;
-}
-
-// Rows bottom-up, uncompressed, 24 bits: what the writer takes.
-bool WritableBitmap(const BmpFacts& f)
-{
-    return f.bitCount == 24 && f.compression == 0 && f.width > 0 && f.height > 0;
 }
 
 std::int64_t RowBytes(std::int32_t width)
 {
     return (3 * static_cast<std::int64_t>(width) + 3) & ~std::int64_t(3);
+}
+
+// Rows bottom-up, uncompressed, 24 bits, a row readable in one block: what
+// the writer takes.
+bool WritableBitmap(const BmpFacts& f)
+{
+    return f.bitCount == 24 && f.compression == 0 && f.width > 0 && f.height > 0
+        && RowBytes(f.width) <= (1 << 26)
+        && f.pixelOffset + RowBytes(f.width) * f.height <= f.fileSize;
 }
 
 bool TargetHeldElsewhere(const char* path)

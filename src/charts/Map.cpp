@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -25,6 +26,18 @@ bool EndsWithNoCase(const char* text, const char* suffix)
 }
 
 constexpr double kPi = 3.14159265358979323846;
+
+// Truncation to an int that stays defined for any value (NaN gives 0).
+int TruncatedInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(v);
+}
 
 } // namespace
 
@@ -331,8 +344,8 @@ bool Map::ReadKapCatalogueInfo(const char* path)
     file.Close();
     if (!haveSize || minX > maxX)
         return false; // no image size, or no reference points
-    const int spanX = static_cast<int>(std::fabs(maxX - minX));
-    const int spanY = static_cast<int>(std::fabs(maxY - minY));
+    const int spanX = TruncatedInt(std::fabs(maxX - minX));
+    const int spanY = TruncatedInt(std::fabs(maxY - minY));
     if (!PixelsPerRadianFromBounds(maxLat, minLon, minLat, maxLon, spanX, spanY,
                                    NominalPixelsPerRadian))
         return false;
@@ -399,8 +412,8 @@ bool CalibratedMap::ComputePixelsPerRadian(double& result)
     double x1, y1, x2, y2;
     if (!GeoToPixel(south, west, x1, y1) || !GeoToPixel(north, east, x2, y2))
         return false;
-    const int cx = static_cast<int>(std::fabs(x2 - x1));
-    const int cy = static_cast<int>(std::fabs(y2 - y1));
+    const int cx = TruncatedInt(std::fabs(x2 - x1));
+    const int cy = TruncatedInt(std::fabs(y2 - y1));
     if (cx == 0 || cy == 0)
         return false;
     result = (cy / dM + cx / dL) / 2;
@@ -415,7 +428,7 @@ int CalibratedMap::PixelsForDistance(double distanceNm, double latitude, double 
     double x1, y1, x2, y2;
     if (!GeoToPixel(latitude, longitude, x1, y1) || !GeoToPixel(lat2, longitude, x2, y2))
         return 0;
-    return static_cast<int>(std::hypot(x2 - x1, y2 - y1));
+    return TruncatedInt(std::hypot(x2 - x1, y2 - y1));
 }
 
 double CalibratedMap::NorthAngleAt(double latitude, double longitude, double distanceNm)

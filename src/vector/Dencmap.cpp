@@ -1,0 +1,61 @@
+#include "vector/Dencmap.h"
+
+#include <cmath>
+
+#include "geo/Utilities.h"
+
+bool DENCMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
+{
+    return Grid && Grid->GeoToPixel(latitude, longitude, x, y);
+}
+
+bool DENCMap::PixelToGeo(double x, double y, double& latitude, double& longitude)
+{
+    return Grid && Grid->PixelToGeo(x, y, latitude, longitude);
+}
+
+bool DENCMap::Load(const char* path)
+{
+    if (!S57KernelActive || !path)
+        return false;
+    const S57CellEntry* entry = S57FindCell(path);
+    return entry && LoadFromCellEntry(*entry);
+}
+
+bool DENCMap::LoadFromCellEntry(const S57CellEntry& entry)
+{
+    CellEntry = &entry;
+    Bounds[0] = entry.South;
+    Bounds[1] = entry.West;
+    Bounds[2] = entry.North;
+    Bounds[3] = entry.East;
+    Title = entry.Title.c_str();
+    ChartId = entry.Name.c_str();
+    EditionDate = entry.Edition.c_str();
+    Scale = 1;
+    Kind = KindVectorCell;
+    Datum = DatumWgs84;
+    Projection = ProjectionMercator;
+    SkewAngle = 0;
+    LongitudeOffset = 0;
+    if (entry.North == entry.South || entry.East == entry.West)
+        return false;
+    Outline.Clear();
+    const double corners[4][2] = {{entry.North, entry.West},
+                                  {entry.North, entry.East},
+                                  {entry.South, entry.East},
+                                  {entry.South, entry.West}};
+    for (const auto& c : corners) {
+        if (Outline.AppendPoint(GeoPoint(c[0], c[1])) < 0) {
+            Outline.Clear();
+            return false;
+        }
+    }
+    Outline.SetClosed();
+    const Utilities u;
+    constexpr double kPi = 3.14159265358979323846;
+    ImageWidth = std::fabs(entry.East - entry.West) * kPi / 180 * 300000;
+    ImageHeight = std::fabs(u.MercatorOrdinate(entry.North) - u.MercatorOrdinate(entry.South)) * 300000;
+    // Without a grid there is no pixel space, so the resolution cannot be had.
+    return ComputePixelsPerRadian(PixelsPerRadian);
+}
