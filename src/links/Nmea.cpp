@@ -195,10 +195,26 @@ bool Nmea::GetLastRmc(std::string& out)
 
 // ---- dispatching
 
+// Reading the local time costs a look at the time zone files each time; a
+// second's worth of sentences take it from the monotonic clock instead.
+QDateTime Nmea::SentenceTime()
+{
+    const std::int64_t now = MonotonicMs();
+    if (!haveLocalBase_ || now < monotonicBase_ || now - monotonicBase_ >= 1000) {
+        const QDateTime local = LocalNow();
+        haveLocalBase_ = true;
+        monotonicBase_ = now;
+        epochBase_ = local.toMSecsSinceEpoch();
+        utcOffset_ = local.offsetFromUtc();
+        return local;
+    }
+    return QDateTime::fromMSecsSinceEpoch(epochBase_ + (now - monotonicBase_), Qt::OffsetFromUTC, utcOffset_);
+}
+
 void Nmea::Stamp(int slot, const std::string& text)
 {
-    LastSentenceTime[static_cast<std::size_t>(slot)] = LocalNow();
-    LastSentenceText[static_cast<std::size_t>(slot)] = text.substr(0, kMaxSentenceText);
+    LastSentenceTime[static_cast<std::size_t>(slot)] = stampTime_;
+    LastSentenceText[static_cast<std::size_t>(slot)].assign(text, 0, kMaxSentenceText);
 }
 
 void Nmea::Status(const char* status)
@@ -248,6 +264,7 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         return 1;
 
     const std::string text = data.text.substr(0, kMaxSentenceText);
+    stampTime_ = SentenceTime();
     Stamp(LAST_ANY, text);
     if (monitor_) {
         char prefix[2] = {data.fed ? 'R' : 'S', 0};
@@ -543,8 +560,10 @@ void Nmea::DecodeVdo(const Complete& message)
             }
         }
         const double heading = p->HeadingAvailable ? p->TrueHeading : 0.0;
-        std::snprintf(line, sizeof line, "VDO hdg = %.1f %c", heading, p->HeadingAvailable ? 'S' : 'N');
-        MonitorLog(line);
+        if (monitor_) {
+            std::snprintf(line, sizeof line, "VDO hdg = %.1f %c", heading, p->HeadingAvailable ? 'S' : 'N');
+            monitor_->AddLogLine(line);
+        }
         VdoHeadingValid = p->HeadingAvailable ? 1 : 0;
         VdoHeading = static_cast<int>(heading);
         return;
@@ -566,8 +585,10 @@ void Nmea::DecodeVdo(const Complete& message)
     } else {
         return;
     }
-    std::snprintf(line, sizeof line, "VDO A=%d B=%d C=%d D=%d (L=%d B=%d)", a, b, c, d, a + b, c + d);
-    MonitorLog(line);
+    if (monitor_) {
+        std::snprintf(line, sizeof line, "VDO A=%d B=%d C=%d D=%d (L=%d B=%d)", a, b, c, d, a + b, c + d);
+        monitor_->AddLogLine(line);
+    }
     VdoDimensions = {a, b, c, d};
 }
 

@@ -222,6 +222,12 @@ private:
     int headingPolls_ = 0;
     Assemblies vdm_;
     Assemblies vdo_;
+    QDateTime SentenceTime();
+    QDateTime stampTime_;  // when the sentence being handled came
+    bool haveLocalBase_ = false;  // the last local time read, at monotonicBase_:
+    std::int64_t monotonicBase_ = 0;
+    std::int64_t epochBase_ = 0;  // its milliseconds since the epoch
+    int utcOffset_ = 0;           // and its offset from UTC in seconds
     bool lastFedParsed_ = false;  // the sentence a PFEC carried parsed
     int rteTotal_ = 0;
     int rteNext_ = 0;  // the RTE sentence number expected next; 0 = no route pending
