@@ -167,12 +167,14 @@ TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
         const char* sameAs = nullptr; // the file Qt's reader sees the same picture in (it refuses this one)
     };
     QByteArray rle8 = QByteArray::fromHex("0305" "0000" "0109" "0200" "0001" "0001"); // run, eol, pixel, delta, end
+    QByteArray rle4 = QByteArray::fromHex("03a5" "0000" "0003" "7c400000" "0001"); // run, eol, absolute of 3, end
     const Case cases[] = {
         {"plain", BmpBytes(40, 3, 2, 8, 0, table, pixels), true},
         {"image size lies", BmpBytes(40, 3, 2, 8, 0, table, pixels, 0x7FFFFFF0u), true},
         {"top-down", BmpBytes(40, 3, -2, 8, 0, table, pixels), true},
         {"colours used beyond 2^bits", BmpBytes(40, 3, 2, 8, 0, table, pixels, 0, 100000), true, "plain"},
         {"rle8", BmpBytes(40, 3, 2, 8, 1, table, rle8, rle8.size()), true},
+        {"rle4", BmpBytes(40, 3, 2, 4, 2, GreyTable(16), rle4, rle4.size()), true},
         {"rle8 top-down", BmpBytes(40, 3, -2, 8, 1, table, rle8), false},
         {"rle8 at 24 bits", BmpBytes(40, 3, 2, 24, 1, QByteArray(), rle8), false},
         {"jpeg", BmpBytes(40, 3, 2, 24, 4, QByteArray(), rle8), false},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+
 #include "platform/DeviceContext.h"
 
 namespace {
@@ -178,4 +180,22 @@ TEST(DeviceContext, PensAndBrushesAreSelectedBack)
     EXPECT_EQ(At(dc, 9, 9), qRgb(0, 0, 0));
     EXPECT_EQ(At(dc, 5, 5), qRgb(255, 255, 255));
     EXPECT_FALSE(dc.GetPixel(10, 0).isValid());
+}
+
+TEST(DeviceContext, DrawsOnAnyPaintDevice)
+{
+    // a window's paint event hands a paint device that is not an image
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::white);
+    {
+        DeviceContext dc(static_cast<QPaintDevice*>(&pixmap));
+        EXPECT_EQ(dc.Image(), nullptr);
+        EXPECT_EQ(dc.Width(), 20);
+        dc.SelectBrush(Brush::Solid(Qt::blue));
+        dc.SelectPen(Pen::None());
+        dc.Ellipse(0, 0, 20, 20);
+        EXPECT_FALSE(dc.GetPixel(10, 10).isValid()); // nothing to read back from
+    }
+    EXPECT_EQ(pixmap.toImage().pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(pixmap.toImage().pixel(0, 0), qRgb(255, 255, 255));
 }
