@@ -1,10 +1,10 @@
 // Utilities: text and path operations, and the modal message window.
 #include "geo/Utilities.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "shell/Globals.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -89,14 +89,14 @@ int Utilities::SplitPath(const QString& path, QString& folder, QString& fileName
 
 void Utilities::DeleteFilesByExtension(const QString& folder, const QString& extension) const
 {
-    QString path = folder;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QDir dir(path);
-    // ordinary files only: not hidden, not system entries, not folders
-    const QStringList names =
-        dir.entryList(QStringList{QStringLiteral("*.") + extension}, QDir::Files);
-    for (const QString& name : names)
-        QFile::remove(dir.filePath(name));
+    const QList<FoundFile> found =
+        FindFiles(folder + QStringLiteral("/*.") + extension, FindWhat::Files);
+    for (const FoundFile& file : found) {
+        // ordinary files only: not hidden, not sockets, pipes or devices
+        if (file.name.startsWith(QLatin1Char('.')) || !QFileInfo(file.path).isFile())
+            continue;
+        DeleteFile(file.path);
+    }
 }
 
 int Utilities::ShowMessageWindow(const QString& text, const QString& caption) const

@@ -86,7 +86,10 @@ TEST(DeleteFilesByExtension, DeletesOrdinaryFilesOfTheExtensionOnly)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wka")));
-    Utilities().DeleteFilesByExtension(dir.path(), QStringLiteral("wka"));
+    // the folder as the program stores it (backslashes), the extension in capitals
+    QString stored = dir.path();
+    stored.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    Utilities().DeleteFilesByExtension(stored, QStringLiteral("WKA"));
     const QDir d(dir.path());
     EXPECT_FALSE(d.exists(QStringLiteral("a.wka")));
     EXPECT_FALSE(d.exists(QStringLiteral("B.WKA")));
