@@ -16,6 +16,7 @@
 #include "charts/Imagereader.h"
 #include "charts/Kapformat.h"
 #include "charts/Kapgen.h"
+#include "charts/Noaamap.h"
 #include "MessagesDouble.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
@@ -111,18 +112,19 @@ TEST(NoaaImageReader, WindowOfALargeChartDoesNotHoldItsRaster)
     const QString path = QDir(kapDir).filePath(QStringLiteral("14771_1.KAP"));
     if (!QFileInfo(path).isFile())
         GTEST_SKIP() << "14771_1.KAP absent";
-    const RasterInfo info = ReadRasterInfo(path);
-    ASSERT_EQ(static_cast<long long>(info.width) * info.height, 9513LL * 7841);
-    // Reset the peak to the present size, then decode.
+    // Reset the peak to the present size, then open the chart and decode.
     {
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
             GTEST_SKIP() << "peak resident size cannot be reset here";
     }
     const long before = StatusKb("VmRSS:");
-    NoaaImageReader reader;
-    DibBlock dib = reader.Decode(path.toLocal8Bit().constData(), 4000, 3000, 400, 400, 1, info.depth,
-                                 info.rowStep, info.colours, info.bgr, info.width, info.height);
+    NoaaMap chart;
+    ASSERT_TRUE(chart.Load(path.toLocal8Bit().constData()));
+    ASSERT_EQ(static_cast<long long>(chart.ImageWidth * chart.ImageHeight), 9513LL * 7841);
+    DibBlock dib = chart.ImageReader.Decode(chart.GetFilePath(), 4000, 3000, 400, 400, 1, chart.Depth,
+                                            chart.RowStep, chart.ColourCount, chart.ColourTable,
+                                            9513, 7841);
     ASSERT_FALSE(dib.isNull());
     const long peak = StatusKb("VmHWM:");
     RecordProperty("peak_resident_kb", static_cast<int>(peak));

@@ -482,3 +482,99 @@ TEST(NoaaMap, RunCodingOfDepths7And8IsCheckedAgainstTheRows)
     }
     SetLogFilePath(QString());
 }
+
+// The polynomial records: all four make the calibration; fewer leave the fit.
+TEST(NoaaMap, PolynomialRecordsAndLongitudeOffset)
+{
+    QTemporaryDir dir;
+    // x = 99.5 + 390 (lon + 45), y = -0.5 - 366.5 (lat + 20); WPY of order 3
+    // carries two coefficients too many, which stay 0.
+    const std::string polys = "WPX/1,17649.5,390,0\r\nWPY/3,-7330.5,0,-366.5,0,0,0,0,0,0,0,8,9\r\n"
+                              "PWX/1,-45.0,0.0025,0\r\nPWY/1,-20.0,0,-0.0025\r\n";
+    NoaaMap map;
+    ASSERT_TRUE(map.Load(ChartWithHeader(dir, "p.kap", kGoodHeader + polys).toUtf8().constData()));
+    ASSERT_EQ(map.PolynomialFlag, 1);
+    EXPECT_EQ(map.WPY[2], -366.5);
+    EXPECT_EQ(map.WPY[10], 0);
+    EXPECT_EQ(map.WPY[11], 0);
+    double x, y;
+    ASSERT_TRUE(map.GeoToPixel(-20, -45, x, y));
+    EXPECT_EQ(x, 100); // 99.5 rounds up
+    EXPECT_EQ(y, 0);   // -0.5 rounds up to 0
+    double lat, lon;
+    ASSERT_TRUE(map.PixelToGeo(40, 40, lat, lon));
+    EXPECT_NEAR(lon, -44.9, 1e-12);
+    EXPECT_NEAR(lat, -20.1, 1e-12);
+
+    NoaaMap partial;
+    ASSERT_TRUE(partial.Load(ChartWithHeader(dir, "q.kap", kGoodHeader + "WPX/1,17649.5,390,0\r\nWPY/1,1,0,0\r\n")
+                                 .toUtf8().constData()));
+    EXPECT_EQ(partial.PolynomialFlag, 0);
+    ASSERT_TRUE(partial.GeoToPixel(-20.03, -44.9, x, y));
+    EXPECT_EQ(x, 39);
+    EXPECT_EQ(y, 11);
+
+    // A longitude offset of 10: 175 is looked up at -175 and comes back as 175.
+    const std::string dateLine =
+        "BSB/NA=D,NU=1,RA=40,12\r\nKNP/SC=1,GD=WGS84,PR=MERCATOR\r\nIFM/2\r\nCPH/10\r\n"
+        "REF/1,0,0,-20,-175.1\r\nREF/2,39,0,-20,-175.0\r\nREF/3,39,11,-20.03,-175.0\r\n"
+        "PLY/1,-20,-175.1\r\nPLY/2,-20,-175\r\nPLY/3,-20.03,-175\r\n";
+    NoaaMap offset;
+    ASSERT_TRUE(offset.Load(ChartWithHeader(dir, "o.kap", dateLine).toUtf8().constData()));
+    ASSERT_TRUE(offset.GeoToPixel(-20, 175, x, y));
+    EXPECT_EQ(x, 39);
+    ASSERT_TRUE(offset.PixelToGeo(x, y, lat, lon));
+    EXPECT_NEAR(lon, 175, 1e-9);
+}
+
+TEST(CalibratedMap, OutlineAndDistanceOperations)
+{
+    QTemporaryDir dir;
+    NoaaMap map;
+    ASSERT_TRUE(map.Load(ChartWithHeader(dir, "c.kap", kGoodHeader).toUtf8().constData()));
+    // 0.03 degrees of latitude span 11 pixels here.
+    EXPECT_NEAR(map.PixelsForDistance(1.8, -20.0, -45.0), 11, 1);
+    EXPECT_EQ(map.NorthAngleAt(-20, -45, 1), 0); // no skew
+    GeoRegion corners;
+    ASSERT_TRUE(map.GetImageOutline(corners));
+    EXPECT_EQ(corners.Count(), 4);
+    EXPECT_TRUE(corners.IsClosed());
+    double lat, lon;
+    ASSERT_TRUE(corners.GetPoint(0, lat, lon));
+    EXPECT_NEAR(lat, -20.0, 1e-6);
+    EXPECT_NEAR(lon, -45.0, 1e-6);
+    EXPECT_TRUE(map.ContainsPoint(GeoPoint(-20.015, -44.95), 0));
+    EXPECT_TRUE(map.ContainsPoint(GeoPoint(-20.015, -44.95), 1));
+    EXPECT_FALSE(map.ContainsPoint(GeoPoint(-20.1, -44.95), 0));
+    ASSERT_TRUE(map.GetOutlineCentre(lat, lon));
+    EXPECT_NEAR(lat, -20.015, 1e-3);
+    EXPECT_NEAR(lon, -44.95, 1e-3);
+    GeoRegion box;
+    ASSERT_TRUE(map.GetOutlineBox(box));
+    double n, w, s, e;
+    ASSERT_TRUE(box.GetCorners(n, w, s, e));
+    EXPECT_EQ(n, -20.0);
+    EXPECT_EQ(w, -45.0);
+    EXPECT_EQ(s, -20.03);
+    EXPECT_EQ(e, -44.9);
+    EXPECT_TRUE(map.OutlineBoxContains(-20.03, -45.0));
+    EXPECT_FALSE(map.OutlineBoxContains(-20.031, -45.0));
+}
+
+TEST(Map, HeaderLinesOfATextInMemory)
+{
+    Map map;
+    const char* text = "VER/3.0\r\nBSB/NA=LONG TITLE\r\nIFM/4\r\n\x1A";
+    const char* cursor = text;
+    char line[8];
+    ASSERT_TRUE(map.ReadHeaderLine(cursor, line, sizeof line));
+    EXPECT_STREQ(line, "VER/3.0");
+    ASSERT_TRUE(map.ReadHeaderLine(cursor, line, sizeof line));
+    EXPECT_STREQ(line, "BSB/NA="); // cut to the buffer, the line still consumed
+    ASSERT_TRUE(map.ReadHeaderLine(cursor, line, sizeof line));
+    EXPECT_STREQ(line, "IFM/4");
+    EXPECT_FALSE(map.ReadHeaderLine(cursor, line, sizeof line)); // the Ctrl-Z
+    const char* noEnd = "VER/3.0\r\n";
+    cursor = noEnd;
+    EXPECT_FALSE(map.ReadHeaderLine(cursor, line, sizeof line));
+}
