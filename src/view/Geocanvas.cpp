@@ -1,0 +1,251 @@
+#include "view/Geocanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geo/Sailings.h"
+#include "geo/Utilities.h"
+#include "shell/Globals.h"
+#include "view/TileCache.h"
+
+namespace {
+
+double RoundHalfUp(double v)
+{
+    return std::floor(v + 0.5);
+}
+
+} // namespace
+
+GeoCanvas::GeoCanvas(const ViewServices& services) : Services_(services)
+{
+    if (Services_.Charts)
+        BaseGrid_ = Services_.Charts->WorldGrid(WorldGridPixelsPerRadian);
+    if (BaseGrid_) {
+        ScrollOriginX_ = BaseGrid_->GetImageWidth() / 2;
+        ScrollOriginY_ = BaseGrid_->GetImageHeight() / 2;
+    }
+    Quilting_ = Settings.ChartQuilt;
+}
+
+GeoCanvas::~GeoCanvas()
+{
+    ClearQuiltSlots();
+    if (Services_.Tiles)
+        Services_.Tiles->ReleaseView(this);
+    if (Services_.WorkAreas)
+        Services_.WorkAreas->FreeChartWorkAreas();
+}
+
+void GeoCanvas::SetClientRect(int left, int top, int right, int bottom)
+{
+    ClientRect_ = ViewRect{left, top, right, bottom};
+}
+
+void GeoCanvas::SetAtlas(ViewAtlas* atlas)
+{
+    Services_.Atlas = atlas;
+}
+
+void GeoCanvas::SetScrollOrigin(double x, double y)
+{
+    ScrollOriginX_ = x;
+    ScrollOriginY_ = y;
+}
+
+void GeoCanvas::ScreenToChartPixel(ViewPoint& point, const ViewRect& rect) const
+{
+    const double hw = rect.Width() * 0.5;
+    const double hh = rect.Height() * 0.5;
+    const double dx = point.X - hw;
+    const double dy = hh - point.Y; // y upwards
+    const double a = Rotation_ * Pi / 180.0;
+    const double xr = (dx * std::cos(a) - dy * std::sin(a)) * ScreenScale_;
+    const double yr = (dx * std::sin(a) + dy * std::cos(a)) * ScreenScale_;
+    point.X = RoundHalfUp(xr + ScrollOriginX_ + hw);
+    point.Y = RoundHalfUp(ScrollOriginY_ + hh - yr);
+}
+
+void GeoCanvas::ChartPixelToScreen(ViewPoint& point, const ViewRect& rect) const
+{
+    const double hw = rect.Width() * 0.5;
+    const double hh = rect.Height() * 0.5;
+    const double gx = (point.X - (ScrollOriginX_ + hw)) / ScreenScale_;
+    const double gy = (ScrollOriginY_ + hh - point.Y) / ScreenScale_;
+    const double a = -Rotation_ * Pi / 180.0;
+    const double xr = gx * std::cos(a) - gy * std::sin(a);
+    const double yr = gx * std::sin(a) + gy * std::cos(a);
+    point.X = RoundHalfUp(hw + xr);
+    point.Y = RoundHalfUp(hh - yr);
+}
+
+bool GeoCanvas::ChartUsesOwnPixels() const
+{
+    return !Quilting_ && CurrentChart_;
+}
+
+bool GeoCanvas::GeoToChartPixel(double latitude, double longitude, ViewPoint& point) const
+{
+    if (!ChartUsesOwnPixels())
+        return BaseGrid_ && BaseGrid_->GeoToPixel(latitude, longitude, point.X, point.Y);
+    if (!CurrentChart_->GeoToPixel(latitude, longitude, point.X, point.Y))
+        return false;
+    point.X /= Resampling_;
+    point.Y /= Resampling_;
+    return true;
+}
+
+bool GeoCanvas::ChartPixelToGeo(double x, double y, double& latitude, double& longitude) const
+{
+    if (!ChartUsesOwnPixels())
+        return BaseGrid_ && BaseGrid_->PixelToGeo(x, y, latitude, longitude);
+    return CurrentChart_->PixelToGeo(x * Resampling_, y * Resampling_, latitude, longitude);
+}
+
+bool GeoCanvas::ScreenToGeo(double x, double y, double& latitude, double& longitude,
+                            const ViewRect& rect, DatumShift shift) const
+{
+    ViewPoint p{x, y};
+    ScreenToChartPixel(p, rect);
+    if (!ChartPixelToGeo(p.X, p.Y, latitude, longitude))
+        return false;
+    if (shift == DatumShift::On)
+        ApplyChartDatumShift(ShiftDirection::ToWgs84, latitude, longitude);
+    return true;
+}
+
+bool GeoCanvas::GeoToScreen(double latitude, double longitude, ViewPoint& point,
+                            const ViewRect& rect, DatumShift shift) const
+{
+    if (shift == DatumShift::On)
+        ApplyChartDatumShift(ShiftDirection::ToChart, latitude, longitude);
+    if (!GeoToChartPixel(latitude, longitude, point))
+        return false;
+    ChartPixelToScreen(point, rect);
+    return true;
+}
+
+const GeoCanvas::CentreDatum& GeoCanvas::CentreDatumMemo() const
+{
+    CentreDatum& m = CentreDatum_;
+    if (m.Valid && m.OriginX == ScrollOriginX_ && m.OriginY == ScrollOriginY_
+        && m.Rotation == Rotation_ && m.Resampling == Resampling_ && m.Client == ClientRect_
+        && m.Quilt == Quilting_ && m.Epoch == ChartEpoch_)
+        return m;
+    m = CentreDatum{};
+    m.Valid = true;
+    m.OriginX = ScrollOriginX_;
+    m.OriginY = ScrollOriginY_;
+    m.Rotation = Rotation_;
+    m.Resampling = Resampling_;
+    m.Client = ClientRect_;
+    m.Quilt = Quilting_;
+    m.Epoch = ChartEpoch_;
+    ViewPoint centre{(ClientRect_.Left + ClientRect_.Right) * 0.5,
+                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5};
+    ScreenToChartPixel(centre, ClientRect_);
+    double lat = 0, lon = 0;
+    if (!ChartPixelToGeo(centre.X, centre.Y, lat, lon))
+        return m;
+    const ViewChart* chart = ChartAt(lat, lon);
+    if (!chart)
+        return m;
+    m.HasChart = true;
+    m.Datum = chart->GetDatum();
+    if (m.Datum == DatumUnknown && !chart->GetDatumShift(m.DLat, m.DLon))
+        m.DLat = m.DLon = 0;
+    return m;
+}
+
+void GeoCanvas::ApplyChartDatumShift(ShiftDirection direction, double& latitude,
+                                     double& longitude) const
+{
+    const CentreDatum& m = CentreDatumMemo();
+    if (!m.HasChart || m.Datum == DatumWgs84)
+        return;
+    if (m.Datum == DatumUnknown) {
+        const double sign = direction == ShiftDirection::ToChart ? 1.0 : -1.0;
+        latitude += sign * m.DLat;
+        longitude += sign * m.DLon;
+        if (latitude < -90)
+            latitude += 180;
+        else if (latitude > 90)
+            latitude -= 180;
+        if (longitude < -180)
+            longitude += 360;
+        else if (longitude > 180)
+            longitude -= 360;
+        return;
+    }
+    // A named datum other than WGS-84 converts through the geodesy datum shift
+    // once that lands; until then such charts show unshifted.
+    (void)direction;
+}
+
+bool GeoCanvas::ScreenRectToGeoBounds(const ViewRect& rect, GeoBounds& bounds) const
+{
+    // A skewed chart or a rotated view turns the window against the meridians:
+    // every corner can hold an extreme, so all four are converted.
+    const ViewPoint corners[4] = {{double(rect.Left), double(rect.Top)},
+                                  {double(rect.Right), double(rect.Top)},
+                                  {double(rect.Right), double(rect.Bottom)},
+                                  {double(rect.Left), double(rect.Bottom)}};
+    for (int i = 0; i < 4; ++i) {
+        ViewPoint p = corners[i];
+        ScreenToChartPixel(p, rect);
+        double lat = 0, lon = 0;
+        if (!ChartPixelToGeo(p.X, p.Y, lat, lon))
+            return false;
+        if (i == 0) {
+            bounds = GeoBounds{lon, lat, lon, lat};
+            continue;
+        }
+        bounds.West = std::min(bounds.West, lon);
+        bounds.East = std::max(bounds.East, lon);
+        bounds.North = std::max(bounds.North, lat);
+        bounds.South = std::min(bounds.South, lat);
+    }
+    return true;
+}
+
+bool GeoCanvas::ViewHalfHeightDistance(double& nm) const
+{
+    const int cx = (ClientRect_.Left + ClientRect_.Right) / 2;
+    const int cy = (ClientRect_.Top + ClientRect_.Bottom) / 2;
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    if (!ScreenToGeo(cx, cy, lat1, lon1, ClientRect_) || !ScreenToGeo(cx, 0, lat2, lon2, ClientRect_))
+        return false;
+    nm = RhumbLength(lat1, lon1, lat2, lon2);
+    return true;
+}
+
+int GeoCanvas::ZoneAt(double latitude, double longitude, int skip) const
+{
+    if (!BaseGrid_ || !Services_.Objects)
+        return -1;
+    return Services_.Objects->ZoneAt(latitude, longitude, skip);
+}
+
+void GeoCanvas::ClearQuiltSlots()
+{
+    for (QuiltSlot& slot : QuiltSlots_) {
+        slot.Chart.reset();
+        slot.Name.clear();
+    }
+    ChartsChanged();
+}
+
+bool GeoCanvas::AddQuiltSlot(const QString& name, std::unique_ptr<ViewChart>& chart,
+                             const GeoBounds& bounds)
+{
+    for (QuiltSlot& slot : QuiltSlots_) {
+        if (slot.Chart)
+            continue;
+        slot.Name = name;
+        slot.Chart = std::move(chart);
+        slot.Bounds = bounds;
+        ChartsChanged();
+        return true;
+    }
+    return false;
+}

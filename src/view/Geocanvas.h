@@ -1,0 +1,234 @@
+#pragma once
+// GeoCanvas: the chart view held by each chart window. It keeps what the
+// window shows (the base grid that defines the view's pixel space, the chart
+// opened in it, resampling, rotation, scroll position, the quilt slots, the
+// merged palette and the cached chart layer) and converts between three
+// spaces:
+// - screen: pixels of the window's drawing area, x right, y down;
+// - view pixels: the base grid's pixel space, or, while one chart is shown
+//   without quilting, the chart's own pixels divided by Resampling;
+// - positions in degrees.
+// Object positions are WGS-84 while a chart is calibrated in its own datum:
+// conversions of object positions pass DatumShift::On, which applies the
+// shift of the chart under the window centre; the view's own geometry
+// (scrolling, zoom windows, the chart layer, graticule and scale bar) converts
+// with DatumShift::Off. The choice is an argument of every conversion, never
+// a state left behind between calls.
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/DibBlock.h"
+#include "view/ViewChart.h"
+#include "view/ViewServices.h"
+
+class DeviceContext;
+class TileCache;
+
+enum class DatumShift : bool { Off = false, On = true };
+
+// Direction of a datum shift.
+enum class ShiftDirection : int { ToWgs84 = 0, ToChart = 1 };
+
+// A rectangle of screen pixels: left and top inclusive, right and bottom the
+// far edges (width = right - left).
+struct ViewRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool operator==(const ViewRect&) const = default;
+};
+
+// A point in screen or view pixels.
+struct ViewPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// One chart drawn by the last render, with the rectangle it was drawn into.
+struct QuiltSlot {
+    QString Name;                     // file path (raster) or cell name (vector cell)
+    std::unique_ptr<ViewChart> Chart; // null marks a free slot
+    GeoBounds Bounds;
+    bool InUse() const { return Chart != nullptr; }
+};
+
+// What ChartInfoAt reports of the chart under a point.
+struct ChartInfo {
+    QString Title;
+    QString ChartId;
+    QString EditionDate; // at most 50 characters
+    double Scale = 0;
+};
+
+class GeoCanvas {
+public:
+    static constexpr int QuiltSlotCount = 50;
+    static constexpr double WorldGridPixelsPerRadian = 1000000.0;
+
+    explicit GeoCanvas(const ViewServices& services);
+    ~GeoCanvas();
+    GeoCanvas(const GeoCanvas&) = delete;
+    GeoCanvas& operator=(const GeoCanvas&) = delete;
+
+    // ---- state and transforms
+    void SetClientRect(int left, int top, int right, int bottom);
+    const ViewRect& ClientRect() const { return ClientRect_; }
+    void SetAtlas(ViewAtlas* atlas);
+
+    void ScreenToChartPixel(ViewPoint& point, const ViewRect& rect) const;
+    void ChartPixelToScreen(ViewPoint& point, const ViewRect& rect) const;
+    bool GeoToChartPixel(double latitude, double longitude, ViewPoint& point) const;
+    bool ChartPixelToGeo(double x, double y, double& latitude, double& longitude) const;
+    bool ScreenToGeo(double x, double y, double& latitude, double& longitude, const ViewRect& rect,
+                     DatumShift shift = DatumShift::Off) const;
+    bool GeoToScreen(double latitude, double longitude, ViewPoint& point, const ViewRect& rect,
+                     DatumShift shift = DatumShift::Off) const;
+    // The smallest rectangle of positions that holds the whole screen rectangle.
+    bool ScreenRectToGeoBounds(const ViewRect& rect, GeoBounds& bounds) const;
+    bool ViewHalfHeightDistance(double& nm) const;
+    // The datum rule: the shift of the chart under the window centre.
+    void ApplyChartDatumShift(ShiftDirection direction, double& latitude, double& longitude) const;
+    int ZoneAt(double latitude, double longitude, int skip) const;
+
+    // ---- chart management
+    bool OpenChart(const QString& path, bool user);
+    bool OpenWorldGrid(bool user);
+    bool OpenBestChartAt(double latitude, double longitude, bool user);
+    bool GoToPosition(double latitude, double longitude, bool user);
+    bool CenterOn(double latitude, double longitude);
+    bool CenterOnScreenPoint(int x, int y, bool edgeSwitching);
+    bool ScrollBy(int dx, int dy, bool edgeSwitching);
+    bool CenterOnChart();
+    bool UpdateScrollLimits(const ViewRect& rect);
+    bool CanQuilt() const;
+    bool QuiltOn();
+    bool QuiltOff();
+    bool SetQuilt(bool on);
+    bool GetQuilt() const;
+    // Brings this view's grid to the program-wide quilting setting when another
+    // window changed it.
+    void FollowQuiltSetting();
+    bool Quilting() const { return Quilting_; }
+    ViewChart* ChartAt(double latitude, double longitude) const;
+    bool ChartInfoAt(double x, double y, ChartInfo& info, DatumShift shift) const;
+    bool ChartNameAtCentre(QString& chartId) const;
+    int NextChartForZoom(double x, double y, bool moreDetailed, DatumShift shift) const;
+    void AutoChart();
+    // 0 done, 1 zoom limit, 2 failure.
+    int ZoomByResampling(double factor, double x, double y, DatumShift shift);
+    bool CanZoomNative() const;
+    bool ZoomNativeAt(double x, double y);
+
+    // ---- tiles, palettes and quilt drawing
+    // Tile size in chart pixels by chart kind and decimation (0, 0: the whole image).
+    static void TileSize(int kind, int decimation, int& width, int& height);
+    void DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
+                        DeviceContext& dc);
+    void DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
+                   double pixelsPerRadian);
+    // Ages the tile cache after a render of this view.
+    void AgeTileCache();
+    // Frees every tile (the night-vision colours changed).
+    void FreeTileCache();
+    const QRgb* Palette() const { return Palette_.data(); }
+    int PaletteCount() const { return PaletteCount_; }
+    void ClearPalette() { PaletteCount_ = 0; }
+
+    // ---- graticule and scale bar
+    bool DrawGraticule(DeviceContext& dc, const ViewRect& rect, const ViewRect& clip, bool labels,
+                       bool worldStyle, bool print);
+    bool DrawGraticuleLine(DeviceContext& dc, const ViewRect& rect, const ViewRect& clip,
+                           double lat1, double lon1, double lat2, double lon2, bool labels,
+                           bool worldStyle, QRgb colour);
+    bool SetGraticuleSpacing(double north, double west, double south, double east);
+    static double RoundGraticuleStep(double minutes);
+    void DrawScaleBar(DeviceContext& dc, const ViewRect& rect);
+
+    // ---- view state read by the other parts of the view and by tests
+    ViewChart* BaseGrid() const { return BaseGrid_.get(); }
+    ViewChart* CurrentChart() const { return CurrentChart_.get(); }
+    double Resampling() const { return Resampling_; }
+    double Rotation() const { return Rotation_; }
+    void SetRotation(double degrees) { Rotation_ = degrees; }
+    double ScrollOriginX() const { return ScrollOriginX_; }
+    double ScrollOriginY() const { return ScrollOriginY_; }
+    void SetScrollOrigin(double x, double y);
+    double ScrollLimitX() const { return ScrollLimitX_; }
+    double ScrollLimitY() const { return ScrollLimitY_; }
+    double GraticuleStepLat() const { return GraticuleStepLat_; }
+    double GraticuleStepLon() const { return GraticuleStepLon_; }
+    double VesselScreenX() const { return VesselScreenX_; }
+    double VesselScreenY() const { return VesselScreenY_; }
+    const std::array<QuiltSlot, QuiltSlotCount>& QuiltSlots() const { return QuiltSlots_; }
+    void ClearQuiltSlots();
+    bool AddQuiltSlot(const QString& name, std::unique_ptr<ViewChart>& chart, const GeoBounds& bounds);
+
+private:
+    // The chart under the window centre and its shift, looked up once per
+    // view state (scroll origin, client rectangle, rotation, resampling, base
+    // grid, current chart, quilt slots, quilting).
+    struct CentreDatum {
+        bool Valid = false;
+        double OriginX = 0, OriginY = 0, Rotation = 0, Resampling = 0;
+        ViewRect Client;
+        bool Quilt = false;
+        std::uint64_t Epoch = 0;
+        bool HasChart = false;
+        int Datum = DatumWgs84;
+        double DLat = 0, DLon = 0;
+    };
+    const CentreDatum& CentreDatumMemo() const;
+    // Marks a change of the base grid, the current chart or the quilt slots.
+    void ChartsChanged() { ++ChartEpoch_; }
+    void ForgetVesselScreenPoint() { VesselScreenX_ = VesselScreenY_ = -1; }
+    void InvalidateRenderCache() { CacheValid_ = false; }
+    void SwitchAutomaticOptionsOff();
+    bool ChartUsesOwnPixels() const;
+    std::unique_ptr<ViewChart> FittedGridFor(const ViewChart& chart) const;
+    void ReplaceBaseGrid(std::unique_ptr<ViewChart> grid);
+    // Appends the colours of a table that are not in Palette yet (while there is room).
+    void MergePalette(const QRgb* colours, int count);
+    // A tile's image, from the cache or decoded (and stored); null when it
+    // cannot be decoded.
+    DibBlock TileImage(ViewChart& chart, int x, int y, int width, int height, int level);
+
+    ViewServices Services_;
+
+    double ScrollLimitX_ = 0, ScrollLimitY_ = 0;
+    double Resampling_ = 1.0;
+    double Rotation_ = 0;
+    double ScreenScale_ = 1.0;
+    std::unique_ptr<ViewChart> BaseGrid_;
+    std::unique_ptr<ViewChart> CurrentChart_;
+    double GraticuleStepLat_ = 0, GraticuleStepLon_ = 0;
+    std::array<QuiltSlot, QuiltSlotCount> QuiltSlots_;
+    double VesselScreenX_ = -1, VesselScreenY_ = -1;
+    int RenderOffsetX_ = 0, RenderOffsetY_ = 0;
+    bool ExpiredNoticesShown_ = false;
+    bool ValidNoticesShown_ = true;
+    bool PmaShown_ = false;
+    double ScrollOriginX_ = 0, ScrollOriginY_ = 0;
+    ViewRect ClientRect_;
+    bool ForceRender_ = false;
+    // Whether this view's base grid is the quilt's world grid. Quilting is a
+    // program-wide setting, but each view's grid follows it on its own: a view
+    // whose grid no longer matches the setting switches itself.
+    bool Quilting_ = false;
+    bool CacheValid_ = false;
+
+    std::array<QRgb, 256> Palette_{};
+    int PaletteCount_ = 0;
+    // Charts whose tiles failed to decode, told once in the log.
+    QSet<QString> DecodeFailuresLogged_;
+
+    std::uint64_t ChartEpoch_ = 0;
+    mutable CentreDatum CentreDatum_;
+};

@@ -1,0 +1,504 @@
+// Chart management of the view: opening charts and the world grid, the base
+// grid that goes with them, scrolling, centring, zooming and quilting.
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "geo/Sailings.h"
+#include "shell/Globals.h"
+#include "shell/Log.h"
+#include "view/Geocanvas.h"
+
+namespace {
+
+// Kind code of a chart file by the last three characters of its path; -1 for
+// none of the five.
+int KindOfPath(const QString& path)
+{
+    const QString end = path.right(3).toUpper();
+    if (end == QLatin1String("KAP"))
+        return KindKap;
+    if (end == QLatin1String("CAP"))
+        return KindCap;
+    if (end == QLatin1String("NOS"))
+        return KindNos;
+    if (end == QLatin1String("HDR"))
+        return KindMaptech;
+    if (end == QLatin1String("7CB"))
+        return KindVectorCell;
+    return -1;
+}
+
+} // namespace
+
+void GeoCanvas::SwitchAutomaticOptionsOff()
+{
+    Settings.AutoChart = false;
+    Settings.RelativeMove = false;
+    Settings.BestChart = false;
+    ForgetVesselScreenPoint();
+}
+
+void GeoCanvas::ReplaceBaseGrid(std::unique_ptr<ViewChart> grid)
+{
+    BaseGrid_ = std::move(grid);
+    ChartsChanged();
+}
+
+std::unique_ptr<ViewChart> GeoCanvas::FittedGridFor(const ViewChart& chart) const
+{
+    std::vector<GeoPoint> outline;
+    if (!Services_.Charts || !chart.GetImageOutline(outline) || outline.size() < 3)
+        return nullptr;
+    return Services_.Charts->FittedGrid(outline, chart.GetProjection(), chart.GetImageWidth(),
+                                        chart.GetImageHeight());
+}
+
+bool GeoCanvas::OpenChart(const QString& path, bool user)
+{
+    const QFileInfo info(path);
+    const QString when =
+        info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+    WriteLog("LoadChart %s %s", info.fileName().toUtf8().constData(), when.toUtf8().constData());
+
+    if (path.compare(QLatin1String("GRID"), Qt::CaseInsensitive) == 0)
+        return OpenWorldGrid(user);
+    const int kind = KindOfPath(path);
+    if (kind < 0 || !Services_.Charts)
+        return false;
+    std::unique_ptr<ViewChart> chart = Services_.Charts->LoadChart(kind, path);
+    if (!chart)
+        return false;
+
+    std::unique_ptr<ViewChart> grid;
+    bool quilt = Quilting_;
+    if (chart->IsNorthUpMercator() && Quilting_) {
+        grid = Services_.Charts->WorldGrid(chart->GetPixelsPerRadian());
+    } else {
+        grid = FittedGridFor(*chart);
+        quilt = false;
+    }
+    if (!grid)
+        return false;
+    if (Quilting_ && !quilt)
+        Settings.ChartQuilt = false;
+    Quilting_ = quilt;
+
+    ReplaceBaseGrid(std::move(grid));
+    CurrentChart_ = std::move(chart);
+    ForgetVesselScreenPoint();
+    Resampling_ = 1.0;
+    if (user)
+        SwitchAutomaticOptionsOff();
+    InvalidateRenderCache();
+    return true;
+}
+
+bool GeoCanvas::OpenWorldGrid(bool user)
+{
+    if (!Services_.Charts)
+        return false;
+    std::unique_ptr<ViewChart> grid = Services_.Charts->WorldGrid(WorldGridPixelsPerRadian);
+    if (!grid)
+        return false;
+    ReplaceBaseGrid(std::move(grid));
+    CurrentChart_.reset();
+    ForgetVesselScreenPoint();
+    Resampling_ = 1.0;
+    if (user)
+        SwitchAutomaticOptionsOff();
+    InvalidateRenderCache();
+    return true;
+}
+
+bool GeoCanvas::OpenBestChartAt(double latitude, double longitude, bool user)
+{
+    if (!Services_.Atlas)
+        return false;
+    const int index = Services_.Atlas->BestChartAt(latitude, longitude);
+    const ViewChart* best = index < 0 ? nullptr : Services_.Atlas->GetChart(index);
+    if (!best)
+        return false;
+    if (!user) {
+        const ViewChart* shown = ChartAt(latitude, longitude);
+        if (shown && shown->GetChartId() == best->GetChartId()) {
+            const bool gridDiffers = Quilting_ && BaseGrid_
+                                     && BaseGrid_->GetPixelsPerRadian() != shown->GetPixelsPerRadian();
+            if (!gridDiffers)
+                return false;
+        }
+    }
+    if (!OpenChart(best->GetFilePath(), user))
+        return false;
+    UpdateScrollLimits(ClientRect_);
+    return true;
+}
+
+bool GeoCanvas::GoToPosition(double latitude, double longitude, bool user)
+{
+    if (!Quilting_ && CurrentChart_ && !CurrentChart_->ContainsPoint(GeoPoint(latitude, longitude), 0)) {
+        if (!OpenBestChartAt(latitude, longitude, user)) {
+            if (!OpenWorldGrid(user))
+                return false;
+            UpdateScrollLimits(ClientRect_);
+        }
+    }
+    ForgetVesselScreenPoint();
+    return CenterOn(latitude, longitude);
+}
+
+bool GeoCanvas::CenterOn(double latitude, double longitude)
+{
+    ViewPoint p;
+    if (!GeoToChartPixel(latitude, longitude, p))
+        return false;
+    ScrollOriginX_ = p.X - ClientRect_.Width() * 0.5;
+    ScrollOriginY_ = p.Y - ClientRect_.Height() * 0.5;
+    ScrollBy(0, 0, false);
+    return true;
+}
+
+bool GeoCanvas::CenterOnScreenPoint(int x, int y, bool edgeSwitching)
+{
+    const int dx = x - (ClientRect_.Left + ClientRect_.Width() / 2);
+    const int dy = y - (ClientRect_.Top + ClientRect_.Height() / 2);
+    ForgetVesselScreenPoint();
+    return ScrollBy(dx, dy, edgeSwitching);
+}
+
+bool GeoCanvas::ScrollBy(int dx, int dy, bool edgeSwitching)
+{
+    const double a = -Rotation_ * Pi / 180.0;
+    const int vx = static_cast<int>(dx * std::cos(a) - dy * std::sin(a));
+    const int vy = static_cast<int>(dx * std::sin(a) + dy * std::cos(a));
+    const bool edgesApply = !Quilting_ && CurrentChart_;
+    bool hasEdge = false;
+    ViewPoint edge;
+
+    bool freeX = false;
+    if (ScrollOriginX_ + vx > ScrollLimitX_) {
+        ScrollOriginX_ = ScrollLimitX_;
+        if (vx != 0 && edgesApply) {
+            hasEdge = true;
+            edge = {double(ClientRect_.Right), (ClientRect_.Top + ClientRect_.Bottom) / 2.0};
+        }
+    } else if (ScrollOriginX_ + vx < 0) {
+        ScrollOriginX_ = 0;
+        if (vx != 0 && edgesApply) {
+            hasEdge = true;
+            edge = {0.0, (ClientRect_.Top + ClientRect_.Bottom) / 2.0};
+        }
+    } else {
+        ScrollOriginX_ += vx;
+        freeX = true;
+    }
+
+    bool freeY = false;
+    if (ScrollOriginY_ + vy > ScrollLimitY_) {
+        ScrollOriginY_ = ScrollLimitY_;
+        if (vy != 0 && edgesApply) {
+            hasEdge = true;
+            edge = {(ClientRect_.Left + ClientRect_.Right) / 2.0, double(ClientRect_.Bottom)};
+        }
+    } else if (ScrollOriginY_ + vy < 0) {
+        ScrollOriginY_ = 0;
+        if (vy != 0 && edgesApply) {
+            hasEdge = true;
+            edge = {(ClientRect_.Left + ClientRect_.Right) / 2.0, double(ClientRect_.Top)};
+        }
+    } else {
+        ScrollOriginY_ += vy;
+        freeY = true;
+    }
+
+    if (hasEdge && Settings.AutoChartScroll && edgeSwitching) {
+        double lat = 0, lon = 0;
+        if (ScreenToGeo(edge.X, edge.Y, lat, lon, ClientRect_)
+            && OpenBestChartAt(lat, lon, true)) {
+            CenterOn(lat, lon);
+            ForgetVesselScreenPoint();
+        }
+    }
+    return freeX || freeY;
+}
+
+bool GeoCanvas::CenterOnChart()
+{
+    const ViewChart* chart = CurrentChart_ ? CurrentChart_.get() : BaseGrid_.get();
+    double lat = 0, lon = 0;
+    if (!chart || !chart->GetOutlineCentre(lat, lon))
+        return false;
+    return CenterOn(lat, lon);
+}
+
+bool GeoCanvas::UpdateScrollLimits(const ViewRect& rect)
+{
+    if (!BaseGrid_)
+        return false;
+    ScrollLimitX_ = std::floor(BaseGrid_->GetImageWidth()) - rect.Width();
+    ScrollLimitY_ = std::floor(BaseGrid_->GetImageHeight()) - rect.Height();
+    ScrollBy(0, 0, false);
+    if (Services_.Objects)
+        Services_.Objects->DropZoneScreenCaches();
+    return true;
+}
+
+bool GeoCanvas::CanQuilt() const
+{
+    return CurrentChart_ && CurrentChart_->IsNorthUpMercator();
+}
+
+bool GeoCanvas::QuiltOn()
+{
+    if (Quilting_) {
+        Settings.ChartQuilt = true;
+        return true;
+    }
+    if (!CurrentChart_) {
+        Quilting_ = Settings.ChartQuilt = true;
+        ChartsChanged();
+        return true;
+    }
+    if (!CurrentChart_->IsNorthUpMercator() || !Services_.Charts)
+        return false;
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
+                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+        return false;
+    std::unique_ptr<ViewChart> grid =
+        Services_.Charts->WorldGrid(CurrentChart_->GetPixelsPerRadian() / Resampling_);
+    if (!grid)
+        return false;
+    ReplaceBaseGrid(std::move(grid));
+    ForgetVesselScreenPoint();
+    Quilting_ = Settings.ChartQuilt = true;
+    InvalidateRenderCache();
+    UpdateScrollLimits(ClientRect_);
+    CenterOn(lat, lon);
+    return true;
+}
+
+bool GeoCanvas::QuiltOff()
+{
+    if (!Quilting_) {
+        Settings.ChartQuilt = false;
+        return true;
+    }
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
+                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+        return false;
+    const ViewChart* chart = ChartAt(lat, lon);
+    if (!chart)
+        return false;
+    Quilting_ = Settings.ChartQuilt = false;
+    ChartsChanged();
+    InvalidateRenderCache();
+    if (chart == BaseGrid_.get()) {
+        CurrentChart_.reset();
+        return true;
+    }
+    if (!OpenChart(chart->GetHeaderPath(), false)) {
+        Quilting_ = Settings.ChartQuilt = true;
+        ChartsChanged();
+        return false;
+    }
+    UpdateScrollLimits(ClientRect_);
+    CenterOn(lat, lon);
+    return true;
+}
+
+bool GeoCanvas::SetQuilt(bool on)
+{
+    return on ? QuiltOn() : QuiltOff();
+}
+
+bool GeoCanvas::GetQuilt() const
+{
+    return Settings.ChartQuilt;
+}
+
+void GeoCanvas::FollowQuiltSetting()
+{
+    if (Settings.ChartQuilt == Quilting_)
+        return;
+    // QuiltOn and QuiltOff write the setting: keep it as the program has it.
+    const bool wanted = Settings.ChartQuilt;
+    SetQuilt(wanted);
+    Settings.ChartQuilt = wanted;
+}
+
+ViewChart* GeoCanvas::ChartAt(double latitude, double longitude) const
+{
+    if (Quilting_) {
+        ViewChart* found = nullptr;
+        for (const QuiltSlot& slot : QuiltSlots_) {
+            if (!slot.Chart)
+                continue;
+            const GeoBounds& b = slot.Bounds;
+            if (longitude < b.West || longitude > b.East || latitude < b.South || latitude > b.North)
+                continue;
+            if (!found || slot.Chart->GetKind() == KindVectorCell)
+                found = slot.Chart.get();
+        }
+        if (found)
+            return found;
+    } else if (CurrentChart_ && CurrentChart_->ContainsPoint(GeoPoint(latitude, longitude), 1)) {
+        return CurrentChart_.get();
+    }
+    return BaseGrid_.get();
+}
+
+bool GeoCanvas::ChartInfoAt(double x, double y, ChartInfo& info, DatumShift shift) const
+{
+    info.EditionDate.clear();
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
+        return false;
+    const ViewChart* chart = ChartAt(lat, lon);
+    if (!chart)
+        return false;
+    info.Title = chart->GetTitle();
+    info.ChartId = chart->GetChartId();
+    info.Scale = chart->GetScale();
+    info.EditionDate = chart->GetEditionDate().left(50);
+    return true;
+}
+
+bool GeoCanvas::ChartNameAtCentre(QString& chartId) const
+{
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
+                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+        return false;
+    const ViewChart* chart = ChartAt(lat, lon);
+    if (!chart)
+        return false;
+    chartId = chart->GetChartId();
+    return true;
+}
+
+int GeoCanvas::NextChartForZoom(double x, double y, bool moreDetailed, DatumShift shift) const
+{
+    ChartInfo info;
+    if (!Services_.Atlas || !ChartInfoAt(x, y, info, shift))
+        return -1;
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
+        return -1;
+    const double s0 = info.Scale;
+    int found = -1;
+    double best = moreDetailed ? 0.0 : 9e12;
+    for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
+        const ViewChart* chart = Services_.Atlas->GetChart(i);
+        if (!chart || !chart->OutlineBoxContains(lat, lon))
+            continue;
+        const double s = chart->GetScale();
+        if (moreDetailed ? (s < s0 && s > best) : (s > s0 && s < best)) {
+            best = s;
+            found = i;
+        }
+    }
+    return found;
+}
+
+void GeoCanvas::AutoChart()
+{
+    if (!Settings.BestChart && !(Settings.AutoChart && !Quilting_))
+        return;
+    double lat = 0, lon = 0;
+    if (!Services_.Atlas || !Services_.Vessel || !Services_.Vessel->GetPosition(lat, lon))
+        return;
+    if (!Settings.BestChart && CurrentChart_ && CurrentChart_->ContainsPoint(GeoPoint(lat, lon), 0))
+        return;
+    if (!OpenBestChartAt(lat, lon, false)) {
+        if (Settings.BestChart || !CurrentChart_)
+            return;
+        OpenWorldGrid(false);
+        UpdateScrollLimits(ClientRect_);
+    }
+    CenterOn(lat, lon);
+    VesselScreenX_ = ClientRect_.Width() / 2;
+    VesselScreenY_ = ClientRect_.Height() / 2;
+}
+
+int GeoCanvas::ZoomByResampling(double factor, double x, double y, DatumShift shift)
+{
+    if (!BaseGrid_ || !(factor > 0))
+        return 2;
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
+        return 2;
+    const double imageW = BaseGrid_->GetImageWidth();
+    const double imageH = BaseGrid_->GetImageHeight();
+    double f = factor;
+    double w = imageW / f;
+    double h = imageH / f;
+    const int winW = ClientRect_.Width();
+    const int winH = ClientRect_.Height();
+    if (winW >= w || winH >= h) {
+        if (winW <= 0 || winH <= 0)
+            return 2;
+        f = std::min(imageW / winW, imageH / winH);
+        if (!(f > 1))
+            return 1;
+        w = imageW / f;
+        h = imageH / f;
+    }
+    if (!BaseGrid_->SetImageSize(w, h))
+        return 2;
+    ChartsChanged();
+    Settings.Always1To1 = false;
+    ForgetVesselScreenPoint();
+    Resampling_ *= f;
+    InvalidateRenderCache();
+    UpdateScrollLimits(ClientRect_);
+    CenterOn(lat, lon);
+    double half = 0;
+    GeoBounds b;
+    ViewHalfHeightDistance(half);
+    ScreenRectToGeoBounds(ClientRect_, b);
+    WriteLog("Zoom s=%f (%f %f %f %f)", half, b.North, b.West, b.South, b.East);
+    return 0;
+}
+
+bool GeoCanvas::CanZoomNative() const
+{
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
+                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+        return false;
+    const ViewChart* chart = ChartAt(lat, lon);
+    if (!chart || chart == BaseGrid_.get())
+        return false;
+    if (!Quilting_)
+        return Resampling_ != 1.0;
+    return BaseGrid_->GetPixelsPerRadian() != chart->GetPixelsPerRadian();
+}
+
+bool GeoCanvas::ZoomNativeAt(double x, double y)
+{
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo(x, y, lat, lon, ClientRect_))
+        return false;
+    const ViewChart* chart = ChartAt(lat, lon);
+    if (!chart || chart == BaseGrid_.get() || !Services_.Charts)
+        return false;
+    std::unique_ptr<ViewChart> grid;
+    if (Quilting_) {
+        grid = Services_.Charts->WorldGrid(chart->GetPixelsPerRadian());
+    } else {
+        if (Resampling_ == 1.0)
+            return true;
+        grid = FittedGridFor(*chart);
+    }
+    if (!grid)
+        return false;
+    ReplaceBaseGrid(std::move(grid));
+    ForgetVesselScreenPoint();
+    Resampling_ = 1.0;
+    InvalidateRenderCache();
+    UpdateScrollLimits(ClientRect_);
+    CenterOn(lat, lon);
+    return true;
+}

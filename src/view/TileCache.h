@@ -1,0 +1,66 @@
+#pragma once
+// The cache of decoded chart tiles, shared by every chart view. A tile is
+// keyed by its chart file (path and modification time), the decimation level,
+// the night-vision state it was coloured in and its rectangle of chart pixels.
+// Each view marks the tiles its last render used; a tile leaves when no view
+// used it in its last render, so two windows never evict each other's tiles.
+#include <QDateTime>
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/DibBlock.h"
+
+// The chart, level and colouring a tile belongs to.
+struct TileChartKey {
+    QString Path;
+    QDateTime Modified;
+    int Level = 1;
+    bool Night = false;
+    float NightFactor = 0;
+    bool operator==(const TileChartKey&) const = default;
+};
+
+class TileCache {
+public:
+    // The tile's image, marked as used by the view's current render; null
+    // when the cache does not hold it.
+    DibBlock FindTile(const void* view, const TileChartKey& chart, int x, int y, int width,
+                      int height);
+    // Adds a decoded tile used by the view's current render; false (nothing
+    // kept) for a null image.
+    bool StoreTile(const void* view, const TileChartKey& chart, int x, int y, int width, int height,
+                   const DibBlock& dib);
+    // After a render of the view: forgets the view's marks on tiles the render
+    // did not use, and frees the tiles that no view marks any more.
+    void AgeTiles(const void* view);
+    // The view is gone: its marks go, and the tiles only it used.
+    void ReleaseView(const void* view);
+    // Frees everything (the night-vision colours changed).
+    void Clear();
+
+    std::size_t TileCount() const;
+    std::size_t ChartCount() const { return Charts_.size(); }
+    // Bytes of the tile images held.
+    std::size_t ImageBytes() const;
+
+private:
+    struct Mark {
+        const void* View;
+        int Age; // 0 when used by the view's current render
+    };
+    struct Entry {
+        int X, Y, Width, Height;
+        DibBlock Dib;
+        std::vector<Mark> Marks;
+    };
+    struct ChartEntry {
+        TileChartKey Key;
+        std::vector<Entry> Tiles;
+    };
+    static void MarkUsed(Entry& entry, const void* view);
+    void DropUnmarked();
+
+    std::vector<ChartEntry> Charts_;
+};

@@ -1,0 +1,72 @@
+// The shared tile cache: lookups, per-view ageing and night colouring keys.
+#include <gtest/gtest.h>
+
+#include "view/TileCache.h"
+
+namespace {
+
+DibBlock Tile(int colour)
+{
+    const QRgb c = qRgb(colour, 0, 0);
+    return NewDib(4, 4, 8, &c, 1);
+}
+
+TEST(TileCache, EachViewAgesOnlyItsOwnTiles)
+{
+    TileCache cache;
+    int viewA = 0, viewB = 0;
+    const TileChartKey chart{"/c/a.kap", {}, 1, false, 0};
+    ASSERT_TRUE(cache.StoreTile(&viewA, chart, 0, 0, 400, 400, Tile(1)));
+    ASSERT_TRUE(cache.StoreTile(&viewB, chart, 400, 0, 400, 400, Tile(2)));
+    EXPECT_FALSE(cache.StoreTile(&viewB, chart, 800, 0, 400, 400, DibBlock()));
+    cache.AgeTiles(&viewA);
+    cache.AgeTiles(&viewB);
+    EXPECT_EQ(cache.TileCount(), 2u);
+    // A renders without its tile, B renders again with its own: only A's goes
+    cache.AgeTiles(&viewA);
+    EXPECT_FALSE(cache.FindTile(&viewB, chart, 400, 0, 400, 400).isNull());
+    cache.AgeTiles(&viewB);
+    EXPECT_EQ(cache.TileCount(), 1u);
+    EXPECT_TRUE(cache.FindTile(&viewA, chart, 0, 0, 400, 400).isNull());
+    // a tile both views used stays while either still uses it
+    ASSERT_TRUE(cache.StoreTile(&viewA, chart, 0, 0, 400, 400, Tile(1)));
+    EXPECT_FALSE(cache.FindTile(&viewB, chart, 0, 0, 400, 400).isNull());
+    cache.AgeTiles(&viewA);
+    cache.AgeTiles(&viewB);
+    cache.AgeTiles(&viewA); // A no longer shows it
+    EXPECT_FALSE(cache.FindTile(&viewB, chart, 0, 0, 400, 400).isNull());
+    cache.ReleaseView(&viewB);
+    EXPECT_EQ(cache.TileCount(), 0u);
+    EXPECT_EQ(cache.ChartCount(), 0u);
+}
+
+TEST(TileCache, KeysHoldFileTimeLevelAndNightColours)
+{
+    TileCache cache;
+    int view = 0;
+    const TileChartKey day{"/c/a.kap", QDateTime::fromSecsSinceEpoch(1000), 1, false, 0};
+    ASSERT_TRUE(cache.StoreTile(&view, day, 0, 0, 400, 400, Tile(1)));
+    TileChartKey other = day;
+    other.Night = true;
+    other.NightFactor = 0.5f;
+    EXPECT_TRUE(cache.FindTile(&view, other, 0, 0, 400, 400).isNull());
+    TileChartKey dimmer = other;
+    dimmer.NightFactor = 0.3f;
+    ASSERT_TRUE(cache.StoreTile(&view, other, 0, 0, 400, 400, Tile(2)));
+    EXPECT_TRUE(cache.FindTile(&view, dimmer, 0, 0, 400, 400).isNull());
+    other = day;
+    other.Level = 2;
+    EXPECT_TRUE(cache.FindTile(&view, other, 0, 0, 400, 400).isNull());
+    other = day;
+    other.Modified = QDateTime::fromSecsSinceEpoch(2000);
+    EXPECT_TRUE(cache.FindTile(&view, other, 0, 0, 400, 400).isNull());
+    other = day;
+    other.Path = "/c/A.kap";
+    EXPECT_TRUE(cache.FindTile(&view, other, 0, 0, 400, 400).isNull());
+    EXPECT_TRUE(cache.FindTile(&view, day, 0, 0, 400, 399).isNull());
+    EXPECT_FALSE(cache.FindTile(&view, day, 0, 0, 400, 400).isNull());
+    cache.Clear();
+    EXPECT_EQ(cache.TileCount(), 0u);
+}
+
+} // namespace

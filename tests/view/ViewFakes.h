@@ -1,0 +1,115 @@
+#pragma once
+// Small stand-ins for the charts, grids and catalogue the chart view is wired
+// to, with counters that let the tests see what the view asked for.
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "view/ViewChart.h"
+#include "view/ViewServices.h"
+
+namespace viewfakes {
+
+// A chart over a rectangle of positions in spherical Mercator, optionally
+// turned by a skew angle about its image centre. With kind 2 it is a grid.
+struct ChartSpec {
+    int Kind = KindKap;
+    QString Path;
+    QString ChartId;
+    double North = 1, West = -1, South = -1, East = 1;
+    double Width = 1000, Height = 1000;
+    double Skew = 0; // degrees, image turned clockwise
+    double Scale = 50000;
+    int Datum = DatumWgs84;
+    double ShiftLat = 0, ShiftLon = 0; // DTM shift (datum code 0)
+    bool Quilt = true;
+    // Colour index of every pixel (0..count-1) through this many table entries.
+    int Colours = 4;
+    int ColourBase = 0; // first colour of the table (to tell charts apart)
+    int ForceDecimation = 0; // GetWindowForArea's decimation when not 0
+    bool FailImages = false; // GetImage gives nothing
+};
+
+struct Counters {
+    int ContainsCalls = 0;
+    int ImagesDecoded = 0;
+    int Loads = 0;
+};
+
+class FakeChart : public ViewChart {
+public:
+    FakeChart(const ChartSpec& spec, Counters* counters);
+
+    int GetKind() const override { return Spec.Kind; }
+    QString GetFilePath() const override { return Spec.Path; }
+    QString GetTitle() const override { return QStringLiteral("Title ") + Spec.ChartId; }
+    QString GetChartId() const override { return Spec.ChartId; }
+    double GetScale() const override { return Spec.Scale; }
+    QString GetEditionDate() const override { return QStringLiteral("2020"); }
+    int GetDatum() const override { return Spec.Datum; }
+    int GetProjection() const override { return 1; }
+    bool GetDatumShift(double& dlat, double& dlon) const override;
+    bool IsNorthUpMercator() const override { return Spec.Skew == 0; }
+    QString GetHeaderPath() const override { return Spec.Path; }
+    bool QuiltEnabled() const override { return Spec.Quilt; }
+    double GetNominalPixelsPerRadian() const override { return GetPixelsPerRadian(); }
+    double GetPixelsPerRadian() const override;
+    double GetImageWidth() const override { return Spec.Width; }
+    double GetImageHeight() const override { return Spec.Height; }
+    QDateTime GetModificationTime() const override { return QDateTime(); }
+    bool GeoToPixel(double latitude, double longitude, double& x, double& y) const override;
+    bool PixelToGeo(double x, double y, double& latitude, double& longitude) const override;
+    bool GetOutline(std::vector<GeoPoint>& outline) const override;
+    bool GetOutlineBox(GeoBounds& box) const override;
+    bool OutlineBoxContains(double latitude, double longitude) const override;
+    bool GetImageOutline(std::vector<GeoPoint>& corners) const override;
+    bool GetOutlineCentre(double& latitude, double& longitude) const override;
+    bool ContainsPoint(const GeoPoint& point, int choice) const override;
+    double NorthAngleAt(double, double, double) const override { return Spec.Skew; }
+    bool GetWindowForArea(const GeoBounds& area, int left, int top, int right, int bottom, int& x0,
+                          int& y0, int& width, int& height, int& decimation) const override;
+    DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    // The colour the chart has at a pixel.
+    QRgb ColourAt(int x, int y) const;
+    bool SetImageSize(double width, double height) override;
+
+    ChartSpec Spec;
+    Counters* Count;
+};
+
+// Makes grids and loads charts from a table of specs by path.
+class FakeFactory : public ViewChartFactory {
+public:
+    std::unique_ptr<ViewChart> LoadChart(int kind, const QString& path) override;
+    std::unique_ptr<ViewChart> WorldGrid(double pixelsPerRadian) override;
+    std::unique_ptr<ViewChart> FittedGrid(const std::vector<GeoPoint>& region, int projection,
+                                          double width, double height) override;
+
+    std::map<QString, ChartSpec> Files;
+    Counters Count;
+};
+
+// A catalogue of specs; BestChartAt picks the smallest scale whose box holds the position.
+class FakeAtlas : public ViewAtlas {
+public:
+    explicit FakeAtlas(FakeFactory& factory) : Factory(factory) {}
+    void Add(const ChartSpec& spec);
+    int ChartCount() const override { return static_cast<int>(Records.size()); }
+    const ViewChart* GetChart(int index) const override;
+    int BestChartAt(double latitude, double longitude) const override;
+
+    FakeFactory& Factory;
+    std::vector<std::unique_ptr<FakeChart>> Records;
+};
+
+class FakeVessel : public ViewVessel {
+public:
+    bool GetPosition(double& latitude, double& longitude) const override;
+    double GetSpeed() const override { return Speed; }
+    double GetCourse() const override { return Course; }
+    bool HasPosition = false;
+    double Lat = 0, Lon = 0, Speed = 0, Course = 0;
+};
+
+} // namespace viewfakes
