@@ -177,9 +177,7 @@ void GeoCanvas::ApplyChartDatumShift(ShiftDirection direction, double& latitude,
             longitude -= 360;
         return;
     }
-    // A named datum other than WGS-84 converts through the geodesy datum shift
-    // once that lands; until then such charts show unshifted.
-    (void)direction;
+    Utilities().DatumShift(static_cast<int16_t>(direction), latitude, longitude, m.Datum);
 }
 
 bool GeoCanvas::ScreenRectToGeoBounds(const ViewRect& rect, GeoBounds& bounds) const

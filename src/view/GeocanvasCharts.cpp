@@ -17,11 +17,11 @@ int KindOfPath(const QString& path)
 {
     const QString end = path.right(3).toUpper();
     if (end == QLatin1String("KAP"))
-        return KindKap;
+        return KindNoaa;
     if (end == QLatin1String("CAP"))
-        return KindCap;
+        return KindNoaaCap;
     if (end == QLatin1String("NOS"))
-        return KindNos;
+        return KindSoftChart;
     if (end == QLatin1String("HDR"))
         return KindMaptech;
     if (end == QLatin1String("7CB"))

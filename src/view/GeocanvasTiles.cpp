@@ -53,7 +53,7 @@ void GeoCanvas::TileSize(int kind, int d, int& width, int& height)
         width = height = 0;
         return;
     }
-    if (kind == KindKap) {
+    if (kind == KindNoaa) {
         width = height = kap[d];
     } else {
         width = otherW[d];

@@ -8,22 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "charts/Map.h"
 #include "geo/Geopoint.h"
 #include "platform/DibBlock.h"
-
-// Chart kind codes.
-enum ChartKind : int {
-    KindKap = 0,
-    KindMaptech = 1,
-    KindGrid = 2,
-    KindVectorCell = 3,
-    KindCap = 4,
-    KindNos = 5,
-};
-
-// Datum codes the view acts on.
-constexpr int DatumUnknown = 0;
-constexpr int DatumWgs84 = 100;
 
 // A rectangle of positions: west and east longitudes, north and south latitudes.
 struct GeoBounds {

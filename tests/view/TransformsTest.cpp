@@ -6,6 +6,7 @@
 
 #include "ViewFakes.h"
 #include "config/SettingsTable.h"
+#include "geo/Sailings.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
@@ -239,6 +240,32 @@ TEST_F(Transforms, BoundsEncloseEveryCornerOfSkewedAndRotatedViews)
     ASSERT_TRUE(view->ScreenRectToGeoBounds(r, turned));
     EXPECT_GT(turned.North - turned.South, straight.North - straight.South);
     EXPECT_GT(turned.East - turned.West, straight.East - straight.West);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Transforms, NamedDatumShiftsAboutFortySevenMetresForCorregoAlegre)
+{
+    ChartSpec spec = Chart("/c/ca.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+    spec.Datum = DatumCorregoAlegre;
+    factory.Files[spec.Path] = spec;
+    auto view = View();
+    ASSERT_TRUE(view->OpenChart(spec.Path, true));
+    view->UpdateScrollLimits(view->ClientRect());
+    view->CenterOn(-22.9, -43.15);
+    const ViewRect r = view->ClientRect();
+    double lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
+    ASSERT_TRUE(view->ScreenToGeo(200, 300, lat0, lon0, r));
+    ASSERT_TRUE(view->ScreenToGeo(200, 300, lat1, lon1, r, DatumShift::On));
+    const double metres = RhumbLength(lat0, lon0, lat1, lon1) * 1852;
+    EXPECT_GT(metres, 30);
+    EXPECT_LT(metres, 70);
+    ViewPoint back;
+    ASSERT_TRUE(view->GeoToScreen(lat1, lon1, back, r, DatumShift::On));
+    EXPECT_NEAR(back.X, 200, 1.0);
+    EXPECT_NEAR(back.Y, 300, 1.0);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace viewfakes {
 // A chart over a rectangle of positions in spherical Mercator, optionally
 // turned by a skew angle about its image centre. With kind 2 it is a grid.
 struct ChartSpec {
-    int Kind = KindKap;
+    int Kind = KindNoaa;
     QString Path;
     QString ChartId;
     double North = 1, West = -1, South = -1, East = 1;
