@@ -29,10 +29,15 @@ bool KapCopyField(const char* values, const char* tag, char* out, int capacity)
     return true;
 }
 
-static void SkipBlanks(const char*& p)
+// Blanks, then an optional sign; true when the sign was '-'.
+static bool SkipBlanksAndSign(const char*& s)
 {
-    while (*p == ' ' || *p == '\t')
-        ++p;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-')
+        negative = *s++ == '-';
+    return negative;
 }
 
 bool KapParseInt(const char*& p, int& out)
@@ -40,10 +45,7 @@ bool KapParseInt(const char*& p, int& out)
     if (!p)
         return false;
     const char* s = p;
-    SkipBlanks(s);
-    bool negative = false;
-    if (*s == '+' || *s == '-')
-        negative = *s++ == '-';
+    const bool negative = SkipBlanksAndSign(s);
     if (*s < '0' || *s > '9')
         return false;
     long long v = 0;
@@ -64,10 +66,7 @@ bool KapParseReal(const char*& p, double& out)
     if (!p)
         return false;
     const char* s = p;
-    SkipBlanks(s);
-    bool negative = false;
-    if (*s == '+' || *s == '-')
-        negative = *s++ == '-';
+    const bool negative = SkipBlanksAndSign(s);
     if (*s == '+' || *s == '-')
         return false; // from_chars would take a second sign
     const char* end = s + std::strlen(s);

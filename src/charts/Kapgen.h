@@ -71,6 +71,9 @@ public:
     int FireEvent(int eventId, void* data);
     // Writes the whole chart; 0 on success, else an error code.
     int WriteKap(const char* outputPath);
+    // The writer closes its file itself (committed or discarded); callers that
+    // close after writing find nothing left open.
+    void CloseFile() {}
     static const char* ErrorName(int code);
 
     // Bitmap facts: width and height (error 4 or 5), true colour or not.

@@ -1,5 +1,8 @@
 #include "geo/Bufferedfile.h"
 
+#include <QFile>
+#include <QString>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -8,6 +11,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/Files.h"
 
 namespace {
 
@@ -64,10 +69,12 @@ bool BufferedFile::OpenWithAccess(const char* fileName, bool mustExist, int acce
         return false;
     Close();
 
+    // The name as the program builds it: either separator, any letter case.
+    const QByteArray onDisk = QFile::encodeName(ResolvePath(QString::fromUtf8(fileName)));
     const bool write = (access & AccessWrite) != 0;
-    int fd = OpenLocked(fileName, write ? O_RDWR : O_RDONLY, write);
+    int fd = OpenLocked(onDisk.constData(), write ? O_RDWR : O_RDONLY, write);
     if (fd < 0 && !mustExist)
-        fd = OpenLocked(fileName, O_RDWR | O_CREAT | O_EXCL, true);
+        fd = OpenLocked(onDisk.constData(), O_RDWR | O_CREAT | O_EXCL, true);
     if (fd < 0)
         return false;
 

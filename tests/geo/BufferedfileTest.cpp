@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -230,4 +231,17 @@ TEST(BufferedFile, RealChartHeadersMatchGdal)
         EXPECT_GT(refs, 0);
         EXPECT_EQ(refs, gcps);
     }
+}
+
+TEST(BufferedFile, NamesResolveAsTheProgramBuildsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("CHARTHDR")));
+    WriteTemp(dir, "CHARTHDR/Chart.Hdr", "x\r\n");
+    const std::string built = dir.path().toStdString() + "\\charthdr\\chart.hdr";
+    BufferedFile f(16);
+    ASSERT_TRUE(f.Open(built.c_str(), true));
+    char text[8];
+    EXPECT_EQ(f.ReadLine(text, sizeof text), 3);
+    EXPECT_STREQ(text, "x");
 }
