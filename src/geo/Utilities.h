@@ -205,6 +205,7 @@ public:
     // point); failures are ignored.
     void DeleteFilesByExtension(const QString& folder, const QString& extension) const;
     // The modal message window with a caption: 1 shown, 0 when a message
-    // window is already open (nothing shown).
+    // window is already open (the message is then kept and shown as soon as
+    // none is: never dropped).
     int ShowMessageWindow(const QString& text, const QString& caption) const;
 };

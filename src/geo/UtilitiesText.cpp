@@ -2,17 +2,13 @@
 #include "geo/Utilities.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
+#include "shell/MessageWindow.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Set while ShowMessageWindow's own modal message is on screen (timers and
-// paints keep running meanwhile and may ask for another).
-bool ModalMessageOpen = false;
 
 // Longest duration shown: beyond it the day count would not fit the text.
 constexpr double MaxDurationSeconds = 1e12;
@@ -101,12 +97,5 @@ void Utilities::DeleteFilesByExtension(const QString& folder, const QString& ext
 
 int Utilities::ShowMessageWindow(const QString& text, const QString& caption) const
 {
-    if (MsgWindowDlg || ModalMessageOpen)
-        return 0;
-    ModalMessageOpen = true;
-    struct Reset {
-        ~Reset() { ModalMessageOpen = false; }
-    } reset;
-    ShowMessage(text, caption, MB_OK, MB_ICONNONE);
-    return 1;
+    return ShowOrDeferMessageWindow(text, caption);
 }

@@ -1,4 +1,4 @@
 #include "shell/Globals.h"
 
 SettingsRecord Settings;
-TMsgWindowDlg* MsgWindowDlg = nullptr;
+MessageWindow* MsgWindowDlg = nullptr;

@@ -6,6 +6,7 @@
 // The settings record: zero-filled until its parts are loaded.
 extern SettingsRecord Settings;
 
-// The message window in use (modal message or progress window), null when none.
-class TMsgWindowDlg;
-extern TMsgWindowDlg* MsgWindowDlg;
+// The message window that is open (a progress window or a modal message), null
+// when none (shell/MessageWindow.h).
+class MessageWindow;
+extern MessageWindow* MsgWindowDlg;

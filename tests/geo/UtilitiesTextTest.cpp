@@ -1,7 +1,9 @@
 // Utilities' text and path operations and the modal message window.
+#include "MessageWindowDouble.h"
 #include "MessagesDouble.h"
 #include "geo/Utilities.h"
 #include "shell/Globals.h"
+#include "shell/MessageWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,18 +145,24 @@ TEST(ShowMessageWindow, ShowsOneAtATime)
     {
         ReenteringMessages messages;
         EXPECT_EQ(Utilities().ShowMessageWindow(QStringLiteral("first"), QStringLiteral("A")), 1);
+        // the one asked while the first was open waits for it, then shows
         EXPECT_EQ(messages.nested, 0);
-        EXPECT_EQ(messages.shown, QStringList{QStringLiteral("A|first")});
+        EXPECT_EQ(messages.shown,
+                  (QStringList{QStringLiteral("A|first"), QStringLiteral("B|second")}));
         // closed again: the next one shows
         EXPECT_EQ(Utilities().ShowMessageWindow(QStringLiteral("third"), QStringLiteral("C")), 1);
-        EXPECT_EQ(messages.shown.size(), 2);
+        EXPECT_EQ(messages.shown.size(), 3);
     }
     {
-        // a progress window is open
+        // a progress window is open: the message shows when it closes
+        MessageWindowDouble windows;
         MessagesDouble messages;
-        MsgWindowDlg = reinterpret_cast<TMsgWindowDlg*>(&messages);
-        EXPECT_EQ(Utilities().ShowMessageWindow(QStringLiteral("x"), QStringLiteral("y")), 0);
-        MsgWindowDlg = nullptr;
-        EXPECT_TRUE(messages.Questions().isEmpty());
+        {
+            ProgressWindow progress(QStringLiteral("Atlas"), QStringLiteral("Atlas"), true);
+            EXPECT_EQ(Utilities().ShowMessageWindow(QStringLiteral("x"), QStringLiteral("y")), 0);
+            EXPECT_TRUE(messages.Questions().isEmpty());
+        }
+        ASSERT_EQ(messages.Questions().size(), 1);
+        EXPECT_EQ(messages.Questions()[0].text, QStringLiteral("x"));
     }
 }

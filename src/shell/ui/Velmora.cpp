@@ -3,6 +3,7 @@
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "shell/Log.h"
+#include "shell/ui/MsgWindow.h"
 #include "shell/ui/WidgetMessages.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     WidgetMessages messages;
     SetMessageService(&messages);
+    SetMessageWindowMaker(&TMsgWindowDlg::Make);
 
     const QString folder = AppDir();
     RotateLog(folder);
@@ -28,6 +30,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "VELMORA: the main window is not built yet (log: %s).\n",
                  LogFilePath().toLocal8Bit().constData());
     WriteLog("Fim.");
+    SetMessageWindowMaker(nullptr);
     SetMessageService(nullptr);
     return 0;
 }
