@@ -5,7 +5,9 @@
 #include "shell/ui/MsgWindow.h"
 
 #include <QPushButton>
-#include <QTest>
+#include <QTextBlock>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -88,7 +90,8 @@ TEST(TMsgWindowDlg, LongTextWrapsWithoutGrowingAndKeysCloseWithResultOne)
         QTimer::singleShot(0, &dlg, [&dlg, key] {
             EXPECT_EQ(dlg.size(), QSize(350, 117));
             EXPECT_GT(dlg.Memo1->document()->size().height(), dlg.Memo1->viewport()->height());
-            QTest::keyClick(&dlg, static_cast<Qt::Key>(key));
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dlg, &press);
         });
         EXPECT_EQ(dlg.exec(), 1) << "key " << key;
     }

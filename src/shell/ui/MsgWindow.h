@@ -13,7 +13,6 @@ class QTextEdit;
 
 class TMsgWindowDlg final : public QDialog, public MessageWindow
 {
-    Q_OBJECT
 public:
     TMsgWindowDlg(QWidget* owner, const QString& caption, const QString& text);
 
