@@ -233,7 +233,7 @@ void GeoCanvas::ClearQuiltSlots()
     ChartsChanged();
 }
 
-bool GeoCanvas::AddQuiltSlot(const QString& name, std::unique_ptr<ViewChart>& chart,
+bool GeoCanvas::AddQuiltSlot(const QString& name, std::shared_ptr<ViewChart> chart,
                              const GeoBounds& bounds)
 {
     for (QuiltSlot& slot : QuiltSlots_) {

@@ -55,7 +55,7 @@ struct ViewPoint {
 // One chart drawn by the last render, with the rectangle it was drawn into.
 struct QuiltSlot {
     QString Name;                     // file path (raster) or cell name (vector cell)
-    std::unique_ptr<ViewChart> Chart; // null marks a free slot
+    std::shared_ptr<ViewChart> Chart; // null marks a free slot (shared with the quilt's chart cache)
     GeoBounds Bounds;
     bool InUse() const { return Chart != nullptr; }
 };
@@ -169,7 +169,29 @@ public:
     double VesselScreenY() const { return VesselScreenY_; }
     const std::array<QuiltSlot, QuiltSlotCount>& QuiltSlots() const { return QuiltSlots_; }
     void ClearQuiltSlots();
-    bool AddQuiltSlot(const QString& name, std::unique_ptr<ViewChart>& chart, const GeoBounds& bounds);
+    bool AddQuiltSlot(const QString& name, std::shared_ptr<ViewChart> chart, const GeoBounds& bounds);
+
+    // ---- painting and the render cache
+    // Draws the view into target: the chart layer (cached), the objects and
+    // the scale bar; only the update rectangle is copied.
+    bool Paint(DeviceContext& target, const ViewRect& draw, const ViewRect& update, bool panCross,
+               bool print);
+    bool RenderCacheValid(double originX, double originY, double rotation, const ViewRect& rect,
+                          const GeoBounds& bounds);
+    void SetCourseUp(bool on);
+    bool GetCourseUp() const;
+    bool GetRelativeMove() const;
+    void SetRelativeMove(bool on);
+    // A change that the chart layer shows without a change of the cache key.
+    void SetForceRender() { ForceRender_ = true; }
+    void SetPmaShown(bool shown) { PmaShown_ = shown; }
+    bool PmaShown() const { return PmaShown_; }
+    // The clean chart layer of the last render (null before the first).
+    const QImage& CachedBitmap() const { return CachedBitmap_; }
+    // Renders made so far (each new chart layer counts one).
+    int RenderCount() const { return RenderCount_; }
+    int RenderOffsetX() const { return RenderOffsetX_; }
+    int RenderOffsetY() const { return RenderOffsetY_; }
 
 private:
     // The chart under the window centre and its shift, looked up once per
@@ -189,7 +211,18 @@ private:
     // Marks a change of the base grid, the current chart or the quilt slots.
     void ChartsChanged() { ++ChartEpoch_; }
     void ForgetVesselScreenPoint() { VesselScreenX_ = VesselScreenY_ = -1; }
-    void InvalidateRenderCache() { CacheValid_ = false; }
+    void InvalidateRenderCache() { CacheOriginX_ = -1; }
+    // A chart of the catalogue opened for the quilt, from the view's bounded
+    // cache of loaded charts (path and modification time) or loaded anew.
+    std::shared_ptr<ViewChart> QuiltChart(const ViewChart& record);
+    void DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc, double r,
+                       std::vector<GeoBounds>* excludedBoxes, std::vector<QString>* excludedIds,
+                       int depth);
+    void DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
+                                const std::vector<QString>& ids);
+    void ApplyCourseUp();
+    void ApplyRelativeMotion();
+    bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);
     void SwitchAutomaticOptionsOff();
     bool ChartUsesOwnPixels() const;
     std::unique_ptr<ViewChart> FittedGridFor(const ViewChart& chart) const;
@@ -222,12 +255,29 @@ private:
     // program-wide setting, but each view's grid follows it on its own: a view
     // whose grid no longer matches the setting switches itself.
     bool Quilting_ = false;
-    bool CacheValid_ = false;
 
     std::array<QRgb, 256> Palette_{};
     int PaletteCount_ = 0;
     // Charts whose tiles failed to decode, told once in the log.
     QSet<QString> DecodeFailuresLogged_;
+
+    // Render cache: the clean chart layer and the key it was made for.
+    QImage CachedBitmap_;
+    double CacheOriginX_ = -1, CacheOriginY_ = 0, CacheRotation_ = 0;
+    ViewRect CacheRect_;
+    GeoBounds CacheBounds_;
+    bool CacheNight_ = false;
+    float CacheNightFactor_ = 0;
+    int BlitOffsetX_ = 0, BlitOffsetY_ = 0;
+    int RenderCount_ = 0;
+    // Charts loaded for the quilt, most recently used first.
+    struct LoadedChart {
+        QString Path;
+        QDateTime Modified;
+        std::shared_ptr<ViewChart> Chart;
+    };
+    std::vector<LoadedChart> LoadedCharts_;
+    static constexpr std::size_t LoadedChartLimit = 24;
 
     std::uint64_t ChartEpoch_ = 0;
     mutable CentreDatum CentreDatum_;

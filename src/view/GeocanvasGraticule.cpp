@@ -60,8 +60,12 @@ bool GeoCanvas::DrawGraticule(DeviceContext& dc, const ViewRect& rect, const Vie
                                b.Lon.Degrees(), false, worldStyle, qRgb(0, 0, 0)))
             return false;
     }
+    // The render of a rotated view shifts its layer by the render offset:
+    // the lines must cover the area the layer shows.
+    const ViewRect shown{rect.Left - RenderOffsetX_, rect.Top - RenderOffsetY_,
+                         rect.Right - RenderOffsetX_, rect.Bottom - RenderOffsetY_};
     GeoBounds bounds;
-    if (!ScreenRectToGeoBounds(rect, bounds)
+    if (!ScreenRectToGeoBounds(shown, bounds)
         || !SetGraticuleSpacing(bounds.North, bounds.West, bounds.South, bounds.East))
         return false;
     const double a = std::fabs(GraticuleStepLat_) / 60.0;

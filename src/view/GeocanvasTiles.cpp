@@ -209,3 +209,150 @@ void GeoCanvas::FreeTileCache()
     if (Services_.Tiles)
         Services_.Tiles->Clear();
 }
+
+namespace {
+
+// Screen coordinates far beyond any drawing: positions at a high zoom can lie
+// millions of pixels away, which an int cannot hold.
+constexpr double ScreenLimit = 1e7;
+
+int ClampToScreen(double v)
+{
+    if (!(v > -ScreenLimit))
+        return static_cast<int>(-ScreenLimit);
+    if (v > ScreenLimit)
+        return static_cast<int>(ScreenLimit);
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+std::shared_ptr<ViewChart> GeoCanvas::QuiltChart(const ViewChart& record)
+{
+    const QString path = record.GetFilePath();
+    const QDateTime modified = record.GetModificationTime();
+    for (auto it = LoadedCharts_.begin(); it != LoadedCharts_.end(); ++it) {
+        if (it->Path == path && it->Modified == modified) {
+            LoadedChart hit = *it;
+            LoadedCharts_.erase(it);
+            LoadedCharts_.insert(LoadedCharts_.begin(), hit);
+            return hit.Chart;
+        }
+    }
+    if (!Services_.Charts)
+        return nullptr;
+    std::shared_ptr<ViewChart> chart(Services_.Charts->LoadChart(record.GetKind(), path).release());
+    if (!chart)
+        return nullptr;
+    LoadedCharts_.insert(LoadedCharts_.begin(), LoadedChart{path, modified, chart});
+    if (LoadedCharts_.size() > LoadedChartLimit)
+        LoadedCharts_.pop_back();
+    return chart;
+}
+
+void GeoCanvas::DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
+                          double pixelsPerRadian)
+{
+    DrawQuiltArea(area, target, dc, pixelsPerRadian, nullptr, nullptr, 0);
+}
+
+void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
+                              double r, std::vector<GeoBounds>* excludedBoxes,
+                              std::vector<QString>* excludedIds, int depth)
+{
+    if (!Services_.Atlas || depth > 200)
+        return;
+    const Utilities u;
+    const OverlapRect areaRect{area.West, area.North, area.East, area.South};
+    std::vector<OverlapRect> parts;
+    std::vector<int> refused; // charts that could not be loaded for this area
+    for (;;) {
+        int best = -1;
+        double bestRatio = 0;
+        for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
+            const ViewChart* chart = Services_.Atlas->GetChart(i);
+            if (!chart || chart->GetKind() == KindVectorCell)
+                continue;
+            GeoBounds box;
+            if (!chart->QuiltEnabled()) {
+                if (excludedBoxes && chart->GetOutlineBox(box)) {
+                    excludedBoxes->push_back(box);
+                    excludedIds->push_back(chart->GetChartId());
+                }
+                continue;
+            }
+            if (!chart->IsNorthUpMercator() || !chart->GetOutlineBox(box)
+                || std::find(refused.begin(), refused.end(), i) != refused.end())
+                continue;
+            const double p = chart->GetNominalPixelsPerRadian();
+            if (!(p > 0) || !(r > 0))
+                continue;
+            const double q = r < p ? p / r : r / p;
+            if (best >= 0 && !(q < bestRatio))
+                continue;
+            const int overlap = u.RectOverlapParts(OverlapRect{box.West, box.North, box.East, box.South},
+                                                   areaRect, parts);
+            if (overlap == 0 || overlap == -1)
+                continue;
+            best = i;
+            bestRatio = q;
+        }
+        excludedBoxes = nullptr; // told once, by the first pass
+        if (best < 0)
+            return;
+        const ViewChart* record = Services_.Atlas->GetChart(best);
+        std::shared_ptr<ViewChart> chart = QuiltChart(*record);
+        if (!chart) {
+            // its area stays to the other candidates
+            refused.push_back(best);
+            continue;
+        }
+        GeoBounds box;
+        record->GetOutlineBox(box);
+        const int overlap = u.RectOverlapParts(OverlapRect{box.West, box.North, box.East, box.South},
+                                               areaRect, parts);
+        if (overlap == 0 || overlap == -1 || parts.empty())
+            return;
+        const OverlapRect first = parts[0];
+        if (!u.IsDegenerateRect(first.West, first.North, first.East, first.South)) {
+            ViewPoint nw, se;
+            if (GeoToScreen(first.North, first.West, nw, ClientRect_)
+                && GeoToScreen(first.South, first.East, se, ClientRect_)) {
+                const ViewRect screen{ClampToScreen(nw.X + RenderOffsetX_), ClampToScreen(nw.Y + RenderOffsetY_),
+                                      ClampToScreen(se.X + RenderOffsetX_), ClampToScreen(se.Y + RenderOffsetY_)};
+                if (screen.Width() > 0 && screen.Height() > 0) {
+                    DrawChartTiles(*chart, GeoBounds{first.West, first.North, first.East, first.South},
+                                   screen, dc);
+                    dc.ExcludeClipRect(screen.Left, screen.Top, screen.Right, screen.Bottom);
+                }
+            }
+        }
+        const std::vector<OverlapRect> rest(parts.begin() + 1, parts.end());
+        for (const OverlapRect& part : rest) {
+            if (u.IsDegenerateRect(part.West, part.North, part.East, part.South))
+                continue;
+            DrawQuiltArea(GeoBounds{part.West, part.North, part.East, part.South}, target, dc, r,
+                          nullptr, nullptr, depth + 1);
+        }
+        AddQuiltSlot(record->GetFilePath(), chart, GeoBounds{first.West, first.North, first.East, first.South});
+        return;
+    }
+}
+
+void GeoCanvas::DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
+                                       const std::vector<QString>& ids)
+{
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, QColor(255, 0, 0)));
+    SelectedBrush brush(dc, Brush::Hollow());
+    SelectedFont font(dc, ViewFont(10, 5, 400));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const GeoBounds& b = boxes[i];
+        ViewPoint nw, se;
+        if (!GeoToScreen(b.North, b.West, nw, ClientRect_) || !GeoToScreen(b.South, b.East, se, ClientRect_))
+            continue;
+        const int left = ClampToScreen(nw.X + RenderOffsetX_), top = ClampToScreen(nw.Y + RenderOffsetY_);
+        const int right = ClampToScreen(se.X + RenderOffsetX_), bottom = ClampToScreen(se.Y + RenderOffsetY_);
+        dc.Rectangle(left, top, right, bottom);
+        dc.TextOut(left + 5, top + 5, ids[i]);
+    }
+}

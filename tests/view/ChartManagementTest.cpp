@@ -175,8 +175,8 @@ TEST_F(Management, ChartAtPrefersVectorCellsWhateverTheSlotOrder)
     for (bool cellFirst : {false, true}) {
         view->ClearQuiltSlots();
         const GeoBounds b{-44, -22, -42, -24};
-        std::unique_ptr<ViewChart> r = std::make_unique<FakeChart>(raster, nullptr);
-        std::unique_ptr<ViewChart> c = std::make_unique<FakeChart>(cell, nullptr);
+        std::shared_ptr<ViewChart> r = std::make_shared<FakeChart>(raster, nullptr);
+        std::shared_ptr<ViewChart> c = std::make_shared<FakeChart>(cell, nullptr);
         if (cellFirst) {
             ASSERT_TRUE(view->AddQuiltSlot("CELL1", c, b));
             ASSERT_TRUE(view->AddQuiltSlot("/c/r.kap", r, b));
@@ -192,12 +192,12 @@ TEST_F(Management, ChartAtPrefersVectorCellsWhateverTheSlotOrder)
     // all 50 slots used: the next is refused and stays with the caller
     view->ClearQuiltSlots();
     for (int i = 0; i < GeoCanvas::QuiltSlotCount; ++i) {
-        std::unique_ptr<ViewChart> r = std::make_unique<FakeChart>(raster, nullptr);
+        std::shared_ptr<ViewChart> r = std::make_shared<FakeChart>(raster, nullptr);
         ASSERT_TRUE(view->AddQuiltSlot("r", r, GeoBounds{}));
     }
-    std::unique_ptr<ViewChart> extra = std::make_unique<FakeChart>(raster, nullptr);
+    std::shared_ptr<ViewChart> extra = std::make_shared<FakeChart>(raster, nullptr);
     EXPECT_FALSE(view->AddQuiltSlot("r", extra, GeoBounds{}));
-    EXPECT_NE(extra, nullptr);
+    EXPECT_EQ(extra.use_count(), 1);
 }
 
 TEST_F(Management, NextChartForZoomTakesTheNearestScale)

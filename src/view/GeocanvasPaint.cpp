@@ -1,0 +1,259 @@
+// Painting the view: the chart layer rendered into a cached bitmap that is
+// reused while nothing it shows has changed, the objects and the scale bar
+// drawn on a copy of it at every paint, course up and relative motion.
+#include <algorithm>
+#include <cmath>
+
+#include "geo/Utilities.h"
+#include "platform/DeviceContext.h"
+#include "shell/Globals.h"
+#include "view/Geocanvas.h"
+
+namespace {
+
+// Restores the view's rotation when the scope ends.
+class RotationScope {
+public:
+    RotationScope(double& rotation, double during) : rotation_(rotation), saved_(rotation)
+    {
+        rotation_ = during;
+    }
+    ~RotationScope() { rotation_ = saved_; }
+    RotationScope(const RotationScope&) = delete;
+    RotationScope& operator=(const RotationScope&) = delete;
+
+private:
+    double& rotation_;
+    double saved_;
+};
+
+} // namespace
+
+void GeoCanvas::SetCourseUp(bool on)
+{
+    Settings.CourseUp = on;
+    ForceRender_ = true;
+    UpdateScrollLimits(ClientRect_);
+}
+
+bool GeoCanvas::GetCourseUp() const
+{
+    return Settings.CourseUp;
+}
+
+bool GeoCanvas::GetRelativeMove() const
+{
+    return Settings.RelativeMove;
+}
+
+void GeoCanvas::SetRelativeMove(bool on)
+{
+    Settings.RelativeMove = on;
+    ForgetVesselScreenPoint();
+}
+
+void GeoCanvas::ApplyCourseUp()
+{
+    double lat = 0, lon = 0;
+    const bool hasPosition = Services_.Vessel && Services_.Vessel->GetPosition(lat, lon);
+    double north = 0;
+    if (hasPosition) {
+        if (const ViewChart* chart = ChartAt(lat, lon))
+            north = chart->NorthAngleAt(lat, lon, 1.0);
+    }
+    if (Settings.CourseUp && Services_.Vessel
+        && std::fabs(Services_.Vessel->GetSpeed()) >= std::fabs(Settings.CutSpeed)) {
+        double rotation = -Services_.Vessel->GetCourse() - north;
+        if (rotation > 360)
+            rotation -= 360;
+        else if (rotation < 0)
+            rotation += 360;
+        Rotation_ = rotation;
+    } else {
+        Rotation_ = 0;
+    }
+}
+
+void GeoCanvas::ApplyRelativeMotion()
+{
+    double lat = 0, lon = 0;
+    if (!Settings.RelativeMove || !Services_.Vessel || !Services_.Vessel->GetPosition(lat, lon))
+        return;
+    if (!Quilting_ && CurrentChart_ && !CurrentChart_->ContainsPoint(GeoPoint(lat, lon), 0)) {
+        ForgetVesselScreenPoint();
+        return;
+    }
+    ViewPoint ship;
+    if (!GeoToScreen(lat, lon, ship, ClientRect_, DatumShift::On))
+        return;
+    if (VesselScreenX_ != -1 && VesselScreenY_ != -1) {
+        ScrollBy(static_cast<int>(ship.X - VesselScreenX_), static_cast<int>(ship.Y - VesselScreenY_),
+                 false);
+    } else {
+        VesselScreenX_ = ship.X;
+        VesselScreenY_ = ship.Y;
+    }
+}
+
+bool GeoCanvas::RenderCacheValid(double originX, double originY, double rotation,
+                                 const ViewRect& rect, const GeoBounds& bounds)
+{
+    if (PmaShown_)
+        ForceRender_ = true;
+    if (ForceRender_) {
+        ForceRender_ = false;
+        return false;
+    }
+    const float factor = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
+    return originX == CacheOriginX_ && originY == CacheOriginY_ && rotation == CacheRotation_
+           && rect == CacheRect_ && bounds == CacheBounds_ && Settings.NightMode == CacheNight_
+           && factor == CacheNightFactor_;
+}
+
+bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print)
+{
+    const Utilities u;
+    const int w = draw.Width(), h = draw.Height();
+    ViewRect render = draw;
+    RenderOffsetX_ = RenderOffsetY_ = 0;
+    if (Rotation_ != 0) {
+        int rw = w, rh = h;
+        u.RotatedExtent(Rotation_, rw, rh);
+        render = ViewRect{0, 0, rw, rh};
+        RotationScope north(Rotation_, 0);
+        ViewPoint nw;
+        if (GeoToScreen(bounds.North, bounds.West, nw, ClientRect_)) {
+            RenderOffsetX_ = static_cast<int>(-nw.X);
+            RenderOffsetY_ = static_cast<int>(-nw.Y);
+        }
+    }
+    if (render.Width() <= 0 || render.Height() <= 0)
+        return false;
+
+    ClearQuiltSlots();
+    PaletteCount_ = 0;
+    QImage layer = u.CreatePaletteBitmap(render.Height(), render.Width(), nullptr);
+    if (layer.isNull())
+        return false;
+    {
+        DeviceContext dc(&layer);
+        if (Quilting_) {
+            RotationScope north(Rotation_, 0);
+            std::vector<GeoBounds> boxes;
+            std::vector<QString> ids;
+            DrawQuiltArea(bounds, render, dc, BaseGrid_->GetPixelsPerRadian(), &boxes, &ids, 0);
+            // What follows reaches only the areas no chart covers.
+            if (print) {
+                dc.FillRect(render.Left, render.Top, render.Right, render.Bottom, Brush::Solid(Qt::white));
+            } else if (!DrawGraticule(dc, render, render, true, true, false)) {
+                return false;
+            }
+            dc.SelectClipRegion(nullptr);
+            // boxes of the charts left out of the quilt, over the fill
+            DrawExcludedChartBoxes(dc, boxes, ids);
+            if (Settings.GridVisible)
+                DrawGraticule(dc, render, render, true, false, print);
+        } else if (CurrentChart_) {
+            DrawChartTiles(*CurrentChart_, bounds, render, dc);
+            if (Settings.GridVisible && Rotation_ == 0)
+                DrawGraticule(dc, render, render, true, false, print);
+        } else if (print) {
+            // nothing to show on paper: white, as the print promises
+            dc.FillRect(render.Left, render.Top, render.Right, render.Bottom, Brush::Solid(Qt::white));
+        } else {
+            RotationScope north(Rotation_, 0);
+            if (!DrawGraticule(dc, render, render, true, true, false))
+                return false;
+        }
+        dc.SelectClipRegion(nullptr);
+    }
+
+    if (PaletteCount_ > 0 && PaletteCount_ < 253) {
+        const QRgb extra[4] = {qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(127, 127, 127), qRgb(255, 0, 0)};
+        for (QRgb c : extra)
+            Palette_[PaletteCount_++] = c & 0x00FFFFFF;
+    }
+
+    if (Rotation_ != 0) {
+        // Rotation works on the 8-bit layer: one palette, nearest pixel.
+        ::Palette colours;
+        for (int i = 0; i < PaletteCount_; ++i)
+            colours.append(Palette_[i] | 0xFF000000u);
+        DibBlock dib = u.BitmapToDib(layer, DibRgb, 8, colours.isEmpty() ? nullptr : &colours);
+        if (dib.isNull())
+            return false;
+        if (PaletteCount_ > 0)
+            u.MapPaletteToNearest(dib, Palette_.data(), PaletteCount_);
+        const DibBlock turned = u.RotateDib(Rotation_, dib, w, h);
+        if (turned.isNull())
+            return false;
+        layer = u.DibToBitmap(turned, nullptr);
+        if (layer.isNull())
+            return false;
+    }
+
+    CachedBitmap_ = layer;
+    BlitOffsetX_ = BlitOffsetY_ = 0;
+    CacheRect_ = draw;
+    CacheBounds_ = bounds;
+    CacheOriginX_ = ScrollOriginX_;
+    CacheOriginY_ = ScrollOriginY_;
+    CacheRotation_ = Rotation_;
+    CacheNight_ = Settings.NightMode;
+    CacheNightFactor_ = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
+    ++RenderCount_;
+    AgeTileCache();
+    return true;
+}
+
+bool GeoCanvas::Paint(DeviceContext& target, const ViewRect& draw, const ViewRect& update,
+                      bool panCross, bool print)
+{
+    FollowQuiltSetting();
+    ApplyCourseUp();
+    ApplyRelativeMotion();
+
+    GeoBounds bounds;
+    if (!BaseGrid_ || !ScreenRectToGeoBounds(draw, bounds))
+        return false;
+
+    if (CachedBitmap_.isNull() || print
+        || !RenderCacheValid(ScrollOriginX_, ScrollOriginY_, Rotation_, draw, bounds)) {
+        if (!RenderChartLayer(draw, bounds, print)) {
+            // a failed render leaves no layer behind: the next paint renders again
+            CachedBitmap_ = QImage();
+            return false;
+        }
+    }
+
+    // The objects go on a copy: the cache keeps the clean chart layer.
+    QImage composed = CachedBitmap_.copy();
+    if (composed.isNull())
+        return false;
+    {
+        DeviceContext dc(&composed);
+        if (Services_.Objects)
+            Services_.Objects->DrawObjects(*this, dc, ClientRect_.Right, ClientRect_.Bottom,
+                                           composed.width(), composed.height(), print);
+        if (Settings.PaintScale)
+            DrawScaleBar(dc, ClientRect_);
+    }
+    target.BitBlt(update.Left, update.Top, update.Width(), update.Height(), composed,
+                  update.Left - BlitOffsetX_, update.Top - BlitOffsetY_);
+
+    if (panCross) {
+        const int cx = draw.Left + draw.Width() / 2, cy = draw.Top + draw.Height() / 2;
+        SelectedPen pen(target, Pen::Make(PenStyle::Solid, 3, QColor(0, 0, 255)));
+        target.MoveTo(cx - 5, cy);
+        target.LineTo(cx + 5, cy);
+        target.MoveTo(cx, cy - 5);
+        target.LineTo(cx, cy + 5);
+    }
+    // Only when there is something to do: a native fit at every paint would
+    // rebuild the grid and lose the remembered ship position.
+    if (Settings.Always1To1 && CanZoomNative())
+        ZoomNativeAt((ClientRect_.Left + ClientRect_.Right) * 0.5, (ClientRect_.Top + ClientRect_.Bottom) * 0.5);
+    if (Services_.WorkAreas)
+        Services_.WorkAreas->SyncChartWorkAreas(*this);
+    return true;
+}

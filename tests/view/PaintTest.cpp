@@ -1,0 +1,275 @@
+// The paint: render cache reuse and its forced renders seen through a decoder
+// spy, motion modes, quilting, and picture checks of the scenes.
+#include <gtest/gtest.h>
+
+#include "PictureCheck.h"
+#include "ViewFakes.h"
+#include "config/SettingsTable.h"
+#include "platform/DeviceContext.h"
+#include "shell/Globals.h"
+#include "view/Geocanvas.h"
+#include "view/TileCache.h"
+
+using namespace viewfakes;
+
+namespace {
+
+// An object layer that marks the own ship with a small square.
+class ShipLayer : public ViewObjectLayer {
+public:
+    explicit ShipLayer(const FakeVessel& vessel) : Vessel(vessel) {}
+    void DrawObjects(GeoCanvas& view, DeviceContext& dc, int, int, int, int, bool) override
+    {
+        ++Draws;
+        double lat = 0, lon = 0;
+        ViewPoint p;
+        if (!Vessel.GetPosition(lat, lon)
+            || !view.GeoToScreen(lat, lon, p, view.ClientRect(), DatumShift::On))
+            return;
+        dc.FillRect(int(p.X) - 4, int(p.Y) - 4, int(p.X) + 5, int(p.Y) + 5, Brush::Solid(QColor(255, 0, 255)));
+    }
+    void DropZoneScreenCaches() override {}
+    int ZoneAt(double, double, int) const override { return -1; }
+    const FakeVessel& Vessel;
+    int Draws = 0;
+};
+
+struct Painting : ::testing::Test {
+    void SetUp() override
+    {
+        FillSettingsDefaults(Settings);
+        Settings.ChartQuilt = false;
+        Settings.PaintScale = false;
+        Settings.GridVisible = false;
+        services.Charts = &factory;
+        services.Atlas = &atlas;
+        services.Tiles = &tiles;
+        services.Vessel = &vessel;
+        services.Objects = &layer;
+    }
+    void TearDown() override { FillSettingsDefaults(Settings); }
+
+    ChartSpec Spec(const QString& path, double n, double w, double s, double e, double width,
+                   double height, double scale)
+    {
+        ChartSpec spec;
+        spec.Path = path;
+        spec.ChartId = path.section('/', -1).section('.', 0, 0);
+        spec.North = n;
+        spec.West = w;
+        spec.South = s;
+        spec.East = e;
+        spec.Width = width;
+        spec.Height = height;
+        spec.Scale = scale;
+        return spec;
+    }
+
+    std::unique_ptr<GeoCanvas> View(int width = 320, int height = 240)
+    {
+        auto view = std::make_unique<GeoCanvas>(services);
+        view->SetClientRect(0, 0, width, height);
+        view->UpdateScrollLimits(view->ClientRect());
+        return view;
+    }
+
+    QImage Paint(GeoCanvas& view, bool print = false)
+    {
+        const ViewRect r = view.ClientRect();
+        DeviceContext dc(r.Width(), r.Height());
+        EXPECT_TRUE(view.Paint(dc, r, r, false, print));
+        dc.Flush();
+        return dc.Image()->copy();
+    }
+
+    FakeFactory factory;
+    FakeAtlas atlas{factory};
+    TileCache tiles;
+    FakeVessel vessel;
+    ShipLayer layer{vessel};
+    ViewServices services;
+};
+
+TEST_F(Painting, RenderCacheIsReusedUntilSomethingChanges)
+{
+    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    auto view = View();
+    ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
+    view->UpdateScrollLimits(view->ClientRect());
+    view->CenterOn(-23, -43);
+    Paint(*view);
+    const int decoded = factory.Count.ImagesDecoded;
+    EXPECT_EQ(view->RenderCount(), 1);
+    EXPECT_GT(decoded, 0);
+    // nothing changed: the layer is reused, the objects are drawn again
+    Paint(*view);
+    EXPECT_EQ(view->RenderCount(), 1);
+    EXPECT_EQ(layer.Draws, 2);
+    // a forced render draws again from the cached tiles
+    view->SetForceRender();
+    Paint(*view);
+    EXPECT_EQ(view->RenderCount(), 2);
+    EXPECT_EQ(factory.Count.ImagesDecoded, decoded);
+    // the closest-approach marker renders at every paint, and so does printing
+    view->SetPmaShown(true);
+    Paint(*view);
+    Paint(*view);
+    EXPECT_EQ(view->RenderCount(), 4);
+    view->SetPmaShown(false);
+    Paint(*view);
+    Paint(*view, true);
+    EXPECT_EQ(view->RenderCount(), 5);
+    // a scroll decodes what came into view and frees what left it
+    const std::size_t before = tiles.TileCount();
+    view->ScrollBy(600, 0, false);
+    Paint(*view);
+    EXPECT_EQ(view->RenderCount(), 6);
+    EXPECT_GT(factory.Count.ImagesDecoded, decoded);
+    EXPECT_LE(tiles.TileCount(), before + 2);
+    // night colours renew the render and the tiles
+    const int dayDecoded = factory.Count.ImagesDecoded;
+    Settings.NightMode = true;
+    Settings.NightVisionCoef = 0.5f;
+    Paint(*view);
+    EXPECT_EQ(view->RenderCount(), 7);
+    EXPECT_GT(factory.Count.ImagesDecoded, dayDecoded);
+    const int nightDecoded = factory.Count.ImagesDecoded;
+    Settings.NightVisionCoef = 0.3f;
+    Paint(*view);
+    EXPECT_EQ(view->RenderCount(), 8);
+    EXPECT_GT(factory.Count.ImagesDecoded, nightDecoded);
+    // only the tiles of the last render stay
+    const std::size_t nightTiles = tiles.TileCount();
+    Paint(*view);
+    EXPECT_EQ(tiles.TileCount(), nightTiles);
+}
+
+TEST_F(Painting, CourseUpTurnsTheViewOnlyAboveTheCutSpeed)
+{
+    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    auto view = View();
+    ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
+    view->UpdateScrollLimits(view->ClientRect());
+    view->CenterOn(-23, -43);
+    vessel.HasPosition = true;
+    vessel.Lat = -23;
+    vessel.Lon = -43;
+    vessel.Course = 350;
+    Settings.CourseUp = true;
+    Settings.CutSpeed = 0.5;
+    vessel.Speed = 0.2;
+    Paint(*view);
+    EXPECT_EQ(view->Rotation(), 0);
+    vessel.Speed = 6;
+    const QImage turned = Paint(*view);
+    EXPECT_DOUBLE_EQ(view->Rotation(), 10);
+    EXPECT_TRUE(testsupport::SamePicture(turned, "view_course_up", 8, 60));
+}
+
+TEST_F(Painting, RelativeMotionKeepsTheShipWhereItWas)
+{
+    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    auto view = View();
+    ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
+    view->UpdateScrollLimits(view->ClientRect());
+    view->CenterOn(-23, -43);
+    Settings.RelativeMove = true;
+    vessel.HasPosition = true;
+    vessel.Lat = -23.01;
+    vessel.Lon = -43.01;
+    Paint(*view);
+    ViewPoint first;
+    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, first, view->ClientRect()));
+    vessel.Lat += 0.02;
+    vessel.Lon += 0.03;
+    const QImage moved = Paint(*view);
+    ViewPoint second;
+    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, second, view->ClientRect()));
+    EXPECT_NEAR(second.X, first.X, 1);
+    EXPECT_NEAR(second.Y, first.Y, 1);
+    EXPECT_TRUE(testsupport::SamePicture(moved, "view_relative_motion", 8, 40));
+    // always 1:1 with nothing to fit keeps the remembered point
+    Settings.Always1To1 = true;
+    vessel.Lat += 0.01;
+    Paint(*view);
+    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, second, view->ClientRect()));
+    EXPECT_NEAR(second.X, first.X, 1);
+    EXPECT_NEAR(second.Y, first.Y, 1);
+    // outside the chart nothing moves and the point is forgotten
+    vessel.Lat = -30;
+    Paint(*view);
+    EXPECT_EQ(view->VesselScreenX(), -1);
+}
+
+TEST_F(Painting, WorldGridGraticuleAndScaleBar)
+{
+    auto view = View(400, 300);
+    view->CenterOn(-23, -43);
+    ASSERT_EQ(view->ZoomByResampling(50, 200, 150, DatumShift::Off), 0);
+    Settings.PaintScale = true;
+    EXPECT_TRUE(testsupport::SamePicture(Paint(*view), "view_world_grid", 8, 80));
+    // print mode without a chart: white, no grid
+    const QImage printed = Paint(*view, true);
+    EXPECT_EQ(printed.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(testsupport::SamePicture(printed, "view_print", 8, 40));
+}
+
+TEST_F(Painting, ChartWithGraticuleOverlay)
+{
+    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    auto view = View();
+    ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
+    view->UpdateScrollLimits(view->ClientRect());
+    view->CenterOn(-23, -43);
+    Settings.GridVisible = true;
+    Settings.PaintScale = true;
+    EXPECT_TRUE(testsupport::SamePicture(Paint(*view), "view_chart_graticule", 8, 80));
+}
+
+TEST_F(Painting, QuiltOfAdjacentAndNestedChartsWithExcludedBoxes)
+{
+    // two adjacent charts at one scale, a nested detailed one, one left out
+    ChartSpec west = Spec("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
+    ChartSpec east = Spec("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
+    east.ColourBase = 4;
+    ChartSpec nested = Spec("/c/n.kap", -22.8, -43.4, -23.2, -42.8, 1200, 800, 12500);
+    nested.ColourBase = 8;
+    ChartSpec left = Spec("/c/x.kap", -23.3, -43.6, -23.5, -43.3, 600, 400, 25000);
+    left.Quilt = false;
+    atlas.Add(west);
+    atlas.Add(east);
+    atlas.Add(nested);
+    atlas.Add(left);
+    auto view = View(400, 300);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43);
+    ASSERT_EQ(view->ZoomByResampling(4, 200, 150, DatumShift::Off), 0);
+    view->CenterOn(-23.1, -43.1);
+    const QImage coarse = Paint(*view);
+    int used = 0;
+    for (const QuiltSlot& slot : view->QuiltSlots())
+        used += slot.InUse() ? 1 : 0;
+    EXPECT_EQ(used, 2); // the two adjacent charts fit this resolution best
+    EXPECT_TRUE(testsupport::SamePicture(coarse, "view_quilt_coarse", 8, 120));
+    // the excluded chart's red box shows over the charts
+    EXPECT_EQ(factory.Count.Loads, 3); // w opened, then w and e for the quilt
+    // nearer the nested chart's scale it is drawn, loaded once for all renders
+    ASSERT_EQ(view->ZoomByResampling(0.125, 200, 150, DatumShift::Off), 0);
+    view->CenterOn(-23.2, -43);
+    const QImage fine = Paint(*view);
+    bool nestedShown = false;
+    for (const QuiltSlot& slot : view->QuiltSlots())
+        nestedShown = nestedShown || slot.Name == "/c/n.kap";
+    EXPECT_TRUE(nestedShown);
+    EXPECT_TRUE(testsupport::SamePicture(fine, "view_quilt_fine", 8, 120));
+    const int loads = factory.Count.Loads;
+    view->ScrollBy(30, 0, false);
+    Paint(*view);
+    EXPECT_EQ(factory.Count.Loads, loads);
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(view->ScreenToGeo(200, 150, lat, lon, view->ClientRect()));
+    ASSERT_NE(view->ChartAt(lat, lon), nullptr);
+}
+
+} // namespace
