@@ -107,7 +107,7 @@ bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, in
     thread->AddEventCode(NMEA_DATA);
     thread->AddEventCode(NMEA_TIMEOUT);
     thread->AddEventCode(NMEA_ERROR);
-    thread->SetCallback([this](int code, const SentenceEvent& event) { return OnPortMessage(code, event); });
+    thread->SetCallback([this](int code, const SentenceEvent& event) { return PortCallback(this, code, event); });
     thread->SetPortName(portName.toStdString());
     slot = std::move(device);
     return true;
@@ -249,6 +249,11 @@ void Nmea::ClearOnPortFailure(const std::string& portName)
     vdo_ = Assemblies{};
     rteNext_ = 0;
     LastError = portName.substr(0, 255);
+}
+
+int Nmea::PortCallback(Nmea* object, int code, const SentenceEvent& data)
+{
+    return object ? object->OnPortMessage(code, data) : 0;
 }
 
 int Nmea::OnPortMessage(int code, const SentenceEvent& data)

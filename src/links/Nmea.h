@@ -98,6 +98,9 @@ public:
     bool CloseAuxPort(int slot);
     void ClosePorts();
 
+    // The callback of every port's read thread: the dispatcher of object,
+    // when there is one.
+    static int PortCallback(Nmea* object, int code, const SentenceEvent& data);
     int OnPortMessage(int code, const SentenceEvent& data);
     bool FeedSentence(const std::string& text);
     bool ParseBlock(const std::string& block);

@@ -4,6 +4,7 @@
 #include "shell/Log.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -101,12 +102,79 @@ struct ReadThread::Delivery
     SentenceEvent event;
 };
 
+namespace {
+
+// One hand-over posted to the user-interface thread. It is created by the
+// reader and then owned, run and deleted by the user-interface thread alone.
+class DeliveryEvent : public QEvent
+{
+public:
+    DeliveryEvent(std::shared_ptr<ReadThread::Delivery> delivery, ReadThread::Callback callback)
+        : QEvent(Type()), delivery_(std::move(delivery)), callback_(std::move(callback))
+    {
+    }
+    static QEvent::Type Type()
+    {
+        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    // Runs the callback unless the reader gave the hand-over up.
+    void Run()
+    {
+        {
+            std::lock_guard<std::mutex> guard(delivery_->lock);
+            if (delivery_->state != ReadThread::Delivery::Pending)
+                return;
+            delivery_->state = ReadThread::Delivery::Running;
+        }
+        if (callback_)
+            callback_(delivery_->code, delivery_->event);
+        std::lock_guard<std::mutex> guard(delivery_->lock);
+        delivery_->state = ReadThread::Delivery::Done;
+        delivery_->changed.notify_all();
+    }
+
+private:
+    std::shared_ptr<ReadThread::Delivery> delivery_;
+    ReadThread::Callback callback_;
+};
+
+// Lives on the user-interface thread and runs the hand-overs posted to it;
+// those still queued when it goes are deleted with it.
+class DeliveryContext : public QObject
+{
+public:
+    // Posts a hand-over. The event queue's own lock already orders the
+    // reader's writes before the user-interface thread's reads; this lock
+    // states that order where thread checkers can see it.
+    void Post(std::shared_ptr<ReadThread::Delivery> delivery, ReadThread::Callback callback)
+    {
+        std::lock_guard<std::mutex> guard(handoff_);
+        QCoreApplication::postEvent(this, new DeliveryEvent(std::move(delivery), std::move(callback)));
+    }
+    bool event(QEvent* e) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(handoff_);
+        }
+        if (e->type() != DeliveryEvent::Type())
+            return QObject::event(e);
+        static_cast<DeliveryEvent*>(e)->Run();
+        return true;
+    }
+
+private:
+    std::mutex handoff_;
+};
+
+} // namespace
+
 ReadThread::ReadThread(int fd, int sleepMs)
     : fd_(fd), sleepMs_(std::max(0, sleepMs))
 {
     LatestSentence.Clear();
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    context_ = new QObject;
+    context_ = new DeliveryContext;
     if (QCoreApplication* app = QCoreApplication::instance())
         context_->moveToThread(app->thread());
     line_.reserve(kLineCapacity);
@@ -118,8 +186,7 @@ ReadThread::~ReadThread()
     Stop();
     if (wakeFd_ >= 0)
         close(wakeFd_);
-    // Hand-overs still queued die with their context; they hold no pointer
-    // to this object.
+    // Hand-overs still queued die with their context.
     if (context_->thread() == QThread::currentThread())
         delete context_;
     else
@@ -221,30 +288,13 @@ bool ReadThread::Notify(int code, const SentenceEvent& event)
         std::lock_guard<std::mutex> guard(deliveryLock_);
         current_ = delivery;
     }
-    const bool posted = QMetaObject::invokeMethod(
-        context_,
-        [delivery, callback] {
-            {
-                std::lock_guard<std::mutex> guard(delivery->lock);
-                if (delivery->state != Delivery::Pending)
-                    return;
-                delivery->state = Delivery::Running;
-            }
-            if (callback)
-                callback(delivery->code, delivery->event);
-            std::lock_guard<std::mutex> guard(delivery->lock);
-            delivery->state = Delivery::Done;
-            delivery->changed.notify_all();
-        },
-        Qt::QueuedConnection);
-    bool delivered = false;
-    if (posted) {
-        std::unique_lock<std::mutex> wait(delivery->lock);
-        delivery->changed.wait(wait, [&] { return delivery->state == Delivery::Done || stop_; });
-        if (delivery->state == Delivery::Pending)
-            delivery->state = Delivery::Cancelled;
-        delivered = delivery->state != Delivery::Cancelled;
-    }
+    static_cast<DeliveryContext*>(context_)->Post(delivery, std::move(callback));
+    std::unique_lock<std::mutex> wait(delivery->lock);
+    delivery->changed.wait(wait, [&] { return delivery->state == Delivery::Done || stop_; });
+    if (delivery->state == Delivery::Pending)
+        delivery->state = Delivery::Cancelled;
+    const bool delivered = delivery->state != Delivery::Cancelled;
+    wait.unlock();
     std::lock_guard<std::mutex> guard(deliveryLock_);
     current_.reset();
     return delivered;

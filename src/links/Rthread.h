@@ -106,9 +106,10 @@ public:
 
     ReadThreadCounts Counts() const;
 
-private:
+    // One hand-over: the event and how far the user-interface thread got.
     struct Delivery;
 
+private:
     void Execute();
     void ProcessBytes(const char* data, std::size_t size);
     void HandleLine();

@@ -188,7 +188,8 @@ TEST_F(NmeaDispatch, OwnerHearsOnlyOfWhatParsed)
 
 TEST_F(NmeaDispatch, FeedSentenceRecognisesByAddress)
 {
-    EXPECT_TRUE(nmea.FeedSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"));
+    // fed lines were checked where they came from (or come without a checksum)
+    EXPECT_TRUE(nmea.FeedSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*00"));
     EXPECT_TRUE(nmea.FixValid);
     EXPECT_TRUE(nmea.FeedSentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,RMC"));
     EXPECT_DOUBLE_EQ(nmea.SpeedKnots, 5.5);
@@ -262,6 +263,11 @@ TEST(NmeaPorts, NetworkNamesOpenNothing)
     EXPECT_FALSE(nmea.OpenAuxPort(0, aux, 4800));
     std::string rmc;
     EXPECT_FALSE(nmea.GetLastRmc(rmc));
+
+    FixedText<15> setting("com99");  // the settings' text changes with it
+    EXPECT_FALSE(nmea.OpenPort(setting, 4800));
+    EXPECT_EQ(setting.view(), "COM99");
+    EXPECT_EQ(Nmea::PortCallback(nullptr, NMEA_DATA, SentenceEvent{}), 0);
 }
 
 TEST(NmeaPorts, DevicePaths)
