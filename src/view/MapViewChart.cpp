@@ -1,0 +1,134 @@
+#include "view/MapViewChart.h"
+
+#include <QFileInfo>
+
+#include "charts/Noaamap.h"
+#include "geo/Georegion.h"
+
+namespace {
+
+void RegionPoints(const GeoRegion& region, std::vector<GeoPoint>& points)
+{
+    points.clear();
+    for (int i = 0; i < region.Count(); ++i) {
+        GeoPoint p;
+        if (region.GetGeoPoint(i, p))
+            points.push_back(p);
+    }
+}
+
+} // namespace
+
+MapViewChart::MapViewChart(std::unique_ptr<Map> map)
+    : Map_(std::move(map)), Calibrated_(dynamic_cast<CalibratedMap*>(Map_.get()))
+{
+    const QFileInfo file(QString::fromUtf8(Map_->GetFilePath()));
+    if (file.exists())
+        Modified_ = file.lastModified();
+}
+
+bool MapViewChart::GetDatumShift(double& dlat, double& dlon) const
+{
+    return Map_->GetDatumShift(dlat, dlon);
+}
+
+double MapViewChart::GetPixelsPerRadian() const
+{
+    return Calibrated_ ? Calibrated_->GetPixelsPerRadian() : Map_->GetNominalPixelsPerRadian();
+}
+
+bool MapViewChart::GeoToPixel(double latitude, double longitude, double& x, double& y) const
+{
+    return Map_->GeoToPixel(latitude, longitude, x, y);
+}
+
+bool MapViewChart::PixelToGeo(double x, double y, double& latitude, double& longitude) const
+{
+    return Map_->PixelToGeo(x, y, latitude, longitude);
+}
+
+bool MapViewChart::GetOutline(std::vector<GeoPoint>& outline) const
+{
+    GeoRegion region;
+    if (!Map_->GetOutline(region))
+        return false;
+    RegionPoints(region, outline);
+    return !outline.empty();
+}
+
+bool MapViewChart::GetOutlineBox(GeoBounds& box) const
+{
+    GeoRegion region;
+    double n = 0, w = 0, s = 0, e = 0;
+    if (!Map_->GetOutlineBox(region) || !region.GetCorners(n, w, s, e))
+        return false;
+    box = GeoBounds{w, n, e, s};
+    return true;
+}
+
+bool MapViewChart::OutlineBoxContains(double latitude, double longitude) const
+{
+    return Map_->OutlineBoxContains(latitude, longitude);
+}
+
+bool MapViewChart::GetImageOutline(std::vector<GeoPoint>& corners) const
+{
+    GeoRegion region;
+    if (!Calibrated_ || !Calibrated_->GetImageOutline(region))
+        return false;
+    RegionPoints(region, corners);
+    return true;
+}
+
+bool MapViewChart::GetOutlineCentre(double& latitude, double& longitude) const
+{
+    return Calibrated_ && Calibrated_->GetOutlineCentre(latitude, longitude);
+}
+
+bool MapViewChart::ContainsPoint(const GeoPoint& point, int choice) const
+{
+    return Calibrated_ && Calibrated_->ContainsPoint(point, static_cast<std::uint8_t>(choice));
+}
+
+double MapViewChart::NorthAngleAt(double latitude, double longitude, double distanceNm) const
+{
+    return Calibrated_ ? Calibrated_->NorthAngleAt(latitude, longitude, distanceNm) : 0.0;
+}
+
+bool MapViewChart::GetWindowForArea(const GeoBounds& area, int left, int top, int right, int bottom,
+                                    int& x0, int& y0, int& width, int& height, int& decimation) const
+{
+    return Map_->GetWindowForArea(area.West, area.North, area.East, area.South, left, top, right,
+                                  bottom, x0, y0, width, height, decimation);
+}
+
+DibBlock MapViewChart::GetImage(int x0, int y0, int width, int height, int decimation)
+{
+    return Map_->GetImage(x0, y0, width, height, decimation);
+}
+
+bool MapViewChart::SetImageSize(double, double)
+{
+    return false;
+}
+
+std::unique_ptr<ViewChart> MapChartFactory::LoadChart(int kind, const QString& path)
+{
+    std::unique_ptr<Map> map;
+    if (kind == KindNoaa)
+        map = std::make_unique<NoaaMap>();
+    if (!map || !map->Load(path.toLocal8Bit().constData()))
+        return nullptr;
+    return std::make_unique<MapViewChart>(std::move(map));
+}
+
+std::unique_ptr<ViewChart> MapChartFactory::WorldGrid(double)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ViewChart> MapChartFactory::FittedGrid(const std::vector<GeoPoint>&, int, double,
+                                                       double)
+{
+    return nullptr;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The chart family seen through the view's chart interface: one adapter
+// holds a Map (an opened chart or a catalogue record) and answers for it.
+#include <memory>
+
+#include "charts/Map.h"
+#include "view/ViewChart.h"
+
+class MapViewChart : public ViewChart {
+public:
+    explicit MapViewChart(std::unique_ptr<Map> map);
+
+    Map& Chart() const { return *Map_; }
+
+    int GetKind() const override { return Map_->GetKind(); }
+    QString GetFilePath() const override { return QString::fromUtf8(Map_->GetFilePath()); }
+    QString GetTitle() const override { return QString::fromUtf8(Map_->GetTitle()); }
+    QString GetChartId() const override { return QString::fromUtf8(Map_->GetChartId()); }
+    double GetScale() const override { return Map_->GetScale(); }
+    QString GetEditionDate() const override { return QString::fromUtf8(Map_->GetEditionDate()); }
+    int GetDatum() const override { return Map_->GetDatum(); }
+    int GetProjection() const override { return Map_->GetProjection(); }
+    bool GetDatumShift(double& dlat, double& dlon) const override;
+    bool IsNorthUpMercator() const override { return Map_->IsNorthUpMercator(); }
+    QString GetHeaderPath() const override { return GetFilePath(); }
+    bool QuiltEnabled() const override { return Map_->QuiltFlag != 0; }
+    double GetNominalPixelsPerRadian() const override { return Map_->GetNominalPixelsPerRadian(); }
+    double GetPixelsPerRadian() const override;
+    double GetImageWidth() const override { return Map_->GetImageWidth(); }
+    double GetImageHeight() const override { return Map_->GetImageHeight(); }
+    QDateTime GetModificationTime() const override { return Modified_; }
+    bool GeoToPixel(double latitude, double longitude, double& x, double& y) const override;
+    bool PixelToGeo(double x, double y, double& latitude, double& longitude) const override;
+    bool GetOutline(std::vector<GeoPoint>& outline) const override;
+    bool GetOutlineBox(GeoBounds& box) const override;
+    bool OutlineBoxContains(double latitude, double longitude) const override;
+    bool GetImageOutline(std::vector<GeoPoint>& corners) const override;
+    bool GetOutlineCentre(double& latitude, double& longitude) const override;
+    bool ContainsPoint(const GeoPoint& point, int choice) const override;
+    double NorthAngleAt(double latitude, double longitude, double distanceNm) const override;
+    bool GetWindowForArea(const GeoBounds& area, int left, int top, int right, int bottom, int& x0,
+                          int& y0, int& width, int& height, int& decimation) const override;
+    DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    bool SetImageSize(double width, double height) override;
+
+private:
+    std::unique_ptr<Map> Map_;
+    CalibratedMap* Calibrated_; // the same object when it is an opened chart
+    QDateTime Modified_;
+};
+
+// Loads the chart classes that exist for each kind code.
+class MapChartFactory : public ViewChartFactory {
+public:
+    std::unique_ptr<ViewChart> LoadChart(int kind, const QString& path) override;
+    // Grids come with the world grid class; none before it.
+    std::unique_ptr<ViewChart> WorldGrid(double pixelsPerRadian) override;
+    std::unique_ptr<ViewChart> FittedGrid(const std::vector<GeoPoint>& region, int projection,
+                                          double width, double height) override;
+};

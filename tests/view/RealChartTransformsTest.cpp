@@ -1,0 +1,186 @@
+// The real charts of the data root shown in a view: their reference positions
+// land on their reference pixels through every view transform.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "KapCharts.h"
+#include "ViewFakes.h"
+#include "charts/Kapformat.h"
+#include "config/SettingsTable.h"
+#include "geo/Bufferedfile.h"
+#include "shell/Globals.h"
+#include "view/Geocanvas.h"
+#include "view/MapViewChart.h"
+#include "view/TileCache.h"
+
+using namespace viewfakes;
+
+namespace {
+
+struct RefPoint {
+    double x, y, lat, lon;
+    double err; // the publisher's residual in pixels (0 when it gives none)
+    bool coarse; // position printed to 4 decimals or fewer
+};
+
+int Decimals(const QByteArray& field)
+{
+    const QByteArray t = field.trimmed();
+    const int dot = t.indexOf('.');
+    if (dot < 0)
+        return 0;
+    int end = t.size() - 1;
+    while (end > dot && t[end] == '0')
+        --end;
+    return end - dot;
+}
+
+std::vector<RefPoint> ReadRefs(const QString& path)
+{
+    std::vector<RefPoint> refs;
+    std::vector<std::pair<double, double>> errs;
+    BufferedFile f(512);
+    if (!f.Open(path.toLocal8Bit().constData(), true))
+        return refs;
+    char rec[1024];
+    while (f.ReadHeaderLine(rec, sizeof rec) != 0) {
+        double v[5];
+        if (std::strncmp(rec, "REF/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5) {
+            const QList<QByteArray> parts = QByteArray(rec + 4).split(',');
+            const int d = std::min(Decimals(parts.value(3)), Decimals(parts.value(4)));
+            refs.push_back({v[1], v[2], v[3], v[4], 0, d <= 4});
+        } else if (std::strncmp(rec, "ERR/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5) {
+            errs.emplace_back(v[1], v[2]);
+        }
+    }
+    if (errs.size() == refs.size())
+        for (std::size_t i = 0; i < refs.size(); ++i)
+            refs[i].err = std::max(std::fabs(errs[i].first), std::fabs(errs[i].second));
+    return refs;
+}
+
+// The real chart classes for charts, the stand-in grids for the base grid.
+class RealChartFactory : public FakeFactory {
+public:
+    std::unique_ptr<ViewChart> LoadChart(int kind, const QString& path) override
+    {
+        return real.LoadChart(kind, path);
+    }
+    MapChartFactory real;
+};
+
+TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const auto charts = testsupport::ListedKapCharts();
+    ASSERT_FALSE(charts.empty());
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    RealChartFactory factory;
+    TileCache tiles;
+    ViewServices services;
+    services.Charts = &factory;
+    services.Tiles = &tiles;
+    for (const auto& chart : charts) {
+        SCOPED_TRACE(chart.name.toStdString());
+        const std::vector<RefPoint> refs = ReadRefs(chart.path);
+        ASSERT_FALSE(refs.empty());
+        GeoCanvas view(services);
+        view.SetClientRect(0, 0, 800, 600);
+        ASSERT_TRUE(view.OpenChart(chart.path, false));
+        const bool hasErr = refs.front().err > 0 || refs.back().err > 0;
+        double worst = 0;
+        for (double zoom : {1.0, 2.0, 0.5}) {
+            for (double rotation : {0.0, 30.0}) {
+                ASSERT_TRUE(view.OpenChart(chart.path, false));
+                view.UpdateScrollLimits(view.ClientRect());
+                view.SetRotation(0);
+                ASSERT_TRUE(view.CenterOnChart());
+                if (zoom != 1.0) {
+                    const int result = view.ZoomByResampling(zoom, 400, 300, DatumShift::Off);
+                    ASSERT_NE(result, 2);
+                    if (result == 1)
+                        continue; // a chart smaller than the window does not zoom out
+                }
+                view.SetRotation(rotation);
+                const double r = view.Resampling();
+                for (const RefPoint& ref : refs) {
+                    for (DatumShift shift : {DatumShift::Off, DatumShift::On}) {
+                        ViewPoint screen;
+                        ASSERT_TRUE(view.GeoToScreen(ref.lat, ref.lon, screen, view.ClientRect(), shift));
+                        double px = 0, py = 0;
+                        ASSERT_TRUE(view.CurrentChart()->GeoToPixel(ref.lat, ref.lon, px, py));
+                        ViewPoint direct{px / r, py / r};
+                        view.ChartPixelToScreen(direct, view.ClientRect());
+                        // no real chart here has a datum shift: both agree
+                        EXPECT_LE(std::hypot(screen.X - direct.X, screen.Y - direct.Y), 1.0);
+                        ViewPoint published{ref.x / r, ref.y / r};
+                        view.ChartPixelToScreen(published, view.ClientRect());
+                        const double off = std::max(std::fabs(screen.X - published.X),
+                                                    std::fabs(screen.Y - published.Y));
+                        worst = std::max(worst, off * r);
+                        if (!hasErr)
+                            continue; // reported below
+                        const double error = ref.coarse ? 5.0 : ref.err;
+                        EXPECT_LE(off, (error + 0.5) / r + 1) << "zoom " << zoom << " rotation " << rotation;
+                    }
+                }
+                // and back: the screen point of a REF pixel is its position (a chart
+                // without residuals has no inverse pair of transforms to hold to)
+                if (!hasErr)
+                    continue;
+                const RefPoint& ref = refs.front();
+                ViewPoint published{ref.x / r, ref.y / r};
+                view.ChartPixelToScreen(published, view.ClientRect());
+                double lat = 0, lon = 0;
+                ASSERT_TRUE(view.ScreenToGeo(published.X, published.Y, lat, lon, view.ClientRect()));
+                ViewPoint again;
+                ASSERT_TRUE(view.GeoToScreen(lat, lon, again, view.ClientRect()));
+                EXPECT_LE(std::hypot(again.X - published.X, again.Y - published.Y), 1.5);
+            }
+        }
+        std::printf("%s: largest REF offset on screen %.2f chart pixels%s\n", chart.name.toUtf8().constData(),
+                    worst, hasErr ? "" : " (no residuals given: reported only)");
+    }
+    FillSettingsDefaults(Settings);
+}
+
+// The graticule of a skewed chart's view spans the whole window.
+TEST(RealChartTransforms, SkewedChartBoundsHoldTheWindow)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    RealChartFactory factory;
+    TileCache tiles;
+    ViewServices services;
+    services.Charts = &factory;
+    services.Tiles = &tiles;
+    for (const auto& chart : testsupport::ListedKapCharts()) {
+        SCOPED_TRACE(chart.name.toStdString());
+        GeoCanvas view(services);
+        view.SetClientRect(0, 0, 800, 600);
+        ASSERT_TRUE(view.OpenChart(chart.path, false));
+        view.UpdateScrollLimits(view.ClientRect());
+        ASSERT_TRUE(view.CenterOnChart());
+        GeoBounds b;
+        ASSERT_TRUE(view.ScreenRectToGeoBounds(view.ClientRect(), b));
+        for (int sx : {0, 800}) {
+            for (int sy : {0, 600}) {
+                double lat = 0, lon = 0;
+                ASSERT_TRUE(view.ScreenToGeo(sx, sy, lat, lon, view.ClientRect()));
+                EXPECT_GE(lat, b.South);
+                EXPECT_LE(lat, b.North);
+                EXPECT_GE(lon, b.West);
+                EXPECT_LE(lon, b.East);
+            }
+        }
+        EXPECT_TRUE(view.SetGraticuleSpacing(b.North, b.West, b.South, b.East));
+    }
+    FillSettingsDefaults(Settings);
+}
+
+} // namespace
