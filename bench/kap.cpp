@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -47,8 +48,12 @@ std::map<std::string, double>& Means()
     return means;
 }
 
-void DecodeWhole(benchmark::State& state, const char* name)
+// toFile: the raster is also written to a file, as gdal_translate writes its
+// ENVI output, so that the two runs do the same work.
+void DecodeWhole(benchmark::State& state, const char* name, bool toFile)
 {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("raster.bin"));
     NoaaMap chart;
     const QString path = ChartPath(name);
     if (path.isEmpty() || !chart.Load(path.toLocal8Bit().constData())) {
@@ -66,9 +71,16 @@ void DecodeWhole(benchmark::State& state, const char* name)
             != NoaaImageReader::DecodeOk)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(raster.data());
+        if (toFile) {
+            QFile f(out);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || f.write(reinterpret_cast<const char*>(raster.data()), static_cast<qint64>(raster.size()))
+                    != static_cast<qint64>(raster.size()))
+                state.SkipWithError("cannot write the raster");
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Means()[std::string("ours ") + name] = seconds / static_cast<double>(state.iterations());
+    Means()[std::string(toFile ? "ours+file " : "ours ") + name] = seconds / static_cast<double>(state.iterations());
     state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(w) * h / 1e6,
                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -180,9 +192,11 @@ void WriteLargeChart(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1", false)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(DecodeWhole, 14771_1_to_file, "14771_1", true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GdalTranslate, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401", false)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(DecodeWhole, NZ61401_to_file, "NZ61401", true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GdalTranslate, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(Window, tile_400_d1, 400, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_800_d3, 800, 3)->Unit(benchmark::kMicrosecond);
@@ -197,12 +211,15 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const char* name : {"14771_1", "NZ61401"}) {
         const auto& m = Means();
-        const auto ours = m.find(std::string("ours ") + name);
         const auto gdal = m.find(std::string("gdal ") + name);
-        if (ours != m.end() && gdal != m.end() && ours->second > 0)
-            std::printf("whole-chart decode %s: ours %.1f ms, gdal_translate -of ENVI %.1f ms, "
-                        "GDAL/ours = %.2f\n",
-                        name, ours->second * 1e3, gdal->second * 1e3, gdal->second / ours->second);
+        for (const char* kind : {"ours ", "ours+file "}) {
+            const auto ours = m.find(std::string(kind) + name);
+            if (ours != m.end() && gdal != m.end() && ours->second > 0)
+                std::printf("whole-chart decode %s (%s): ours %.1f ms, gdal_translate -of ENVI %.1f ms, "
+                            "GDAL/ours = %.2f\n",
+                            name, kind[4] == '+' ? "raster written to a file" : "raster in memory",
+                            ours->second * 1e3, gdal->second * 1e3, gdal->second / ours->second);
+        }
     }
     return 0;
 }

@@ -214,6 +214,20 @@ const char* Map::GetKindName() const
     }
 }
 
+std::string Map::GetHeaderPath() const
+{
+    const std::string path = Path.c_str();
+    if (Kind != KindMaptech)
+        return path;
+    const size_t last = path.find_last_of("\\/");
+    const size_t before = last == std::string::npos || last == 0 ? std::string::npos
+                                                                  : path.find_last_of("\\/", last - 1);
+    if (before == std::string::npos)
+        return path;
+    const char separator = path[before];
+    return path.substr(0, before + 1) + "charthdr" + separator + ChartId.c_str() + ".hdr";
+}
+
 bool Map::SetPathAndId(const char* path)
 {
     if (!path || std::strlen(path) > FixedText<255>::MaxChars)

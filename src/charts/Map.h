@@ -5,6 +5,7 @@
 // produces images of its raster.
 #include <QPointF>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "config/FixedText.h"
@@ -96,6 +97,9 @@ public:
     const char* GetProjectionName() const;
     const char* GetDatumName() const;
     const char* GetKindName() const;
+    // The header file of the chart: for a Maptech chart (a tile base path
+    // root/id/id) the file root/charthdr/id.hdr, for every other kind the path.
+    std::string GetHeaderPath() const;
     // Fills the record from a chart file, by the file's extension.
     bool ReadCatalogueInfo(const char* path);
     bool ReadKapCatalogueInfo(const char* path);

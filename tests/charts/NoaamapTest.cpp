@@ -185,6 +185,13 @@ TEST(ChartNames, CodesAndNames)
     m.Projection = ProjectionMercator;
     m.SkewAngle = 0.5;
     EXPECT_FALSE(m.IsNorthUpMercator());
+    m.Path = "C:\\cartas\\BR1000\\BR1000";
+    EXPECT_EQ(m.GetHeaderPath(), m.Path.c_str()); // not a Maptech chart
+    m.Kind = KindMaptech;
+    m.ChartId = "BR1000";
+    EXPECT_EQ(m.GetHeaderPath(), "C:\\cartas\\charthdr\\BR1000.hdr");
+    m.Path = "/cartas/BR1000/BR1000";
+    EXPECT_EQ(m.GetHeaderPath(), "/cartas/charthdr/BR1000.hdr");
     double r;
     EXPECT_FALSE(m.PixelsPerRadianFromBounds(10, 20, 10, 21, 100, 100, r));
     EXPECT_TRUE(m.PixelsPerRadianFromBounds(10, 20, 11, 21, 100, 100, r));
