@@ -14,9 +14,14 @@ public:
     ~RecordingWindow() override { record_->alive = false; }
     void SetLeftAligned() override { record_->leftAligned = true; }
     void ClearLines() override { record_->lines.clear(); }
-    void AddLine(const QString& line) override { record_->lines.append(line); }
+    void AddLine(const QString& line) override
+    {
+        record_->lines.append(line);
+        record_->history.append(line);
+    }
     void ReplaceLastLine(const QString& line) override
     {
+        record_->history.append(line);
         if (record_->lines.isEmpty())
             record_->lines.append(line);
         else

@@ -15,6 +15,8 @@ public:
         QString caption;
         QString text;
         QStringList lines;
+        // Every line added or written over the last one, in order.
+        QStringList history;
         bool leftAligned = false;
         bool buttonHidden = false;
         bool shortened = false;

@@ -27,7 +27,8 @@ bool EndsWithNoCase(const char* text, const char* suffix)
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Truncation to an int that stays defined for any value (NaN gives 0).
+} // namespace
+
 int TruncatedInt(double v)
 {
     if (!(v == v))
@@ -38,8 +39,6 @@ int TruncatedInt(double v)
         return INT_MIN;
     return static_cast<int>(v);
 }
-
-} // namespace
 
 // ---- name parsers
 
@@ -265,6 +264,10 @@ bool Map::ReadCatalogueInfo(const char* path)
         return false;
     if (EndsWithNoCase(path, "KAP"))
         return ReadKapCatalogueInfo(path);
+    if (EndsWithNoCase(path, "NOS"))
+        return ReadNosCatalogueInfo(path);
+    if (EndsWithNoCase(path, "HDR"))
+        return ReadHdrCatalogueInfo(path);
     return false;
 }
 

@@ -46,6 +46,9 @@ int ProjectionCodeFromName(const char* name);
 int DepthUnitCodeFromName(const char* name);
 int SoundingDatumDiffersFromMllw(const char* name);
 
+// Truncation to an int that stays defined for any value (NaN gives 0).
+int TruncatedInt(double v);
+
 // Progress callback of long chart operations: (user data, event id, data).
 using MapProgressCallback = int (*)(void* userData, int eventId, void* data);
 
@@ -103,6 +106,10 @@ public:
     // Fills the record from a chart file, by the file's extension.
     bool ReadCatalogueInfo(const char* path);
     bool ReadKapCatalogueInfo(const char* path);
+    // The readers of the other kinds (Mapcatalogue.cpp): a NOS chart from its
+    // .geo file, a Maptech chart from its header file.
+    bool ReadNosCatalogueInfo(const char* path);
+    bool ReadHdrCatalogueInfo(const char* path);
     bool PixelsPerRadianFromBounds(double lat1, double lon1, double lat2, double lon2, int spanX,
                                    int spanY, double& result) const;
 

@@ -45,8 +45,9 @@ bool FitPlane(const std::vector<ReferencePoint>& pts, double ReferencePoint::*u,
         svt += dv * dt;
     }
     const double det = suu * svv - suv * suv;
-    // Points on one line leave only rounding noise in the determinant.
-    if (!(suu > 0) || !(svv > 0) || !(det > 1e-12 * suu * svv))
+    // Points on one line leave only rounding noise in the determinant:
+    // det / (suu svv) is 1 - r² of the (u, v) points.
+    if (!(suu > 0) || !(svv > 0) || !(det > 1e-9 * suu * svv))
         return false;
     k[1] = (sut * svv - svt * suv) / det;
     k[2] = (svt * suu - sut * suv) / det;

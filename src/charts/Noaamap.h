@@ -35,6 +35,19 @@ public:
     bool GetDatumShift(double& latitudeShift, double& longitudeShift) override;
     bool ApplyDtmRule();
 
+    // Image operations (Noaamapimages.cpp): windows decoded at a decimation,
+    // the thumbnail, the palette of the last decode, and the whole chart
+    // written to a BMP file with progress events.
+    DibBlock GetImageForArea(double west, double north, double east, double south, int left,
+                             int top, int right, int bottom) override;
+    DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    bool GetWindowForArea(double west, double north, double east, double south, int left,
+                          int top, int right, int bottom, int& x0, int& y0, int& width,
+                          int& height, int& decimation) override;
+    const Palette* GetPalette() override;
+    DibBlock GetThumbnail(int maxWidth, int maxHeight) override;
+    virtual bool SaveAsBitmap(const char* path);
+
     // GeoToPixel before its rounding to whole pixels.
     bool GeoToPixelUnrounded(double latitude, double longitude, double& x, double& y) const;
 
@@ -55,6 +68,12 @@ public:
     NoaaImageReader ImageReader;
     // Run coding of depths 7 and 8 (KapLayoutB after construction).
     KapRunLayout LayoutChoice = KapLayoutB;
+
+protected:
+    // The decoder of this kind's rows: a window at a decimation, and the
+    // palette it built.
+    virtual DibBlock DecodeWindow(int x0, int y0, int width, int height, int decimation);
+    virtual const Palette* DecoderPalette();
 
 private:
     // At depths 7 and 8: the date rule's choice unless another coding is the

@@ -2,3 +2,4 @@
 
 SettingsRecord Settings;
 MessageWindow* MsgWindowDlg = nullptr;
+Atlas ChartAtlas;

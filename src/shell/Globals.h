@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide objects. They are created once when the program starts (and
 // by test fixtures) and live for the whole run; nothing else is global.
+#include "charts/Atlas.h"
 #include "config/Settings.h"
 
 // The settings record: zero-filled until its parts are loaded.
@@ -10,3 +11,6 @@ extern SettingsRecord Settings;
 // when none (shell/MessageWindow.h).
 class MessageWindow;
 extern MessageWindow* MsgWindowDlg;
+
+// The chart catalogue.
+extern Atlas ChartAtlas;

@@ -1,0 +1,32 @@
+#pragma once
+// GridMap: a blank chart in the spherical Mercator projection over a rectangle
+// of positions, with no file and no image; an exact transform between
+// positions and pixels. The chart view's base pixel space (the world grid when
+// no chart is open) and the inner transform of a vector cell.
+#include "charts/Map.h"
+
+class GridMap : public CalibratedMap {
+public:
+    // Grid of pixelsPerRadian over the region (its points 0 and 2 are the
+    // top-left and bottom-right corners).
+    GridMap(const GeoRegion& region, double pixelsPerRadian);
+    // Grid of width x height pixels over the region.
+    GridMap(const GeoRegion& region, int projection, double width, double height);
+
+    // New pixel size over the same outline; false beyond 9e9 pixels or without
+    // the outline's corners.
+    bool SetImageSize(double width, double height);
+
+    bool GeoToPixel(double latitude, double longitude, double& x, double& y) override;
+    bool PixelToGeo(double x, double y, double& latitude, double& longitude) override;
+    DibBlock GetThumbnail(int maxWidth, int maxHeight) override;
+
+    // Larger than this in either direction a grid gets no size.
+    static constexpr double MaxPixels = 9e9;
+
+private:
+    void SetGridTexts();
+    // Scale of a grid whose width spans the given nautical miles at 254 pixels
+    // per inch.
+    static double ScaleFor(double spanNm, double width);
+};

@@ -1,0 +1,124 @@
+// Catalogue readers of the NOS, Maptech and CAP kinds: what the catalogue keeps
+// of a chart without opening its image.
+#include "charts/Map.h"
+#include "charts/Maptechheader.h"
+#include "charts/Maptechmap.h"
+#include "charts/Nosgeo.h"
+#include "charts/Softchartmap.h"
+#include "geo/Utilities.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int TruncatedSpan(double v)
+{
+    v = std::fabs(v);
+    if (!(v == v))
+        return 0;
+    return v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(v);
+}
+
+} // namespace
+
+bool ReadNosCalibration(Map& map, const char* nosPath, std::vector<ReferencePoint>* refs)
+{
+    if (!nosPath)
+        return false;
+    map.Kind = KindSoftChart;
+    map.Outline.Clear();
+    map.RefMinX = map.RefMinY = map.RefMinLat = map.RefMinLon = DBL_MAX;
+    map.RefMaxX = map.RefMaxY = map.RefMaxLat = map.RefMaxLon = -DBL_MAX;
+    map.RefCount = 0;
+    std::fill(std::begin(map.RefSums), std::end(map.RefSums), 0.0);
+    if (refs)
+        refs->clear();
+
+    const NosGeoFile geo(NosGeoFile::PathFor(QString::fromUtf8(nosPath)));
+    QString id, name;
+    QList<NosGeoVertex> vertices;
+    QList<NosGeoPoint> points;
+    int scale = 0;
+    double skew = 0;
+    if (!geo.ReadId(id) || !geo.ReadBitmap() || !geo.ReadVertices(vertices))
+        return false;
+    map.ChartId = id.toUtf8().constData();
+    for (const NosGeoVertex& v : vertices) {
+        if (map.Outline.AppendPoint(GeoPoint(v.latitude, v.longitude)) < 0) {
+            map.Outline.Clear();
+            return false;
+        }
+    }
+    if (!geo.ReadPoints(points))
+        return false;
+    const Utilities u;
+    for (const NosGeoPoint& p : points) {
+        map.RefMinX = std::min(map.RefMinX, p.x);
+        map.RefMaxX = std::max(map.RefMaxX, p.x);
+        map.RefMinY = std::min(map.RefMinY, p.y);
+        map.RefMaxY = std::max(map.RefMaxY, p.y);
+        map.RefMinLat = std::min(map.RefMinLat, p.latitude);
+        map.RefMaxLat = std::max(map.RefMaxLat, p.latitude);
+        map.RefMinLon = std::min(map.RefMinLon, p.longitude);
+        map.RefMaxLon = std::max(map.RefMaxLon, p.longitude);
+        const double M = u.MercatorOrdinate(p.latitude), L = p.longitude * kPi / 180;
+        const double terms[14] = {p.x, p.y, p.x * p.x, p.y * p.y, p.x * p.y, M, p.x * M,
+                                  p.y * M, L, p.x * L, p.y * L, M * M, L * L, M * L};
+        for (int i = 0; i < 14; ++i)
+            map.RefSums[i] += terms[i];
+        ++map.RefCount;
+        if (refs)
+            refs->push_back({p.x, p.y, M, L});
+    }
+    if (!geo.ReadName(name))
+        return false;
+    map.Title = name.toUtf8().constData();
+    if (!geo.ReadLastUpdate() || !geo.ReadScale(scale) || !geo.ReadSkewAngle(skew))
+        return false;
+    map.Scale = scale;
+    map.SkewAngle = skew;
+    if (skew != 0)
+        return false;
+    map.Projection = ProjectionCodeFromName(geo.ReadProjection().toUtf8().constData());
+    map.Datum = DatumCodeFromName(geo.ReadDatum().toUtf8().constData());
+    if (!map.PixelsPerRadianFromBounds(map.RefMaxLat, map.RefMinLon, map.RefMinLat, map.RefMaxLon,
+                                       TruncatedSpan(map.RefMaxX - map.RefMinX),
+                                       TruncatedSpan(map.RefMaxY - map.RefMinY),
+                                       map.NominalPixelsPerRadian))
+        return false;
+    const QByteArray path = QByteArray(nosPath).left(254);
+    map.Path = path.constData();
+    map.Outline.SetClosed();
+    return true;
+}
+
+bool Map::ReadNosCatalogueInfo(const char* path)
+{
+    return ReadNosCalibration(*this, path, nullptr);
+}
+
+bool Map::ReadHdrCatalogueInfo(const char* path)
+{
+    if (!path)
+        return false;
+    MaptechHeader h;
+    if (!ReadMaptechHeader(QString::fromUtf8(path), h) || h.projection != ProjectionMercator)
+        return false;
+    Projection = ProjectionMercator;
+    if (!FillFromMaptechHeader(*this, h))
+        return false;
+    if (!h.HasUsableCalibration()
+        || !PixelsPerRadianFromBounds(h.top, h.left, h.bottom, h.right,
+                                      static_cast<int>(ImageWidth) - 1,
+                                      static_cast<int>(ImageHeight) - 1, NominalPixelsPerRadian))
+        return false;
+    if (std::strlen(path) > FixedText<255>::MaxChars)
+        return false;
+    Path = path;
+    Kind = KindMaptech;
+    return true;
+}

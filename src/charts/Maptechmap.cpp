@@ -1,0 +1,127 @@
+#include "charts/Maptechmap.h"
+
+#include "charts/Chartimages.h"
+#include "charts/Maptechheader.h"
+#include "charts/Noaamap.h"
+#include "geo/Utilities.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+} // namespace
+
+bool FillFromMaptechHeader(Map& map, const MaptechHeader& h)
+{
+    map.Title = h.title.toUtf8().constData();
+    map.ChartId = h.chartId.toUtf8().constData();
+    map.Scale = h.scale;
+    map.SkewAngle = 0;
+    map.EditionDate = h.editionDate.toUtf8().constData();
+    map.Edition = h.edition;
+    map.Revision = 1;
+    map.ImageWidth = h.ImageWidth();
+    map.ImageHeight = h.ImageHeight();
+    map.Datum = h.datumCode;
+    if (h.CrossesAntimeridian())
+        map.LongitudeOffset = 1; // not north-up for the catalogue; the conversions ignore it
+    map.Outline.Clear();
+    if (map.Outline.AppendPoint(GeoPoint(h.outlineA, h.outlineC)) < 0
+        || map.Outline.AppendPoint(GeoPoint(h.outlineA, h.outlineD)) < 0
+        || map.Outline.AppendPoint(GeoPoint(h.outlineB, h.outlineD)) < 0
+        || map.Outline.AppendPoint(GeoPoint(h.outlineB, h.outlineC)) < 0) {
+        map.Outline.Clear();
+        return false;
+    }
+    map.Outline.SetClosed();
+    return true;
+}
+
+bool MaptechMap::Load(const char* path)
+{
+    if (!path)
+        return false;
+    const QString headerPath = QString::fromUtf8(path);
+    MaptechHeader h;
+    if (!ReadMaptechHeader(headerPath, h))
+        return false;
+    Projection = h.projection;
+    if (!FillFromMaptechHeader(*this, h))
+        return false;
+    // Corners that cannot calibrate would leave the fits to rounding noise.
+    if (!h.HasUsableCalibration())
+        return false;
+
+    const Utilities u;
+    const double w1 = ImageWidth - 1, h1 = ImageHeight - 1;
+    const std::vector<ReferencePoint> corners = {
+        {0, 0, u.MercatorOrdinate(h.top), h.left * kPi / 180},
+        {w1, 0, u.MercatorOrdinate(h.top), h.right * kPi / 180},
+        {w1, h1, u.MercatorOrdinate(h.bottom), h.right * kPi / 180},
+        {0, h1, u.MercatorOrdinate(h.bottom), h.left * kPi / 180},
+    };
+    if (!FitReferenceTransforms(corners, PixelToPositionFit, PositionToPixelFit))
+        return false;
+
+    const QByteArray base = MaptechTileBasePath(headerPath, h.chartId).toUtf8();
+    if (base.isEmpty() || base.size() > static_cast<qsizetype>(FixedText<255>::MaxChars))
+        return false;
+    Path = base.constData();
+    Kind = KindMaptech;
+    return ComputePixelsPerRadian(PixelsPerRadian);
+}
+
+bool MaptechMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
+{
+    const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
+    const double* c = PositionToPixelFit;
+    x = std::floor(c[0] + c[1] * M + c[2] * L + 0.5);
+    y = std::floor(c[3] + c[4] * M + c[5] * L + 0.5);
+    return true;
+}
+
+bool MaptechMap::PixelToGeo(double x, double y, double& latitude, double& longitude)
+{
+    const double* a = PixelToPositionFit;
+    longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
+    latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+    return true;
+}
+
+DibBlock MaptechMap::GetImage(int x0, int y0, int width, int height, int decimation)
+{
+    return ImageReader.Decode(GetFilePath(), x0, y0, width, height, decimation,
+                              static_cast<int>(ImageWidth), static_cast<int>(ImageHeight));
+}
+
+bool MaptechMap::GetWindowForArea(double west, double north, double east, double south, int left,
+                                  int top, int right, int bottom, int& x0, int& y0, int& width,
+                                  int& height, int& decimation)
+{
+    return WindowForArea(*this, AreaUse::Drawing, true, west, north, east, south, left, top, right, bottom, x0, y0,
+                         width, height, decimation);
+}
+
+DibBlock MaptechMap::GetImageForArea(double west, double north, double east, double south,
+                                   int left, int top, int right, int bottom)
+{
+    int x0, y0, width, height, d;
+    if (!WindowForArea(*this, AreaUse::Image, true, west, north, east, south, left, top, right, bottom, x0,
+                            y0, width, height, d))
+        return {};
+    return GetImage(x0, y0, width, height, d);
+}
+
+const Palette* MaptechMap::GetPalette()
+{
+    return ImageReader.GetPalette();
+}
+
+DibBlock MaptechMap::GetThumbnail(int maxWidth, int maxHeight)
+{
+    const int w = static_cast<int>(ImageWidth), h = static_cast<int>(ImageHeight);
+    const int d = ThumbnailDecimation(w, h, maxWidth, maxHeight);
+    if (d < 1)
+        return {};
+    return GetImage(0, 0, w, h, d);
+}

@@ -1,0 +1,293 @@
+#include "ChartFixtures.h"
+#include "KapCharts.h"
+#include "MessageWindowDouble.h"
+#include "charts/Atlas.h"
+#include "charts/Noaamap.h"
+#include "charts/Kapformat.h"
+#include "geo/Bufferedfile.h"
+#include "shell/Globals.h"
+#include "shell/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The log of a test: a file of its own, restored afterwards.
+class LogToFolder
+{
+public:
+    explicit LogToFolder(const QString& folder)
+        : previous_(LogFilePath()), path_(QDir(folder).filePath(QStringLiteral("log.txt")))
+    {
+        SetLogFilePath(path_);
+    }
+    ~LogToFolder() { SetLogFilePath(previous_); }
+    QString Text() const
+    {
+        QFile f(path_);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(f.readAll());
+    }
+
+private:
+    QString previous_;
+    QString path_;
+};
+
+struct RefPoint {
+    double x, y, lat, lon;
+};
+
+std::vector<RefPoint> RefPoints(const QString& path)
+{
+    std::vector<RefPoint> refs;
+    BufferedFile f(512);
+    if (!f.Open(path.toUtf8().constData(), true))
+        return refs;
+    char rec[1024];
+    while (f.ReadHeaderLine(rec, sizeof rec) != 0) {
+        double v[5];
+        if (std::strncmp(rec, "REF/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5)
+            refs.push_back({v[1], v[2], v[3], v[4]});
+    }
+    return refs;
+}
+
+} // namespace
+
+TEST(Atlas, BuildFindsRealAndGeneratedChartsOnce)
+{
+    const auto listed = testsupport::ListedKapCharts();
+    VELMORA_REQUIRE_DATA(kapDir, QStringLiteral("kap"));
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    MessageWindowDouble windows;
+
+    const QString root = tmp.filePath(QStringLiteral("cartas"));
+    QDir().mkpath(root);
+    fixtures::MaptechSpec maptech;
+    fixtures::WriteMaptechChart(root, maptech);
+    fixtures::NosSpec nos;
+    fixtures::WriteNosChart(root, nos);
+    // an id that the real folder holds already, and a file that is no chart
+    fixtures::KapHeaderSpec duplicate;
+    duplicate.name = listed.empty() ? QStringLiteral("dup") : listed.front().name;
+    fixtures::WriteKapHeader(root, duplicate);
+    QFile bad(QDir(root).filePath(QStringLiteral("ruim.KAP")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a chart\r\n");
+    bad.close();
+
+    Atlas atlas;
+    atlas.AddDirectory(kapDir);
+    atlas.AddDirectory(tmp.filePath(QStringLiteral("nao-existe")));
+    atlas.AddDirectory(root);
+    const int total = atlas.Build(false);
+    EXPECT_EQ(total, atlas.ChartCount());
+    EXPECT_EQ(total, static_cast<int>(listed.size()) + 2);
+
+    for (const auto& c : listed) {
+        SCOPED_TRACE(c.name.toStdString());
+        const int i = atlas.FindChart(c.name.toUtf8().constData());
+        ASSERT_GE(i, 0);
+        const Map* m = atlas.GetChart(i);
+        EXPECT_EQ(m->GetKind(), KindNoaa);
+        EXPECT_EQ(QFileInfo(QString::fromUtf8(m->GetFilePath())).dir().absolutePath(),
+                  QDir(kapDir).absolutePath()); // the first directory's chart stays
+        EXPECT_GT(m->GetScale(), 0);
+        EXPECT_GE(m->Outline.Count(), 3);
+        EXPECT_GT(m->GetNominalPixelsPerRadian(), 0);
+        EXPECT_GT(m->GetImageWidth(), 0);
+    }
+    const int mt = atlas.FindChart("mt000001");
+    ASSERT_GE(mt, 0);
+    EXPECT_EQ(atlas.GetChart(mt)->GetKind(), KindMaptech);
+    const int ns = atlas.FindChart("NOS00001");
+    ASSERT_GE(ns, 0);
+    EXPECT_EQ(atlas.GetChart(ns)->GetKind(), KindSoftChart);
+    EXPECT_EQ(atlas.FindChart("12205"), -1); // the chart-level .BSB is not a chart
+
+    const QString text = log.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dir ") + kapDir));
+    EXPECT_TRUE(text.contains(QStringLiteral("Dir ") + tmp.filePath(QStringLiteral("nao-existe"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tot. cartas %1").arg(total)));
+
+    ASSERT_EQ(windows.Windows().size(), 1u);
+    const auto& w = *windows.Windows().front();
+    EXPECT_EQ(w.caption, QStringLiteral("Atlas"));
+    EXPECT_TRUE(w.buttonHidden && w.shortened && w.leftAligned);
+    const qsizetype failed = w.history.indexOf(QStringLiteral("...FAILED!"));
+    ASSERT_GT(failed, 0);
+    EXPECT_EQ(w.history[failed - 1], QStringLiteral("ruim"));
+    EXPECT_TRUE(w.history.contains(QStringLiteral("MT000001")));
+    EXPECT_FALSE(w.alive);
+    EXPECT_EQ(MsgWindowDlg, nullptr);
+
+    // a rebuild without clearing adds no id already catalogued
+    EXPECT_EQ(atlas.Build(false), 0);
+    EXPECT_EQ(atlas.ChartCount(), total);
+}
+
+TEST(Atlas, EmptyDirectoryListBuildsNothing)
+{
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    Atlas atlas;
+    EXPECT_EQ(atlas.Build(true), 0);
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("Tot. cartas 0")));
+}
+
+TEST(Atlas, SecondBuildOrClearDuringAScanIsRefused)
+{
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    for (int i = 0; i < 3; ++i) {
+        fixtures::KapHeaderSpec s;
+        s.name = QStringLiteral("C%1").arg(i);
+        fixtures::WriteKapHeader(tmp.path(), s);
+    }
+    Atlas atlas;
+    atlas.AddDirectory(tmp.path());
+    MessageWindowDouble windows;
+    int nested = -1;
+    bool cleared = true;
+    windows.OnEvents([&] {
+        if (nested == -1) {
+            nested = atlas.Build(false);
+            cleared = atlas.Clear();
+        }
+    });
+    EXPECT_EQ(atlas.Build(false), 3);
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(cleared);
+    EXPECT_EQ(atlas.ChartCount(), 3);
+    EXPECT_TRUE(atlas.Clear()); // after the build it may
+    EXPECT_EQ(atlas.ChartCount(), 0);
+}
+
+// Each real chart at its REF positions moved inside its outline: the chart
+// itself, unless another chart of no larger scale holds the point too; far
+// from every chart, none.
+TEST(Atlas, BestChartAtRealChartsReferencePoints)
+{
+    const auto listed = testsupport::ListedKapCharts();
+    VELMORA_REQUIRE_DATA(kapDir, QStringLiteral("kap"));
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    Atlas atlas;
+    atlas.AddDirectory(kapDir);
+    atlas.Build(false);
+    for (const auto& c : listed) {
+        SCOPED_TRACE(c.name.toStdString());
+        NoaaMap chart;
+        ASSERT_TRUE(chart.Load(c.path.toUtf8().constData()));
+        std::vector<QPointF> outline;
+        ASSERT_TRUE(chart.RegionToPixels(chart.Outline, outline));
+        double cx = 0, cy = 0;
+        for (const QPointF& p : outline)
+            cx += p.x(), cy += p.y();
+        cx /= outline.size();
+        cy /= outline.size();
+        const int self = atlas.FindChart(c.name.toUtf8().constData());
+        int tested = 0;
+        for (const RefPoint& r : RefPoints(c.path)) {
+            // step toward the outline's middle until 10 pixels around are inside
+            const double dx = cx - r.x, dy = cy - r.y, d = std::hypot(dx, dy);
+            bool found = false;
+            double lat = 0, lon = 0;
+            for (double step = 10; step < d && !found; step += 10) {
+                const double x = r.x + dx / d * step, y = r.y + dy / d * step;
+                bool all = true;
+                for (auto [ox, oy] : {std::pair{0, 0}, {10, 0}, {-10, 0}, {0, 10}, {0, -10}}) {
+                    double la, lo;
+                    all = all && chart.PixelToGeo(x + ox, y + oy, la, lo)
+                        && chart.ContainsPoint(GeoPoint(la, lo), 0);
+                }
+                if (all && chart.PixelToGeo(x, y, lat, lon))
+                    found = true;
+            }
+            if (!found)
+                continue;
+            ++tested;
+            const int best = atlas.BestChartAt(lat, lon);
+            ASSERT_GE(best, 0);
+            if (best != self) {
+                EXPECT_LE(atlas.GetChart(best)->GetScale(), chart.GetScale());
+                NoaaMap other;
+                ASSERT_TRUE(other.Load(atlas.GetChart(best)->GetFilePath()));
+                EXPECT_TRUE(other.ContainsPoint(GeoPoint(lat, lon), 0));
+            }
+        }
+        EXPECT_GT(tested, 0);
+    }
+    EXPECT_EQ(atlas.BestChartAt(0, -150), -1);
+    EXPECT_EQ(atlas.BestChartAt(-60, 10), -1);
+}
+
+TEST(Atlas, BestChartEdgesTiesScalesAndTheAntimeridian)
+{
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    auto kap = [&](const char* name, double n, double s, double w, double e, double scale,
+                   double skew = 0) {
+        fixtures::KapHeaderSpec k;
+        k.name = QString::fromLatin1(name);
+        k.north = n, k.south = s, k.west = w, k.east = e, k.scale = scale, k.skew = skew;
+        fixtures::WriteKapHeader(tmp.path(), k);
+    };
+    kap("A_TIE_1", 10, 0, 0, 10, 50000);
+    kap("B_TIE_2", 10, 0, 0, 10, 50000);
+    kap("C_DETAIL", 5, 4, 4, 5, 10000);
+    kap("D_ZERO", 10, 0, 0, 10, 0);
+    kap("E_NEGATIVE", 10, 0, 0, 10, -5);
+    kap("F_DATELINE", -15, -20, 179, -179, 40000);
+    kap("G_SKEWED", 30, 20, 30, 40, 20000, 12.5);
+    Atlas atlas;
+    atlas.AddDirectory(tmp.path());
+    ASSERT_EQ(atlas.Build(false), 7);
+    const auto id = [&](int i) { return i < 0 ? std::string("none") : std::string(atlas.GetChart(i)->GetChartId()); };
+
+    EXPECT_EQ(id(atlas.BestChartAt(2, 2)), "A_TIE_1");   // tie: the first catalogued
+    EXPECT_EQ(id(atlas.BestChartAt(10, 10)), "A_TIE_1"); // the box's corner is inside
+    EXPECT_EQ(id(atlas.BestChartAt(4.5, 4.5)), "C_DETAIL");
+    EXPECT_EQ(id(atlas.BestChartAt(5, 4)), "C_DETAIL");  // its edge
+    EXPECT_EQ(id(atlas.BestChartAt(10.001, 5)), "none");
+    EXPECT_EQ(id(atlas.BestChartAt(-17, 179.5)), "F_DATELINE");
+    EXPECT_EQ(id(atlas.BestChartAt(-17, -179.5)), "F_DATELINE");
+    EXPECT_EQ(id(atlas.BestChartAt(-17, 0)), "none");
+    EXPECT_EQ(id(atlas.BestChartAt(25, 35)), "G_SKEWED");
+    EXPECT_EQ(id(atlas.BestChartAt(25, 45)), "none");
+}
+
+TEST(Atlas, BestChartKeepsOpenedChartsUntilTheirFileChanges)
+{
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    fixtures::KapHeaderSpec k;
+    k.name = QStringLiteral("SKEW");
+    k.north = 30, k.south = 20, k.west = 30, k.east = 40, k.skew = 5;
+    const QString path = fixtures::WriteKapHeader(tmp.path(), k);
+    Atlas atlas;
+    atlas.AddDirectory(tmp.path());
+    ASSERT_EQ(atlas.Build(false), 1);
+    EXPECT_EQ(atlas.BestChartAt(25, 35), 0);
+    EXPECT_EQ(atlas.CachedChartCount(), 1);
+    EXPECT_EQ(atlas.BestChartAt(25, 35), 0);
+    EXPECT_EQ(atlas.CachedChartCount(), 1);
+
+    // the file replaced by one of another outline is loaded anew
+    k.north = 50, k.south = 45;
+    fixtures::WriteKapHeader(tmp.path(), k);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    f.close();
+    EXPECT_EQ(atlas.BestChartAt(25, 35), -1);
+    EXPECT_EQ(atlas.BestChartAt(47, 35), 0);
+}

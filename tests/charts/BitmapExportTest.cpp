@@ -1,0 +1,112 @@
+#include "KapCharts.h"
+#include "charts/Chartimages.h"
+#include "charts/Noaamap.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Progress {
+    int starts = 0, rows = 0, ends = 0, height = -1;
+    static int Callback(void* user, int id, void* data)
+    {
+        auto* p = static_cast<Progress*>(user);
+        if (id == BitmapExportStart) {
+            ++p->starts;
+            p->height = *static_cast<int*>(data);
+        } else if (id == BitmapExportRow) {
+            ++p->rows;
+        } else if (id == BitmapExportEnd) {
+            ++p->ends;
+        }
+        return 0;
+    }
+};
+
+std::uint32_t Le32(const QByteArray& b, int at)
+{
+    std::uint32_t v;
+    std::memcpy(&v, b.constData() + at, 4);
+    return v;
+}
+
+} // namespace
+
+// Every real chart exported: the BMP's colour values, read top row first and
+// as written in the chart (index + 1 above depth 1), hash to the reference.
+TEST(SaveAsBitmap, RealChartsGiveTheReferenceRaster)
+{
+    const auto charts = testsupport::ListedKapCharts();
+    if (charts.empty())
+        GTEST_SKIP() << "no listed KAP charts";
+    QTemporaryDir dir;
+    for (const auto& c : charts) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_FALSE(c.path.isEmpty());
+        NoaaMap chart;
+        ASSERT_TRUE(chart.Load(c.path.toUtf8().constData()));
+        Progress progress;
+        chart.SetProgressCallback(&progress, &Progress::Callback);
+        for (int id : {BitmapExportStart, BitmapExportRow, BitmapExportEnd})
+            chart.RegisterProgressEvent(id);
+        const QString out = dir.filePath(c.name + QStringLiteral(".bmp"));
+        ASSERT_TRUE(chart.SaveAsBitmap(out.toUtf8().constData()));
+        const int width = static_cast<int>(chart.GetImageWidth());
+        const int height = static_cast<int>(chart.GetImageHeight());
+        EXPECT_EQ(progress.starts, 1);
+        EXPECT_EQ(progress.height, height);
+        EXPECT_EQ(progress.rows, height);
+        EXPECT_EQ(progress.ends, 1);
+
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(54);
+        ASSERT_EQ(head.left(2), QByteArray("BM"));
+        EXPECT_EQ(Le32(head, 2), static_cast<std::uint32_t>(f.size())); // the real size
+        const int bpp = head[28];
+        EXPECT_EQ(bpp, chart.ColourCount <= 16 ? 4 : 8);
+        const std::uint32_t offBits = Le32(head, 10);
+        EXPECT_EQ(offBits, 54u + 4u * (1u << bpp));
+        const qint64 rowBytes = ((static_cast<qint64>(width) * bpp + 31) / 32) * 4;
+        ASSERT_EQ(f.size(), offBits + rowBytes * height);
+
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QByteArray values(width, '\0');
+        const int plus = chart.Depth >= 2 ? 1 : 0;
+        for (int y = 0; y < height; ++y) {
+            ASSERT_TRUE(f.seek(offBits + rowBytes * (height - 1 - y)));
+            const QByteArray row = f.read(rowBytes);
+            ASSERT_EQ(row.size(), rowBytes);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t b = static_cast<std::uint8_t>(row[bpp == 8 ? x : x >> 1]);
+                const int v = bpp == 8 ? b : (x & 1) ? (b & 0x0F) : (b >> 4);
+                values[x] = static_cast<char>(v + plus);
+            }
+            hash.addData(values);
+        }
+        EXPECT_EQ(hash.result().toHex(), c.indexSha256.toLatin1());
+    }
+}
+
+TEST(SaveAsBitmap, AChartThatDidNotLoadWritesNothingAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("old.bmp"));
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier bitmap");
+    }
+    NoaaMap chart;
+    EXPECT_FALSE(chart.Load(dir.filePath(QStringLiteral("missing.kap")).toUtf8().constData()));
+    EXPECT_FALSE(chart.SaveAsBitmap(out.toUtf8().constData()));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier bitmap"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
