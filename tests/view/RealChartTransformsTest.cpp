@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "KapCharts.h"
 #include "ViewFakes.h"
 #include "charts/Kapformat.h"
@@ -13,6 +16,7 @@
 #include "geo/Bufferedfile.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
+#include "view/ChartSnapshots.h"
 #include "view/MapViewChart.h"
 #include "view/TileCache.h"
 
@@ -181,6 +185,34 @@ TEST(RealChartTransforms, SkewedChartBoundsHoldTheWindow)
         EXPECT_TRUE(view.SetGraticuleSpacing(b.North, b.West, b.South, b.East));
     }
     FillSettingsDefaults(Settings);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChartSnapshots, RealChartAtThreeZooms)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const auto charts = testsupport::ListedKapCharts();
+    ASSERT_FALSE(charts.empty());
+    FillSettingsDefaults(Settings);
+    RealChartFactory factory;
+    QTemporaryDir dir;
+    QString error;
+    const QStringList files =
+        RenderChartSnapshots(factory, charts.front().path, dir.path(), 640, 480, error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(files.size(), 3);
+    QImage previous;
+    for (const QString& f : files) {
+        const QImage image(f);
+        ASSERT_EQ(image.size(), QSize(640, 480)) << f.toStdString();
+        EXPECT_NE(image, previous);
+        previous = image;
+    }
+    EXPECT_TRUE(RenderChartSnapshots(factory, dir.filePath("none.kap"), dir.path(), 64, 48, error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace
