@@ -134,6 +134,8 @@ public:
                         DeviceContext& dc);
     void DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
                    double pixelsPerRadian);
+    // The vector cells over the chart layer, drawn by the vector kernel.
+    void DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds);
     // Ages the tile cache after a render of this view.
     void AgeTileCache();
     // Frees every tile (the night-vision colours changed).

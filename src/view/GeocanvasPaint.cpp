@@ -7,6 +7,7 @@
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
+#include "vector/S57kernel.h"
 #include "view/Geocanvas.h"
 
 namespace {
@@ -192,6 +193,16 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
             return false;
     }
 
+    if (S57KernelActive) {
+        // the kernel turns the cells itself: it is given the unrotated window
+        GeoBounds straight = bounds;
+        {
+            RotationScope north(Rotation_, 0);
+            ScreenRectToGeoBounds(draw, straight);
+        }
+        DeviceContext dc(&layer);
+        DrawVectorCells(dc, w, h, straight);
+    }
     CachedBitmap_ = layer;
     BlitOffsetX_ = BlitOffsetY_ = 0;
     CacheRect_ = draw;

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "shell/Globals.h"
 #include "shell/Log.h"
+#include "vector/S57kernel.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
 #include "view/ViewFont.h"
@@ -355,4 +356,15 @@ void GeoCanvas::DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoB
         dc.Rectangle(left, top, right, bottom);
         dc.TextOut(left + 5, top + 5, ids[i]);
     }
+}
+
+void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds)
+{
+    if (!S57KernelActive)
+        return;
+    // half the view's height in minutes of latitude
+    const double range = std::fabs(bounds.North - bounds.South) * 30.0;
+    const double lat = (bounds.North + bounds.South) / 2, lon = (bounds.West + bounds.East) / 2;
+    if (Settings.VectorLayerVisible)
+        S57DrawView(dc, width, height, lat, lon, range, -Rotation_, 3);
 }
