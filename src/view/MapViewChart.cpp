@@ -2,7 +2,11 @@
 
 #include <QFileInfo>
 
+#include "charts/Atlas.h"
+#include "charts/Gridmap.h"
+#include "charts/Maptechmap.h"
 #include "charts/Noaamap.h"
+#include "charts/Softchartmap.h"
 #include "geo/Georegion.h"
 
 namespace {
@@ -19,12 +23,30 @@ void RegionPoints(const GeoRegion& region, std::vector<GeoPoint>& points)
 
 } // namespace
 
-MapViewChart::MapViewChart(std::unique_ptr<Map> map)
-    : Map_(std::move(map)), Calibrated_(dynamic_cast<CalibratedMap*>(Map_.get()))
+MapViewChart::MapViewChart(std::unique_ptr<Map> map) : MapViewChart(map.get())
+{
+    Owned_ = std::move(map);
+}
+
+MapViewChart::MapViewChart(Map* map) : Map_(map), Calibrated_(dynamic_cast<CalibratedMap*>(map))
 {
     const QFileInfo file(QString::fromUtf8(Map_->GetFilePath()));
     if (file.exists())
         Modified_ = file.lastModified();
+}
+
+QDateTime MapViewChart::GetModificationTime() const
+{
+    if (Owned_)
+        return Modified_;
+    // a record lives as long as the catalogue, whose files may change meanwhile
+    const QFileInfo file(GetFilePath());
+    return file.exists() ? file.lastModified() : QDateTime();
+}
+
+QString MapViewChart::GetHeaderPath() const
+{
+    return QString::fromStdString(Map_->GetHeaderPath());
 }
 
 bool MapViewChart::GetDatumShift(double& dlat, double& dlon) const
@@ -107,9 +129,10 @@ DibBlock MapViewChart::GetImage(int x0, int y0, int width, int height, int decim
     return Map_->GetImage(x0, y0, width, height, decimation);
 }
 
-bool MapViewChart::SetImageSize(double, double)
+bool MapViewChart::SetImageSize(double width, double height)
 {
-    return false;
+    auto* grid = dynamic_cast<GridMap*>(Map_);
+    return grid && grid->SetImageSize(width, height);
 }
 
 std::unique_ptr<ViewChart> MapChartFactory::LoadChart(int kind, const QString& path)
@@ -117,18 +140,71 @@ std::unique_ptr<ViewChart> MapChartFactory::LoadChart(int kind, const QString& p
     std::unique_ptr<Map> map;
     if (kind == KindNoaa)
         map = std::make_unique<NoaaMap>();
+    else if (kind == KindMaptech)
+        map = std::make_unique<MaptechMap>();
+    else if (kind == KindSoftChart)
+        map = std::make_unique<SoftChartMap>();
     if (!map || !map->Load(path.toLocal8Bit().constData()))
         return nullptr;
     return std::make_unique<MapViewChart>(std::move(map));
 }
 
-std::unique_ptr<ViewChart> MapChartFactory::WorldGrid(double)
+std::unique_ptr<ViewChart> MapChartFactory::WorldGrid(double pixelsPerRadian)
 {
-    return nullptr;
+    GeoRegion region;
+    region.AddPoint(89, -180);
+    region.AddPoint(89, 180);
+    region.AddPoint(-89, 180);
+    region.AddPoint(-89, -180);
+    auto grid = std::make_unique<GridMap>(region, pixelsPerRadian);
+    if (!(grid->GetImageWidth() > 0))
+        return nullptr;
+    return std::make_unique<MapViewChart>(std::move(grid));
 }
 
-std::unique_ptr<ViewChart> MapChartFactory::FittedGrid(const std::vector<GeoPoint>&, int, double,
-                                                       double)
+std::unique_ptr<ViewChart> MapChartFactory::FittedGrid(const std::vector<GeoPoint>& corners,
+                                                       int projection, double width, double height)
 {
-    return nullptr;
+    if (corners.size() < 3)
+        return nullptr;
+    GeoRegion region;
+    for (const GeoPoint& p : corners)
+        region.AddPoint(p.Lat.Degrees(), p.Lon.Degrees());
+    auto grid = std::make_unique<GridMap>(region, projection, width, height);
+    if (!(grid->GetImageWidth() > 0))
+        return nullptr;
+    return std::make_unique<MapViewChart>(std::move(grid));
+}
+
+int AtlasView::ChartCount() const
+{
+    return Atlas_.ChartCount();
+}
+
+const ViewChart* AtlasView::Record(Map* map) const
+{
+    if (!map)
+        return nullptr;
+    for (const auto& [record, adapter] : Records_)
+        if (record == map && adapter->GetFilePath() == QString::fromUtf8(map->GetFilePath()))
+            return adapter.get();
+    // a rebuilt catalogue frees its records: forget adapters of records it no longer holds
+    std::erase_if(Records_, [this](const auto& entry) {
+        for (int i = 0; i < Atlas_.ChartCount(); ++i)
+            if (Atlas_.GetChart(i) == entry.first)
+                return false;
+        return true;
+    });
+    Records_.emplace_back(map, std::make_unique<MapViewChart>(map));
+    return Records_.back().second.get();
+}
+
+const ViewChart* AtlasView::GetChart(int index) const
+{
+    return Record(Atlas_.GetChart(index));
+}
+
+int AtlasView::BestChartAt(double latitude, double longitude) const
+{
+    return Atlas_.BestChartAt(latitude, longitude);
 }

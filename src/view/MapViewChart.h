@@ -8,7 +8,10 @@
 
 class MapViewChart : public ViewChart {
 public:
+    // An opened chart or grid the adapter owns.
     explicit MapViewChart(std::unique_ptr<Map> map);
+    // A chart owned elsewhere (a catalogue record), which must outlive the adapter.
+    explicit MapViewChart(Map* map);
 
     Map& Chart() const { return *Map_; }
 
@@ -22,13 +25,13 @@ public:
     int GetProjection() const override { return Map_->GetProjection(); }
     bool GetDatumShift(double& dlat, double& dlon) const override;
     bool IsNorthUpMercator() const override { return Map_->IsNorthUpMercator(); }
-    QString GetHeaderPath() const override { return GetFilePath(); }
+    QString GetHeaderPath() const override;
     bool QuiltEnabled() const override { return Map_->QuiltFlag != 0; }
     double GetNominalPixelsPerRadian() const override { return Map_->GetNominalPixelsPerRadian(); }
     double GetPixelsPerRadian() const override;
     double GetImageWidth() const override { return Map_->GetImageWidth(); }
     double GetImageHeight() const override { return Map_->GetImageHeight(); }
-    QDateTime GetModificationTime() const override { return Modified_; }
+    QDateTime GetModificationTime() const override;
     bool GeoToPixel(double latitude, double longitude, double& x, double& y) const override;
     bool PixelToGeo(double x, double y, double& latitude, double& longitude) const override;
     bool GetOutline(std::vector<GeoPoint>& outline) const override;
@@ -44,17 +47,35 @@ public:
     bool SetImageSize(double width, double height) override;
 
 private:
-    std::unique_ptr<Map> Map_;
+    std::unique_ptr<Map> Owned_;
+    Map* Map_;
     CalibratedMap* Calibrated_; // the same object when it is an opened chart
     QDateTime Modified_;
 };
 
-// Loads the chart classes that exist for each kind code.
+// Opens the chart class of each kind code and makes the grids.
 class MapChartFactory : public ViewChartFactory {
 public:
     std::unique_ptr<ViewChart> LoadChart(int kind, const QString& path) override;
-    // Grids come with the world grid class; none before it.
     std::unique_ptr<ViewChart> WorldGrid(double pixelsPerRadian) override;
     std::unique_ptr<ViewChart> FittedGrid(const std::vector<GeoPoint>& region, int projection,
                                           double width, double height) override;
+};
+
+class Atlas;
+
+// The chart catalogue seen through the view's interface.
+class AtlasView : public ViewAtlas {
+public:
+    explicit AtlasView(Atlas& atlas) : Atlas_(atlas) {}
+    int ChartCount() const override;
+    const ViewChart* GetChart(int index) const override;
+    int BestChartAt(double latitude, double longitude) const override;
+
+private:
+    // Adapters of the catalogue's records, made on first use; they follow the
+    // catalogue when it is rebuilt.
+    const ViewChart* Record(Map* map) const;
+    Atlas& Atlas_;
+    mutable std::vector<std::pair<Map*, std::unique_ptr<MapViewChart>>> Records_;
 };

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include "KapCharts.h"
+#include "PictureCheck.h"
+#include "platform/DeviceContext.h"
 #include "ViewFakes.h"
 #include "charts/Kapformat.h"
 #include "config/SettingsTable.h"
@@ -66,15 +68,7 @@ std::vector<RefPoint> ReadRefs(const QString& path)
     return refs;
 }
 
-// The real chart classes for charts, the stand-in grids for the base grid.
-class RealChartFactory : public FakeFactory {
-public:
-    std::unique_ptr<ViewChart> LoadChart(int kind, const QString& path) override
-    {
-        return real.LoadChart(kind, path);
-    }
-    MapChartFactory real;
-};
+using RealChartFactory = MapChartFactory;
 
 TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
 {
@@ -213,6 +207,61 @@ TEST(ChartSnapshots, RealChartAtThreeZooms)
     }
     EXPECT_TRUE(RenderChartSnapshots(factory, dir.filePath("none.kap"), dir.path(), 64, 48, error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A real chart as the view paints it: three zooms north up, and course up.
+TEST(RealChartPictures, NorthUpAtThreeZoomsAndCourseUp)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    QString path;
+    for (const auto& chart : testsupport::ListedKapCharts())
+        if (chart.name == QLatin1String("11361_3"))
+            path = chart.path;
+    if (path.isEmpty())
+        GTEST_SKIP() << "11361_3 is not in the data set";
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    Settings.GridVisible = true;
+    Settings.PaintScale = true;
+    MapChartFactory factory;
+    TileCache tiles;
+    FakeVessel vessel;
+    ViewServices services;
+    services.Charts = &factory;
+    services.Tiles = &tiles;
+    services.Vessel = &vessel;
+    GeoCanvas view(services);
+    view.SetClientRect(0, 0, 480, 360);
+    ASSERT_TRUE(view.OpenChart(path, false));
+    view.UpdateScrollLimits(view.ClientRect());
+    ASSERT_TRUE(view.CenterOnChart());
+    const ViewRect r = view.ClientRect();
+    auto paint = [&] {
+        DeviceContext dc(480, 360);
+        EXPECT_TRUE(view.Paint(dc, r, r, false, false));
+        dc.Flush();
+        return dc.Image()->copy();
+    };
+    EXPECT_TRUE(testsupport::SamePicture(paint(), "view_real_native", 8, 400));
+    ASSERT_EQ(view.ZoomByResampling(0.5, 240, 180, DatumShift::Off), 0);
+    EXPECT_TRUE(testsupport::SamePicture(paint(), "view_real_zoom_in", 8, 400));
+    ASSERT_EQ(view.ZoomByResampling(4, 240, 180, DatumShift::Off), 0);
+    EXPECT_TRUE(testsupport::SamePicture(paint(), "view_real_zoom_out", 8, 400));
+    ASSERT_TRUE(view.ZoomNativeAt(240, 180));
+    Settings.CourseUp = true;
+    Settings.CutSpeed = 0.5;
+    vessel.HasPosition = true;
+    ASSERT_TRUE(view.ScreenToGeo(240, 180, vessel.Lat, vessel.Lon, r));
+    vessel.Speed = 6;
+    vessel.Course = 30;
+    const QImage turned = paint();
+    EXPECT_DOUBLE_EQ(view.Rotation(), 330);
+    EXPECT_TRUE(testsupport::SamePicture(turned, "view_real_course_up", 8, 400));
+    FillSettingsDefaults(Settings);
 }
 
 } // namespace

@@ -176,13 +176,9 @@ QRgb FakeChart::ColourAt(int x, int y) const
     return qRgb((c * 53) % 256, (c * 97) % 256, (c * 151) % 256);
 }
 
-bool FakeChart::SetImageSize(double width, double height)
+bool FakeChart::SetImageSize(double, double)
 {
-    if (Spec.Kind != KindGrid || width > 9e9 || height > 9e9)
-        return false;
-    Spec.Width = width;
-    Spec.Height = height;
-    return true;
+    return false; // not a grid
 }
 
 std::unique_ptr<ViewChart> FakeFactory::LoadChart(int kind, const QString& path)
@@ -196,34 +192,13 @@ std::unique_ptr<ViewChart> FakeFactory::LoadChart(int kind, const QString& path)
 
 std::unique_ptr<ViewChart> FakeFactory::WorldGrid(double pixelsPerRadian)
 {
-    ChartSpec grid;
-    grid.Kind = KindGrid;
-    grid.Path = QStringLiteral("GRID");
-    grid.ChartId = QStringLiteral("GD");
-    grid.North = 89;
-    grid.South = -89;
-    grid.West = -180;
-    grid.East = 180;
-    grid.Width = 2 * Pi * pixelsPerRadian;
-    grid.Height = (Ordinate(89) - Ordinate(-89)) * pixelsPerRadian;
-    grid.Scale = 21600.0 * 1852 * 100 * 0.39370078740157477 * 254 / grid.Width;
-    return std::make_unique<FakeChart>(grid, &Count);
+    return Grids.WorldGrid(pixelsPerRadian);
 }
 
-std::unique_ptr<ViewChart> FakeFactory::FittedGrid(const std::vector<GeoPoint>& region, int,
+std::unique_ptr<ViewChart> FakeFactory::FittedGrid(const std::vector<GeoPoint>& region, int projection,
                                                    double width, double height)
 {
-    ChartSpec grid;
-    grid.Kind = KindGrid;
-    grid.Path = QStringLiteral("GRID");
-    grid.ChartId = QStringLiteral("GD");
-    grid.North = region[0].Lat.Degrees();
-    grid.West = region[0].Lon.Degrees();
-    grid.South = region[2].Lat.Degrees();
-    grid.East = region[2].Lon.Degrees();
-    grid.Width = width;
-    grid.Height = height;
-    return std::make_unique<FakeChart>(grid, &Count);
+    return Grids.FittedGrid(region, projection, width, height);
 }
 
 void FakeAtlas::Add(const ChartSpec& spec)

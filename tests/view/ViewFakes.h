@@ -6,13 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "view/MapViewChart.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
 
 namespace viewfakes {
 
 // A chart over a rectangle of positions in spherical Mercator, optionally
-// turned by a skew angle about its image centre. With kind 2 it is a grid.
+// turned by a skew angle about its image centre.
 struct ChartSpec {
     int Kind = KindNoaa;
     QString Path;
@@ -78,7 +79,7 @@ public:
     Counters* Count;
 };
 
-// Makes grids and loads charts from a table of specs by path.
+// Loads charts from a table of specs by path; the grids are the real ones.
 class FakeFactory : public ViewChartFactory {
 public:
     std::unique_ptr<ViewChart> LoadChart(int kind, const QString& path) override;
@@ -88,6 +89,7 @@ public:
 
     std::map<QString, ChartSpec> Files;
     Counters Count;
+    MapChartFactory Grids;
 };
 
 // A catalogue of specs; BestChartAt picks the smallest scale whose box holds the position.
