@@ -1,10 +1,16 @@
 // VELMORA's entry point. The main window is not built yet: the program only
-// prepares its folder and log, says so, and ends.
+// prepares its folder and log, says so, and ends; with "--render-chart <chart>
+// <folder>" it renders the chart through the chart view at three zooms into
+// PNG files in the folder and prints their paths.
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "shell/Log.h"
 #include "shell/ui/MsgWindow.h"
 #include "shell/ui/WidgetMessages.h"
+#include "config/SettingsTable.h"
+#include "shell/Globals.h"
+#include "view/ChartSnapshots.h"
+#include "view/MapViewChart.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -26,6 +32,25 @@ int main(int argc, char** argv)
     WriteLog("Programa %s", QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8().constData());
     WriteLog("Diretorio %s", folder.toUtf8().constData());
     WriteLog("Hora local %s", LocalNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toUtf8().constData());
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype render = arguments.indexOf(QStringLiteral("--render-chart"));
+    if (render >= 0 && render + 2 < arguments.size()) {
+        // the settings record is zero until its loaders run: start from its defaults
+        FillSettingsDefaults(Settings);
+        MapChartFactory charts;
+        QString error;
+        const QStringList files = RenderChartSnapshots(charts, arguments.at(render + 1),
+                                                       arguments.at(render + 2), 1024, 768, error);
+        for (const QString& file : files)
+            std::printf("%s\n", file.toLocal8Bit().constData());
+        if (!error.isEmpty())
+            std::fprintf(stderr, "VELMORA: %s\n", error.toLocal8Bit().constData());
+        WriteLog("Fim.");
+        SetMessageWindowMaker(nullptr);
+        SetMessageService(nullptr);
+        return files.isEmpty() ? 1 : 0;
+    }
 
     std::fprintf(stderr, "VELMORA: the main window is not built yet (log: %s).\n",
                  LogFilePath().toLocal8Bit().constData());
