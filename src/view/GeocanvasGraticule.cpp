@@ -199,7 +199,8 @@ void GeoCanvas::DrawScaleBar(DeviceContext& dc, const ViewRect& rect)
         ViewPoint p;
         if (!GeoToScreen(east.Lat, east.Lon, p, ClientRect_))
             return;
-        px = static_cast<int>(p.X - 10);
+        // far off screen at an extreme zoom: kept within an int before the cast
+        px = static_cast<int>(std::clamp(p.X - 10, -1e7, 1e7));
     }
     {
         SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 3, QColor(255, 0, 0)));
