@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <sys/resource.h>
 
@@ -15,6 +16,7 @@
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
+#include "view/MapViewChart.h"
 #include "view/TileCache.h"
 
 using namespace viewfakes;
@@ -251,6 +253,101 @@ void GeoToScreenWithDatumShift(benchmark::State& state)
     state.counters["chart_lookups"] = scene.factory.Count.ContainsCalls;
 }
 BENCHMARK(GeoToScreenWithDatumShift)->Unit(benchmark::kMillisecond);
+
+// The same paints on a real chart: NZ61401 (10517 x 6966 pixels, 4-bit KAP) from
+// the data root (VELMORA_TEST_DATA, else ../shared/data beside the source tree).
+QString RealChartPath()
+{
+    QString root = qEnvironmentVariable("VELMORA_TEST_DATA");
+    if (root.isEmpty()) {
+        root = QStringLiteral(VELMORA_SOURCE_DIR "/../shared/data");
+        if (!QFileInfo::exists(root))
+            root = QStringLiteral(VELMORA_SOURCE_DIR "/../../shared/data");
+    }
+    for (const char* name : {"/kap/NZ61401.KAP", "/kap/NZ61401.kap"})
+        if (QFileInfo::exists(root + QLatin1String(name)))
+            return root + QLatin1String(name);
+    return QString();
+}
+
+std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, int d)
+{
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    Settings.PaintScale = true;
+    ViewServices services;
+    services.Charts = &charts;
+    services.Tiles = &tiles;
+    auto view = std::make_unique<GeoCanvas>(services);
+    view->SetClientRect(0, 0, W, H);
+    if (!view->OpenChart(RealChartPath(), false))
+        return nullptr;
+    view->UpdateScrollLimits(view->ClientRect());
+    view->CenterOnChart();
+    if (d > 1)
+        view->ZoomByResampling(d, W / 2, H / 2, DatumShift::Off);
+    return view;
+}
+
+void RealChartPaintCold(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartView(charts, tiles, static_cast<int>(state.range(0)));
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    DeviceContext target(W, H);
+    for (auto _ : state) {
+        tiles.Clear();
+        view->SetForceRender();
+        benchmark::DoNotOptimize(Paint(*view, target));
+        target.Flush();
+    }
+    state.counters["resampling"] = view->Resampling();
+}
+BENCHMARK(RealChartPaintCold)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void RealChartPaintWarm(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartView(charts, tiles, static_cast<int>(state.range(0)));
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    DeviceContext target(W, H);
+    Paint(*view, target);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Paint(*view, target));
+        target.Flush();
+    }
+}
+// Peak memory of a real paint at decimation 4 (tiles of 1600 x 1600 decoded
+// at full size and shrunk); run it alone for a figure of its own.
+void RealChartPaintPeakMemoryDecimation4(benchmark::State& state)
+{
+    const long before = PeakRssKb();
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartView(charts, tiles, 4);
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    DeviceContext target(W, H);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Paint(*view, target));
+    state.counters["peak_rss_MiB"] = PeakRssKb() / 1024.0;
+    state.counters["peak_rss_growth_MiB"] = (PeakRssKb() - before) / 1024.0;
+    state.counters["tile_bytes_MiB"] = tiles.ImageBytes() / 1048576.0;
+    state.counters["resampling"] = view->Resampling();
+}
+BENCHMARK(RealChartPaintPeakMemoryDecimation4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(RealChartPaintWarm)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
