@@ -51,6 +51,7 @@ public:
     bool IsBuilding() const { return building_; }
     // Opened charts kept for BestChartAt.
     int CachedChartCount() const { return static_cast<int>(opened_.size()); }
+    void ForgetOpenedCharts() { opened_.clear(); }
 
 private:
     struct Opened {
