@@ -1,6 +1,7 @@
 #include "charts/Atlas.h"
 
 #include "charts/Maptechmap.h"
+#include "charts/Noaacapmap.h"
 #include "charts/Noaamap.h"
 #include "charts/Softchartmap.h"
 #include "platform/Files.h"
@@ -42,6 +43,7 @@ std::unique_ptr<CalibratedMap> ChartOfKind(int kind)
 {
     switch (kind) {
     case KindNoaa: return std::make_unique<NoaaMap>();
+    case KindNoaaCap: return std::make_unique<NoaaCapMap>();
     case KindSoftChart: return std::make_unique<SoftChartMap>();
     case KindMaptech: return std::make_unique<MaptechMap>();
     default: return nullptr;

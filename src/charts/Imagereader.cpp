@@ -20,10 +20,6 @@ constexpr int kCaptionId = 1004;
 // bypass it, so it only serves the 4-byte reads.
 constexpr int kFileBuffer = 512;
 
-void ShowDecodeFailure(int id)
-{
-    ShowMessage(LoadStr(id), LoadStr(kCaptionId), MB_OK, MB_ICONERROR);
-}
 
 std::uint8_t NightScaled(std::uint8_t c, bool night, float coef)
 {
@@ -36,6 +32,11 @@ std::uint8_t NightScaled(std::uint8_t c, bool night, float coef)
 }
 
 } // namespace
+
+void ShowDecodeFailure(int id)
+{
+    ShowMessage(LoadStr(id), LoadStr(kCaptionId), MB_OK, MB_ICONERROR);
+}
 
 void ImageReader::PrepareColours(const std::uint8_t* colourTable, int colourCount,
                                  QRgb* dibColours)
@@ -156,7 +157,6 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
     }
     file.Close();
 
-    const std::uint32_t subtract = depth >= 2 ? 1u : 0u;
     const std::int64_t limit = std::min<std::int64_t>(imageWidth, static_cast<std::int64_t>(x0) + w);
     for (int j = 0; j < outH; ++j) {
         const RowSpan s = spans[static_cast<size_t>(j)];
@@ -170,32 +170,39 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
             rowIndex_.clear();
             return ErrRowMismatch;
         }
-        std::uint8_t* row = out + j * stride;
-        std::int64_t x = 0;
-        while (x < limit) {
-            KapRun run;
-            if (!KapReadRun(p, e, depth, RunLayout, run)) {
-                // The row's runs end before its width, or run past its bytes.
-                rowIndex_.clear();
-                return ErrRowMismatch;
-            }
-            const std::int64_t runEnd = std::min<std::int64_t>(x + run.length, limit);
-            const std::int64_t from = std::max<std::int64_t>(x, x0);
-            if (from < runEnd) {
-                const std::uint8_t v = static_cast<std::uint8_t>(run.value - subtract);
-                if (n == 1) {
-                    std::memset(row + (from - x0), v, static_cast<size_t>(runEnd - from));
-                } else {
-                    std::int64_t k = (from - x0 + n - 1) / n;
-                    for (std::int64_t c = static_cast<std::int64_t>(x0) + k * n; c < runEnd && k < outW;
-                         c += n, ++k)
-                        row[k] = v;
-                }
-            }
-            x += run.length;
+        if (!ExpandKapRow(p, e, depth, RunLayout, x0, limit, n, outW, out + j * stride)) {
+            // The row's runs end before its width, or run past its bytes.
+            rowIndex_.clear();
+            return ErrRowMismatch;
         }
     }
     return DecodeOk;
+}
+
+bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
+                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row)
+{
+    const std::uint32_t subtract = depth >= 2 ? 1u : 0u;
+    std::int64_t x = 0;
+    while (x < limit) {
+        KapRun run;
+        if (!KapReadRun(p, e, depth, layout, run))
+            return false;
+        const std::int64_t runEnd = std::min<std::int64_t>(x + run.length, limit);
+        const std::int64_t from = std::max<std::int64_t>(x, x0);
+        if (from < runEnd) {
+            const std::uint8_t v = static_cast<std::uint8_t>(run.value - subtract);
+            if (n == 1) {
+                std::memset(row + (from - x0), v, static_cast<size_t>(runEnd - from));
+            } else {
+                std::int64_t k = (from - x0 + n - 1) / n;
+                for (std::int64_t c = x0 + k * n; c < runEnd && k < outW; c += n, ++k)
+                    row[k] = v;
+            }
+        }
+        x += run.length;
+    }
+    return true;
 }
 
 DibBlock NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n, int depth,

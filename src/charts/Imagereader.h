@@ -10,6 +10,17 @@
 #include "charts/Kapformat.h"
 #include "platform/DibBlock.h"
 
+// Shows a decoder failure (string id) in the "ERRO IMAGEREADER" message box.
+void ShowDecodeFailure(int id);
+
+// Expands the runs of one coded row (after its row number) from p into the
+// decoder's colour indices of the window's sampled columns: output column k is
+// source column x0 + k n, for sources below limit (the window's right edge or
+// the image's, whichever is first). False when the runs end before limit or
+// run past e.
+bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
+                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row);
+
 class ImageReader {
 public:
     ImageReader() = default;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "charts/Capsource.h"
+#include "charts/Headertext.h"
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
 #include "geo/Utilities.h"
@@ -264,6 +266,8 @@ bool Map::ReadCatalogueInfo(const char* path)
         return false;
     if (EndsWithNoCase(path, "KAP"))
         return ReadKapCatalogueInfo(path);
+    if (EndsWithNoCase(path, "CAP"))
+        return ReadCapCatalogueInfo(path);
     if (EndsWithNoCase(path, "NOS"))
         return ReadNosCatalogueInfo(path);
     if (EndsWithNoCase(path, "HDR"))
@@ -273,9 +277,32 @@ bool Map::ReadCatalogueInfo(const char* path)
 
 bool Map::ReadKapCatalogueInfo(const char* path)
 {
+    return ReadPlainHeaderCatalogueInfo(path, nullptr);
+}
+
+void Map::AddRefToBounds(const char* record)
+{
+    double v[5];
+    if (qstrnicmp(record, "REF", 3) != 0 || std::strlen(record) < 4
+        || KapParseReals(record + 4, v, 5) != 5)
+        return;
+    RefMinX = std::min(RefMinX, v[1]);
+    RefMaxX = std::max(RefMaxX, v[1]);
+    RefMinY = std::min(RefMinY, v[2]);
+    RefMaxY = std::max(RefMaxY, v[2]);
+    RefMinLat = std::min(RefMinLat, v[3]);
+    RefMaxLat = std::max(RefMaxLat, v[3]);
+    RefMinLon = std::min(RefMinLon, v[4]);
+    RefMaxLon = std::max(RefMaxLon, v[4]);
+}
+
+bool Map::ReadPlainHeaderCatalogueInfo(const char* path, CapProvider* cap)
+{
     Outline.Clear();
-    double minX = DBL_MAX, minY = DBL_MAX, minLat = DBL_MAX, minLon = DBL_MAX;
-    double maxX = -DBL_MAX, maxY = -DBL_MAX, maxLat = -DBL_MAX, maxLon = -DBL_MAX;
+    RefMinX = RefMinY = RefMinLat = RefMinLon = DBL_MAX;
+    RefMaxX = RefMaxY = RefMaxLat = RefMaxLon = -DBL_MAX;
+    if (cap && !SetPathAndId(path))
+        return false;
     int lastOutline = -1, comments = 0;
     bool haveSize = false;
     BufferedFile file(512);
@@ -334,17 +361,13 @@ bool Map::ReadKapCatalogueInfo(const char* path)
             if (KapCopyField(values, "ED=", text, sizeof text))
                 EditionDate = text;
         } else if (qstrnicmp(record, "REF", 3) == 0) {
-            double v[5];
-            if (KapParseReals(values, v, 5) == 5) {
-                minX = std::min(minX, v[1]);
-                maxX = std::max(maxX, v[1]);
-                minY = std::min(minY, v[2]);
-                maxY = std::max(maxY, v[2]);
-                minLat = std::min(minLat, v[3]);
-                maxLat = std::max(maxLat, v[3]);
-                minLon = std::min(minLon, v[4]);
-                maxLon = std::max(maxLon, v[4]);
-            }
+            AddRefToBounds(record);
+        } else if (cap && qstrnicmp(record, "CPH", 3) == 0) {
+            double offset = 0;
+            const char* p = values;
+            // a CAP chart shifted in longitude is not catalogued
+            if (!KapParseReal(p, offset) || offset != 0)
+                return false;
         } else if (qstrnicmp(record, "PLY", 3) == 0) {
             double v[3];
             if (KapParseReals(values, v, 3) == 3) {
@@ -359,18 +382,34 @@ bool Map::ReadKapCatalogueInfo(const char* path)
         }
     }
     file.Close();
-    if (!haveSize || minX > maxX)
+    if (cap) {
+        QByteArray text;
+        switch (cap->ReceivedHeader(QString::fromUtf8(path), text)) {
+        case CapProvider::Result::None: break;
+        case CapProvider::Result::Failed: return false;
+        case CapProvider::Result::Ready:
+            ForEachHeaderRecord(*this, text.constData(),
+                                [this](const char* record) { AddRefToBounds(record); });
+            break;
+        }
+    }
+    if (!haveSize || RefMinX > RefMaxX)
         return false; // no image size, or no reference points
-    const int spanX = TruncatedInt(std::fabs(maxX - minX));
-    const int spanY = TruncatedInt(std::fabs(maxY - minY));
-    if (!PixelsPerRadianFromBounds(maxLat, minLon, minLat, maxLon, spanX, spanY,
+    const int spanX = TruncatedInt(std::fabs(RefMaxX - RefMinX));
+    const int spanY = TruncatedInt(std::fabs(RefMaxY - RefMinY));
+    if (!PixelsPerRadianFromBounds(RefMaxLat, RefMinLon, RefMinLat, RefMaxLon, spanX, spanY,
                                    NominalPixelsPerRadian))
         return false;
     if (!SetPathAndId(path))
         return false;
     Outline.SetClosed();
-    Kind = KindNoaa;
+    Kind = cap ? KindNoaaCap : KindNoaa;
     return true;
+}
+
+bool Map::ReadCapCatalogueInfo(const char* path)
+{
+    return ReadPlainHeaderCatalogueInfo(path, &DefaultCapProvider());
 }
 
 void Map::SetProgressCallback(void* userData, MapProgressCallback callback)

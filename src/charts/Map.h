@@ -106,6 +106,12 @@ public:
     // Fills the record from a chart file, by the file's extension.
     bool ReadCatalogueInfo(const char* path);
     bool ReadKapCatalogueInfo(const char* path);
+    // A CAP chart: its plain header as a KAP one (a CPH other than 0 refused),
+    // the reference box widened by the REF records of its received header.
+    bool ReadCapCatalogueInfo(const char* path);
+    // Widens the reference bounds by a REF record (any case); other records
+    // change nothing.
+    void AddRefToBounds(const char* record);
     // The readers of the other kinds (Mapcatalogue.cpp): a NOS chart from its
     // .geo file, a Maptech chart from its header file.
     bool ReadNosCatalogueInfo(const char* path);
@@ -151,6 +157,8 @@ public:
     FixedText<256> Comment2;
 
 protected:
+    // The KAP header scan; with a CAP provider, the CAP reader's differences.
+    bool ReadPlainHeaderCatalogueInfo(const char* path, class CapProvider* cap);
     // Stores the path and the chart id (the file name less its extension);
     // false when the path does not fit its field.
     bool SetPathAndId(const char* path);

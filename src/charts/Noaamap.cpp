@@ -98,132 +98,151 @@ bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pi
 NoaaMap::NoaaMap() = default;
 NoaaMap::~NoaaMap() = default;
 
-bool NoaaMap::Load(const char* path)
+void NoaaMap::ResetHeaderState(HeaderState& st)
 {
-    bool haveWpx = false, haveWpy = false, havePwx = false, havePwy = false;
-    bool haveSize = false;
+    st = HeaderState();
     ColourCount = 0;
     RefCount = 0;
     std::fill(std::begin(RefSums), std::end(RefSums), 0.0);
-    int lastOutline = -1;
+}
+
+bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder)
+{
+    const Utilities u;
+    if (std::strlen(record) < 3)
+        return true;
+    const char* values = std::strlen(record) >= 4 ? record + 4 : "";
+    char text[256];
+    auto is = [&](const char* keyword) { return qstrnicmp(record, keyword, 3) == 0; };
+    if (is("BSB")) {
+        KapCopyField(values, "NA=", text, sizeof text);
+        Title = text;
+        const char* p = KapFindField(values, "RA=");
+        int w = 0, h = 0;
+        if (p && KapParseInt(p, w) && *p == ',' && KapParseInt(++p, h) && w > 0 && h > 0) {
+            ImageWidth = w;
+            ImageHeight = h;
+            st.haveSize = true;
+        }
+    } else if (is("KNP")) {
+        if (const char* p = KapFindField(values, "SC="))
+            KapParseReal(p, Scale);
+        if (KapCopyField(values, "GD=", text, sizeof text))
+            Datum = DatumCodeFromName(text);
+        if (KapCopyField(values, "PR=", text, sizeof text))
+            Projection = ProjectionCodeFromName(text);
+        if (const char* p = KapFindField(values, "PP="))
+            KapParseReal(p, ProjectionParameter);
+        if (const char* p = KapFindField(values, "SK="))
+            KapParseReal(p, SkewAngle);
+        if (KapCopyField(values, "UN=", text, sizeof text))
+            DepthUnit = DepthUnitCodeFromName(text);
+        SoundingDatumDiffers = KapCopyField(values, "SD=", text, sizeof text)
+            ? SoundingDatumDiffersFromMllw(text)
+            : 1;
+    } else if (is("KNQ")) {
+        if (const char* p = KapFindField(values, "P2="))
+            KapParseReal(p, P2);
+        if (const char* p = KapFindField(values, "P3="))
+            KapParseReal(p, P3);
+    } else if (is("CED")) {
+        if (const char* p = KapFindField(values, "SE="))
+            KapParseInt(p, Edition);
+        if (const char* p = KapFindField(values, "RE="))
+            KapParseInt(p, Revision);
+        if (KapCopyField(values, "ED=", text, sizeof text))
+            EditionDate = text;
+    } else if (is("IFM")) {
+        const char* p = values;
+        KapParseInt(p, Depth);
+    } else if (is("OST")) {
+        const char* p = values;
+        if (!KapParseInt(p, RowStep))
+            RowStep = 0;
+    } else if (is("DTM")) {
+        double v[2] = {};
+        if (KapParseReals(values, v, 2) == 2) {
+            LatitudeShift = v[0] / 3600;
+            LongitudeShift = v[1] / 3600;
+        }
+    } else if (is("CPH")) {
+        const char* p = values;
+        KapParseReal(p, LongitudeOffset);
+    } else if (is("RGB")) {
+        double v[4];
+        // An entry number outside the 256-entry palette is not a colour of it.
+        if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
+            const int i = static_cast<int>(v[0]) - 1;
+            ColourTable[3 * i] = ColourByte(v[3]);
+            ColourTable[3 * i + 1] = ColourByte(v[2]);
+            ColourTable[3 * i + 2] = ColourByte(v[1]);
+            ++ColourCount;
+        }
+    } else if (is("PLY")) {
+        double v[3];
+        if (KapParseReals(values, v, 3) == 3) {
+            const double n = v[0] - 1;
+            // In increasing numbers; a received CAP header appends every point
+            // numbered from 1 in the order read.
+            if (anyOrder && !(v[0] >= 1))
+                return true;
+            if ((!anyOrder && !(n > st.lastOutline)) || n > INT_MAX
+                || Outline.AppendPoint(GeoPoint(v[1], v[2])) < 0) {
+                Outline.Clear();
+                return false;
+            }
+            st.lastOutline = static_cast<int>(n);
+        }
+    } else if (is("REF")) {
+        double v[5];
+        if (KapParseReals(values, v, 5) == 5) {
+            const double x = v[1], y = v[2];
+            const double M = u.MercatorOrdinate(v[3]), L = v[4] * kPi / 180;
+            const double terms[14] = {x, y, x * x, y * y, x * y, M, x * M,
+                                      y * M, L, x * L, y * L, M * M, L * L, M * L};
+            for (int i = 0; i < 14; ++i)
+                RefSums[i] += terms[i];
+            ++RefCount;
+            st.refs.push_back({x, y, M, L});
+        }
+    } else if (is("WPX")) {
+        ReadPolynomial(values, WPX, 10);
+        st.haveWpx = true;
+    } else if (is("WPY")) {
+        ReadPolynomial(values, WPY, 12);
+        st.haveWpy = true;
+    } else if (is("PWX")) {
+        ReadPolynomial(values, PWX, 10);
+        st.havePwx = true;
+    } else if (is("PWY")) {
+        ReadPolynomial(values, PWY, 12);
+        st.havePwy = true;
+    }
+    return true;
+}
+
+bool NoaaMap::Load(const char* path)
+{
+    HeaderState st;
+    ResetHeaderState(st);
     Outline.Clear();
     Depth = 0;
     RowStep = 1; // the only step the format knows, when the header names none
-    std::vector<ReferencePoint> refs;
-    const Utilities u;
 
     BufferedFile file(512);
     if (!path || !file.Open(path, true))
         return false;
     char record[1024];
     while (file.ReadHeaderLine(record, sizeof record) != 0) {
-        if (record[0] == '!' || std::strlen(record) < 3)
+        if (record[0] == '!')
             continue;
-        const char* values = std::strlen(record) >= 4 ? record + 4 : "";
-        char text[256];
-        auto is = [&](const char* keyword) { return qstrnicmp(record, keyword, 3) == 0; };
-        if (is("BSB")) {
-            KapCopyField(values, "NA=", text, sizeof text);
-            Title = text;
-            const char* p = KapFindField(values, "RA=");
-            int w = 0, h = 0;
-            if (p && KapParseInt(p, w) && *p == ',' && KapParseInt(++p, h) && w > 0 && h > 0) {
-                ImageWidth = w;
-                ImageHeight = h;
-                haveSize = true;
-            }
-        } else if (is("KNP")) {
-            if (const char* p = KapFindField(values, "SC="))
-                KapParseReal(p, Scale);
-            if (KapCopyField(values, "GD=", text, sizeof text))
-                Datum = DatumCodeFromName(text);
-            if (KapCopyField(values, "PR=", text, sizeof text))
-                Projection = ProjectionCodeFromName(text);
-            if (const char* p = KapFindField(values, "PP="))
-                KapParseReal(p, ProjectionParameter);
-            if (const char* p = KapFindField(values, "SK="))
-                KapParseReal(p, SkewAngle);
-            if (KapCopyField(values, "UN=", text, sizeof text))
-                DepthUnit = DepthUnitCodeFromName(text);
-            SoundingDatumDiffers = KapCopyField(values, "SD=", text, sizeof text)
-                ? SoundingDatumDiffersFromMllw(text)
-                : 1;
-        } else if (is("KNQ")) {
-            if (const char* p = KapFindField(values, "P2="))
-                KapParseReal(p, P2);
-            if (const char* p = KapFindField(values, "P3="))
-                KapParseReal(p, P3);
-        } else if (is("CED")) {
-            if (const char* p = KapFindField(values, "SE="))
-                KapParseInt(p, Edition);
-            if (const char* p = KapFindField(values, "RE="))
-                KapParseInt(p, Revision);
-            if (KapCopyField(values, "ED=", text, sizeof text))
-                EditionDate = text;
-        } else if (is("IFM")) {
-            const char* p = values;
-            KapParseInt(p, Depth);
-        } else if (is("OST")) {
-            const char* p = values;
-            if (!KapParseInt(p, RowStep))
-                RowStep = 0;
-        } else if (is("DTM")) {
-            double v[2] = {};
-            if (KapParseReals(values, v, 2) == 2) {
-                LatitudeShift = v[0] / 3600;
-                LongitudeShift = v[1] / 3600;
-            }
-        } else if (is("CPH")) {
-            const char* p = values;
-            KapParseReal(p, LongitudeOffset);
-        } else if (is("RGB")) {
-            double v[4];
-            // An entry number outside the 256-entry palette is not a colour of it.
-            if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
-                const int i = static_cast<int>(v[0]) - 1;
-                ColourTable[3 * i] = ColourByte(v[3]);
-                ColourTable[3 * i + 1] = ColourByte(v[2]);
-                ColourTable[3 * i + 2] = ColourByte(v[1]);
-                ++ColourCount;
-            }
-        } else if (is("PLY")) {
-            double v[3];
-            if (KapParseReals(values, v, 3) == 3) {
-                const double n = v[0] - 1;
-                if (!(n > lastOutline) || n > INT_MAX
-                    || Outline.AppendPoint(GeoPoint(v[1], v[2])) < 0) {
-                    Outline.Clear();
-                    return false;
-                }
-                lastOutline = static_cast<int>(n);
-            }
-        } else if (is("REF")) {
-            double v[5];
-            if (KapParseReals(values, v, 5) == 5) {
-                const double x = v[1], y = v[2];
-                const double M = u.MercatorOrdinate(v[3]), L = v[4] * kPi / 180;
-                const double terms[14] = {x, y, x * x, y * y, x * y, M, x * M,
-                                          y * M, L, x * L, y * L, M * M, L * L, M * L};
-                for (int i = 0; i < 14; ++i)
-                    RefSums[i] += terms[i];
-                ++RefCount;
-                refs.push_back({x, y, M, L});
-            }
-        } else if (is("WPX")) {
-            ReadPolynomial(values, WPX, 10);
-            haveWpx = true;
-        } else if (is("WPY")) {
-            ReadPolynomial(values, WPY, 12);
-            haveWpy = true;
-        } else if (is("PWX")) {
-            ReadPolynomial(values, PWX, 10);
-            havePwx = true;
-        } else if (is("PWY")) {
-            ReadPolynomial(values, PWY, 12);
-            havePwy = true;
-        }
+        if (!ParseHeaderRecord(record, st, false))
+            return false;
     }
     file.Close();
+    const bool haveSize = st.haveSize;
+    const std::vector<ReferencePoint>& refs = st.refs;
+    PolynomialFlag = st.AllPolynomials() ? 1 : 0;
 
     // What the decoder and the calibration cannot do without. A row step other
     // than 1 makes every row fail its row-number check later.
@@ -231,7 +250,6 @@ bool NoaaMap::Load(const char* path)
         return false;
     if (!SetPathAndId(path))
         return false;
-    PolynomialFlag = haveWpx && haveWpy && havePwx && havePwy ? 1 : 0;
     if (!FitReferenceTransforms(refs, PixelToPositionFit, PositionToPixelFit)) {
         Outline.Clear();
         return false;

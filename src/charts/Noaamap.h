@@ -70,6 +70,22 @@ public:
     KapRunLayout LayoutChoice = KapLayoutB;
 
 protected:
+    // What a header scan collects besides the chart's fields.
+    struct HeaderState {
+        bool haveWpx = false, haveWpy = false, havePwx = false, havePwy = false;
+        bool haveSize = false;
+        int lastOutline = -1;
+        std::vector<ReferencePoint> refs;
+        bool AllPolynomials() const { return haveWpx && haveWpy && havePwx && havePwy; }
+    };
+    // Starts a scan: no colours, no reference points or sums.
+    void ResetHeaderState(HeaderState& st);
+    // One header record (not a comment). Outline points must come in
+    // increasing numbers unless anyOrder, where every point numbered from 1 is
+    // appended in the order read. False (outline cleared) when an outline
+    // point breaks that rule or cannot be stored.
+    bool ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder);
+
     // The decoder of this kind's rows: a window at a decimation, and the
     // palette it built.
     virtual DibBlock DecodeWindow(int x0, int y0, int width, int height, int decimation);

@@ -1,5 +1,6 @@
 #include "charts/Softchartmap.h"
 
+#include "charts/Headertext.h"
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 // Longest text header taken: NOS headers are a few kilobytes.
 constexpr std::uint32_t MaxHeaderText = 8u << 20;
-// Characters of a record that are parsed.
-constexpr int RecordChars = 1023;
 
 bool ReadBigEndian32At(QFile& file, qint64 offset, std::uint32_t& value)
 {
@@ -104,32 +103,8 @@ bool SoftChartMap::ParseHeaderText(const QByteArray& text)
 {
     if (text.isEmpty())
         return false;
-    const char* cursor = text.constData();
-    char line[RecordChars + 2];
-    std::string record;
-    bool have = ReadHeaderLine(cursor, line, sizeof line);
-    while (have) {
-        record = line;
-        // continuation lines: longer than 4 characters, beginning with four blanks
-        for (;;) {
-            const char* peek = cursor;
-            char next[RecordChars + 2];
-            have = ReadHeaderLine(peek, next, sizeof next);
-            if (have && std::strlen(next) > 4 && std::strncmp(next, "    ", 4) == 0) {
-                record += ',';
-                record += next + 4;
-                cursor = peek;
-                continue;
-            }
-            break;
-        }
-        if (record.size() > RecordChars)
-            record.resize(RecordChars);
-        ParseHeaderRecord(record.c_str());
-        if (have)
-            have = ReadHeaderLine(cursor, line, sizeof line);
-    }
-    return true;
+    return ForEachHeaderRecord(*this, text.constData(),
+                               [this](const char* record) { ParseHeaderRecord(record); });
 }
 
 bool SoftChartMap::IsRecord(const char* record, const char* keyword)

@@ -75,6 +75,8 @@ TEST(Atlas, BuildFindsRealAndGeneratedChartsOnce)
     fixtures::WriteMaptechChart(root, maptech);
     fixtures::NosSpec nos;
     fixtures::WriteNosChart(root, nos);
+    fixtures::CapSpec cap;
+    fixtures::WriteCapChart(root, cap);
     // an id that the real folder holds already, and a file that is no chart
     fixtures::KapHeaderSpec duplicate;
     duplicate.name = listed.empty() ? QStringLiteral("dup") : listed.front().name;
@@ -90,7 +92,7 @@ TEST(Atlas, BuildFindsRealAndGeneratedChartsOnce)
     atlas.AddDirectory(root);
     const int total = atlas.Build(false);
     EXPECT_EQ(total, atlas.ChartCount());
-    EXPECT_EQ(total, static_cast<int>(listed.size()) + 2);
+    EXPECT_EQ(total, static_cast<int>(listed.size()) + 3);
 
     for (const auto& c : listed) {
         SCOPED_TRACE(c.name.toStdString());
@@ -111,6 +113,9 @@ TEST(Atlas, BuildFindsRealAndGeneratedChartsOnce)
     const int ns = atlas.FindChart("NOS00001");
     ASSERT_GE(ns, 0);
     EXPECT_EQ(atlas.GetChart(ns)->GetKind(), KindSoftChart);
+    const int cp = atlas.FindChart("CAP0001");
+    ASSERT_GE(cp, 0);
+    EXPECT_EQ(atlas.GetChart(cp)->GetKind(), KindNoaaCap);
     EXPECT_EQ(atlas.FindChart("12205"), -1); // the chart-level .BSB is not a chart
 
     const QString text = log.Text();

@@ -1,5 +1,6 @@
 #include "ChartFixtures.h"
 
+#include "charts/Capsource.h"
 #include "charts/Kapformat.h"
 #include "charts/Maptechheader.h"
 #include "charts/Pcxtile.h"
@@ -152,6 +153,108 @@ QString WriteNosChart(const QString& folder, const NosSpec& spec)
     const QString stem = spec.fileName.left(spec.fileName.lastIndexOf(QLatin1Char('.')));
     WriteFile(QDir(folder).filePath(stem + QStringLiteral(".GEO")), ToCp1252(geo));
     return nos;
+}
+
+namespace {
+
+// Coded rows at depth d, KAP layout A; offsets gets one entry per row and the
+// end of the raster.
+QByteArray CodedRows(int width, int height, int depth, const PixelFn& pixel, qsizetype base,
+                     std::vector<std::uint32_t>& offsets)
+{
+    QByteArray rows;
+    std::uint8_t buf[16];
+    for (int y = 0; y < height; ++y) {
+        offsets.push_back(static_cast<std::uint32_t>(base + rows.size()));
+        int n = KapWriteBase128(buf, static_cast<std::uint32_t>(y + 1));
+        rows.append(reinterpret_cast<const char*>(buf), n);
+        for (int x = 0; x < width;) {
+            const std::uint8_t v = pixel(x, y);
+            int run = 1;
+            while (x + run < width && pixel(x + run, y) == v
+                   && run < static_cast<int>(KapMaxRunLength(depth, KapLayoutA)))
+                ++run;
+            n = KapEncodeRun(buf, v, static_cast<std::uint32_t>(run), depth, KapLayoutA);
+            rows.append(reinterpret_cast<const char*>(buf), n);
+            x += run;
+        }
+        rows.append('\0');
+    }
+    offsets.push_back(static_cast<std::uint32_t>(base + rows.size()));
+    return rows;
+}
+
+QByteArray BigEndian(std::uint32_t v)
+{
+    const char be[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(be, 4);
+}
+
+} // namespace
+
+QString WriteCapChart(const QString& folder, const CapSpec& s)
+{
+    const double w1 = s.width - 1, h1 = s.height - 1;
+    const double pts[4][4] = {{0, 0, s.north, s.west},
+                              {w1, 0, s.north, s.east},
+                              {w1, h1, s.south, s.east},
+                              {0, h1, s.south, s.west}};
+    QString refs;
+    for (int i = 0; i < 4; ++i)
+        refs += QStringLiteral("REF/%1,%2,%3,%4,%5\r\n")
+                    .arg(i + 1)
+                    .arg(pts[i][0])
+                    .arg(pts[i][1])
+                    .arg(pts[i][2], 0, 'f', 8)
+                    .arg(pts[i][3], 0, 'f', 8);
+    QString plain = QStringLiteral("VER/3.0\r\nBSB/NA=CAP %1,NU=1,RA=%2,%3,DU=254\r\n"
+                                   "KNP/SC=30000,GD=WGS84,PR=MERCATOR,PP=0,PI=0,SP=,SK=0\r\n"
+                                   "    TA=90,UN=METERS,SD=\r\nCED/SE=1,RE=1,ED=01/01/2004\r\n"
+                                   "OST/1\r\nIFM/%4\r\nCPH/%5\r\n")
+                        .arg(s.name)
+                        .arg(s.width)
+                        .arg(s.height)
+                        .arg(s.depth)
+                        .arg(s.cph);
+    for (int i = 1; i <= 15; ++i)
+        plain += QStringLiteral("RGB/%1,%2,%3,%4\r\n").arg(i).arg(i * 16).arg(255 - i * 16).arg(i * 7);
+    if (s.refsInPlain) {
+        plain += refs;
+        for (int i = 0; i < 4; ++i)
+            plain += QStringLiteral("PLY/%1,%2,%3\r\n").arg(i + 1).arg(pts[i][2], 0, 'f', 8).arg(pts[i][3], 0, 'f', 8);
+    }
+    QByteArray file = plain.toLatin1();
+    file += "\x1A";
+    file += '\0';
+    file += static_cast<char>(s.depth);
+    std::vector<std::uint32_t> offsets;
+    QByteArray rows = CodedRows(s.width, s.height, s.depth, s.pixel, file.size(), offsets);
+    CapRowIndex index;
+    index.headLength = s.headLength;
+    index.offsets = offsets;
+    for (int y = 0; y < s.height; ++y) {
+        const qsizetype at = offsets[y] - file.size();
+        index.heads += rows.mid(at, s.headLength);
+        for (int i = 0; i < s.headLength; ++i)
+            rows[at + i] = '\0'; // received, not in the file's plain part
+    }
+    file += rows;
+    for (std::uint32_t v : offsets)
+        file += BigEndian(v);
+    QDir dir(folder);
+    WriteFile(dir.filePath(s.name + QStringLiteral(".cap")), file);
+    if (s.received) {
+        // outline points numbered 1, 3, 2: appended in the order read
+        QString received = refs;
+        received += QStringLiteral("PLY/1,%1,%2\r\nPLY/3,%3,%4\r\nPLY/2,%1,%4\r\nPLY/4,%3,%2\r\n")
+                        .arg(s.north, 0, 'f', 8)
+                        .arg(s.west, 0, 'f', 8)
+                        .arg(s.south, 0, 'f', 8)
+                        .arg(s.east, 0, 'f', 8);
+        WriteFile(dir.filePath(s.name + QStringLiteral(".cah")), received.toLatin1());
+        WriteFile(dir.filePath(s.name + QStringLiteral(".cai")), CapFileProvider::EncodeRowIndex(index));
+    }
+    return dir.filePath(s.name + QStringLiteral(".cap"));
 }
 
 QString WriteKapHeader(const QString& folder, const KapHeaderSpec& s)

@@ -9,6 +9,10 @@
 //   rows, the row index and its offset in the last 4 bytes) and a .GEO
 //   profile file beside it (section MainChart) whose Id differs from the file
 //   name;
+// - CAP charts: a .cap file laid out as a BSB/KAP file whose rows' first
+//   bytes are blanked (they are received, not in the file), with the received
+//   header "<name>.cah" and row index "<name>.cai" beside it as the program's
+//   file-backed provider keeps them (Capsource.h);
 // - BSB/KAP headers alone (what the catalogue reads of a chart).
 #include <QByteArray>
 #include <QString>
@@ -50,6 +54,20 @@ struct NosSpec {
 QString WriteNosChart(const QString& folder, const NosSpec& spec);
 // The colour table of generated NOS charts: entry i as red, green, blue.
 std::uint32_t NosColour(int index);
+
+struct CapSpec {
+    QString name = QStringLiteral("CAP0001");
+    int width = 240, height = 160;
+    double north = 10, south = 9, west = 20, east = 21;
+    QString cph = QStringLiteral("0.00");
+    bool received = true;      // write the received header and row index
+    bool refsInPlain = false;  // REF and PLY records in the plain header too
+    int headLength = 3;
+    int depth = 4;
+    PixelFn pixel = [](int x, int y) { return static_cast<std::uint8_t>(1 + (x / 6 + y / 4) % 15); };
+};
+// Returns the .cap path.
+QString WriteCapChart(const QString& folder, const CapSpec& spec);
 
 struct KapHeaderSpec {
     QString name = QStringLiteral("C0001");

@@ -1,0 +1,150 @@
+#include "charts/Noaacapmap.h"
+
+#include "charts/Headertext.h"
+#include "charts/Kapformat.h"
+#include "geo/Bufferedfile.h"
+
+#include <QFile>
+#include <climits>
+
+DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n,
+                                    int depth, int rowStep, int colourCount,
+                                    const std::uint8_t* colourTable, int imageWidth,
+                                    int imageHeight)
+{
+    if (!HasRowIndex() || !path || n < 1 || w < 0 || h < 0 || depth < 1 || depth > 8
+        || rowStep < 1)
+        return {};
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const int outW = w / n, outH = h / n;
+    QRgb colours[256] = {};
+    PrepareColours(colourTable, colourCount, colours);
+    DibBlock dib = NewDib(outW, outH, 8, colours, 256);
+    if (dib.isNull()) {
+        ShowDecodeFailure(1006);
+        return {};
+    }
+    const std::size_t k = static_cast<std::size_t>(index_.headLength);
+    const std::size_t rows = index_.offsets.size() - 1;
+    // depth 7 always continues its colour over several bytes
+    const KapRunLayout layout = KapLayoutB;
+    const std::int64_t limit = std::min<std::int64_t>(imageWidth, static_cast<std::int64_t>(x0) + w);
+    std::vector<std::uint8_t> bytes;
+    for (int j = 0; j < outH; ++j) {
+        const std::int64_t r = static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j) * n;
+        if (r < 0 || r >= imageHeight)
+            continue;
+        const std::size_t e = static_cast<std::size_t>(r / rowStep);
+        if (e >= rows || (e + 1) * k > static_cast<std::size_t>(index_.heads.size())) {
+            ShowDecodeFailure(1051);
+            return {};
+        }
+        const std::uint32_t start = index_.offsets[e], end = index_.offsets[e + 1];
+        const std::uint64_t tailStart = static_cast<std::uint64_t>(start) + k;
+        const std::uint64_t tail = end > tailStart ? end - tailStart : 0;
+        if (tail > MaxRowTail)
+            continue; // left blank; the rows after it keep their places
+        bytes.assign(index_.heads.constData() + e * k, index_.heads.constData() + (e + 1) * k);
+        if (tail > 0) {
+            bytes.resize(k + tail);
+            if (!file.seek(static_cast<qint64>(tailStart))
+                || file.read(reinterpret_cast<char*>(bytes.data() + k), static_cast<qint64>(tail))
+                    != static_cast<qint64>(tail)) {
+                ShowDecodeFailure(1041);
+                return {};
+            }
+        }
+        const std::uint8_t* p = bytes.data();
+        const std::uint8_t* pe = bytes.data() + bytes.size();
+        std::uint32_t number = 0;
+        if (!KapReadBase128(p, pe, number) || number != static_cast<std::uint64_t>(r) + 1
+            || !ExpandKapRow(p, pe, depth, layout, x0, limit, n, outW, DibRow(dib, j))) {
+            ShowDecodeFailure(1051);
+            return {};
+        }
+    }
+    return dib;
+}
+
+bool NoaaCapMap::Fit(const HeaderState& st)
+{
+    PolynomialFlag = st.AllPolynomials() ? 1 : 0;
+    if (!FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit)) {
+        Outline.Clear();
+        return false;
+    }
+    return true;
+}
+
+bool NoaaCapMap::ParseReceivedHeader(const QByteArray& text)
+{
+    HeaderState st;
+    // The plain header's colours stay: a received header without RGB records
+    // would otherwise leave the chart with none.
+    const int colours = ColourCount;
+    ResetHeaderState(st);
+    ColourCount = colours;
+    bool ok = true;
+    ForEachHeaderRecord(*this, text.constData(), [&](const char* record) {
+        if (ok && record[0] != '!')
+            ok = ParseHeaderRecord(record, st, true);
+    });
+    return ok && Fit(st);
+}
+
+bool NoaaCapMap::Load(const char* path)
+{
+    Outline.Clear();
+    HeaderState st;
+    ResetHeaderState(st);
+    RowStep = 1;
+    BufferedFile file(512);
+    if (!path || !file.Open(path, true))
+        return false;
+    char record[1024];
+    while (file.ReadHeaderLine(record, sizeof record) != 0) {
+        if (record[0] != '!' && !ParseHeaderRecord(record, st, true))
+            return false;
+    }
+    file.Close();
+    if (!SetPathAndId(path))
+        return false;
+
+    const QString capPath = QString::fromUtf8(path);
+    QByteArray text;
+    switch (provider_->ReceivedHeader(capPath, text)) {
+    case CapProvider::Result::Failed: return false;
+    case CapProvider::Result::Ready:
+        if (!ParseReceivedHeader(text))
+            return false;
+        break;
+    case CapProvider::Result::None:
+        // no received header: the plain header's reference points calibrate
+        if (!Fit(st))
+            return false;
+        break;
+    }
+    CapRowIndex index;
+    switch (provider_->ReceivedRowIndex(capPath, index)) {
+    case CapProvider::Result::Failed: return false;
+    case CapProvider::Result::Ready: CapReader.SetRowIndex(std::move(index)); break;
+    case CapProvider::Result::None: break;
+    }
+    Outline.SetClosed();
+    Kind = KindNoaaCap;
+    return ComputePixelsPerRadian(PixelsPerRadian);
+}
+
+DibBlock NoaaCapMap::DecodeWindow(int x0, int y0, int width, int height, int decimation)
+{
+    return CapReader.Decode(GetFilePath(), x0, y0, width, height, decimation, Depth, RowStep,
+                            ColourCount, ColourTable, static_cast<int>(ImageWidth),
+                            static_cast<int>(ImageHeight));
+}
+
+const Palette* NoaaCapMap::DecoderPalette()
+{
+    return CapReader.GetPalette();
+}
