@@ -132,6 +132,11 @@ public:
     static void TileSize(int kind, int decimation, int& width, int& height);
     void DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
                         DeviceContext& dc);
+    // Draws the catalogue's best charts over the area, recursively filling what
+    // each leaves uncovered, excludes each drawn rectangle from dc's clipping
+    // and records the charts in the quilt slots; then the boxes of the charts
+    // left out of quilting. (The paint draws those boxes after its fill of the
+    // uncovered areas instead.)
     void DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
                    double pixelsPerRadian);
     // The vector cells over the chart layer, drawn by the vector kernel.

@@ -254,7 +254,10 @@ std::shared_ptr<ViewChart> GeoCanvas::QuiltChart(const ViewChart& record)
 void GeoCanvas::DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
                           double pixelsPerRadian)
 {
-    DrawQuiltArea(area, target, dc, pixelsPerRadian, nullptr, nullptr, 0);
+    std::vector<GeoBounds> boxes;
+    std::vector<QString> ids;
+    DrawQuiltArea(area, target, dc, pixelsPerRadian, &boxes, &ids, 0);
+    DrawExcludedChartBoxes(dc, boxes, ids);
 }
 
 void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
