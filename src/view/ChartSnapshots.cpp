@@ -8,8 +8,31 @@
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
 
+namespace {
+QStringList RenderSnapshots(ViewChartFactory& charts, const QString& chartPath, const QString& folder,
+                            int width, int height, QString& error);
+} // namespace
+
 QStringList RenderChartSnapshots(ViewChartFactory& charts, const QString& chartPath,
                                  const QString& folder, int width, int height, QString& error)
+{
+    // the chart itself, north up, with its graticule and scale bar: no quilt
+    const bool quilt = Settings.ChartQuilt, grid = Settings.GridVisible, scale = Settings.PaintScale,
+               courseUp = Settings.CourseUp;
+    Settings.ChartQuilt = Settings.CourseUp = false;
+    Settings.GridVisible = Settings.PaintScale = true;
+    QStringList written = RenderSnapshots(charts, chartPath, folder, width, height, error);
+    Settings.ChartQuilt = quilt;
+    Settings.GridVisible = grid;
+    Settings.PaintScale = scale;
+    Settings.CourseUp = courseUp;
+    return written;
+}
+
+namespace {
+
+QStringList RenderSnapshots(ViewChartFactory& charts, const QString& chartPath, const QString& folder,
+                            int width, int height, QString& error)
 {
     QStringList written;
     TileCache tiles;
@@ -32,8 +55,6 @@ QStringList RenderChartSnapshots(ViewChartFactory& charts, const QString& chartP
         error = QStringLiteral("cannot make %1").arg(folder);
         return written;
     }
-    const bool grid = Settings.GridVisible, scale = Settings.PaintScale;
-    Settings.GridVisible = Settings.PaintScale = true;
     const QString name = QFileInfo(chartPath).completeBaseName();
     const ViewRect r = view.ClientRect();
     // native, twice as large, then zoomed out as far as the window allows (up to half size)
@@ -55,7 +76,7 @@ QStringList RenderChartSnapshots(ViewChartFactory& charts, const QString& chartP
         }
         written << path;
     }
-    Settings.GridVisible = grid;
-    Settings.PaintScale = scale;
     return written;
 }
+
+} // namespace

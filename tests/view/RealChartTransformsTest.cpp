@@ -204,7 +204,15 @@ TEST(ChartSnapshots, RealChartAtThreeZooms)
         ASSERT_EQ(image.size(), QSize(640, 480)) << f.toStdString();
         EXPECT_NE(image, previous);
         previous = image;
+        // the chart is drawn, not the black background of the world grid
+        int black = 0;
+        for (int y = 0; y < 480; y += 4)
+            for (int x = 0; x < 640; x += 4)
+                black += (image.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+        EXPECT_LT(black, 160 * 120 / 4) << f.toStdString();
     }
+    // whatever the view options were (the defaults quilt), they are as before
+    EXPECT_TRUE(Settings.ChartQuilt);
     EXPECT_TRUE(RenderChartSnapshots(factory, dir.filePath("none.kap"), dir.path(), 64, 48, error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
