@@ -8,6 +8,8 @@
 #include "shell/Globals.h"
 #include "shell/Log.h"
 #include "shell/MessageWindow.h"
+#include "vector/Dencmap.h"
+#include "vector/S57kernel.h"
 
 #include <QFileInfo>
 #include <cfloat>
@@ -115,10 +117,11 @@ int Atlas::FindChart(const char* chartId) const
 
 int Atlas::Build(bool flag)
 {
-    (void)flag; // shown only in the vector-cell lines
     if (building_)
         return 0;
     Busy busy(building_);
+    if (S57KernelActive)
+        S57FreeCatalogues();
     int total = 0;
     {
         ProgressWindow progress(QStringLiteral("Atlas"), QStringLiteral("Atlas"), true);
@@ -134,6 +137,8 @@ int Atlas::Build(bool flag)
             total += ScanDirectory(resolved, KindNoaa);
             total += ScanDirectory(resolved, KindNoaaCap);
             total += ScanDirectory(resolved, KindSoftChart);
+            if (S57KernelActive)
+                total += ScanVectorCells(resolved, flag);
             total += ScanDirectory(ResolvePath(JoinPath(resolved, QStringLiteral("CHARTHDR"))),
                                    KindMaptech);
         }
@@ -171,6 +176,36 @@ int Atlas::ScanDirectory(const QString& directory, int kind)
         if (charts_.Add(record.get()) == 1) {
             record.release();
             ++added;
+        }
+    }
+    return added;
+}
+
+int Atlas::ScanVectorCells(const QString& directory, bool flag)
+{
+    if (MsgWindowDlg) {
+        MsgWindowDlg->AddLine(directory + QStringLiteral("... ")
+                              + (flag ? QStringLiteral("(T)") : QStringLiteral("(F)")));
+        MsgWindowDlg->AddLine(QString());
+    }
+    if (!S57ReadCatalogue(directory.toUtf8().constData()))
+        return 0;
+    const int catalogue = S57CatalogueCount() - 1;
+    int added = 0;
+    for (int i = 0; i < S57CatalogueCellCount(catalogue); ++i) {
+        S57CatalogueRecord record;
+        S57CellEntry* entry = nullptr;
+        std::unique_ptr<DENCMap> cell(new (std::nothrow) DENCMap);
+        if (!cell)
+            break;
+        // Cells are not tested against the ids already catalogued.
+        if (S57GetCatalogueRecord(catalogue, i, record) && S57GetCellEntry(catalogue, i, entry)
+            && entry && cell->LoadFromCellEntry(*entry) && charts_.Add(cell.get()) == 1) {
+            cell.release();
+            ++added;
+        } else if (MsgWindowDlg) {
+            MsgWindowDlg->AddLine(QStringLiteral("...FAILED!"));
+            MsgWindowDlg->ProcessEvents();
         }
     }
     return added;

@@ -2,8 +2,9 @@
 // Atlas: the catalogue of every chart the program can open, rebuilt by
 // scanning the chart root directories (there is no catalogue file). It keeps
 // one Map record per chart file (BSB/KAP, CAP and NOS files of a directory,
-// Maptech header files of its CHARTHDR folder) and finds the most detailed
-// chart containing a position.
+// Maptech header files of its CHARTHDR folder) and the vector cells of the
+// directories' cell catalogues, and finds the most detailed chart containing
+// a position.
 #include <QDateTime>
 #include <QString>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     // of a directory, names in sorted order and matched whatever their case;
     // the number added. An id already catalogued keeps its first chart.
     int ScanDirectory(const QString& directory, int kind);
+    // Catalogues the vector cells of a directory's cell catalogue (while the
+    // vector chart kernel is active); the number added.
+    int ScanVectorCells(const QString& directory, bool flag);
 
     int DirectoryCount() const { return directories_.Count(); }
     bool GetDirectory(int index, QString& path) const;

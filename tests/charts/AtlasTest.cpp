@@ -2,11 +2,13 @@
 #include "KapCharts.h"
 #include "MessageWindowDouble.h"
 #include "charts/Atlas.h"
+#include "charts/Maptechmap.h"
 #include "charts/Noaamap.h"
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
 #include "shell/Globals.h"
 #include "shell/Log.h"
+#include "vector/S57kernel.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +148,21 @@ TEST(Atlas, EmptyDirectoryListBuildsNothing)
     Atlas atlas;
     EXPECT_EQ(atlas.Build(true), 0);
     EXPECT_TRUE(log.Text().contains(QStringLiteral("Tot. cartas 0")));
+}
+
+TEST(Atlas, VectorCellCataloguesAreAskedForWhileTheKernelIsActive)
+{
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    MessageWindowDouble windows;
+    Atlas atlas;
+    atlas.AddDirectory(tmp.path());
+    S57KernelActive = true;
+    const int added = atlas.Build(true);
+    S57KernelActive = false;
+    EXPECT_EQ(added, 0); // no catalogue can be read there
+    ASSERT_EQ(windows.Windows().size(), 1u);
+    EXPECT_TRUE(windows.Windows().front()->history.contains(tmp.path() + QStringLiteral("... (T)")));
 }
 
 TEST(Atlas, SecondBuildOrClearDuringAScanIsRefused)
@@ -295,4 +312,27 @@ TEST(Atlas, BestChartKeepsOpenedChartsUntilTheirFileChanges)
     f.close();
     EXPECT_EQ(atlas.BestChartAt(25, 35), -1);
     EXPECT_EQ(atlas.BestChartAt(47, 35), 0);
+}
+
+TEST(Atlas, TiledChartFoldersAndTilesInAnyLetterCase)
+{
+    QTemporaryDir tmp;
+    LogToFolder log(tmp.path());
+    fixtures::MaptechSpec spec;
+    spec.columns = 1;
+    spec.rows = 1;
+    fixtures::WriteMaptechChart(tmp.path(), spec);
+    QDir root(tmp.path());
+    ASSERT_TRUE(root.rename(QStringLiteral("CHARTHDR"), QStringLiteral("charthdr")));
+    ASSERT_TRUE(root.rename(QStringLiteral("MT000001/MT000001.A01"), QStringLiteral("MT000001/mt000001.a01")));
+    Atlas atlas;
+    atlas.AddDirectory(tmp.path());
+    ASSERT_EQ(atlas.Build(false), 1);
+    const Map* entry = atlas.GetChart(0);
+    ASSERT_EQ(entry->GetKind(), KindMaptech);
+    MaptechMap chart;
+    ASSERT_TRUE(chart.Load(entry->GetFilePath()));
+    const DibBlock img = chart.GetImage(0, 0, 640, 480, 4);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(DibRow(img, 1)[0] >> 4, spec.pixel(0, 4));
 }
