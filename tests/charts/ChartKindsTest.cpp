@@ -274,3 +274,59 @@ TEST(SoftChartMap, RasterRecordsAndBadFiles)
         EXPECT_FALSE(c.Load(nos.toUtf8().constData())) << badEnd;
     }
 }
+
+TEST(SoftChartMap, ReferencePointsNearlyOnOneLineAreRefused)
+{
+    QTemporaryDir dir;
+    fixtures::NosSpec spec;
+    const QString nos = fixtures::WriteNosChart(dir.path(), spec);
+    const QString geo = QDir(dir.path()).filePath(QStringLiteral("carta.GEO"));
+    QFile f(geo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    // pixel points on one line but for 0.003 pixel: 1 - r² is 7.5e-11, below 1e-9
+    const qsizetype from = text.indexOf("Point1="), to = text.indexOf("Name=");
+    text.replace(from, to - from,
+                 "Point1=-43.3 -22.8 0 0\r\nPoint2=-43.2 -22.9 100 100\r\n"
+                 "Point3=-43.0 -23.0 200.003 200\r\n");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    SoftChartMap chart;
+    EXPECT_FALSE(chart.Load(nos.toUtf8().constData()));
+    EXPECT_EQ(chart.Outline.Count(), 0);
+}
+
+TEST(ChartImages, WindowsOfGeographicRectangles)
+{
+    QTemporaryDir dir;
+    fixtures::NosSpec spec;
+    SoftChartMap chart;
+    ASSERT_TRUE(chart.Load(fixtures::WriteNosChart(dir.path(), spec).toUtf8().constData()));
+    int x0, y0, w, h, d;
+    // the whole chart (300 x 200) for a 100 x 40 target
+    ASSERT_TRUE(chart.GetWindowForArea(spec.west, spec.north, spec.east, spec.south, 0, 0, 100, 40,
+                                       x0, y0, w, h, d));
+    EXPECT_EQ(x0, 0);
+    EXPECT_EQ(y0, 0);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(d, 3); // floor(3 + 0.5) against floor(5 + 0.5)
+    const DibBlock img = chart.GetImageForArea(spec.west, spec.north, spec.east, spec.south, 0, 0,
+                                               100, 40);
+    BitmapInfoHeader hdr;
+    ASSERT_TRUE(DibHeaderOf(img, hdr));
+    EXPECT_EQ(hdr.width, 300 / 4); // floor((3 + 5) / 2) = 4
+    // corners on one pixel column, or an empty target: nothing
+    EXPECT_FALSE(chart.GetWindowForArea(spec.west, spec.north, spec.west, spec.south, 0, 0, 100,
+                                        40, x0, y0, w, h, d));
+    EXPECT_TRUE(chart.GetImageForArea(spec.west, spec.north, spec.west, spec.south, 0, 0, 100, 40)
+                    .isNull());
+    EXPECT_FALSE(chart.GetWindowForArea(spec.west, spec.north, spec.east, spec.south, 0, 0, 0, 40,
+                                        x0, y0, w, h, d));
+    // a thumbnail of at most 50 x 50
+    ASSERT_TRUE(DibHeaderOf(chart.GetThumbnail(50, 50), hdr));
+    EXPECT_EQ(hdr.width, 50);
+    EXPECT_EQ(hdr.height, 33);
+}
