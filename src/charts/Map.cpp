@@ -272,6 +272,8 @@ bool Map::ReadCatalogueInfo(const char* path)
         return ReadNosCatalogueInfo(path);
     if (EndsWithNoCase(path, "HDR"))
         return ReadHdrCatalogueInfo(path);
+    if (EndsWithNoCase(path, "7CB"))
+        return ReadCellCatalogueInfo(path);
     return false;
 }
 

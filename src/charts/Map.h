@@ -116,6 +116,8 @@ public:
     // .geo file, a Maptech chart from its header file.
     bool ReadNosCatalogueInfo(const char* path);
     bool ReadHdrCatalogueInfo(const char* path);
+    // A vector cell through a cell object loaded from the kernel's catalogue.
+    bool ReadCellCatalogueInfo(const char* path);
     bool PixelsPerRadianFromBounds(double lat1, double lon1, double lat2, double lon2, int spanX,
                                    int spanY, double& result) const;
 

@@ -6,10 +6,12 @@
 #include "charts/Nosgeo.h"
 #include "charts/Softchartmap.h"
 #include "geo/Utilities.h"
+#include "vector/Dencmap.h"
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -121,4 +123,25 @@ bool Map::ReadHdrCatalogueInfo(const char* path)
     Path = path;
     Kind = KindMaptech;
     return true;
+}
+
+bool Map::ReadCellCatalogueInfo(const char* path)
+{
+    DENCMap cell;
+    if (!path || !cell.Load(path))
+        return false;
+    Projection = ProjectionMercator;
+    Datum = DatumWgs84;
+    Kind = KindVectorCell;
+    Title = cell.GetTitle();
+    ChartId = cell.GetChartId();
+    Scale = cell.GetScale();
+    EditionDate = cell.GetEditionDate();
+    SkewAngle = 0;
+    if (!cell.Outline.CopyTo(Outline) || std::strlen(path) > FixedText<255>::MaxChars)
+        return false;
+    Path = path;
+    return PixelsPerRadianFromBounds(cell.Bounds[2], cell.Bounds[1], cell.Bounds[0], cell.Bounds[3],
+                                     TruncatedInt(cell.GetImageWidth()),
+                                     TruncatedInt(cell.GetImageHeight()), NominalPixelsPerRadian);
 }

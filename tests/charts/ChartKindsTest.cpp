@@ -330,3 +330,16 @@ TEST(ChartImages, WindowsOfGeographicRectangles)
     EXPECT_EQ(hdr.width, 50);
     EXPECT_EQ(hdr.height, 33);
 }
+
+TEST(CatalogueReaders, VectorCellNeedsTheKernelAndOtherEndingsAreNoCharts)
+{
+    QTemporaryDir dir;
+    const QString cell = dir.filePath(QStringLiteral("BR123456.7cb"));
+    QFile f(cell);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("cell");
+    f.close();
+    Map record;
+    EXPECT_FALSE(record.ReadCatalogueInfo(cell.toUtf8().constData())); // no kernel here
+    EXPECT_FALSE(record.ReadCatalogueInfo(dir.filePath(QStringLiteral("x.bsb")).toUtf8().constData()));
+}
