@@ -1,5 +1,6 @@
 #include "links/Rthread.h"
 
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "shell/Log.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -24,12 +24,6 @@ namespace {
 constexpr int kJoinedKinds[] = {KIND_RMC, KIND_GGA, KIND_VTG, KIND_GLL, KIND_VDM, KIND_VDO,
                                 KIND_DPT, KIND_DBT, KIND_WPL, KIND_RTE, KIND_HDM, KIND_HDT};
 constexpr std::size_t kMaxJoined = 1023;
-
-std::int64_t NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // A reader must never show a window itself: the message goes to the
 // user-interface thread, and the reader goes on (or ends) without waiting.
@@ -358,7 +352,7 @@ void ReadThread::Execute()
         PostErrorMessage("Erro não esperado na interface serial!");
         return;
     }
-    std::int64_t lastByte = NowMs();
+    std::int64_t lastByte = MonotonicMs();
     bool failing = false;         // the port hung up or failed: wait before reading again
     bool errorReported = false;   // one NMEA_ERROR per failure, until bytes flow again
     char buffer[4096];
@@ -367,10 +361,10 @@ void ReadThread::Execute()
             continue;
         WriteOutput();
         const int silence = silenceMs_;
-        const std::int64_t elapsed = NowMs() - lastByte;
+        const std::int64_t elapsed = MonotonicMs() - lastByte;
         if (elapsed >= silence) {
             SilenceStep();
-            lastByte = NowMs();
+            lastByte = MonotonicMs();
             continue;
         }
         const int timeout = static_cast<int>(silence - elapsed);
@@ -391,7 +385,7 @@ void ReadThread::Execute()
             continue;
         const ssize_t n = read(fd_, buffer, sizeof buffer);
         if (n > 0) {
-            lastByte = NowMs();
+            lastByte = MonotonicMs();
             errorReported = false;
             ProcessBytes(buffer, static_cast<std::size_t>(n));
             continue;
@@ -430,7 +424,7 @@ void ReadThread::WriteOutput()
         text.swap(output_);
     }
     std::size_t done = 0;
-    const std::int64_t deadline = NowMs() + silenceMs_;
+    const std::int64_t deadline = MonotonicMs() + silenceMs_;
     while (done < text.size() && !stop_) {
         const ssize_t n = write(fd_, text.data() + done, text.size() - done);
         if (n > 0) {
@@ -439,7 +433,7 @@ void ReadThread::WriteOutput()
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return;
-        const std::int64_t left = deadline - NowMs();
+        const std::int64_t left = deadline - MonotonicMs();
         if (left <= 0)
             return;  // the other side does not take it: the text is lost
         pollfd fds[2] = {{fd_, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
