@@ -2,10 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/ExclusiveFile.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -77,8 +77,10 @@ void RotateLog(const QString& folder)
     const QString log = dir.filePath(QStringLiteral("log.txt"));
     const QString backup = dir.filePath(QStringLiteral("log.bkp.txt"));
     std::lock_guard lock(logMutex);
-    QFile::remove(backup);
-    QFile::rename(log, backup);
-    QFile::remove(log);
+    // found as the writer finds them (any letter case), so a "LOG.TXT" left
+    // by an earlier run is rotated rather than appended to for ever
+    DeleteFile(backup);
+    MoveFile(log, backup);
+    DeleteFile(log);
     logFilePath = log;
 }

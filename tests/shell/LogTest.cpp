@@ -138,3 +138,15 @@ TEST_F(LogTest, RotationKeepsThePreviousRunAsBackup)
     RotateLog(folder);
     EXPECT_FALSE(QFile::exists(dir.filePath("log.bkp.txt")));
 }
+
+TEST_F(LogTest, RotationFindsTheLogInAnyLetterCase)
+{
+    // the writer appends to "LOG.TXT" when it finds one: rotation must move that file
+    Write(dir.filePath("LOG.TXT"), "run 2\r\n");
+    Write(dir.filePath("LOG.BKP.TXT"), "run 1\r\n");
+    RotateLog(dir.path());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"log.bkp.txt"}));
+    EXPECT_EQ(Contents("log.bkp.txt"), "run 2\r\n");
+    EXPECT_TRUE(WriteLog("run 3"));
+    EXPECT_EQ(Contents(), "07/03/2024 09:05:01.042 run 3\r\n");
+}
