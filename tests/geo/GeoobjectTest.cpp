@@ -2,16 +2,10 @@
 
 #include <memory>
 
+#include "ClockDouble.h"
 #include "geo/Geoobject.h"
-#include "platform/Clock.h"
 
 namespace {
-
-class FixedClock : public ClockSource {
-public:
-    qint64 MonotonicMs() override { return 0; }
-    QDateTime LocalNow() override { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); }
-};
 
 // A kind with data of its own, to see that deletion through the base runs it.
 class CountedKind : public GeoObject {
@@ -28,10 +22,8 @@ private:
 
 TEST(GeoObject, DefaultsComeFromTheClock)
 {
-    FixedClock clock;
-    ClockSource* old = SetClockSource(&clock);
+    ClockDouble clock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     GeoObject o;
-    SetClockSource(old);
     EXPECT_EQ(o.GetComment(), QStringLiteral("05/03/2024 14:07:09"));
     EXPECT_NEAR(o.GetTime(), 45356 + (14 * 3600 + 7 * 60 + 9) / 86400.0, 1e-9);
     EXPECT_EQ(DaysToDateTime(o.GetTime()), clock.LocalNow());
