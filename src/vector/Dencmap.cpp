@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "charts/Gridmap.h"
 #include "geo/Utilities.h"
 
 bool DENCMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
@@ -38,6 +39,7 @@ bool DENCMap::LoadFromCellEntry(const S57CellEntry& entry)
     Projection = ProjectionMercator;
     SkewAngle = 0;
     LongitudeOffset = 0;
+    Grid.reset();
     if (entry.North == entry.South || entry.East == entry.West)
         return false;
     Outline.Clear();
@@ -56,6 +58,6 @@ bool DENCMap::LoadFromCellEntry(const S57CellEntry& entry)
     constexpr double kPi = 3.14159265358979323846;
     ImageWidth = std::fabs(entry.East - entry.West) * kPi / 180 * 300000;
     ImageHeight = std::fabs(u.MercatorOrdinate(entry.North) - u.MercatorOrdinate(entry.South)) * 300000;
-    // Without a grid there is no pixel space, so the resolution cannot be had.
+    Grid = std::make_unique<GridMap>(Outline, ProjectionMercator, ImageWidth, ImageHeight);
     return ComputePixelsPerRadian(PixelsPerRadian);
 }

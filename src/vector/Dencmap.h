@@ -20,7 +20,6 @@ public:
     // South latitude, west longitude, north latitude, east longitude.
     double Bounds[4] = {};
     const S57CellEntry* CellEntry = nullptr;
-    // The grid that gives the cell its pixel space; made by the grid chart
-    // kind, which this object only forwards to.
+    // The grid that gives the cell its pixel space; conversions forward to it.
     std::unique_ptr<CalibratedMap> Grid;
 };

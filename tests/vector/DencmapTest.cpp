@@ -2,8 +2,9 @@
 
 #include "vector/Dencmap.h"
 
-// Without a kernel no cell loads, nothing is catalogued, and a cell entry
-// still fills the chart record (bounds, outline, codes, image size).
+// Without a kernel no cell loads and nothing is catalogued, but a cell entry
+// still makes a whole chart record: bounds, outline, codes, image size and the
+// Mercator pixel space of its inner grid.
 TEST(DENCMap, WithoutAKernelNothingLoads)
 {
     ASSERT_FALSE(S57KernelActive);
@@ -21,7 +22,7 @@ TEST(DENCMap, WithoutAKernelNothingLoads)
     entry.West = -71.0;
     entry.North = 42.5;
     entry.East = -70.5;
-    EXPECT_FALSE(cell.LoadFromCellEntry(entry)); // no pixel space without its grid
+    ASSERT_TRUE(cell.LoadFromCellEntry(entry));
     EXPECT_EQ(cell.GetKind(), KindVectorCell);
     EXPECT_EQ(cell.GetDatum(), DatumWgs84);
     EXPECT_EQ(cell.GetScale(), 1);
@@ -29,6 +30,22 @@ TEST(DENCMap, WithoutAKernelNothingLoads)
     EXPECT_EQ(cell.Outline.Count(), 4);
     EXPECT_TRUE(cell.OutlineBoxContains(42.2, -70.7));
     EXPECT_NEAR(cell.GetImageWidth(), 0.5 * 3.14159265358979 / 180 * 300000, 1e-6);
+    // the corners sit on the image's corners, and pixels convert back
+    ASSERT_TRUE(cell.GeoToPixel(42.5, -71.0, x, y));
+    EXPECT_NEAR(x, 0, 1e-6);
+    EXPECT_NEAR(y, 0, 1e-6);
+    ASSERT_TRUE(cell.GeoToPixel(42.0, -70.5, x, y));
+    EXPECT_NEAR(x, cell.GetImageWidth(), 1e-6);
+    EXPECT_NEAR(y, cell.GetImageHeight(), 1e-6);
+    double lat, lon;
+    ASSERT_TRUE(cell.PixelToGeo(x / 2, y / 2, lat, lon));
+    EXPECT_NEAR(lon, -70.75, 1e-9);
+    EXPECT_GT(lat, 42.0);
+    EXPECT_LT(lat, 42.5);
+    EXPECT_GT(cell.PixelsPerRadian, 0);
+
+    // a degenerate cell gives no pixel space, not the previous cell's
     entry.North = entry.South;
     EXPECT_FALSE(cell.LoadFromCellEntry(entry));
+    EXPECT_FALSE(cell.GeoToPixel(42, -70.7, x, y));
 }
