@@ -1,5 +1,6 @@
 #include "platform/ExclusiveFile.h"
 
+#include "platform/FdWrite.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 
@@ -99,18 +100,8 @@ qint64 ExclusiveFile::Write(const void* data, qint64 size)
 {
     if (fd_ < 0 || size < 0)
         return -1;
-    const char* p = static_cast<const char*>(data);
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, p + done, static_cast<size_t>(size - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return done > 0 ? done : -1;
-        }
-        done += n;
-    }
-    return done;
+    const qint64 done = WriteFully(fd_, static_cast<const char*>(data), size);
+    return done == 0 && size > 0 ? -1 : done;
 }
 
 qint64 ExclusiveFile::Seek(qint64 offset, int whence)

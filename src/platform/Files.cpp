@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/FdWrite.h"
 #include "platform/Profile.h"
 
 #include <QDir>
@@ -45,14 +46,8 @@ bool CopyBytes(int in, int out)
             return false;
         if (n == 0)
             return true;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return false;
-            done += w;
-        }
+        if (WriteFully(out, buffer, n) != n)
+            return false;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include "platform/FdWrite.h"
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
 #include "platform/Text.h"
@@ -112,15 +113,7 @@ bool OverwriteFile(const QString& path, const QByteArray& bytes)
             ::unlink(name.constData());
         return false;
     }
-    bool ok = true;
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done,
-                                   static_cast<size_t>(bytes.size() - done), static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n;
-    }
+    bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size(); // from offset 0: just opened
     ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
     return ::close(fd) == 0 && ok;
 }
@@ -144,14 +137,7 @@ bool MakeDurable(const QString& path)
         return false;
     struct stat old {};
     ::fchmod(fd, ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
-    bool ok = true;
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n;
-    }
+    bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size();
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
