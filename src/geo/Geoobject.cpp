@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geo/Sailings.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -304,7 +305,7 @@ bool GeoObject::DeadReckon(double seconds)
     } else if (Course == 270.0) {
         easting = -distance;
     } else {
-        const double c = Course * 3.141592653589793 / 180.0;
+        const double c = Course * Pi / 180.0;
         northing = distance * std::cos(c);
         easting = distance * std::sin(c);
     }
@@ -312,7 +313,7 @@ bool GeoObject::DeadReckon(double seconds)
     const double latitude = point.Lat.Degrees();
     // near the pole the meridians converge; the positions stop at 89.9, where
     // the cosine is still far from zero
-    const double departure = std::max(std::cos(latitude * 3.141592653589793 / 180.0), 1e-9);
+    const double departure = std::max(std::cos(latitude * Pi / 180.0), 1e-9);
     double newLatitude = latitude + northing / 60.0;
     double longitudeMinutes = easting / departure;
     // over a pole: the latitude comes back down on the meridian opposite

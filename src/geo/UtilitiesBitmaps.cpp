@@ -1,6 +1,7 @@
 // Bitmaps and palettes of Utilities: DIB blocks to and from bitmaps, BMP files,
 // rotation of 8-bit images and nearest-colour mapping of colour tables.
 #include "geo/Utilities.h"
+#include "geo/Sailings.h"
 #include "shell/Log.h"
 
 #include <QFile>
@@ -712,7 +713,7 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
     if (out.isNull())
         return out;
 
-    const double radians = angle * 3.141592653589793 * (1.0 / 180.0);
+    const double radians = angle * Pi * (1.0 / 180.0);
     const float c = static_cast<float>(std::cos(radians));
     const float s = static_cast<float>(std::sin(radians));
     const int w2 = width / 2, h2 = height / 2, sw2 = sw / 2, sh2 = sh / 2;

@@ -1,6 +1,7 @@
 // Plane geometry and angles of Utilities. Everything is computed in double:
 // no result depends on a wider intermediate type.
 #include "geo/Utilities.h"
+#include "geo/Sailings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +9,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double DegToRad = Pi * (1.0 / 180.0);
-constexpr double RadToDeg = 180.0 * (1.0 / Pi);
 // The chart kinds fit their calibrations with this value of pi/4; keep it.
 constexpr double MercatorQuarterPi = 0.7853981633974;
 constexpr double MercatorLimit = 89.9;

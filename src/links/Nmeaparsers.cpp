@@ -1,5 +1,6 @@
 #include "links/Nmeaparsers.h"
 
+#include "geo/Sailings.h"
 #include "links/Sentence.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ constexpr double kFeetToMetres = 0.3048;
 constexpr double kFathomsToMetres = 1.8288;
 constexpr double kKilometresToNm = 1.0 / 1.852;
 constexpr double kStatuteMilesToNm = 1609.344 / 1852.0;
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxNameText = 255;
 constexpr std::size_t kMaxRouteNames = 1023;
 
@@ -244,7 +244,7 @@ bool TtmOffsetFrom(const TtmValues& ttm, double ownLatitude, std::optional<doubl
     if ((!ttm.bearingTrue || (ttm.course && !ttm.courseTrue)) && !ownTrueHeading)
         return false;
     const double bearing = Normalise360(ttm.bearingTrue ? ttm.bearing : ttm.bearing + *ownTrueHeading);
-    const double rad = bearing * kPi / 180.0;
+    const double rad = bearing * Pi / 180.0;
     double lat = ownLatitude;
     if (lat > 89.9)
         lat = 89.9;
@@ -252,7 +252,7 @@ bool TtmOffsetFrom(const TtmValues& ttm, double ownLatitude, std::optional<doubl
         lat = -89.9;
     TtmOffset o;
     o.latitudeOffset = std::cos(rad) * ttm.distanceNm / 60.0;
-    o.longitudeOffset = std::sin(rad) * ttm.distanceNm / 60.0 / std::cos(lat * kPi / 180.0);
+    o.longitudeOffset = std::sin(rad) * ttm.distanceNm / 60.0 / std::cos(lat * Pi / 180.0);
     if (ttm.course)
         o.course = Normalise360(ttm.courseTrue ? *ttm.course : *ttm.course + *ownTrueHeading);
     out = o;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "charts/Gridmap.h"
+#include "geo/Sailings.h"
 #include "geo/Utilities.h"
 
 bool DENCMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
@@ -55,8 +56,7 @@ bool DENCMap::LoadFromCellEntry(const S57CellEntry& entry)
     }
     Outline.SetClosed();
     const Utilities u;
-    constexpr double kPi = 3.14159265358979323846;
-    ImageWidth = std::fabs(entry.East - entry.West) * kPi / 180 * 300000;
+    ImageWidth = std::fabs(entry.East - entry.West) * Pi / 180 * 300000;
     ImageHeight = std::fabs(u.MercatorOrdinate(entry.North) - u.MercatorOrdinate(entry.South)) * 300000;
     Grid = std::make_unique<GridMap>(Outline, ProjectionMercator, ImageWidth, ImageHeight);
     return ComputePixelsPerRadian(PixelsPerRadian);
