@@ -298,6 +298,49 @@ void Map::AddRefToBounds(const char* record)
     RefMaxLon = std::max(RefMaxLon, v[4]);
 }
 
+bool Map::ReadKapIdentityRecord(const char* record, const char* values, bool& haveSize)
+{
+    char text[256];
+    auto is = [&](const char* keyword) { return qstrnicmp(record, keyword, 3) == 0; };
+    if (is("BSB")) {
+        KapCopyField(values, "NA=", text, sizeof text);
+        Title = text;
+        const char* p = KapFindField(values, "RA=");
+        int w = 0, h = 0;
+        if (p && KapParseInt(p, w) && *p == ',' && KapParseInt(++p, h) && w > 0 && h > 0) {
+            ImageWidth = w;
+            ImageHeight = h;
+            haveSize = true;
+        }
+    } else if (is("KNP")) {
+        if (const char* p = KapFindField(values, "SC="))
+            KapParseReal(p, Scale);
+        if (KapCopyField(values, "GD=", text, sizeof text))
+            Datum = DatumCodeFromName(text);
+        if (KapCopyField(values, "PR=", text, sizeof text))
+            Projection = ProjectionCodeFromName(text);
+        if (const char* p = KapFindField(values, "PP="))
+            KapParseReal(p, ProjectionParameter);
+        if (const char* p = KapFindField(values, "SK="))
+            KapParseReal(p, SkewAngle);
+    } else if (is("KNQ")) {
+        if (const char* p = KapFindField(values, "P2="))
+            KapParseReal(p, P2);
+        if (const char* p = KapFindField(values, "P3="))
+            KapParseReal(p, P3);
+    } else if (is("CED")) {
+        if (const char* p = KapFindField(values, "SE="))
+            KapParseInt(p, Edition);
+        if (const char* p = KapFindField(values, "RE="))
+            KapParseInt(p, Revision);
+        if (KapCopyField(values, "ED=", text, sizeof text))
+            EditionDate = text;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool Map::ReadPlainHeaderCatalogueInfo(const char* path, CapProvider* cap)
 {
     Outline.Clear();
@@ -323,45 +366,13 @@ bool Map::ReadPlainHeaderCatalogueInfo(const char* path, CapProvider* cap)
         if (record[0] < 'A' || record[0] > 'Z' || std::strlen(record) < 4)
             continue;
         const char* values = record + 4;
-        char text[256];
-        if (qstrnicmp(record, "BSB", 3) == 0) {
-            KapCopyField(values, "NA=", text, sizeof text);
-            Title = text;
-            const char* p = KapFindField(values, "RA=");
-            int w = 0, h = 0;
-            if (p && KapParseInt(p, w) && *p == ',' && KapParseInt(++p, h) && w > 0 && h > 0) {
-                ImageWidth = w;
-                ImageHeight = h;
-                haveSize = true;
-            }
-        } else if (qstrnicmp(record, "OST", 3) == 0) {
+        if (ReadKapIdentityRecord(record, values, haveSize))
+            continue;
+        if (qstrnicmp(record, "OST", 3) == 0) {
             int step = 0;
             const char* p = values;
             if (!KapParseInt(p, step) || step != 1)
                 return false;
-        } else if (qstrnicmp(record, "KNP", 3) == 0) {
-            if (const char* p = KapFindField(values, "SC="))
-                KapParseReal(p, Scale);
-            if (KapCopyField(values, "GD=", text, sizeof text))
-                Datum = DatumCodeFromName(text);
-            if (KapCopyField(values, "PR=", text, sizeof text))
-                Projection = ProjectionCodeFromName(text);
-            if (const char* p = KapFindField(values, "PP="))
-                KapParseReal(p, ProjectionParameter);
-            if (const char* p = KapFindField(values, "SK="))
-                KapParseReal(p, SkewAngle);
-        } else if (qstrnicmp(record, "KNQ", 3) == 0) {
-            if (const char* p = KapFindField(values, "P2="))
-                KapParseReal(p, P2);
-            if (const char* p = KapFindField(values, "P3="))
-                KapParseReal(p, P3);
-        } else if (qstrnicmp(record, "CED", 3) == 0) {
-            if (const char* p = KapFindField(values, "SE="))
-                KapParseInt(p, Edition);
-            if (const char* p = KapFindField(values, "RE="))
-                KapParseInt(p, Revision);
-            if (KapCopyField(values, "ED=", text, sizeof text))
-                EditionDate = text;
         } else if (qstrnicmp(record, "REF", 3) == 0) {
             AddRefToBounds(record);
         } else if (cap && qstrnicmp(record, "CPH", 3) == 0) {

@@ -161,6 +161,10 @@ public:
 protected:
     // The KAP header scan; with a CAP provider, the CAP reader's differences.
     bool ReadPlainHeaderCatalogueInfo(const char* path, class CapProvider* cap);
+    // The identity records that every reader of a KAP-style header takes alike
+    // (BSB title and size, KNP scale/datum/projection/skew, KNQ, CED); false for
+    // any other record. The size flag is set when RA= gives a positive size.
+    bool ReadKapIdentityRecord(const char* record, const char* values, bool& haveSize);
     // Stores the path and the chart id (the file name less its extension);
     // false when the path does not fit its field.
     bool SetPathAndId(const char* path);

@@ -114,44 +114,14 @@ bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrd
     const char* values = std::strlen(record) >= 4 ? record + 4 : "";
     char text[256];
     auto is = [&](const char* keyword) { return qstrnicmp(record, keyword, 3) == 0; };
-    if (is("BSB")) {
-        KapCopyField(values, "NA=", text, sizeof text);
-        Title = text;
-        const char* p = KapFindField(values, "RA=");
-        int w = 0, h = 0;
-        if (p && KapParseInt(p, w) && *p == ',' && KapParseInt(++p, h) && w > 0 && h > 0) {
-            ImageWidth = w;
-            ImageHeight = h;
-            st.haveSize = true;
+    if (ReadKapIdentityRecord(record, values, st.haveSize)) {
+        if (is("KNP")) {
+            if (KapCopyField(values, "UN=", text, sizeof text))
+                DepthUnit = DepthUnitCodeFromName(text);
+            SoundingDatumDiffers = KapCopyField(values, "SD=", text, sizeof text)
+                ? SoundingDatumDiffersFromMllw(text)
+                : 1;
         }
-    } else if (is("KNP")) {
-        if (const char* p = KapFindField(values, "SC="))
-            KapParseReal(p, Scale);
-        if (KapCopyField(values, "GD=", text, sizeof text))
-            Datum = DatumCodeFromName(text);
-        if (KapCopyField(values, "PR=", text, sizeof text))
-            Projection = ProjectionCodeFromName(text);
-        if (const char* p = KapFindField(values, "PP="))
-            KapParseReal(p, ProjectionParameter);
-        if (const char* p = KapFindField(values, "SK="))
-            KapParseReal(p, SkewAngle);
-        if (KapCopyField(values, "UN=", text, sizeof text))
-            DepthUnit = DepthUnitCodeFromName(text);
-        SoundingDatumDiffers = KapCopyField(values, "SD=", text, sizeof text)
-            ? SoundingDatumDiffersFromMllw(text)
-            : 1;
-    } else if (is("KNQ")) {
-        if (const char* p = KapFindField(values, "P2="))
-            KapParseReal(p, P2);
-        if (const char* p = KapFindField(values, "P3="))
-            KapParseReal(p, P3);
-    } else if (is("CED")) {
-        if (const char* p = KapFindField(values, "SE="))
-            KapParseInt(p, Edition);
-        if (const char* p = KapFindField(values, "RE="))
-            KapParseInt(p, Revision);
-        if (KapCopyField(values, "ED=", text, sizeof text))
-            EditionDate = text;
     } else if (is("IFM")) {
         const char* p = values;
         KapParseInt(p, Depth);
