@@ -26,6 +26,9 @@ GeoCanvas::GeoCanvas(const ViewServices& services) : Services_(services)
         ScrollOriginY_ = BaseGrid_->GetImageHeight() / 2;
     }
     Quilting_ = Settings.ChartQuilt;
+    // A new view starts with no alarm counted as recently raised.
+    if (Services_.Alarms)
+        Services_.Alarms->ClearTimes();
 }
 
 GeoCanvas::~GeoCanvas()

@@ -5,6 +5,7 @@
 #include "charts/Atlas.h"
 #include "charts/Gridmap.h"
 #include "charts/Maptechmap.h"
+#include "charts/Noaacapmap.h"
 #include "charts/Noaamap.h"
 #include "charts/Softchartmap.h"
 #include "geo/Georegion.h"
@@ -144,6 +145,8 @@ std::unique_ptr<ViewChart> MapChartFactory::LoadChart(int kind, const QString& p
         map = std::make_unique<MaptechMap>();
     else if (kind == KindSoftChart)
         map = std::make_unique<SoftChartMap>();
+    else if (kind == KindNoaaCap)
+        map = std::make_unique<NoaaCapMap>();
     if (!map || !map->Load(path.toLocal8Bit().constData()))
         return nullptr;
     return std::make_unique<MapViewChart>(std::move(map));
