@@ -1,11 +1,20 @@
 // AIS payload decoding: one million real payloads, 80 % position reports
 // (ids 1, 3 and 18) and 20 % static data (ids 5 and 24), in messages per
-// second.
+// second; beside it gpsd's gpsdecode on the same million messages written as
+// VDM sentences (its figure also holds the sentence layer, its output and
+// starting the process once per pass). The ratio ours / gpsdecode closes the
+// output.
 #include <benchmark/benchmark.h>
 
+#include "PeerRatio.h"
+#include "links/Sentence.h"
 #include "traffic/Ais.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,8 +84,58 @@ void BM_AisDecodeMillion(benchmark::State& state)
         benchmark::Counter::kIsRate);
 }
 
+BENCHMARK(BM_AisDecodeMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "!AIVDM,...*hh" with its checksum.
+std::string Sentence(int count, int number, const std::string& sequence, const std::string& payload,
+                     int fillBits)
+{
+    const std::string body = "AIVDM," + std::to_string(count) + "," + std::to_string(number) + "," +
+                             sequence + ",A," + payload + "," + std::to_string(fillBits);
+    return "!" + body + "*" + NmeaChecksum(body) + "\n";
+}
+
+// The same million payloads as sentences of at most 60 payload characters,
+// in a file for gpsdecode's standard input.
+QString MillionSentencesFile(QTemporaryDir& dir)
+{
+    std::string text;
+    int sequence = 0;
+    for (const Prepared& p : MillionPayloads()) {
+        const std::string payload(p.text, static_cast<std::size_t>(p.length));
+        if (payload.size() <= 60) {
+            text += Sentence(1, 1, "", payload, p.fillBits);
+            continue;
+        }
+        const std::string id = std::to_string(sequence);
+        sequence = (sequence + 1) % 10;
+        text += Sentence(2, 1, id, payload.substr(0, 60), 0);
+        text += Sentence(2, 2, id, payload.substr(60), p.fillBits);
+    }
+    const QString path = dir.filePath(QStringLiteral("million.aivdm"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), static_cast<qint64>(text.size())) < 0)
+        return {};
+    return path;
+}
+
+void BM_GpsdecodeMillion(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.isValid() ? MillionSentencesFile(dir) : QString();
+    bench::RunToolOnFile(state, "gpsdecode", "gpsd-clients", path, 1000000);
+}
+BENCHMARK(BM_GpsdecodeMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
-BENCHMARK(BM_AisDecodeMillion)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("AIS payloads (1M)", "BM_AisDecodeMillion/real_time", "BM_GpsdecodeMillion/real_time",
+                        "gpsdecode", "messages/s");
+    benchmark::Shutdown();
+    return 0;
+}

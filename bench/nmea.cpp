@@ -11,6 +11,7 @@
 // output.
 #include <benchmark/benchmark.h>
 
+#include "PeerRatio.h"
 #include "links/Nmea.h"
 #include "links/Sentence.h"
 #include "traffic/Ais.h"
@@ -18,12 +19,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -162,23 +159,8 @@ BENCHMARK(BM_AisSentenceToMessage)->Unit(benchmark::kMillisecond)->UseRealTime()
 // gpsdecode on the same file, one process per pass.
 void RunGpsdecode(benchmark::State& state, const Input& in)
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
-    if (tool.isEmpty()) {
-        state.SkipWithError("gpsdecode not installed (Debian package gpsd-clients)");
-        return;
-    }
-    if (in.path.isEmpty() || in.lines.empty()) {
-        state.SkipWithError("input not found under VELMORA_TEST_DATA");
-        return;
-    }
-    const std::string command = "'" + tool.toStdString() + "' < '" + in.path.toStdString() + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("gpsdecode failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.lines.size()));
+    bench::RunToolOnFile(state, "gpsdecode", "gpsd-clients", in.lines.empty() ? QString() : in.path,
+                         static_cast<std::int64_t>(in.lines.size()));
 }
 
 void BM_GpsdecodeHakefjord(benchmark::State& state)
@@ -193,46 +175,17 @@ void BM_GpsdecodeAis(benchmark::State& state)
 }
 BENCHMARK(BM_GpsdecodeAis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints what it is given and keeps every benchmark's rate.
-class RateReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (!run.error_occurred && it != run.counters.end())
-                rates[run.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
-
-void PrintRatio(const RateReporter& reporter, const char* what, const std::string& ours,
-                const std::string& peer)
-{
-    const auto o = reporter.rates.find(ours);
-    const auto p = reporter.rates.find(peer);
-    if (o == reporter.rates.end() || p == reporter.rates.end() || p->second <= 0) {
-        std::printf("%s: no ratio (a benchmark did not run)\n", what);
-        return;
-    }
-    std::printf("%s: ours %.0f lines/s, gpsdecode %.0f lines/s, ratio %.2f\n", what, o->second, p->second,
-                o->second / p->second);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "Hakefjord.log recognition and parsing", "BM_RecogniseAndParseHakefjord/real_time",
-               "BM_GpsdecodeHakefjord/real_time");
-    PrintRatio(reporter, "AIS sentence to decoded message (1M lines)", "BM_AisSentenceToMessage/real_time",
-               "BM_GpsdecodeAis/real_time");
+    reporter.PrintRatio("Hakefjord.log recognition and parsing", "BM_RecogniseAndParseHakefjord/real_time",
+                        "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "lines/s");
+    reporter.PrintRatio("AIS sentence to decoded message (1M lines)", "BM_AisSentenceToMessage/real_time",
+                        "BM_GpsdecodeAis/real_time", "gpsdecode", "lines/s");
     benchmark::Shutdown();
     return 0;
 }
