@@ -203,7 +203,10 @@ std::optional<double> Number(const QJsonObject& o, const char* key)
 }
 
 // One single-precision step at a value; a reference printed from floats is
-// no closer than that (1.5e-5 degree beyond 128 degrees of longitude).
+// no closer than that (1.5e-5 degree beyond 128 degrees of longitude). libais
+// divides the raw value as a float: at 161.88 degrees (raw -97128830, eight
+// raw units to a float step) it prints -161.8813934 where the exact value is
+// -161.8813833, 1.01e-5 apart.
 double FloatStep(double value)
 {
     const float f = static_cast<float>(std::fabs(value));
@@ -558,6 +561,11 @@ TEST(AisRealTraffic, DecodesLikeTheReferences)
         for (const Decoded& d : messages) {
             if (d.id >= 0 && !IsDecodedId(d.id)) {
                 EXPECT_EQ(d.message, nullptr) << "id " << d.id << " is not decoded here";
+            } else if (d.id >= 0) {
+                // Also a part or message that no reference line takes (a
+                // repeated or orphan message 24 part) decodes.
+                EXPECT_TRUE(d.message != nullptr || RefusalIsPrescribed(d))
+                    << path.toStdString() << " line " << d.source.line << ": id " << d.id << " refused";
             }
         }
         for (const QString& reference : references)
