@@ -11,8 +11,10 @@
 //   at most size - 1 Windows-1252 bytes);
 // - writing creates the section and the file (not its folder); files are
 //   Windows-1252 with CR LF line ends.
-// Each write replaces the file at once (written beside it and renamed, so no
-// half file is ever left); FlushPrivateProfile makes written files durable.
+// Each write goes through to the file at once, rewritten in place with its
+// space reserved first (so a full disk fails before anything is overwritten);
+// FlushPrivateProfile makes written files durable: written beside themselves,
+// synced and renamed into place.
 // Parsed files are kept in memory and checked against the file on every
 // call, so a file emptied, replaced or edited by anyone reads anew.
 // Safe to call from any thread.

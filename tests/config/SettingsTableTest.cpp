@@ -2,6 +2,7 @@
 
 #include "config/SettingsTable.h"
 #include "platform/StringTable.h"
+#include "shell/Globals.h"
 
 #include <QString>
 #include <cstring>
@@ -197,6 +198,23 @@ std::string Where(const SettingsField& f)
     return "[" + std::string(f.Section) + "] " + std::string(f.Key);
 }
 
+// Every field of the record, as the table reaches it, is zero, false or empty.
+void ExpectEveryFieldZero(SettingsRecord& s)
+{
+    for (const SettingsField& f : SettingsFields()) {
+        const SettingsValue v = LoadSettingsValue(f.Field(s));
+        const bool zero = std::visit(
+            [](const auto& x) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string_view>)
+                    return x.empty();
+                else
+                    return x == std::decay_t<decltype(x)>{};
+            },
+            v);
+        EXPECT_TRUE(zero) << f.Name;
+    }
+}
+
 } // namespace
 
 TEST(SettingsTable, CoversEveryMemberOfTheRecordOnce)
@@ -330,18 +348,13 @@ TEST(SettingsDefaults, ResetZeroesEveryField)
     SettingsRecord s{};
     FillSettingsDefaults(s);
     ResetSettings(s);
-    for (const SettingsField& f : SettingsFields()) {
-        const SettingsValue v = LoadSettingsValue(f.Field(s));
-        const bool zero = std::visit(
-            [](const auto& x) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string_view>)
-                    return x.empty();
-                else
-                    return x == decltype(x){};
-            },
-            v);
-        EXPECT_TRUE(zero) << f.Name;
-    }
+    ExpectEveryFieldZero(s);
+}
+
+// Nothing fills the program-wide record before its loaders run.
+TEST(SettingsDefaults, ProgramWideRecordStartsZeroFilled)
+{
+    ExpectEveryFieldZero(Settings);
 }
 
 TEST(SettingsDefaults, PresetsOfTheOptionsPartSetOnlyTheirFields)

@@ -230,6 +230,16 @@ TEST(BufferedFile, RealChartHeadersMatchGdal)
                              .value(QStringLiteral("gcpList")).toArray().size();
         EXPECT_GT(refs, 0);
         EXPECT_EQ(refs, gcps);
+
+        // Read with the callers' 256-byte buffers, a record longer than that
+        // (the joined CRR records of some charts) is cut to 255 characters and
+        // consumed whole: every record is the start of the full one.
+        const std::string file = chart.path.toLocal8Bit().toStdString();
+        const std::vector<std::string> full = ReadAllRecords(file, 4096);
+        const std::vector<std::string> cut = ReadAllRecords(file, 256);
+        ASSERT_EQ(cut.size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i)
+            EXPECT_EQ(cut[i], full[i].substr(0, 255)) << "record " << i;
     }
 }
 
