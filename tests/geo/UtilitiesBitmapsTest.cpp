@@ -316,13 +316,21 @@ TEST(UtilitiesBitmaps, RotateDibFollowsTheExactMapping)
         const float cf = static_cast<float>(std::cos(r)), sf = static_cast<float>(std::sin(r));
         const int x0 = static_cast<int>(sw / 2 - static_cast<float>((c.w / 2) * cf) - static_cast<float>((c.h / 2) * sf));
         const int y0 = static_cast<int>(sh / 2 - static_cast<float>((c.h / 2) * cf) + static_cast<float>((c.w / 2) * sf));
-        int checked = 0, zeroOutside = 0, outside = 0;
+        int checked = 0, zeroOutside = 0, outside = 0, exact = 0, wrongExact = 0;
         for (int j = 0; j < c.h; ++j) {
             const uint8_t* row = DibRow(out, j);
             for (int i = 0; i < c.w; ++i) {
                 const double ex = x0 + i * std::cos(r) + j * std::sin(r);
                 const double ey = y0 - i * std::sin(r) + j * std::cos(r);
                 const int nx = static_cast<int>(std::floor(ex + 0.5)), ny = static_cast<int>(std::floor(ey + 0.5));
+                if (c.tolerance == 0) {
+                    // a whole-pixel mapping: every pixel exact, the edge rule included
+                    // (the source's first column and top row count as outside)
+                    const bool out = nx <= 0 || nx >= sw || ny <= 0 || ny >= sh;
+                    const int expected = out ? 0 : ((nx & 15) | ((ny & 15) << 4));
+                    ++exact;
+                    wrongExact += row[i] != expected;
+                }
                 if (nx < -3 || nx > sw + 3 || ny < -3 || ny > sh + 3) {
                     ++outside;
                     zeroOutside += row[i] == 0;
@@ -337,6 +345,8 @@ TEST(UtilitiesBitmaps, RotateDibFollowsTheExactMapping)
         }
         EXPECT_GT(checked, c.w * c.h / 3);
         EXPECT_EQ(zeroOutside, outside);
+        EXPECT_EQ(wrongExact, 0);
+        EXPECT_EQ(exact, c.tolerance == 0 ? c.w * c.h : 0);
     }
 }
 
