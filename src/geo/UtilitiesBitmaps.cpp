@@ -727,9 +727,12 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
     // source rows from the top, wherever the block keeps them
     const int64_t stride = DibRowBytes(sw, 8);
     const auto* srcBits = reinterpret_cast<const uint8_t*>(dib.constData()) + DibBitsOffset(src);
-    auto sourceRow = [&](int yFromTop) {
-        return srcBits + (src.height > 0 ? int64_t(sh - 1 - yFromTop) : int64_t(yFromTop)) * stride;
-    };
+    std::vector<const uint8_t*> sourceRows(static_cast<size_t>(sh));
+    for (int y = 0; y < sh; ++y)
+        sourceRows[static_cast<size_t>(y)] = srcBits + (src.height > 0 ? int64_t(sh - 1 - y) : int64_t(y)) * stride;
+    // inside means 1 <= x < sw and 1 <= y < sh: the first column and the top
+    // row count as outside
+    const auto insideX = static_cast<unsigned>(sw - 1), insideY = static_cast<unsigned>(sh - 1);
 
     Walk rowWalk(s, c, height);
     int rowX = x0, rowY = y0;
@@ -738,7 +741,9 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
         Walk pixelWalk(c, -s, width);
         int x = rowX, y = rowY;
         for (int i = 0; i < width; ++i) {
-            dst[i] = (x <= 0 || x >= sw || y <= 0 || y >= sh) ? 0 : sourceRow(y)[x];
+            dst[i] = (static_cast<unsigned>(x - 1) < insideX && static_cast<unsigned>(y - 1) < insideY)
+                         ? sourceRows[static_cast<size_t>(y)][x]
+                         : 0;
             if (alongRow[i])
                 pixelWalk.Step(x, y);
         }
