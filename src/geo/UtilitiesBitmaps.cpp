@@ -86,7 +86,7 @@ int NearestColour(QRgb c, const QRgb* list, int count)
     return best;
 }
 
-// Shift and width of a bit-field mask, to scale its value to 0..255.
+// Shift and width of a bit-field mask, to bring its value to 0..255.
 struct MaskField {
     int shift = 0;
     int bits = 0;
@@ -108,9 +108,11 @@ struct MaskField {
         if (bits == 0)
             return 0;
         const uint32_t v = (pixel >> shift) & ((bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1));
+        // a short field takes the high bits of the byte, as the system's own
+        // drawing does (5-bit white is 248)
         if (bits >= 8)
             return static_cast<int>(v >> (bits - 8));
-        return static_cast<int>((v * 255) / ((1u << bits) - 1));
+        return static_cast<int>(v << (8 - bits));
     }
 };
 

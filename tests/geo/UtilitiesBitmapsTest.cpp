@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "TestSupport.h"
 #include "geo/Utilities.h"
@@ -28,10 +29,16 @@ void ExpectSamePicture(const QImage& ours, const QImage& reference, const QStrin
     ASSERT_FALSE(reference.isNull()) << what.toStdString();
     ASSERT_EQ(ours.size(), reference.size()) << what.toStdString();
     int wrong = 0;
+    QString first;
     for (int y = 0; y < ours.height(); ++y)
         for (int x = 0; x < ours.width(); ++x)
-            wrong += (ours.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF);
-    EXPECT_EQ(wrong, 0) << what.toStdString();
+            if ((ours.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF) && wrong++ == 0)
+                first = QStringLiteral("first at %1,%2: %3, reference %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(ours.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                            .arg(reference.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    EXPECT_EQ(wrong, 0) << what.toStdString() << " " << first.toStdString();
 }
 
 // A small 40-byte-header BMP file, built byte by byte.
@@ -168,8 +175,13 @@ TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
     };
     QByteArray rle8 = QByteArray::fromHex("0305" "0000" "0109" "0200" "0001" "0001"); // run, eol, pixel, delta, end
     QByteArray rle4 = QByteArray::fromHex("03a5" "0000" "0003" "7c400000" "0001"); // run, eol, absolute of 3, end
+    // 2 x 2 at 16 bits: red, green / blue, white in 5-6-5 with masks, 5-5-5 without
+    const QByteArray masks565 = QByteArray::fromHex("00f80000" "e0070000" "1f000000");
+    const QByteArray pixels16 = QByteArray::fromHex("00f8e007" "1f00ffff");
     const Case cases[] = {
         {"plain", BmpBytes(40, 3, 2, 8, 0, table, pixels), true},
+        {"16-bit fields", BmpBytes(40, 2, 2, 16, 3, masks565, pixels16), true},
+        {"16-bit", BmpBytes(40, 2, 2, 16, 0, QByteArray(), pixels16), true},
         {"image size lies", BmpBytes(40, 3, 2, 8, 0, table, pixels, 0x7FFFFFF0u), true},
         {"top-down", BmpBytes(40, 3, -2, 8, 0, table, pixels), true},
         {"colours used beyond 2^bits", BmpBytes(40, 3, 2, 8, 0, table, pixels, 0, 100000), true, "plain"},
@@ -201,9 +213,9 @@ TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
         BitmapInfoHeader h;
         ASSERT_TRUE(DibHeaderOf(dib, h));
         EXPECT_GT(h.height, 0);
-        EXPECT_EQ(h.compression, 0u);
+        EXPECT_EQ(h.compression, std::string_view(c.name) == "16-bit fields" ? 3u : 0u);
         EXPECT_EQ(h.sizeImage, uint32_t(DibImageBytes(h)));
-        EXPECT_EQ(dib.size(), 40 + 4 * u.DibNumColors(h) + DibImageBytes(h));
+        EXPECT_EQ(dib.size(), DibBitsOffset(h) + DibImageBytes(h));
         // Qt reads the accepted cases too: the pictures agree
         const QString reference = c.sameAs ? dir.filePath(QString::fromLatin1(c.sameAs) + QStringLiteral(".bmp")) : path;
         ExpectSamePicture(u.DibToBitmap(dib, nullptr), QImage(reference), QString::fromLatin1(c.name));
