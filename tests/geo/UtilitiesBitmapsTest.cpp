@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "KapCharts.h"
 #include "TestSupport.h"
 #include "geo/Utilities.h"
 #include "shell/Log.h"
@@ -111,6 +115,69 @@ TEST(UtilitiesBitmaps, SaveAndReadGiveBackTheBlockAtEveryDepth)
         EXPECT_EQ(back, dib);
         // and Qt's own reader sees the same picture in the file
         ExpectSamePicture(u.DibToBitmap(back, nullptr), QImage(path), path);
+    }
+}
+
+// The real charts' pictures (GDAL's decode) written as BMP files at the
+// smallest depth that holds their colours and read back, in bands of rows: the
+// raster read back hashes to the reference value of each chart, and Qt's
+// reader sees the same pixels in our files.
+TEST(UtilitiesBitmaps, RealChartPicturesRoundTripThroughBmpFiles)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const auto charts = testsupport::ListedKapCharts();
+    ASSERT_FALSE(charts.empty());
+    QTemporaryDir dir;
+    const Utilities u;
+    constexpr int kBand = 509; // rows per file; odd, so the last band is short
+    for (const auto& chart : charts) {
+        SCOPED_TRACE(chart.name.toStdString());
+        // the largest charts are past Qt's default allocation limit of 256 MB
+        const int oldLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1024);
+        QImageReader reader(QDir(chart.referenceDir).filePath(chart.name + QStringLiteral(".rgb.png")));
+        const QImage reference = reader.read().convertToFormat(QImage::Format_RGB32);
+        QImageReader::setAllocationLimit(oldLimit);
+        ASSERT_FALSE(reference.isNull()) << reader.errorString().toStdString();
+        ASSERT_EQ(int64_t(reference.width()) * reference.height() * 3, chart.rgbBytes);
+
+        // the chart's own colours, in the order met
+        Palette colours;
+        QHash<QRgb, int> seen;
+        QRgb last = 0; // not opaque: no pixel is it
+        for (int y = 0; y < reference.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+            for (int x = 0; x < reference.width(); ++x) {
+                const QRgb c = line[x] | 0xFF000000u;
+                if (c != last && !seen.contains(c)) {
+                    seen.insert(c, 0);
+                    colours.append(c);
+                }
+                last = c;
+            }
+        }
+        ASSERT_LE(colours.size(), 256);
+        const int bits = colours.size() <= 2 ? 1 : colours.size() <= 16 ? 4 : 8;
+
+        QCryptographicHash raster(QCryptographicHash::Sha256);
+        const QString path = dir.filePath(chart.name + QStringLiteral(".bmp"));
+        for (int top = 0; top < reference.height(); top += kBand) {
+            const QImage band = reference.copy(0, top, reference.width(), std::min(kBand, reference.height() - top));
+            const DibBlock dib = u.BitmapToDib(band, DibRgb, bits, &colours);
+            ASSERT_FALSE(dib.isNull());
+            ASSERT_TRUE(u.SaveDib(path, dib));
+            EXPECT_EQ(QFileInfo(path).size(),
+                      14 + 40 + 4 * (int64_t(1) << bits) + DibRowBytes(band.width(), bits) * band.height());
+            const DibBlock back = u.ReadDibFile(path);
+            ASSERT_EQ(back, dib);
+            const QImage ours = u.DibToBitmap(back, nullptr).convertToFormat(QImage::Format_RGB888);
+            ASSERT_EQ(ours.size(), band.size());
+            for (int y = 0; y < ours.height(); ++y)
+                raster.addData(QByteArrayView(reinterpret_cast<const char*>(ours.constScanLine(y)), ours.width() * 3));
+            if (top == 0) // the independent reader on one band of each chart
+                ExpectSamePicture(QImage(path), band, chart.name);
+        }
+        EXPECT_EQ(QString::fromLatin1(raster.result().toHex()), chart.rgbSha256);
     }
 }
 
