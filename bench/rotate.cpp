@@ -3,6 +3,10 @@
 // view's diagonal), which is what a rotated chart view renders first.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
 
 #include "geo/Utilities.h"
@@ -23,14 +27,21 @@ DibBlock Source(int side)
     return dib;
 }
 
+constexpr int kWidth = 1920, kHeight = 1080;
+
+// The side of the square source whose turned copy covers the whole view
+// (2121 at 45 degrees).
+int SourceSide(double angle)
+{
+    const double c = std::fabs(std::cos(angle * M_PI / 180)), s = std::fabs(std::sin(angle * M_PI / 180));
+    return static_cast<int>(std::ceil(std::max(kWidth * c + kHeight * s, kWidth * s + kHeight * c)));
+}
+
 void RotateToView(benchmark::State& state)
 {
     const double angle = static_cast<double>(state.range(0));
-    const int width = 1920, height = 1080;
-    // the square source whose turned copy covers the whole view (2121 at 45 degrees)
-    const double c = std::fabs(std::cos(angle * M_PI / 180)), s = std::fabs(std::sin(angle * M_PI / 180));
-    const int side = static_cast<int>(std::ceil(std::max(width * c + height * s, width * s + height * c)));
-    const DibBlock source = Source(side);
+    const int width = kWidth, height = kHeight;
+    const DibBlock source = Source(SourceSide(angle));
     const Utilities u;
     for (auto _ : state) {
         DibBlock view = u.RotateDib(angle, source, width, height);
@@ -43,6 +54,37 @@ void RotateToView(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(RotateToView)->Arg(45)->Arg(10)->Arg(90)->Unit(benchmark::kMillisecond);
+// For comparison: Qt's own nearest-pixel rotation of the same picture, drawn
+// turned about the view's centre into a 1920 x 1080 RGB32 image (what the view
+// would do with a QPainter transform instead of turning the 8-bit block).
+void QtRotateToView(benchmark::State& state)
+{
+    const double angle = static_cast<double>(state.range(0));
+    const int side = SourceSide(angle);
+    const DibBlock dib = Source(side);
+    QImage source(side, side, QImage::Format_Indexed8);
+    source.setColorTable(DibColours(dib));
+    for (int y = 0; y < side; ++y)
+        std::copy_n(DibRow(dib, y), side, source.scanLine(y));
+    QImage view(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.fill(Qt::black);
+        QPainter painter(&view);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.translate(kWidth / 2.0, kHeight / 2.0);
+        painter.rotate(angle);
+        painter.drawImage(QPointF(-side / 2.0, -side / 2.0), source);
+        painter.end();
+        benchmark::DoNotOptimize(view.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Qt's raster engine may spread a transformed draw over threads: the CPU time
+// of the whole process is what both are measured by.
+BENCHMARK(RotateToView)->Arg(45)->Arg(10)->Arg(90)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(QtRotateToView)->Arg(45)->Arg(10)->Arg(90)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -314,7 +314,9 @@ bool GeoObject::DeadReckon(double seconds)
     // near the pole the meridians converge; the positions stop at 89.9, where
     // the cosine is still far from zero
     const double departure = std::max(std::cos(latitude * Pi / 180.0), 1e-9);
-    double newLatitude = latitude + northing / 60.0;
+    // the latitude runs round its meridian circle: a whole turn brings it back
+    // where it was, so a long step cannot end beyond a pole
+    double newLatitude = std::remainder(latitude + northing / 60.0, 360.0);
     double longitudeMinutes = easting / departure;
     // over a pole: the latitude comes back down on the meridian opposite
     if (newLatitude > 90.0) {

@@ -35,6 +35,17 @@ QColor PlainColour(int red, int green, int blue)
     return QColor(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
 }
 
+// An outline coordinate times the symbol zoom, truncated; a zoom out of all
+// reason keeps the point within the pixel range the drawing takes.
+int ZoomedPixel(int value, double zoom)
+{
+    constexpr double kLimit = 1 << 24;
+    const double v = value * zoom;
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
 // The polyline and its closing segment from the last point to the first.
 void DrawClosedPolyline(DeviceContext& dc, const QPoint* points, int count)
 {
@@ -113,8 +124,10 @@ bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle,
 
     std::vector<QPoint> points(Outline.size());
     for (size_t i = 0; i < Outline.size(); ++i)
-        points[i] = QPoint(static_cast<int>(Outline[i].x() * SymbolZoom), static_cast<int>(Outline[i].y() * SymbolZoom));
-    if (OrientedSymbol) {
+        points[i] = QPoint(ZoomedPixel(Outline[i].x(), SymbolZoom), ZoomedPixel(Outline[i].y(), SymbolZoom));
+    // an angle that is not a number (a heading not yet known upstream) leaves
+    // the outline as it stands
+    if (OrientedSymbol && std::isfinite(angle)) {
         // the outline's bow is up (90); turn it onto the screen angle
         double turn = std::trunc(angle - 90.0);
         if (turn < 0.0)

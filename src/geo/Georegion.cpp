@@ -73,7 +73,10 @@ int GeoRegion::AddPoint(double latitude, double longitude)
         delete point;
         return -1;
     }
-    RecomputeBounds();
+    // The box always covers exactly the points before an append, so widening
+    // it by the new point is the recomputed box, without a walk over all the
+    // points (regions of imported outlines and tracks are built point by point).
+    Widen(*point);
     return Points.Count() - 1;
 }
 

@@ -86,7 +86,7 @@ int NearestColour(QRgb c, const QRgb* list, int count)
     return best;
 }
 
-// Shift and width of a bit-field mask, to scale its value to 0..255.
+// Shift and width of a bit-field mask, to bring its value to 0..255.
 struct MaskField {
     int shift = 0;
     int bits = 0;
@@ -108,9 +108,11 @@ struct MaskField {
         if (bits == 0)
             return 0;
         const uint32_t v = (pixel >> shift) & ((bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1));
+        // a short field takes the high bits of the byte, as the system's own
+        // drawing does (5-bit white is 248)
         if (bits >= 8)
             return static_cast<int>(v >> (bits - 8));
-        return static_cast<int>((v * 255) / ((1u << bits) - 1));
+        return static_cast<int>(v << (8 - bits));
     }
 };
 
@@ -727,9 +729,12 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
     // source rows from the top, wherever the block keeps them
     const int64_t stride = DibRowBytes(sw, 8);
     const auto* srcBits = reinterpret_cast<const uint8_t*>(dib.constData()) + DibBitsOffset(src);
-    auto sourceRow = [&](int yFromTop) {
-        return srcBits + (src.height > 0 ? int64_t(sh - 1 - yFromTop) : int64_t(yFromTop)) * stride;
-    };
+    std::vector<const uint8_t*> sourceRows(static_cast<size_t>(sh));
+    for (int y = 0; y < sh; ++y)
+        sourceRows[static_cast<size_t>(y)] = srcBits + (src.height > 0 ? int64_t(sh - 1 - y) : int64_t(y)) * stride;
+    // inside means 1 <= x < sw and 1 <= y < sh: the first column and the top
+    // row count as outside
+    const auto insideX = static_cast<unsigned>(sw - 1), insideY = static_cast<unsigned>(sh - 1);
 
     Walk rowWalk(s, c, height);
     int rowX = x0, rowY = y0;
@@ -738,7 +743,9 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
         Walk pixelWalk(c, -s, width);
         int x = rowX, y = rowY;
         for (int i = 0; i < width; ++i) {
-            dst[i] = (x <= 0 || x >= sw || y <= 0 || y >= sh) ? 0 : sourceRow(y)[x];
+            dst[i] = (static_cast<unsigned>(x - 1) < insideX && static_cast<unsigned>(y - 1) < insideY)
+                         ? sourceRows[static_cast<size_t>(y)][x]
+                         : 0;
             if (alongRow[i])
                 pixelWalk.Step(x, y);
         }

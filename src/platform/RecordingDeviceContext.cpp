@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The vertices handed to a drawing call (none for a null array).
+std::vector<QPoint> Vertices(const QPoint* points, int count)
+{
+    if (!points || count <= 0)
+        return {};
+    return std::vector<QPoint>(points, points + count);
+}
+
+} // namespace
+
 void RecordingDeviceContext::Note(DrawCall::Kind kind, std::vector<QPoint> points, const Brush& brush,
                                   const QString& text)
 {
@@ -16,13 +28,13 @@ void RecordingDeviceContext::LineTo(int x, int y)
 
 void RecordingDeviceContext::Polyline(const QPoint* points, int count)
 {
-    Note(DrawCall::Polyline, std::vector<QPoint>(points, points + std::max(count, 0)), CurrentBrush());
+    Note(DrawCall::Polyline, Vertices(points, count), CurrentBrush());
     DeviceContext::Polyline(points, count);
 }
 
 void RecordingDeviceContext::Polygon(const QPoint* points, int count)
 {
-    Note(DrawCall::Polygon, std::vector<QPoint>(points, points + std::max(count, 0)), CurrentBrush());
+    Note(DrawCall::Polygon, Vertices(points, count), CurrentBrush());
     DeviceContext::Polygon(points, count);
 }
 

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "PictureCheck.h"
 #include "TestSupport.h"
 #include "geo/Geoobject.h"
@@ -163,6 +165,8 @@ TEST(GeoObjectSymbols, DrawingRules)
         {"oriented east", true, true, false, false, 1, 0, {DrawCall::Polygon}, {{110, 100}, {95, 105}, {95, 95}}, Pen(), Brush::Solid(Qt::white)},
         {"oriented west", true, true, false, false, 1, 180, {DrawCall::Polygon}, {{90, 100}, {105, 95}, {105, 105}}, Pen(), Brush::Solid(Qt::white)},
         {"oriented up turns nothing", true, true, false, false, 1, 90.7, {DrawCall::Polygon}, {{100, 90}, {105, 105}, {95, 105}}, Pen(), Brush::Solid(Qt::white)},
+        {"an angle that is not a number turns nothing", true, true, false, false, 1, std::nan(""), {DrawCall::Polygon}, {{100, 90}, {105, 105}, {95, 105}}, Pen(), Brush::Solid(Qt::white)},
+        {"a zoom out of reason stays in range", true, false, false, false, 1e300, 90, {DrawCall::Polygon}, {{100, 100 - (1 << 24)}, {100 + (1 << 24), 100 + (1 << 24)}, {100 - (1 << 24), 100 + (1 << 24)}}, Pen(), Brush::Solid(Qt::white)},
         {"protected: disc first", true, false, true, false, 1, 90, {DrawCall::Ellipse, DrawCall::Polygon}, {{100, 90}, {105, 105}, {95, 105}}, Pen(), Brush::Solid(Qt::white)},
     };
     for (const Case& c : cases) {

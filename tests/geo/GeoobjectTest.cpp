@@ -149,6 +149,9 @@ TEST(GeoObject, DeadReckoning)
         // over the north pole: back down the opposite meridian
         {89.5, 10, 0, 60, 3600, 89.5, -170},
         {-89.5, -100, 180, 60, 3600, -89.5, 80},
+        // a step longer than half a meridian: over the pole and far down the other side
+        {10, 20, 0, 60, 3600 * 190, -20, -160},
+        {10, 20, 0, 60, 3600 * 360, 10, 20},
         // across the date line the longitude comes back into range
         {0, 179.5, 90, 60, 3600, 0, -179.5},
         {0, -179.5, 270, 60, 3600, 0, 179.5},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "geo/Georegion.h"
 
 namespace {
@@ -160,4 +163,55 @@ TEST(GeoRegion, CopyToKeepsTheClosedFlagButNotTheRouteMark)
     r.ClearClosed();
     ASSERT_TRUE(r.CopyTo(other));
     EXPECT_FALSE(other.IsClosed());
+}
+
+TEST(GeoRegion, BoxCoversExactlyThePointsThroughAnyRunOfEdits)
+{
+    // a long run of mixed edits, some points beyond the limits: after each the
+    // box is the one a walk over the points gives
+    GeoRegion r;
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> latitude(-95, 95), longitude(-185, 185);
+    std::uniform_int_distribution<int> operation(0, 5);
+    for (int step = 0; step < 3000; ++step) {
+        const int count = r.Count();
+        const int index = count > 0 ? static_cast<int>(random() % static_cast<unsigned>(count)) : 0;
+        GeoPoint whole;
+        whole.Lat.AddMinutes(latitude(random) * 60, false);
+        whole.Lon.AddMinutes(longitude(random) * 60, false);
+        switch (count < 3 ? 0 : operation(random)) {
+        case 0:
+            r.AddPoint(latitude(random), longitude(random));
+            break;
+        case 1:
+            r.AppendPoint(whole);
+            break;
+        case 2:
+            r.InsertPoint(index, latitude(random), longitude(random));
+            break;
+        case 3:
+            r.SetPoint(index, latitude(random), longitude(random));
+            break;
+        case 4:
+            r.ReplacePoint(index, whole);
+            break;
+        case 5:
+            r.RemovePoint(index);
+            break;
+        }
+        Box walked{-89.9, 180.0, 89.9, -180.0};
+        for (int i = 0; i < r.Count(); ++i) {
+            double lat, lon;
+            ASSERT_TRUE(r.GetPoint(i, lat, lon));
+            walked.maxLat = std::max(walked.maxLat, lat);
+            walked.minLat = std::min(walked.minLat, lat);
+            walked.maxLon = std::max(walked.maxLon, lon);
+            walked.minLon = std::min(walked.minLon, lon);
+        }
+        const Box b = BoundsOf(r);
+        ASSERT_EQ(b.maxLat, walked.maxLat) << step;
+        ASSERT_EQ(b.minLat, walked.minLat) << step;
+        ASSERT_EQ(b.maxLon, walked.maxLon) << step;
+        ASSERT_EQ(b.minLon, walked.minLon) << step;
+    }
 }

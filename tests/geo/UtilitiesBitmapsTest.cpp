@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
+#include "KapCharts.h"
 #include "TestSupport.h"
 #include "geo/Utilities.h"
 #include "shell/Log.h"
@@ -28,10 +33,16 @@ void ExpectSamePicture(const QImage& ours, const QImage& reference, const QStrin
     ASSERT_FALSE(reference.isNull()) << what.toStdString();
     ASSERT_EQ(ours.size(), reference.size()) << what.toStdString();
     int wrong = 0;
+    QString first;
     for (int y = 0; y < ours.height(); ++y)
         for (int x = 0; x < ours.width(); ++x)
-            wrong += (ours.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF);
-    EXPECT_EQ(wrong, 0) << what.toStdString();
+            if ((ours.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF) && wrong++ == 0)
+                first = QStringLiteral("first at %1,%2: %3, reference %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(ours.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                            .arg(reference.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    EXPECT_EQ(wrong, 0) << what.toStdString() << " " << first.toStdString();
 }
 
 // A small 40-byte-header BMP file, built byte by byte.
@@ -107,6 +118,69 @@ TEST(UtilitiesBitmaps, SaveAndReadGiveBackTheBlockAtEveryDepth)
     }
 }
 
+// The real charts' pictures (GDAL's decode) written as BMP files at the
+// smallest depth that holds their colours and read back, in bands of rows: the
+// raster read back hashes to the reference value of each chart, and Qt's
+// reader sees the same pixels in our files.
+TEST(UtilitiesBitmaps, RealChartPicturesRoundTripThroughBmpFiles)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const auto charts = testsupport::ListedKapCharts();
+    ASSERT_FALSE(charts.empty());
+    QTemporaryDir dir;
+    const Utilities u;
+    constexpr int kBand = 509; // rows per file; odd, so the last band is short
+    for (const auto& chart : charts) {
+        SCOPED_TRACE(chart.name.toStdString());
+        // the largest charts are past Qt's default allocation limit of 256 MB
+        const int oldLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1024);
+        QImageReader reader(QDir(chart.referenceDir).filePath(chart.name + QStringLiteral(".rgb.png")));
+        const QImage reference = reader.read().convertToFormat(QImage::Format_RGB32);
+        QImageReader::setAllocationLimit(oldLimit);
+        ASSERT_FALSE(reference.isNull()) << reader.errorString().toStdString();
+        ASSERT_EQ(int64_t(reference.width()) * reference.height() * 3, chart.rgbBytes);
+
+        // the chart's own colours, in the order met
+        Palette colours;
+        QHash<QRgb, int> seen;
+        QRgb last = 0; // not opaque: no pixel is it
+        for (int y = 0; y < reference.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+            for (int x = 0; x < reference.width(); ++x) {
+                const QRgb c = line[x] | 0xFF000000u;
+                if (c != last && !seen.contains(c)) {
+                    seen.insert(c, 0);
+                    colours.append(c);
+                }
+                last = c;
+            }
+        }
+        ASSERT_LE(colours.size(), 256);
+        const int bits = colours.size() <= 2 ? 1 : colours.size() <= 16 ? 4 : 8;
+
+        QCryptographicHash raster(QCryptographicHash::Sha256);
+        const QString path = dir.filePath(chart.name + QStringLiteral(".bmp"));
+        for (int top = 0; top < reference.height(); top += kBand) {
+            const QImage band = reference.copy(0, top, reference.width(), std::min(kBand, reference.height() - top));
+            const DibBlock dib = u.BitmapToDib(band, DibRgb, bits, &colours);
+            ASSERT_FALSE(dib.isNull());
+            ASSERT_TRUE(u.SaveDib(path, dib));
+            EXPECT_EQ(QFileInfo(path).size(),
+                      14 + 40 + 4 * (int64_t(1) << bits) + DibRowBytes(band.width(), bits) * band.height());
+            const DibBlock back = u.ReadDibFile(path);
+            ASSERT_EQ(back, dib);
+            const QImage ours = u.DibToBitmap(back, nullptr).convertToFormat(QImage::Format_RGB888);
+            ASSERT_EQ(ours.size(), band.size());
+            for (int y = 0; y < ours.height(); ++y)
+                raster.addData(QByteArrayView(reinterpret_cast<const char*>(ours.constScanLine(y)), ours.width() * 3));
+            if (top == 0) // the independent reader on one band of each chart
+                ExpectSamePicture(QImage(path), band, chart.name);
+        }
+        EXPECT_EQ(QString::fromLatin1(raster.result().toHex()), chart.rgbSha256);
+    }
+}
+
 TEST(UtilitiesBitmaps, FixturesAgreeWithAnIndependentDecoder)
 {
     const Utilities u;
@@ -168,8 +242,13 @@ TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
     };
     QByteArray rle8 = QByteArray::fromHex("0305" "0000" "0109" "0200" "0001" "0001"); // run, eol, pixel, delta, end
     QByteArray rle4 = QByteArray::fromHex("03a5" "0000" "0003" "7c400000" "0001"); // run, eol, absolute of 3, end
+    // 2 x 2 at 16 bits: red, green / blue, white in 5-6-5 with masks, 5-5-5 without
+    const QByteArray masks565 = QByteArray::fromHex("00f80000" "e0070000" "1f000000");
+    const QByteArray pixels16 = QByteArray::fromHex("00f8e007" "1f00ffff");
     const Case cases[] = {
         {"plain", BmpBytes(40, 3, 2, 8, 0, table, pixels), true},
+        {"16-bit fields", BmpBytes(40, 2, 2, 16, 3, masks565, pixels16), true},
+        {"16-bit", BmpBytes(40, 2, 2, 16, 0, QByteArray(), pixels16), true},
         {"image size lies", BmpBytes(40, 3, 2, 8, 0, table, pixels, 0x7FFFFFF0u), true},
         {"top-down", BmpBytes(40, 3, -2, 8, 0, table, pixels), true},
         {"colours used beyond 2^bits", BmpBytes(40, 3, 2, 8, 0, table, pixels, 0, 100000), true, "plain"},
@@ -201,9 +280,9 @@ TEST(UtilitiesBitmaps, HeaderFaultsAreReadSoundlyOrRefused)
         BitmapInfoHeader h;
         ASSERT_TRUE(DibHeaderOf(dib, h));
         EXPECT_GT(h.height, 0);
-        EXPECT_EQ(h.compression, 0u);
+        EXPECT_EQ(h.compression, std::string_view(c.name) == "16-bit fields" ? 3u : 0u);
         EXPECT_EQ(h.sizeImage, uint32_t(DibImageBytes(h)));
-        EXPECT_EQ(dib.size(), 40 + 4 * u.DibNumColors(h) + DibImageBytes(h));
+        EXPECT_EQ(dib.size(), DibBitsOffset(h) + DibImageBytes(h));
         // Qt reads the accepted cases too: the pictures agree
         const QString reference = c.sameAs ? dir.filePath(QString::fromLatin1(c.sameAs) + QStringLiteral(".bmp")) : path;
         ExpectSamePicture(u.DibToBitmap(dib, nullptr), QImage(reference), QString::fromLatin1(c.name));
@@ -316,13 +395,21 @@ TEST(UtilitiesBitmaps, RotateDibFollowsTheExactMapping)
         const float cf = static_cast<float>(std::cos(r)), sf = static_cast<float>(std::sin(r));
         const int x0 = static_cast<int>(sw / 2 - static_cast<float>((c.w / 2) * cf) - static_cast<float>((c.h / 2) * sf));
         const int y0 = static_cast<int>(sh / 2 - static_cast<float>((c.h / 2) * cf) + static_cast<float>((c.w / 2) * sf));
-        int checked = 0, zeroOutside = 0, outside = 0;
+        int checked = 0, zeroOutside = 0, outside = 0, exact = 0, wrongExact = 0;
         for (int j = 0; j < c.h; ++j) {
             const uint8_t* row = DibRow(out, j);
             for (int i = 0; i < c.w; ++i) {
                 const double ex = x0 + i * std::cos(r) + j * std::sin(r);
                 const double ey = y0 - i * std::sin(r) + j * std::cos(r);
                 const int nx = static_cast<int>(std::floor(ex + 0.5)), ny = static_cast<int>(std::floor(ey + 0.5));
+                if (c.tolerance == 0) {
+                    // a whole-pixel mapping: every pixel exact, the edge rule included
+                    // (the source's first column and top row count as outside)
+                    const bool out = nx <= 0 || nx >= sw || ny <= 0 || ny >= sh;
+                    const int expected = out ? 0 : ((nx & 15) | ((ny & 15) << 4));
+                    ++exact;
+                    wrongExact += row[i] != expected;
+                }
                 if (nx < -3 || nx > sw + 3 || ny < -3 || ny > sh + 3) {
                     ++outside;
                     zeroOutside += row[i] == 0;
@@ -337,6 +424,8 @@ TEST(UtilitiesBitmaps, RotateDibFollowsTheExactMapping)
         }
         EXPECT_GT(checked, c.w * c.h / 3);
         EXPECT_EQ(zeroOutside, outside);
+        EXPECT_EQ(wrongExact, 0);
+        EXPECT_EQ(exact, c.tolerance == 0 ? c.w * c.h : 0);
     }
 }
 

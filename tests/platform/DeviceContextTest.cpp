@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPixmap>
+
+#include <algorithm>
 
 #include "platform/DeviceContext.h"
 
@@ -198,4 +201,139 @@ TEST(DeviceContext, DrawsOnAnyPaintDevice)
     }
     EXPECT_EQ(pixmap.toImage().pixel(10, 10), qRgb(0, 0, 255));
     EXPECT_EQ(pixmap.toImage().pixel(0, 0), qRgb(255, 255, 255));
+}
+
+namespace {
+
+// Dark pixels of a column or a row of the surface.
+int DarkInRow(const DeviceContext& dc, int y)
+{
+    int n = 0;
+    for (int x = 0; x < dc.Width(); ++x)
+        n += qGray(dc.Image()->pixel(x, y)) < 128;
+    return n;
+}
+
+int DarkInColumn(const DeviceContext& dc, int x)
+{
+    int n = 0;
+    for (int y = 0; y < dc.Height(); ++y)
+        n += qGray(dc.Image()->pixel(x, y)) < 128;
+    return n;
+}
+
+// Bounding box and count of the dark pixels of the surface.
+QRect InkBox(const DeviceContext& dc, int* count = nullptr)
+{
+    QRect box;
+    int n = 0;
+    for (int y = 0; y < dc.Height(); ++y)
+        for (int x = 0; x < dc.Width(); ++x)
+            if (qGray(dc.Image()->pixel(x, y)) < 128) {
+                box |= QRect(x, y, 1, 1);
+                ++n;
+            }
+    if (count)
+        *count = n;
+    return box;
+}
+
+} // namespace
+
+TEST(DeviceContext, PenStylesAndWidths)
+{
+    // an 80-pixel horizontal line: how much of it is inked, and how thick it is
+    struct Case {
+        const char* what;
+        Pen pen;
+        int minInked, maxInked;
+        int thickness;
+    };
+    const Case cases[] = {
+        {"solid", Pen::Make(PenStyle::Solid, 1, Qt::black), 80, 80, 1},
+        {"zero width draws one pixel", Pen::Make(PenStyle::Solid, 0, Qt::black), 80, 80, 1},
+        {"solid 3", Pen::Make(PenStyle::Solid, 3, Qt::black), 80, 83, 3},
+        {"dash", Pen::Make(PenStyle::Dash, 1, Qt::black), 50, 70, 1},
+        {"dot", Pen::Make(PenStyle::Dot, 1, Qt::black), 30, 50, 1},
+        {"dash dot", Pen::Make(PenStyle::DashDot, 1, Qt::black), 30, 60, 1},
+        {"dash dot dot", Pen::Make(PenStyle::DashDotDot, 1, Qt::black), 30, 60, 1},
+        {"null", Pen::None(), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceContext dc(100, 21);
+        dc.SelectPen(c.pen);
+        dc.MoveTo(10, 10);
+        dc.LineTo(89, 10);
+        const int inked = DarkInRow(dc, 10);
+        EXPECT_GE(inked, c.minInked);
+        EXPECT_LE(inked, c.maxInked);
+        int thickness = 0;
+        for (int x = 10; x < 90; ++x)
+            thickness = std::max(thickness, DarkInColumn(dc, x));
+        EXPECT_EQ(thickness, c.thickness);
+    }
+}
+
+TEST(DeviceContext, FontHeightWidthAndWeight)
+{
+    auto ink = [](const Font& font, int* count = nullptr) {
+        DeviceContext dc(400, 120);
+        dc.SelectFont(font);
+        dc.SetBkMode(BackgroundMode::Transparent);
+        dc.TextOut(10, 20, QStringLiteral("HHHHHH"));
+        return InkBox(dc, count);
+    };
+    Font base;
+    base.height = -20;
+    int baseInk = 0;
+    const QRect plain = ink(base, &baseInk);
+    ASSERT_FALSE(plain.isEmpty());
+
+    // a negative height is the character height: capitals of about that height
+    Font small = base;
+    small.height = -10;
+    const QRect half = ink(small);
+    EXPECT_NEAR(plain.height(), 2.0 * half.height(), 2.0);
+    EXPECT_NEAR(plain.width(), 2.0 * half.width(), 4.0);
+
+    // a width of twice the average stretches the text, not its height
+    Font wide = base;
+    wide.width = 2 * QFontMetrics(DeviceContext::ToQFont(base)).averageCharWidth();
+    const QRect stretched = ink(wide);
+    EXPECT_NEAR(stretched.width(), 2.0 * plain.width(), 0.15 * plain.width());
+    EXPECT_NEAR(stretched.height(), plain.height(), 1.0);
+    DeviceContext measure(10, 10);
+    measure.SelectFont(wide);
+    const int wideExtent = measure.TextExtent(QStringLiteral("HHHHHH")).width();
+    measure.SelectFont(base);
+    EXPECT_GT(wideExtent, measure.TextExtent(QStringLiteral("HHHHHH")).width() * 3 / 2);
+
+    // bold lays down more ink in the same box height
+    Font bold = base;
+    bold.weight = 700;
+    int boldInk = 0;
+    const QRect heavy = ink(bold, &boldInk);
+    EXPECT_GT(boldInk, baseInk * 5 / 4);
+    EXPECT_NEAR(heavy.height(), plain.height(), 1.0);
+}
+
+TEST(DeviceContext, OpaqueTextFillsItsBoxWithTheBackgroundColour)
+{
+    DeviceContext dc(120, 40);
+    Font font;
+    font.height = -14;
+    dc.SelectFont(font);
+    dc.SetBkMode(BackgroundMode::Opaque);
+    dc.SetBkColor(QColor(0, 0, 200));
+    dc.SetTextColor(Qt::white);
+    dc.SetTextAlign(TextRight | TextBottom);
+    dc.TextOut(100, 30, QStringLiteral("Iaa"));
+    const QSize extent = dc.TextExtent(QStringLiteral("Iaa"));
+    // right and bottom alignment: the box ends at the reference point
+    EXPECT_EQ(At(dc, 99, 29), qRgb(0, 0, 200));
+    EXPECT_EQ(At(dc, 100 - extent.width(), 30 - extent.height()), qRgb(0, 0, 200));
+    EXPECT_EQ(At(dc, 100, 29), qRgb(255, 255, 255));
+    EXPECT_EQ(At(dc, 99, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(At(dc, 99 - extent.width(), 29), qRgb(255, 255, 255));
 }
