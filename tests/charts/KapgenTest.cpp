@@ -118,6 +118,7 @@ TEST(KapGen, WrittenChartsDecodeBackAtEveryDepth)
     } cases[] = {
         {1, 3000, 200, 1},  {2, 700, 30, 2},   {5, 700, 30, 3},   {12, 700, 30, 4},
         {20, 700, 30, 5},   {40, 700, 30, 6},  {100, 700, 30, 7}, {200, 700, 30, 8},
+        {127, 700, 30, 7},  {128, 700, 30, 8}, // the largest colour value of depth 7, the first of 8
         {20, 40000, 4, 5},  {40, 40000, 4, 6}, {100, 40000, 4, 7},
     };
     for (const Case& c : cases) {
