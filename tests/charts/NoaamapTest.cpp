@@ -341,6 +341,7 @@ TEST(Map, KapCatalogueReaderRefusesOrCutsItsRecords)
     } cases[] = {
         {"good, three comments", comments + kGoodHeader + "OST/1\r\n", true, 4},
         {"OST 2", kGoodHeader + "OST/2\r\n", false, 0},
+        {"no RA", "BSB/NA=TESTE\r\n" + kGoodHeader.substr(kGoodHeader.find("KNP")), false, 0},
         {"no REF", kGoodHeader.substr(0, kGoodHeader.find("REF")), false, 0},
         {"REF on one latitude", head + "REF/1,0,0,-20,-45\r\nREF/2,10,5,-20,-44.9\r\nREF/3,20,9,-20,-44.8\r\n",
          false, 0},
