@@ -193,10 +193,10 @@ void WriteLargeChart(benchmark::State& state)
 } // namespace
 
 BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1", false)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(DecodeWhole, 14771_1_to_file, "14771_1", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeWhole, 14771_1_to_file, "14771_1", true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(GdalTranslate, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401", false)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(DecodeWhole, NZ61401_to_file, "NZ61401", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeWhole, NZ61401_to_file, "NZ61401", true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(GdalTranslate, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(Window, tile_400_d1, 400, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_800_d3, 800, 3)->Unit(benchmark::kMicrosecond);

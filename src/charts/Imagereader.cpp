@@ -213,6 +213,11 @@ DibBlock NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h,
         return {};
     const int outW = w / n;
     const int outH = h / n;
+    // A window narrower or lower than its decimation has no pixel to show;
+    // that is no failure worth a message box (the view asks for such slivers
+    // at the chart's edges).
+    if (outW < 1 || outH < 1)
+        return {};
     QRgb colours[256] = {};
     PrepareColours(colourTable, colourCount, colours);
     DibBlock dib = NewDib(outW, outH, 8, colours, 256);

@@ -4,8 +4,9 @@
 #include <QSaveFile>
 #include <QString>
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -87,22 +88,49 @@ bool TargetHeldElsewhere(const char* path)
 struct KapGen::Output {
     QSaveFile file;
     bool failed = false;
-
-    bool Line(const QString& text)
-    {
-        const QByteArray bytes = ToCp1252(text) + "\r\n";
-        return Bytes(bytes.constData(), bytes.size());
-    }
-    bool Bytes(const void* data, qint64 size)
-    {
-        if (failed || file.write(static_cast<const char*>(data), size) != size)
-            failed = true;
-        return !failed;
-    }
 };
 
 KapGen::KapGen() = default;
-KapGen::~KapGen() = default;
+KapGen::~KapGen() = default; // an output still open is discarded
+
+bool KapGen::WriteBytes(const void* data, std::int64_t size)
+{
+    if (!out_ || out_->failed)
+        return false;
+    if (out_->file.write(static_cast<const char*>(data), size) != size)
+        out_->failed = true;
+    return !out_->failed;
+}
+
+bool KapGen::WriteLine(const QString& text)
+{
+    const QByteArray bytes = ToCp1252(text) + "\r\n";
+    return WriteBytes(bytes.constData(), bytes.size());
+}
+
+bool KapGen::CreateOutputFile(const char* path)
+{
+    out_.reset();
+    if (!path || !*path || TargetHeldElsewhere(path))
+        return false;
+    auto out = std::make_unique<Output>();
+    out->file.setFileName(QString::fromUtf8(path));
+    if (!out->file.open(QIODevice::WriteOnly))
+        return false;
+    out_ = std::move(out);
+    return true;
+}
+
+void KapGen::CloseFile()
+{
+    if (!out_)
+        return;
+    if (out_->failed)
+        out_->file.cancelWriting();
+    else
+        out_->file.commit();
+    out_.reset();
+}
 
 void KapGen::SetCallback(Callback callback, void* userData)
 {
@@ -264,26 +292,38 @@ int KapGen::BitsPerPixelForColours(int& depth) const
     return depth;
 }
 
-int KapGen::WriteHeader(Output& out, std::string& lastTag)
+namespace {
+
+QString Text(const FixedText<256>& t)
 {
-    auto tag = [&](const char* t) {
-        lastTag = t;
-        FireEvent(EventTag, const_cast<char*>(t));
-    };
-    auto text = [](const FixedText<256>& t) { return QString::fromUtf8(t.c_str()); };
-    auto saved = [&]() { return out.failed ? ErrSaving : Ok; };
+    return QString::fromUtf8(t.c_str());
+}
 
-    tag("!1");
-    if (!Comment1.empty() && !out.Line(QStringLiteral("!") + text(Comment1)))
-        return ErrSaving;
-    tag("!2");
-    if (!Comment2.empty() && !out.Line(QStringLiteral("!") + text(Comment2)))
-        return ErrSaving;
-    tag("VER");
-    if (!out.Line(QStringLiteral("VER/3.0")))
-        return ErrSaving;
+} // namespace
 
-    tag("BSB");
+int KapGen::WriteComment1()
+{
+    if (!out_)
+        return ErrSaving;
+    return Comment1.empty() || WriteLine(QStringLiteral("!") + Text(Comment1)) ? Ok : ErrSaving;
+}
+
+int KapGen::WriteComment2()
+{
+    if (!out_)
+        return ErrSaving;
+    return Comment2.empty() || WriteLine(QStringLiteral("!") + Text(Comment2)) ? Ok : ErrSaving;
+}
+
+int KapGen::WriteVersion()
+{
+    return WriteLine(QStringLiteral("VER/3.0")) ? Ok : ErrSaving;
+}
+
+int KapGen::WriteBsb()
+{
+    if (!out_)
+        return ErrSaving;
     std::int32_t width = 0, height = 0;
     if (const int err = ReadBitmapSize(width, height))
         return err;
@@ -291,83 +331,161 @@ int KapGen::WriteHeader(Output& out, std::string& lastTag)
         return ErrNoBsbNa;
     if (ChartNumber.empty())
         return ErrNoBsbNu;
-    out.Line(QStringLiteral("BSB/NA=%1,NU=%2,RA=%3,%4,DU=254")
-                 .arg(text(Title), text(ChartNumber))
-                 .arg(width)
-                 .arg(height));
+    return WriteLine(QStringLiteral("BSB/NA=%1,NU=%2,RA=%3,%4,DU=254")
+                         .arg(Text(Title), Text(ChartNumber))
+                         .arg(width)
+                         .arg(height))
+        ? Ok
+        : ErrSaving;
+}
 
-    tag("KNP");
+int KapGen::WriteKnp()
+{
+    if (!out_)
+        return ErrSaving;
     if (Scale.empty())
         return ErrNoKnpSc;
     if (Datum.empty())
         return ErrNoKnpGd;
     if (Projection.empty())
         return ErrNoKnpPr;
-    out.Line(QStringLiteral("KNP/SC=%1,GD=%2,PR=%3,PP=%4,PI=%5,SP=,SK=%6")
-                 .arg(text(Scale), text(Datum), text(Projection), text(ProjectionParameter), text(PI),
-                      text(Skew)));
-    out.Line(QStringLiteral("    TA=%1,UN=%2,SD=%3,DX=,DY=")
-                 .arg(text(TA), text(DepthUnits), text(SoundingDatum)));
+    const bool written =
+        WriteLine(QStringLiteral("KNP/SC=%1,GD=%2,PR=%3,PP=%4,PI=%5,SP=,SK=%6")
+                      .arg(Text(Scale), Text(Datum), Text(Projection), Text(ProjectionParameter),
+                           Text(PI), Text(Skew)))
+        && WriteLine(QStringLiteral("    TA=%1,UN=%2,SD=%3,DX=,DY=")
+                         .arg(Text(TA), Text(DepthUnits), Text(SoundingDatum)));
+    return written ? Ok : ErrSaving;
+}
 
-    tag("IFM");
+int KapGen::WriteIfm()
+{
+    if (!out_)
+        return ErrSaving;
     if (const int err = ScanColours())
         return err;
     int depth;
     if (BitsPerPixelForColours(depth) > 8)
         return ErrNoColours;
-    out.Line(QStringLiteral("IFM/%1").arg(depth));
+    return WriteLine(QStringLiteral("IFM/%1").arg(depth)) ? Ok : ErrSaving;
+}
 
-    tag("CED");
+int KapGen::WriteCed()
+{
+    if (!out_)
+        return ErrSaving;
     if (Edition.empty())
         return ErrNoCedSe;
     if (Revision.empty())
         return ErrNoCedRe;
     if (EditionDate.empty())
         return ErrNoCedEd;
-    out.Line(QStringLiteral("CED/SE=%1,RE=%2,ED=%3").arg(text(Edition), text(Revision), text(EditionDate)));
+    return WriteLine(QStringLiteral("CED/SE=%1,RE=%2,ED=%3")
+                         .arg(Text(Edition), Text(Revision), Text(EditionDate)))
+        ? Ok
+        : ErrSaving;
+}
 
-    tag("OST");
-    out.Line(QStringLiteral("OST/1"));
+int KapGen::WriteOst()
+{
+    return WriteLine(QStringLiteral("OST/1")) ? Ok : ErrSaving;
+}
 
-    tag("RGB");
+int KapGen::WriteRgb()
+{
+    if (!out_)
+        return ErrSaving;
+    int depth;
+    BitsPerPixelForColours(depth);
     // Depth 1 stores colour values 0 and 1, which readers take for palette
     // entries 0 and 1 (ours) or 1 and 2 (those that count from RGB/1): with a
     // single colour, entry 2 repeats it so that every reader shows it.
     const int entries = depth == 1 ? 2 : ColourCount;
     for (int i = 0; i < entries; ++i) {
         const std::uint8_t* c = ColourTable[i < ColourCount ? i : 0];
-        out.Line(QString::asprintf("RGB/%d,%03d,%03d,%03d", i + 1, c[0], c[1], c[2]));
+        if (!WriteLine(QString::asprintf("RGB/%d,%03d,%03d,%03d", i + 1, c[0], c[1], c[2])))
+            return ErrSaving;
     }
+    return Ok;
+}
 
-    tag("REF");
+int KapGen::WriteRef()
+{
+    if (!out_)
+        return ErrSaving;
     if (RefPointCount <= 0)
         return ErrNoReferencePoints;
     for (int i = 0; i < RefPointCount && i < MaxPoints; ++i) {
         const RefPoint& p = RefPoints[i];
-        out.Line(QString::asprintf("REF/%d,%d,%d,%f,%f", i + 1, p.X, p.Y, p.Latitude, p.Longitude));
+        if (!WriteLine(QString::asprintf("REF/%d,%d,%d,%f,%f", i + 1, p.X, p.Y, p.Latitude, p.Longitude)))
+            return ErrSaving;
     }
+    return Ok;
+}
 
-    tag("PLY");
+int KapGen::WritePly()
+{
+    if (!out_)
+        return ErrSaving;
     if (PlyPointCount <= 0)
         return ErrNoBoundaryPoints;
     for (int i = 0; i < PlyPointCount && i < MaxPoints; ++i)
-        out.Line(QString::asprintf("PLY/%d,%f,%f", i + 1, PlyPoints[i].Latitude, PlyPoints[i].Longitude));
-
-    tag("CPH");
-    out.Line(QStringLiteral("CPH/0.00"));
-
-    tag("DTM");
-    if (!LatitudeShift.empty() && !LongitudeShift.empty())
-        out.Line(QStringLiteral("DTM/%1,%2").arg(text(LatitudeShift), text(LongitudeShift)));
-    return saved();
+        if (!WriteLine(QString::asprintf("PLY/%d,%f,%f", i + 1, PlyPoints[i].Latitude, PlyPoints[i].Longitude)))
+            return ErrSaving;
+    return Ok;
 }
 
-int KapGen::WriteRaster(Output& out)
+int KapGen::WriteCph()
 {
+    return WriteLine(QStringLiteral("CPH/0.00")) ? Ok : ErrSaving;
+}
+
+int KapGen::WriteDtm()
+{
+    if (!out_)
+        return ErrSaving;
+    if (LatitudeShift.empty() || LongitudeShift.empty())
+        return Ok;
+    return WriteLine(QStringLiteral("DTM/%1,%2").arg(Text(LatitudeShift), Text(LongitudeShift)))
+        ? Ok
+        : ErrSaving;
+}
+
+int KapGen::EncodeRun(std::uint32_t colourValue, std::uint32_t lengthMinus1, int depth)
+{
+    if (!out_)
+        return ErrSaving;
+    const KapRunLayout layout = depth == 7 ? KapLayoutPacked : KapLayoutA;
+    std::uint8_t b[16];
+    const int n = lengthMinus1 < KapMaxRunLength(depth, layout)
+        ? KapEncodeRun(b, colourValue, lengthMinus1 + 1, depth, layout)
+        : 0;
+    if (n == 0)
+        return ErrLineTooLong;
+    return WriteBytes(b, n) ? Ok : ErrSaving;
+}
+
+int KapGen::WriteRowNumber(std::uint32_t rowNumber)
+{
+    std::uint8_t b[8];
+    return WriteBytes(b, KapWriteBase128(b, rowNumber)) ? Ok : ErrSaving;
+}
+
+int KapGen::WriteBigEndian32(std::uint32_t value)
+{
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                               static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    return WriteBytes(b, 4) ? Ok : ErrSaving;
+}
+
+int KapGen::WriteRaster()
+{
+    if (!out_)
+        return ErrSaving;
     int depth;
     BitsPerPixelForColours(depth);
     const std::uint8_t start[3] = {0x1A, 0x00, static_cast<std::uint8_t>(depth)};
-    if (!out.Bytes(start, 3))
+    if (!WriteBytes(start, 3))
         return ErrSaving;
     BmpFacts f;
     if (const int err = ReadBmpFacts(BitmapPath.c_str(), f))
@@ -384,6 +502,8 @@ int KapGen::WriteRaster(Output& out)
     const std::uint32_t maxRun = KapMaxRunLength(depth, layout);
     const std::int64_t rowBytes = RowBytes(f.width);
     std::vector<std::uint8_t> pixels(static_cast<size_t>(rowBytes));
+    // A whole coded row is built in memory and written at once; the row
+    // offsets stay in memory until the index is written.
     std::vector<std::uint8_t> coded;
     std::vector<std::uint32_t> offsets;
     offsets.reserve(static_cast<size_t>(f.height) + 1);
@@ -392,7 +512,7 @@ int KapGen::WriteRaster(Output& out)
         const std::int64_t at = f.pixelOffset + static_cast<std::int64_t>(f.height - 1 - r) * rowBytes;
         if (!file.Seek(at) || file.Read(pixels.data(), static_cast<int>(rowBytes)) != rowBytes)
             return ErrCantReadBmpFile;
-        const qint64 pos = out.file.pos();
+        const qint64 pos = out_->file.pos();
         if (pos > static_cast<qint64>(UINT32_MAX))
             return ErrSaving; // row offsets are 32 bits
         offsets.push_back(static_cast<std::uint32_t>(pos));
@@ -421,53 +541,55 @@ int KapGen::WriteRaster(Output& out)
             x = end;
         }
         coded.push_back(0);
-        if (!out.Bytes(coded.data(), static_cast<qint64>(coded.size())))
+        if (!WriteBytes(coded.data(), static_cast<std::int64_t>(coded.size())))
             return ErrSaving;
         std::int32_t written = r;
         FireEvent(EventRow, &written);
     }
-    const qint64 indexStart = out.file.pos();
+    const qint64 indexStart = out_->file.pos();
     if (indexStart > static_cast<qint64>(UINT32_MAX))
         return ErrSaving;
     offsets.push_back(static_cast<std::uint32_t>(indexStart));
-    std::vector<std::uint8_t> index(offsets.size() * 4);
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        index[4 * i] = static_cast<std::uint8_t>(offsets[i] >> 24);
-        index[4 * i + 1] = static_cast<std::uint8_t>(offsets[i] >> 16);
-        index[4 * i + 2] = static_cast<std::uint8_t>(offsets[i] >> 8);
-        index[4 * i + 3] = static_cast<std::uint8_t>(offsets[i]);
-    }
-    return out.Bytes(index.data(), static_cast<qint64>(index.size())) ? Ok : ErrSaving;
+    for (const std::uint32_t offset : offsets)
+        if (WriteBigEndian32(offset) != Ok)
+            return ErrSaving;
+    return Ok;
 }
 
 int KapGen::WriteKap(const char* outputPath)
 {
     ColourCount = 0;
-    std::string lastTag;
-    int err = Ok;
-    Output out;
-    if (!outputPath || !*outputPath || TargetHeldElsewhere(outputPath)) {
-        err = ErrCantCreateKapFile;
-    } else {
-        out.file.setFileName(QString::fromUtf8(outputPath));
-        if (!out.file.open(QIODevice::WriteOnly))
-            err = ErrCantCreateKapFile;
+    using Step = int (KapGen::*)();
+    static const struct {
+        const char* tag;
+        Step write;
+    } steps[] = {
+        {"!1", &KapGen::WriteComment1}, {"!2", &KapGen::WriteComment2}, {"VER", &KapGen::WriteVersion},
+        {"BSB", &KapGen::WriteBsb},     {"KNP", &KapGen::WriteKnp},     {"IFM", &KapGen::WriteIfm},
+        {"CED", &KapGen::WriteCed},     {"OST", &KapGen::WriteOst},     {"RGB", &KapGen::WriteRgb},
+        {"REF", &KapGen::WriteRef},     {"PLY", &KapGen::WritePly},     {"CPH", &KapGen::WriteCph},
+        {"DTM", &KapGen::WriteDtm},     {"IMG", &KapGen::WriteRaster},
+    };
+    int err = CreateOutputFile(outputPath) ? Ok : ErrCantCreateKapFile;
+    const char* lastTag = "";
+    for (const auto& step : steps) {
+        if (err != Ok)
+            break;
+        lastTag = step.tag;
+        FireEvent(EventTag, const_cast<char*>(step.tag));
+        err = (this->*step.write)();
     }
-    if (err == Ok)
-        err = WriteHeader(out, lastTag);
-    if (err == Ok) {
-        lastTag = "IMG";
-        FireEvent(EventTag, const_cast<char*>("IMG"));
-        err = WriteRaster(out);
-    }
-    if (err == Ok && (out.failed || !out.file.commit()))
+    if (err == Ok && (out_->failed || !out_->file.commit()))
         err = ErrSaving;
     if (err != Ok) {
-        out.file.cancelWriting();
+        if (out_)
+            out_->file.cancelWriting();
+        out_.reset();
         Failure failure{err, ErrorName(err)};
         FireEvent(EventFailed, &failure);
         return err;
     }
-    FireEvent(EventDone, const_cast<char*>(lastTag.c_str()));
+    out_.reset();
+    FireEvent(EventDone, const_cast<char*>(lastTag));
     return Ok;
 }

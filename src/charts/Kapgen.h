@@ -5,7 +5,9 @@
 // written in a fixed order, then the run-length coded rows and their index.
 // The chart is written to a temporary file beside the output and renamed over
 // it only when complete, so a failed write leaves no partial chart behind.
+#include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "config/FixedText.h"
@@ -69,12 +71,43 @@ public:
 
     void SetCallback(Callback callback, void* userData);
     int FireEvent(int eventId, void* data);
-    // Writes the whole chart; 0 on success, else an error code.
+    // Writes the whole chart; 0 on success, else an error code. The chart is
+    // renamed into place only when complete: a failure leaves nothing behind
+    // and whatever stood at the path untouched, and no file stays open.
     int WriteKap(const char* outputPath);
-    // The writer closes its file itself (committed or discarded); callers that
-    // close after writing find nothing left open.
-    void CloseFile() {}
     static const char* ErrorName(int code);
+
+    // The steps of WriteKap, for a caller that writes a chart piece by piece.
+    // The output is a temporary file beside the path; false when it cannot be
+    // made or the chart at the path is held open by a reader.
+    bool CreateOutputFile(const char* path);
+    // Puts what was written in place of the chart at the path (a write that
+    // failed puts nothing there) and closes the output.
+    void CloseFile();
+    // One header record each (CR LF ended): 0, 2 when no output is open or a
+    // write fails, or the code of a text the record needs that is empty.
+    int WriteComment1();
+    int WriteComment2();
+    int WriteVersion();
+    int WriteBsb();
+    int WriteKnp();
+    int WriteIfm(); // scans the bitmap's colours first
+    int WriteCed();
+    int WriteOst();
+    int WriteRgb();
+    int WriteRef();
+    int WritePly();
+    int WriteCph();
+    int WriteDtm();
+    // The 0x1A end of the header, the depth byte, the rows and the row index.
+    int WriteRaster();
+    // One run of (lengthMinus1 + 1) pixels: 0, 29 when one run cannot hold
+    // it, 2 when no output is open or the write fails.
+    int EncodeRun(std::uint32_t colourValue, std::uint32_t lengthMinus1, int depth);
+    // A row number in 1 to 3 base-128 bytes: 0 or 2.
+    int WriteRowNumber(std::uint32_t rowNumber);
+    // Four bytes, most significant first: 0 or 2.
+    int WriteBigEndian32(std::uint32_t value);
 
     // Bitmap facts: width and height (error 4 or 5), true colour or not.
     int ReadBitmapSize(std::int32_t& width, std::int32_t& height);
@@ -104,9 +137,12 @@ public:
 
 private:
     struct Output;
-    int WriteHeader(Output& out, std::string& lastTag);
-    int WriteRaster(Output& out);
+    // Writes bytes to the open output; false when none is open or it fails.
+    bool WriteBytes(const void* data, std::int64_t size);
+    bool WriteLine(const QString& text);
     int ColourValue(std::uint32_t rgb);
+
+    std::unique_ptr<Output> out_;
 
     Callback callback_ = nullptr;
     void* userData_ = nullptr;

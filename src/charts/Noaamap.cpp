@@ -1,14 +1,14 @@
 #include "charts/Noaamap.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-
-#include <sys/stat.h>
+#include <span>
 
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
@@ -260,29 +260,25 @@ void NoaaMap::VerifyRunLayout()
     if (Depth != 7 && Depth != 8)
         return;
     const int width = static_cast<int>(ImageWidth), height = static_cast<int>(ImageHeight);
-    BufferedFile file(512);
-    struct stat st {};
-    if (!file.Open(Path.c_str(), true) || ::fstat(file.Handle(), &st) != 0 || st.st_size < 4
-        || st.st_size > INT_MAX)
+    // Mapped rather than read: the rows are walked once, and a large chart's
+    // bytes then stay in the page cache instead of the program's own memory.
+    QFile file(QString::fromUtf8(Path.c_str()));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
         return;
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
+    const qint64 size = file.size();
+    const uchar* mapped = file.map(0, size);
+    if (!mapped)
         return;
-    }
-    if (file.Read(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
-        return;
-    file.Close();
+    const std::span<const std::uint8_t> bytes(mapped, static_cast<size_t>(size));
     const std::uint32_t indexStart = KapBigEndian32(bytes.data() + bytes.size() - 4);
     if (static_cast<std::uint64_t>(indexStart) + 4ull * static_cast<std::uint64_t>(height) + 4
         > bytes.size())
         return;
     auto fits = [&](KapRunLayout layout) {
         for (int r = 0; r < height; ++r) {
-            const std::uint32_t start = KapBigEndian32(bytes.data() + indexStart + 4 * r);
-            const std::uint32_t end =
-                r + 1 < height ? KapBigEndian32(bytes.data() + indexStart + 4 * (r + 1)) : indexStart;
+            const std::uint8_t* entry = bytes.data() + indexStart + 4 * static_cast<size_t>(r);
+            const std::uint32_t start = KapBigEndian32(entry);
+            const std::uint32_t end = r + 1 < height ? KapBigEndian32(entry + 4) : indexStart;
             if (start >= end || end > indexStart
                 || !KapRowFitsWidth(bytes.data() + start, bytes.data() + end,
                                     static_cast<std::uint32_t>(r) + 1, width, Depth, layout))

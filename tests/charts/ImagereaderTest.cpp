@@ -265,11 +265,16 @@ TEST(NoaaImageReader, DamagedRowsFailWithTheirMessage)
         EXPECT_EQ(messages.Questions()[0].text, LoadStr(dmg.message));
         EXPECT_FALSE(reader.HasRowIndex());
     }
-    // A missing file gives no image and no message.
+    // A missing file, and a window with no pixel at its decimation, give no
+    // image and no message.
     MessagesDouble messages;
     NoaaImageReader reader;
+    reader.RunLayout = KapLayoutA;
     EXPECT_TRUE(reader.Decode(dir.filePath(QStringLiteral("none.kap")).toLocal8Bit().constData(), 0,
                               0, 10, 10, 1, 2, 1, 3, info.bgr, 60, 20)
+                    .isNull());
+    EXPECT_TRUE(reader.Decode(kap.toLocal8Bit().constData(), 0, 0, 7, 40, 8, info.depth, 1,
+                              info.colours, info.bgr, 60, 20)
                     .isNull());
     EXPECT_TRUE(messages.Questions().isEmpty());
 }

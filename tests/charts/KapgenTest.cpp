@@ -118,6 +118,7 @@ TEST(KapGen, WrittenChartsDecodeBackAtEveryDepth)
     } cases[] = {
         {1, 3000, 200, 1},  {2, 700, 30, 2},   {5, 700, 30, 3},   {12, 700, 30, 4},
         {20, 700, 30, 5},   {40, 700, 30, 6},  {100, 700, 30, 7}, {200, 700, 30, 8},
+        {127, 700, 30, 7},  {128, 700, 30, 8}, // the largest colour value of depth 7, the first of 8
         {20, 40000, 4, 5},  {40, 40000, 4, 6}, {100, 40000, 4, 7},
     };
     for (const Case& c : cases) {
@@ -248,4 +249,65 @@ TEST(KapGen, FailuresLeaveNoPartialChart)
     EXPECT_EQ(writeWith([](KapGen&) {}), KapGen::ErrCantCreateKapFile);
     reader.Close();
     EXPECT_EQ(writeWith([](KapGen&) {}), KapGen::Ok);
+}
+
+// The writer's steps used one by one: nothing stands at the path until the
+// output is closed, and each step gives its own code.
+TEST(KapGen, StepsWritePieceByPiece)
+{
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("in.bmp"));
+    ASSERT_TRUE(PatternImage(40, 5, 3).save(bmp, "BMP"));
+    KapGen gen;
+    Describe(gen, bmp);
+    // No output open: every step fails to save.
+    for (int (KapGen::*step)() : {&KapGen::WriteComment1, &KapGen::WriteVersion, &KapGen::WriteBsb,
+                                  &KapGen::WriteKnp, &KapGen::WriteIfm, &KapGen::WriteRgb,
+                                  &KapGen::WriteRef, &KapGen::WriteDtm, &KapGen::WriteRaster})
+        EXPECT_EQ((gen.*step)(), KapGen::ErrSaving);
+    EXPECT_EQ(gen.EncodeRun(1, 0, 5), KapGen::ErrSaving);
+
+    const QString kap = dir.filePath(QStringLiteral("runs.kap"));
+    ASSERT_TRUE(gen.CreateOutputFile(kap.toUtf8().constData()));
+    EXPECT_EQ(gen.EncodeRun(1, 4999, 5), KapGen::Ok);     // 5000 pixels at depth 5: three bytes
+    EXPECT_EQ(gen.EncodeRun(1, 65535, 5), KapGen::Ok);    // the longest run of depth 5
+    EXPECT_EQ(gen.EncodeRun(1, 65536, 5), KapGen::ErrLineTooLong);
+    EXPECT_EQ(gen.WriteRowNumber(200), KapGen::Ok);
+    EXPECT_EQ(gen.WriteBigEndian32(0x01020304u), KapGen::Ok);
+    gen.Title = "";
+    EXPECT_EQ(gen.WriteBsb(), KapGen::ErrNoBsbNa);
+    EXPECT_FALSE(QFile::exists(kap)) << "the chart appears only when closed";
+    gen.CloseFile();
+    QFile f(kap);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x84\xA7\x07\x87\xFF\x7F\x81\x48\x01\x02\x03\x04", 12));
+}
+
+// The header begins with the comments that are set, else with VER.
+TEST(KapGen, EmptyCommentsWriteNoRecord)
+{
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("in.bmp"));
+    ASSERT_TRUE(PatternImage(400, 5, 3).save(bmp, "BMP"));
+    struct Case {
+        const char* comment1;
+        const char* comment2;
+        const char* start;
+    } cases[] = {
+        {"um", "", "!um\r\nVER/3.0\r\n"},
+        {"", "", "VER/3.0\r\nBSB/"},
+        {"um", "dois", "!um\r\n!dois\r\nVER/3.0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        KapGen gen;
+        Describe(gen, bmp);
+        gen.Comment1 = c.comment1;
+        gen.Comment2 = c.comment2;
+        const QString kap = dir.filePath(QStringLiteral("c.kap"));
+        ASSERT_EQ(gen.WriteKap(kap.toUtf8().constData()), KapGen::Ok);
+        QFile f(kap);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(c.start));
+    }
 }

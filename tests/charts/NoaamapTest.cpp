@@ -81,6 +81,10 @@ TEST(NoaaMap, RealChartsSitWhereTheirPublishersPutThem)
         ReadRefsAndErrs(chart.path, refs, errs);
         ASSERT_FALSE(refs.empty());
         const bool withErr = errs.size() == refs.size();
+        // A conic chart without polynomials converts through the fit to the
+        // Mercator ordinate, which a continental chart does not follow: its
+        // residual is reported, not asserted.
+        const bool calibrated = map.PolynomialFlag || map.GetProjection() == ProjectionMercator;
         double worst = 0;
         for (size_t i = 0; i < refs.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "REF " << i + 1);
@@ -91,11 +95,13 @@ TEST(NoaaMap, RealChartsSitWhereTheirPublishersPutThem)
             ASSERT_TRUE(map.GeoToPixel(r.lat, r.lon, x, y));
             EXPECT_EQ(x, std::floor(x));
             worst = std::max({worst, std::fabs(x - r.x), std::fabs(y - r.y)});
-            if (!withErr) // a chart without residuals: reported below, not asserted
+            if (!calibrated)
                 continue;
             const double pixelTolerance = coarse ? 5 : 1;
             EXPECT_LE(std::fabs(x - r.x), pixelTolerance);
             EXPECT_LE(std::fabs(y - r.y), pixelTolerance);
+            if (!withErr)
+                continue;
             const Err& e = errs[i];
             double lat, lon;
             ASSERT_TRUE(map.PixelToGeo(r.x, r.y, lat, lon));
@@ -317,6 +323,61 @@ TEST(NoaaMap, HeaderFaultsAreRefusedOrCut)
     const std::string longPath = deep + "/" + std::string(60, 'c') + ".kap";
     ASSERT_TRUE(QFile::copy(path, QString::fromStdString(longPath)));
     EXPECT_FALSE(map.Load(longPath.c_str()));
+}
+
+// The catalogue's reading of a KAP header: what it refuses and what it keeps.
+TEST(Map, KapCatalogueReaderRefusesOrCutsItsRecords)
+{
+    QTemporaryDir dir;
+    const std::string comments = "!um\r\n!dois\r\n!tres\r\n";
+    const std::string ref3 = "REF/1,0,0,-20.0,-45.0\r\nREF/2,39,0,-20.0,-44.9\r\nREF/3,39,11,-20.03,-44.9\r\n";
+    const std::string head = "BSB/NA=TESTE,NU=1,RA=40,12,DU=254\r\nKNP/SC=1000,GD=WGS84,PR=MERCATOR,PP=0,SK=0\r\n"
+                             "IFM/2\r\nRGB/1,0,0,0\r\nRGB/2,255,255,255\r\n";
+    struct Case {
+        const char* what;
+        std::string header;
+        bool reads;
+        int outlinePoints;
+    } cases[] = {
+        {"good, three comments", comments + kGoodHeader + "OST/1\r\n", true, 4},
+        {"OST 2", kGoodHeader + "OST/2\r\n", false, 0},
+        {"no RA", "BSB/NA=TESTE\r\n" + kGoodHeader.substr(kGoodHeader.find("KNP")), false, 0},
+        {"no REF", kGoodHeader.substr(0, kGoodHeader.find("REF")), false, 0},
+        {"REF on one latitude", head + "REF/1,0,0,-20,-45\r\nREF/2,10,5,-20,-44.9\r\nREF/3,20,9,-20,-44.8\r\n",
+         false, 0},
+        {"outline 1, 2, 4, 5", head + ref3 + "PLY/1,-20,-45\r\nPLY/2,-20,-44.9\r\nPLY/4,-20.03,-44.9\r\n"
+                                            "PLY/5,-20.03,-45\r\n",
+         true, 4},
+        {"outline 1, 2, 2", head + ref3 + "PLY/1,-20,-45\r\nPLY/2,-20,-44.9\r\nPLY/2,-20.03,-44.9\r\n", false, 0},
+        {"outline 1, 3, 2", head + ref3 + "PLY/1,-20,-45\r\nPLY/3,-20,-44.9\r\nPLY/2,-20.03,-44.9\r\n", false, 0},
+        {"lower-case keywords", "bsb/NA=TESTE,RA=40,12\r\nknp/SC=1,PR=MERCATOR\r\nref/1,0,0,-20,-45\r\n"
+                                "ref/2,39,0,-20,-44.9\r\nref/3,39,11,-20.03,-44.9\r\n",
+         false, 0},
+        {"title and record longer than their fields",
+         "BSB/NA=" + std::string(400, 'T') + ",RA=40,12\r\nCRR/" + std::string(3000, 'x') + "\r\n"
+             + kGoodHeader.substr(kGoodHeader.find("KNP")),
+         true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = ChartWithHeader(dir, "cat.kap", c.header);
+        ASSERT_FALSE(path.isEmpty());
+        Map record;
+        ASSERT_EQ(record.ReadKapCatalogueInfo(path.toUtf8().constData()), c.reads);
+        if (!c.reads)
+            continue;
+        EXPECT_EQ(record.GetKind(), KindNoaa);
+        EXPECT_STREQ(record.GetChartId(), "cat");
+        EXPECT_EQ(record.Outline.Count(), c.outlinePoints);
+        EXPECT_TRUE(record.Outline.IsClosed());
+        EXPECT_GT(record.GetNominalPixelsPerRadian(), 0);
+        const std::string title = record.GetTitle();
+        EXPECT_TRUE(title == "TESTE" || title == std::string(254, 'T')) << title;
+        if (c.header.rfind("!", 0) == 0) {
+            EXPECT_STREQ(record.Comment1.c_str(), "um");
+            EXPECT_STREQ(record.GetComment(), "dois"); // a third comment replaces nothing
+        }
+    }
 }
 
 namespace {
