@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -340,6 +341,20 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                        && o.contains(QLatin1String("heading"))) {
                 EXPECT_TRUE(s->hdtValid);
                 EXPECT_NEAR(s->hdtHeading, o.value(QLatin1String("heading")).toDouble(), 1e-4);
+                ++compared;
+            }
+        }
+        // a heading sentence after which gpsd reports no heading (an empty
+        // field) leaves ours without one, never at 000
+        const Snapshot* s = ofLine[lineOf[i]];
+        if (s && s->kind == KIND_HDT) {
+            const auto& reports = ref.reports[i];
+            const bool gpsdHeading = std::any_of(reports.begin(), reports.end(), [](const QJsonObject& o) {
+                return o.value(QLatin1String("class")).toString() == QLatin1String("ATT")
+                       && o.contains(QLatin1String("heading"));
+            });
+            if (!gpsdHeading) {
+                EXPECT_FALSE(s->hdtValid) << ref.sentences[i];
                 ++compared;
             }
         }
