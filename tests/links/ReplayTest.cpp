@@ -130,32 +130,36 @@ Replay ReplayLines(std::vector<std::string> lines)
     return r;
 }
 
-// An oracle of our own making for the kind of a line: its address.
+// An oracle of our own making for the kind of a line: the address after its
+// first "$" or "!" (talker and formatter, or a proprietary address).
 int ExpectedKind(const std::string& line)
 {
-    static const QRegularExpression address(QStringLiteral("^[$!]([A-Z0-9]{2}([A-Z]{3})|PFEC[A-Za-z]*|P[A-Z0-9]+)[,*]"));
+    static const QRegularExpression address(QStringLiteral("[$!]([^,*]*)"));
     static const std::map<QString, int> kinds = {
         {"RMC", KIND_RMC}, {"VTG", KIND_VTG}, {"GLL", KIND_GLL}, {"GGA", KIND_GGA}, {"TLL", KIND_TLL},
         {"TTM", KIND_TTM}, {"VDO", KIND_VDO}, {"VDM", KIND_VDM}, {"DPT", KIND_DPT}, {"DBT", KIND_DBT},
         {"WPL", KIND_WPL}, {"RTE", KIND_RTE}, {"HDM", KIND_HDM}, {"HDT", KIND_HDT}};
-    const QRegularExpressionMatch m = address.match(QString::fromStdString(line));
-    if (!m.hasMatch())
+    const QRegularExpressionMatch m =
+        address.match(QString::fromLatin1(line.data(), static_cast<int>(line.size())));
+    if (!m.hasMatch() || m.captured(1).isEmpty())
         return -1;
-    if (m.captured(1).startsWith(QLatin1String("PFEC")))
+    const QString a = m.captured(1);
+    if (a.startsWith(QLatin1String("PFEC")))
         return KIND_PFEC;
-    const auto it = kinds.find(m.captured(2));
+    const auto it = a.size() == 5 && !a.startsWith(QLatin1Char('P')) ? kinds.find(a.mid(2)) : kinds.end();
     return it == kinds.end() ? KIND_OTHER : it->second;
 }
 
-// The checksum over everything between the line's "$" or "!" and its last
-// "*", against the hex digits after it (at most two).
+// The checksum over everything between the line's first "$" or "!" and its
+// last "*", against the hex digits after it (at most two).
 bool ChecksumOk(const std::string& line)
 {
+    const std::size_t start = line.find_first_of("$!");
     const std::size_t star = line.rfind('*');
-    if (star == std::string::npos)
+    if (star == std::string::npos || start == std::string::npos || star < start)
         return true;
     unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i)
+    for (std::size_t i = start + 1; i < star; ++i)
         sum ^= static_cast<unsigned char>(line[i]);
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,2}"));
     const QRegularExpressionMatch m = hex.match(QString::fromStdString(line.substr(star + 1)));
@@ -312,25 +316,31 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                     EXPECT_NEAR(s->ggaLongitude, lon, 1e-6);
                     ++compared;
                 }
+                // speed and track where the sentence itself carries them;
+                // what gpsd derives from successive fixes is not ours to match
                 std::optional<double> speed, course;
+                bool speedField = false, courseField = false;
+                const NmeaFields fields(s->text);
                 if (s->kind == KIND_RMC && s->fixValid) {
                     speed = s->speedKnots;
                     course = s->courseTrue;
+                    speedField = fields.present(7);
+                    courseField = fields.present(8);
                 } else if (s->kind == KIND_VTG) {
                     speed = s->vtgSpeed;
                     course = s->vtgCourse;
+                    speedField = fields.present(5);
+                    courseField = fields.present(1);
                 }
-                if (s->kind == KIND_RMC || s->kind == KIND_VTG) {
-                    if (o.contains(QLatin1String("speed"))) {
-                        ASSERT_TRUE(speed.has_value());
-                        EXPECT_NEAR(*speed * kKnotsToMps, o.value(QLatin1String("speed")).toDouble(), 0.001);
-                        ++compared;
-                    }
-                    if (o.contains(QLatin1String("track"))) {
-                        ASSERT_TRUE(course.has_value());
-                        EXPECT_NEAR(*course, o.value(QLatin1String("track")).toDouble(), 1e-4);
-                        ++compared;
-                    }
+                if (speedField && o.contains(QLatin1String("speed"))) {
+                    ASSERT_TRUE(speed.has_value());
+                    EXPECT_NEAR(*speed * kKnotsToMps, o.value(QLatin1String("speed")).toDouble(), 0.001);
+                    ++compared;
+                }
+                if (courseField && o.contains(QLatin1String("track"))) {
+                    ASSERT_TRUE(course.has_value());
+                    EXPECT_NEAR(*course, o.value(QLatin1String("track")).toDouble(), 1e-4);
+                    ++compared;
                 }
                 if (s->kind == KIND_DBT && o.contains(QLatin1String("depth"))) {
                     EXPECT_TRUE(s->dbtValid);
