@@ -329,8 +329,9 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                 } else if (s->kind == KIND_VTG) {
                     speed = s->vtgSpeed;
                     course = s->vtgCourse;
-                    speedField = fields.present(5);
-                    courseField = fields.present(1);
+                    // the old form without unit letters is no VTG we read
+                    speedField = fields.present(5) && Letter(fields[6]) == 'N';
+                    courseField = fields.present(1) && Letter(fields[2]) == 'T';
                 }
                 if (speedField && o.contains(QLatin1String("speed"))) {
                     ASSERT_TRUE(speed.has_value());
