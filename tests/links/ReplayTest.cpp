@@ -355,10 +355,10 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                 ++compared;
             }
         }
-        // a heading sentence after which gpsd reports no heading (an empty
-        // field) leaves ours without one, never at 000
+        // a heading sentence with an empty heading, for which gpsd reports
+        // no heading, leaves ours without one, never at 000
         const Snapshot* s = ofLine[lineOf[i]];
-        if (s && s->kind == KIND_HDT) {
+        if (s && s->kind == KIND_HDT && !NmeaFields(s->text).present(1)) {
             const auto& reports = ref.reports[i];
             const bool gpsdHeading = std::any_of(reports.begin(), reports.end(), [](const QJsonObject& o) {
                 return o.value(QLatin1String("class")).toString() == QLatin1String("ATT")
