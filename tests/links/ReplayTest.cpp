@@ -174,6 +174,36 @@ QStringList LogsIn(const QString& dir)
     return out;
 }
 
+// What one log line, sent with CR LF, should give: the reader drops every
+// 1022 characters that come without LF as too long and judges the rest with
+// its LF as a line. Adds the drops and the event's kind (or one more drop).
+void ExpectOutcome(const std::string& line, std::map<int, std::size_t>& kinds, std::size_t& drops)
+{
+    const std::string received = line + "\r\n";
+    const std::size_t full = ReadThread::kLineCapacity - 2;
+    const std::size_t overflows = (received.size() - 1) / full;
+    drops += overflows;
+    const std::string tail = received.substr(overflows * full);
+    if (tail.size() < 2 || tail.compare(tail.size() - 2, 2, "\r\n") != 0) {
+        ++drops;
+        return;
+    }
+    const std::string content = tail.substr(0, tail.size() - 2);
+    const int kind = ExpectedKind(content);
+    if (kind < 0 || !ChecksumOk(content)) {
+        ++drops;
+        return;
+    }
+    // the event text: from the formatter of a recognised kind, else from
+    // after the start character; longer than an event holds is dropped
+    const std::size_t start = content.find_first_of("$!") + 1;
+    const std::size_t textStart = start + (kind == KIND_OTHER || kind == KIND_PFEC ? 0 : 2);
+    if (tail.size() - textStart > kMaxSentenceText)
+        ++drops;
+    else
+        ++kinds[kind];
+}
+
 void CheckEveryLineAccountedFor(const QString& path)
 {
     SCOPED_TRACE(path.toStdString());
@@ -183,18 +213,17 @@ void CheckEveryLineAccountedFor(const QString& path)
                              << r.lines.size() << " lines";
     std::map<int, std::size_t> expected, got;
     std::size_t expectedDrops = 0;
-    for (const std::string& line : r.lines) {
-        const int kind = ExpectedKind(line);
-        if (kind < 0 || !ChecksumOk(line))
-            ++expectedDrops;
-        else
-            ++expected[kind];
-    }
+    for (const std::string& line : r.lines)
+        ExpectOutcome(line, expected, expectedDrops);
     for (const Snapshot& s : r.events)
         ++got[s.kind];
     EXPECT_EQ(got, expected);
     EXPECT_EQ(r.counts.Dropped(), expectedDrops);
-    EXPECT_EQ(r.events.size() + r.counts.Dropped(), r.lines.size());
+    // nothing lost, nothing doubled
+    std::size_t events = 0;
+    for (const auto& [kind, n] : expected)
+        events += n;
+    EXPECT_EQ(r.events.size() + r.counts.Dropped(), events + expectedDrops);
 }
 
 TEST(ReplayRawLogs, EveryLineGivesOneEventOrOneCountedDrop)
