@@ -2,7 +2,8 @@
 // same input in the same run:
 //   - recognition and parsing of every line of Hakefjord.log (a real sailing
 //     session: fixes, depths, headings, AIS, routes) through the input
-//     object, as the read thread hands them over;
+//     object, as the read thread hands them over, with every complete AIS
+//     message decoded as its owner would (gpsdecode decodes them too);
 //   - the AIS sentences of gpsd's sample.aivdm repeated to a million lines,
 //     from sentence to decoded message (recognition with the checksum,
 //     fragment assembly, payload decoding).
@@ -115,6 +116,20 @@ std::size_t Dispatch(Nmea& nmea, const std::vector<std::string>& lines)
     return events;
 }
 
+// Decodes every complete AIS message the input object hands its owner, as
+// the main window does; counts those that decode.
+void DecodeAisForOwner(Nmea& nmea, std::size_t& decoded)
+{
+    nmea.Subscribe(NMEA_DATA);
+    nmea.SetHandler([&nmea, &decoded](int, const SentenceEvent& e) {
+        if (e.kind == KIND_VDM
+            && Ais::DecodeMessage(nmea.VdmPayload.data(), static_cast<int>(nmea.VdmPayload.size()),
+                                  nmea.VdmFillBits))
+            ++decoded;
+        return 1;
+    });
+}
+
 void BM_RecogniseAndParseHakefjord(benchmark::State& state)
 {
     const Input& in = Hakefjord();
@@ -124,9 +139,12 @@ void BM_RecogniseAndParseHakefjord(benchmark::State& state)
     }
     Nmea nmea;
     std::size_t events = 0;
+    std::size_t decoded = 0;
+    DecodeAisForOwner(nmea, decoded);
     for (auto _ : state)
         events += Dispatch(nmea, in.lines);
     benchmark::DoNotOptimize(events);
+    state.counters["decoded"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.lines.size()));
 }
 BENCHMARK(BM_RecogniseAndParseHakefjord)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -140,14 +158,7 @@ void BM_AisSentenceToMessage(benchmark::State& state)
     }
     Nmea nmea;
     std::size_t decoded = 0;
-    nmea.Subscribe(NMEA_DATA);
-    nmea.SetHandler([&](int, const SentenceEvent& e) {
-        if (e.kind == KIND_VDM
-            && Ais::DecodeMessage(nmea.VdmPayload.data(), static_cast<int>(nmea.VdmPayload.size()),
-                                  nmea.VdmFillBits))
-            ++decoded;
-        return 1;
-    });
+    DecodeAisForOwner(nmea, decoded);
     for (auto _ : state)
         Dispatch(nmea, in.lines);
     benchmark::DoNotOptimize(decoded);

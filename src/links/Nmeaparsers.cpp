@@ -341,17 +341,13 @@ bool ParsePfecText(std::string_view text, std::string& inner)
     const NmeaFields f(text);
     if (!f.ok() || !f.has(1))
         return false;
-    std::string address(f[1]);
-    for (char& c : address)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    if (address != "GPWPL" && address != "GPRTC")
-        return false;
     // f[1] points into text: the inner sentence runs from there to the end.
     std::string result(text.substr(static_cast<std::size_t>(f[1].data() - text.data())));
     for (char& c : result)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = AsciiUpper(c);
+    const std::string_view address = std::string_view(result).substr(0, f[1].size());
+    if (address != "GPWPL" && address != "GPRTC")
+        return false;
     inner = std::move(result);
     return true;
 }

@@ -219,6 +219,5 @@ char Letter(std::string_view field)
 {
     if (field.empty())
         return 0;
-    const char c = field[0];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return AsciiUpper(field[0]);
 }

@@ -132,3 +132,8 @@ inline bool ReadLongitude(std::string_view field, double& value)
 }
 // First character of a letter field, upper-cased; 0 when the field is empty.
 char Letter(std::string_view field);
+// An ASCII letter in upper case; any other character as it is.
+inline char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}

@@ -141,6 +141,49 @@ TEST_F(PortFixture, QueuedSentenceReachesTheOtherEnd)
     EXPECT_TRUE(pending.empty());
 }
 
+// Waits, without running the event loop, until the reader has taken text
+// from the port: from then on it is busy with that line and its hand-over.
+bool ReaderHasTaken(SerialDevice& port, const std::string& text)
+{
+    for (int i = 0; i < 1000; ++i) {
+        std::string raw;
+        if (port.GetRawHistory(raw) && raw.find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(PortFixture, SecondQueuedTextWhileTheSlotIsBusyIsDropped)
+{
+    const std::string line = "$GPXTE,A,A,0.10,L,N*6F\r\n";
+    ASSERT_TRUE(pty.Write(line));
+    ASSERT_TRUE(ReaderHasTaken(*nmea.GpsPort(), line));
+    const std::string first = "$GPAPB,A,A,0.10,L,N,V,V,011,M,DEST,011,M,011,M*3C\r\n";
+    const std::string second = "$GPXTE,A,A,0.20,L,N*6C\r\n";
+    EXPECT_TRUE(nmea.QueueOutput(first));
+    EXPECT_TRUE(nmea.QueueOutput(second));  // taken, and lost
+    std::string pending;
+    nmea.GpsPort()->GetPendingOutput(pending);
+    EXPECT_EQ(pending, first);
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == 1; }));
+    EXPECT_EQ(pty.Read(first.size() + second.size(), 500), first);
+}
+
+TEST_F(PortFixture, LineThatFillsTheBufferIsDropped)
+{
+    // 1022 characters without LF are dropped; what follows starts a new line
+    ASSERT_TRUE(pty.Write(std::string(ReadThread::kLineCapacity - 2, 'x') + "$GPXTE,A,A,0.10,L,N*6F\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen[0].event.text, "GPXTE,A,A,0.10,L,N*6F\r\n");
+    EXPECT_EQ(nmea.GpsPort()->Thread()->Counts().tooLong, 1u);
+    // a sentence too long for its event text is refused whole, not cut
+    ASSERT_TRUE(pty.Write("$GPTXT," + std::string(300, 'A') + "\r\n$GPXTE,A,A,0.10,L,N*6F\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[1].event.text, "GPXTE,A,A,0.10,L,N*6F\r\n");
+    EXPECT_EQ(nmea.GpsPort()->Thread()->Counts().tooLong, 2u);
+}
+
 TEST_F(PortFixture, StoppingWhileAnEventWaitsForTheUserInterface)
 {
     // the reader blocks in its hand-over, since nobody runs the event loop

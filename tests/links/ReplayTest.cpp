@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -129,32 +130,36 @@ Replay ReplayLines(std::vector<std::string> lines)
     return r;
 }
 
-// An oracle of our own making for the kind of a line: its address.
+// An oracle of our own making for the kind of a line: the address after its
+// first "$" or "!" (talker and formatter, or a proprietary address).
 int ExpectedKind(const std::string& line)
 {
-    static const QRegularExpression address(QStringLiteral("^[$!]([A-Z0-9]{2}([A-Z]{3})|PFEC[A-Za-z]*|P[A-Z0-9]+)[,*]"));
+    static const QRegularExpression address(QStringLiteral("[$!]([^,*]*)"));
     static const std::map<QString, int> kinds = {
         {"RMC", KIND_RMC}, {"VTG", KIND_VTG}, {"GLL", KIND_GLL}, {"GGA", KIND_GGA}, {"TLL", KIND_TLL},
         {"TTM", KIND_TTM}, {"VDO", KIND_VDO}, {"VDM", KIND_VDM}, {"DPT", KIND_DPT}, {"DBT", KIND_DBT},
         {"WPL", KIND_WPL}, {"RTE", KIND_RTE}, {"HDM", KIND_HDM}, {"HDT", KIND_HDT}};
-    const QRegularExpressionMatch m = address.match(QString::fromStdString(line));
-    if (!m.hasMatch())
+    const QRegularExpressionMatch m =
+        address.match(QString::fromLatin1(line.data(), static_cast<int>(line.size())));
+    if (!m.hasMatch() || m.captured(1).isEmpty())
         return -1;
-    if (m.captured(1).startsWith(QLatin1String("PFEC")))
+    const QString a = m.captured(1);
+    if (a.startsWith(QLatin1String("PFEC")))
         return KIND_PFEC;
-    const auto it = kinds.find(m.captured(2));
+    const auto it = a.size() == 5 && !a.startsWith(QLatin1Char('P')) ? kinds.find(a.mid(2)) : kinds.end();
     return it == kinds.end() ? KIND_OTHER : it->second;
 }
 
-// The checksum over everything between the line's "$" or "!" and its last
-// "*", against the hex digits after it (at most two).
+// The checksum over everything between the line's first "$" or "!" and its
+// last "*", against the hex digits after it (at most two).
 bool ChecksumOk(const std::string& line)
 {
+    const std::size_t start = line.find_first_of("$!");
     const std::size_t star = line.rfind('*');
-    if (star == std::string::npos)
+    if (star == std::string::npos || start == std::string::npos || star < start)
         return true;
     unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i)
+    for (std::size_t i = start + 1; i < star; ++i)
         sum ^= static_cast<unsigned char>(line[i]);
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,2}"));
     const QRegularExpressionMatch m = hex.match(QString::fromStdString(line.substr(star + 1)));
@@ -169,6 +174,36 @@ QStringList LogsIn(const QString& dir)
     return out;
 }
 
+// What one log line, sent with CR LF, should give: the reader drops every
+// 1022 characters that come without LF as too long and judges the rest with
+// its LF as a line. Adds the drops and the event's kind (or one more drop).
+void ExpectOutcome(const std::string& line, std::map<int, std::size_t>& kinds, std::size_t& drops)
+{
+    const std::string received = line + "\r\n";
+    const std::size_t full = ReadThread::kLineCapacity - 2;
+    const std::size_t overflows = (received.size() - 1) / full;
+    drops += overflows;
+    const std::string tail = received.substr(overflows * full);
+    if (tail.size() < 2 || tail.compare(tail.size() - 2, 2, "\r\n") != 0) {
+        ++drops;
+        return;
+    }
+    const std::string content = tail.substr(0, tail.size() - 2);
+    const int kind = ExpectedKind(content);
+    if (kind < 0 || !ChecksumOk(content)) {
+        ++drops;
+        return;
+    }
+    // the event text: from the formatter of a recognised kind, else from
+    // after the start character; longer than an event holds is dropped
+    const std::size_t start = content.find_first_of("$!") + 1;
+    const std::size_t textStart = start + (kind == KIND_OTHER || kind == KIND_PFEC ? 0 : 2);
+    if (tail.size() - textStart > kMaxSentenceText)
+        ++drops;
+    else
+        ++kinds[kind];
+}
+
 void CheckEveryLineAccountedFor(const QString& path)
 {
     SCOPED_TRACE(path.toStdString());
@@ -178,18 +213,17 @@ void CheckEveryLineAccountedFor(const QString& path)
                              << r.lines.size() << " lines";
     std::map<int, std::size_t> expected, got;
     std::size_t expectedDrops = 0;
-    for (const std::string& line : r.lines) {
-        const int kind = ExpectedKind(line);
-        if (kind < 0 || !ChecksumOk(line))
-            ++expectedDrops;
-        else
-            ++expected[kind];
-    }
+    for (const std::string& line : r.lines)
+        ExpectOutcome(line, expected, expectedDrops);
     for (const Snapshot& s : r.events)
         ++got[s.kind];
     EXPECT_EQ(got, expected);
     EXPECT_EQ(r.counts.Dropped(), expectedDrops);
-    EXPECT_EQ(r.events.size() + r.counts.Dropped(), r.lines.size());
+    // nothing lost, nothing doubled
+    std::size_t events = 0;
+    for (const auto& [kind, n] : expected)
+        events += n;
+    EXPECT_EQ(r.events.size() + r.counts.Dropped(), events + expectedDrops);
 }
 
 TEST(ReplayRawLogs, EveryLineGivesOneEventOrOneCountedDrop)
@@ -311,25 +345,32 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                     EXPECT_NEAR(s->ggaLongitude, lon, 1e-6);
                     ++compared;
                 }
+                // speed and track where the sentence itself carries them;
+                // what gpsd derives from successive fixes is not ours to match
                 std::optional<double> speed, course;
+                bool speedField = false, courseField = false;
+                const NmeaFields fields(s->text);
                 if (s->kind == KIND_RMC && s->fixValid) {
                     speed = s->speedKnots;
                     course = s->courseTrue;
+                    speedField = fields.present(7);
+                    courseField = fields.present(8);
                 } else if (s->kind == KIND_VTG) {
                     speed = s->vtgSpeed;
                     course = s->vtgCourse;
+                    // the old form without unit letters is no VTG we read
+                    speedField = fields.present(5) && Letter(fields[6]) == 'N';
+                    courseField = fields.present(1) && Letter(fields[2]) == 'T';
                 }
-                if (s->kind == KIND_RMC || s->kind == KIND_VTG) {
-                    if (o.contains(QLatin1String("speed"))) {
-                        ASSERT_TRUE(speed.has_value());
-                        EXPECT_NEAR(*speed * kKnotsToMps, o.value(QLatin1String("speed")).toDouble(), 0.001);
-                        ++compared;
-                    }
-                    if (o.contains(QLatin1String("track"))) {
-                        ASSERT_TRUE(course.has_value());
-                        EXPECT_NEAR(*course, o.value(QLatin1String("track")).toDouble(), 1e-4);
-                        ++compared;
-                    }
+                if (speedField && o.contains(QLatin1String("speed"))) {
+                    ASSERT_TRUE(speed.has_value());
+                    EXPECT_NEAR(*speed * kKnotsToMps, o.value(QLatin1String("speed")).toDouble(), 0.001);
+                    ++compared;
+                }
+                if (courseField && o.contains(QLatin1String("track"))) {
+                    ASSERT_TRUE(course.has_value());
+                    EXPECT_NEAR(*course, o.value(QLatin1String("track")).toDouble(), 1e-4);
+                    ++compared;
                 }
                 if (s->kind == KIND_DBT && o.contains(QLatin1String("depth"))) {
                     EXPECT_TRUE(s->dbtValid);
@@ -340,6 +381,20 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                        && o.contains(QLatin1String("heading"))) {
                 EXPECT_TRUE(s->hdtValid);
                 EXPECT_NEAR(s->hdtHeading, o.value(QLatin1String("heading")).toDouble(), 1e-4);
+                ++compared;
+            }
+        }
+        // a heading sentence with an empty heading, for which gpsd reports
+        // no heading, leaves ours without one, never at 000
+        const Snapshot* s = ofLine[lineOf[i]];
+        if (s && s->kind == KIND_HDT && !NmeaFields(s->text).present(1)) {
+            const auto& reports = ref.reports[i];
+            const bool gpsdHeading = std::any_of(reports.begin(), reports.end(), [](const QJsonObject& o) {
+                return o.value(QLatin1String("class")).toString() == QLatin1String("ATT")
+                       && o.contains(QLatin1String("heading"));
+            });
+            if (!gpsdHeading) {
+                EXPECT_FALSE(s->hdtValid) << ref.sentences[i];
                 ++compared;
             }
         }
