@@ -3,6 +3,7 @@
 #include "GeodesyTables.h"
 #include "TestSupport.h"
 #include "geo/Ellipsoids.h"
+#include "geo/Geopoint.h"
 #include "geo/Molodensky.h"
 #include "geo/Utm.h"
 
@@ -96,6 +97,8 @@ TEST(UtmReference, OtherEllipsoids)
         double northing = 0, easting = 0;
         QString ourZone;
         ASSERT_TRUE(LatLonToUtm(id, lat, lon, northing, easting, ourZone));
+        // zones of 6 degrees without exceptions
+        EXPECT_EQ(ZoneNumber(ourZone), int(std::trunc((lon + 180) / 6)) + 1) << r.Where();
         if (ZoneNumber(ourZone) == zone) { // else the point lies in another zone by our rule
             EXPECT_EQ(ourZone, zoneText) << r.Where();
             EXPECT_NEAR(easting, e, tolerance) << r.Where();
@@ -177,8 +180,13 @@ TEST(DatumReference, CorregoAlegreWithTheTablesFlattening)
         EXPECT_EQ(ShiftFromWgs84(srcLat, srcLon, 1, lat, lon), 1);
         EXPECT_NEAR(lat, dstLat, 1e-9) << r.Where();
         EXPECT_NEAR(lon, dstLon, 1e-9) << r.Where();
-        // and back to the reference's own WGS-84 point
-        EXPECT_EQ(ShiftToWgs84(dstLat, dstLon, 1, lat, lon), 1);
+        // the point editor's conversions: to the datum, and from the
+        // reference's datum point back to its own WGS-84 point
+        const GeoPoint wgs84(srcLat, srcLon);
+        EXPECT_EQ(wgs84.ConvertDatum(0, 1, lat, lon), 1);
+        EXPECT_NEAR(lat, dstLat, 1e-9) << r.Where();
+        EXPECT_NEAR(lon, dstLon, 1e-9) << r.Where();
+        EXPECT_EQ(GeoPoint(dstLat, dstLon).ConvertDatum(1, 0, lat, lon), 1);
         EXPECT_LE(MetresApart(lat, lon, srcLat, srcLon), 0.02) << r.Where();
     }
     EXPECT_GT(used, 0);
