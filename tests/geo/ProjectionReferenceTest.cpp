@@ -60,10 +60,13 @@ TEST(UtmReference, Wgs84ArithmeticZonesBothWays)
         ++used;
         const double lat = r.Num("lat"), lon = r.Num("lon");
         const double e = r.Num("easting_arith"), n = r.Num("northing_arith");
-        // zone number of the arithmetic zone, band letter of the grid reference
-        const QString zone = QStringLiteral("%1%2")
-                                 .arg(ZoneNumber(r.Text("zone_arith")))
-                                 .arg(LetterAfterZone(r.Text("mgrs")));
+        // zone number of the arithmetic zone, band letter of the grid
+        // reference, except beyond 80 degrees, where the grid's X runs on to
+        // 84 N and ours ends in Z
+        const QChar letter = std::fabs(lat) > 80 ? QLatin1Char(UtmBandLetter(lat))
+                                                 : LetterAfterZone(r.Text("mgrs"));
+        const QString zone =
+            QStringLiteral("%1%2").arg(ZoneNumber(r.Text("zone_arith"))).arg(letter);
         double northing = 0, easting = 0;
         QString zoneText;
         ASSERT_TRUE(LatLonToUtm(23, lat, lon, northing, easting, zoneText));

@@ -62,6 +62,20 @@ TEST(GeodesicReference, DirectProblemsWithinOneCentimetre)
                      r.Num("lat2"), r.Num("lon2"));
 }
 
+TEST(GeodesicReference, InverseSolutionsReadBackAsDirectProblems)
+{
+    // the reference's course and length from the first point reach the
+    // second, also on the near-antipodal lines where an inverse iteration
+    // fails
+    QList<geodesytables::Row> rows = geodesytables::ReadTables(QStringLiteral("geodesic_inverse*.tsv"));
+    rows += geodesytables::ReadTables(QStringLiteral("vincenty_failure*.tsv"));
+    if (rows.isEmpty())
+        GTEST_SKIP() << "no inverse tables under " << testsupport::DataRoot().toStdString();
+    for (const auto& r : rows)
+        ExpectDirect(r, r.Num("lat1"), r.Num("lon1"), r.Num("azi1_deg"), r.Num("s12_m"),
+                     r.Num("lat2"), r.Num("lon2"));
+}
+
 TEST(GreatCircleReference, DistanceAndInitialCourseOnTheSphere)
 {
     GEODESY_TABLE(rows, ReadTables, QStringLiteral("great_circle*.tsv"));
