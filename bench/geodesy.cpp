@@ -8,7 +8,7 @@
 
 #include <GeographicLib/Geodesic.hpp>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -36,6 +36,15 @@ const std::vector<Direct>& Problems()
     return problems;
 }
 
+// Processor time of this thread: the machine may be shared, and the ratio
+// should not depend on what else runs beside the benchmark.
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double& OursSeconds()
 {
     static double s = 0;
@@ -50,7 +59,7 @@ double& PeerSeconds()
 void BM_GeodesicDestination(benchmark::State& state)
 {
     const std::vector<Direct>& problems = Problems();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         for (const Direct& d : problems) {
             GeoPoint p(d.lat, d.lon);
@@ -58,8 +67,7 @@ void BM_GeodesicDestination(benchmark::State& state)
             benchmark::DoNotOptimize(p);
         }
     }
-    OursSeconds() = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                    static_cast<double>(state.iterations());
+    OursSeconds() = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(problems.size()));
 }
 
@@ -67,7 +75,7 @@ void BM_GeographicLibDirect(benchmark::State& state)
 {
     const std::vector<Direct>& problems = Problems();
     const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         for (const Direct& d : problems) {
             double lat2 = 0, lon2 = 0;
@@ -76,8 +84,7 @@ void BM_GeographicLibDirect(benchmark::State& state)
             benchmark::DoNotOptimize(lon2);
         }
     }
-    PeerSeconds() = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                    static_cast<double>(state.iterations());
+    PeerSeconds() = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(problems.size()));
 }
 
@@ -146,7 +153,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (OursSeconds() > 0 && PeerSeconds() > 0) {
         const double n = static_cast<double>(Problems().size());
-        std::printf("geodesic destination: ours %.1f ns, GeographicLib Direct %.1f ns per solution; "
+        std::printf("geodesic destination (processor time): ours %.1f ns, GeographicLib Direct %.1f ns per solution; "
                     "ratio ours / GeographicLib = %.2f\n",
                     OursSeconds() / n * 1e9, PeerSeconds() / n * 1e9, OursSeconds() / PeerSeconds());
     }

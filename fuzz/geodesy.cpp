@@ -13,16 +13,23 @@
 
 #include <QString>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-void Require(bool ok)
+// Names the line of the check that failed before stopping.
+void Fail(int line)
 {
-    if (!ok)
-        std::abort();
+    std::fprintf(stderr, "geodesy check failed at line %d\n", line);
+    std::abort();
 }
+#define Require(ok)                                                                                \
+    do {                                                                                           \
+        if (!(ok))                                                                                 \
+            Fail(__LINE__);                                                                        \
+    } while (false)
 
 bool Finite(double v)
 {
@@ -64,6 +71,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const double nm = in.ConsumeBool() ? in.ConsumeFloatingPointInRange(0.0, 30000.0)
                                        : in.ConsumeFloatingPointInRange(0.0, 1e-6);
     const double anyDouble = in.ConsumeFloatingPoint<double>();
+
+    // the plain-degree functions under the members, and the modulos
+    {
+        Require(Finite(MeridionalParts(a.Lat.Degrees())));
+        const LatLon g = GeodesicMove(a.Lat.Degrees(), a.Lon.Degrees(), nm, course);
+        RequireLatLon(g.Lat, g.Lon);
+        const LatLon c = GreatCircleMove(a.Lat.Degrees(), a.Lon.Degrees(), nm, course);
+        RequireLatLon(c.Lat, c.Lon);
+        const LatLon w = RhumbRunOnWgs84(a.Lat.Degrees(), a.Lon.Degrees(), course, nm * 1852.0);
+        Require(Finite(w.Lat) && std::fabs(w.Lat) <= 89.9 && Finite(w.Lon));
+        const double wrapped = WrapLongitude(anyDouble);
+        Require(!Finite(anyDouble) || (wrapped >= -180.0 && wrapped < 180.0));
+        if (Finite(anyDouble) && std::fabs(anyDouble) < 1e15) {
+            const double pm = PositiveMod(anyDouble, 360.0);
+            const double fm = FloorMod(anyDouble, 360.0);
+            Require(pm >= 0.0 && pm <= 360.0 && fm >= 0.0 && fm <= 360.0);
+        }
+    }
 
     // rhumb line
     const double rd = a.RhumbDistance(b);
@@ -161,7 +186,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Utilities().DatumShift(static_cast<int16_t>(in.ConsumeIntegral<int16_t>()), lat, lon,
                                in.ConsumeIntegralInRange(-3, DatumCount + 3));
         RequireLatLon(lat, lon);
+        // the abridged shift with any ellipsoid change and shift of a few km
+        const double sourceA = in.ConsumeFloatingPointInRange(6.3e6, 6.4e6);
+        const double sourceF = in.ConsumeFloatingPointInRange(0.0, 0.01);
+        const double da = in.ConsumeFloatingPointInRange(-1000.0, 1000.0);
+        const double df = in.ConsumeFloatingPointInRange(-1e-4, 1e-4);
+        const double dx = in.ConsumeFloatingPointInRange(-5000.0, 5000.0);
+        const double dy = in.ConsumeFloatingPointInRange(-5000.0, 5000.0);
+        const double dz = in.ConsumeFloatingPointInRange(-5000.0, 5000.0);
+        Require(MolodenskyShift(a, sourceA, sourceF, sourceA + da, sourceF + df, dx, dy, dz, lat,
+                                lon) == 1);
+        Require(Finite(lat) && std::fabs(lat) < 90.5 && Finite(lon) && std::fabs(lon) <= 180.0);
         Require(Finite(LatToMercatorY(a.Lat.Degrees())));
+        const double mx = LonToMercatorX(a.Lon.Degrees());
+        Require(Finite(mx) && std::fabs(MercatorXToLon(mx) - a.Lon.Degrees()) < 1e-9);
+        Require(Finite(MercatorScale(anyDouble)) || std::isnan(anyDouble));
         const double y2 = MercatorYToLat(anyDouble);
         Require(std::isnan(anyDouble) || (Finite(y2) && std::fabs(y2) < 90));
     }

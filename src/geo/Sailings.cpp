@@ -63,8 +63,9 @@ double WrapLongitude(double lon)
 {
     if (lon >= -180.0 && lon < 180.0)
         return lon;
-    double w = FloorMod(lon + 180.0, 360.0) - 180.0;
-    // a tiny negative value before the shift can round to exactly 360
+    // the remainder is exact for any magnitude, where a floor of the
+    // quotient loses the turns of a large value
+    double w = std::remainder(lon, 360.0);
     if (w >= 180.0)
         w -= 360.0;
     return w;

@@ -3,6 +3,7 @@
 #include "GeodesyTables.h"
 #include "TestSupport.h"
 #include "geo/Ellipsoids.h"
+#include "geo/Geopoint.h"
 #include "geo/Molodensky.h"
 #include "geo/Utm.h"
 
@@ -59,10 +60,13 @@ TEST(UtmReference, Wgs84ArithmeticZonesBothWays)
         ++used;
         const double lat = r.Num("lat"), lon = r.Num("lon");
         const double e = r.Num("easting_arith"), n = r.Num("northing_arith");
-        // zone number of the arithmetic zone, band letter of the grid reference
-        const QString zone = QStringLiteral("%1%2")
-                                 .arg(ZoneNumber(r.Text("zone_arith")))
-                                 .arg(LetterAfterZone(r.Text("mgrs")));
+        // zone number of the arithmetic zone, band letter of the grid
+        // reference, except beyond 80 degrees, where the grid's X runs on to
+        // 84 N and ours ends in Z
+        const QChar letter = std::fabs(lat) > 80 ? QLatin1Char(UtmBandLetter(lat))
+                                                 : LetterAfterZone(r.Text("mgrs"));
+        const QString zone =
+            QStringLiteral("%1%2").arg(ZoneNumber(r.Text("zone_arith"))).arg(letter);
         double northing = 0, easting = 0;
         QString zoneText;
         ASSERT_TRUE(LatLonToUtm(23, lat, lon, northing, easting, zoneText));
@@ -96,6 +100,8 @@ TEST(UtmReference, OtherEllipsoids)
         double northing = 0, easting = 0;
         QString ourZone;
         ASSERT_TRUE(LatLonToUtm(id, lat, lon, northing, easting, ourZone));
+        // zones of 6 degrees without exceptions
+        EXPECT_EQ(ZoneNumber(ourZone), int(std::trunc((lon + 180) / 6)) + 1) << r.Where();
         if (ZoneNumber(ourZone) == zone) { // else the point lies in another zone by our rule
             EXPECT_EQ(ourZone, zoneText) << r.Where();
             EXPECT_NEAR(easting, e, tolerance) << r.Where();
@@ -177,8 +183,13 @@ TEST(DatumReference, CorregoAlegreWithTheTablesFlattening)
         EXPECT_EQ(ShiftFromWgs84(srcLat, srcLon, 1, lat, lon), 1);
         EXPECT_NEAR(lat, dstLat, 1e-9) << r.Where();
         EXPECT_NEAR(lon, dstLon, 1e-9) << r.Where();
-        // and back to the reference's own WGS-84 point
-        EXPECT_EQ(ShiftToWgs84(dstLat, dstLon, 1, lat, lon), 1);
+        // the point editor's conversions: to the datum, and from the
+        // reference's datum point back to its own WGS-84 point
+        const GeoPoint wgs84(srcLat, srcLon);
+        EXPECT_EQ(wgs84.ConvertDatum(0, 1, lat, lon), 1);
+        EXPECT_NEAR(lat, dstLat, 1e-9) << r.Where();
+        EXPECT_NEAR(lon, dstLon, 1e-9) << r.Where();
+        EXPECT_EQ(GeoPoint(dstLat, dstLon).ConvertDatum(1, 0, lat, lon), 1);
         EXPECT_LE(MetresApart(lat, lon, srcLat, srcLon), 0.02) << r.Where();
     }
     EXPECT_GT(used, 0);

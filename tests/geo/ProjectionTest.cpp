@@ -173,3 +173,21 @@ TEST(DatumTypes, UnknownTypesConvertNothing)
     EXPECT_NEAR(c, -37.8, 2e-7);
     EXPECT_NEAR(d, 144.97, 2e-7);
 }
+
+TEST(DatumTypes, CorregoAlegreThereAndBackOverBrazil)
+{
+    // the point editor's two conversions undo each other within the
+    // abridgement of the shift
+    for (double lat = -34; lat <= 6; lat += 2.5) {
+        for (double lon = -74; lon <= -28; lon += 2.5) {
+            const GeoPoint wgs84(lat, lon);
+            double caLat = 0, caLon = 0, backLat = 0, backLon = 0;
+            ASSERT_EQ(wgs84.ConvertDatum(0, 1, caLat, caLon), 1);
+            ASSERT_EQ(GeoPoint(caLat, caLon).ConvertDatum(1, 0, backLat, backLon), 1);
+            EXPECT_GT(std::hypot(caLat - lat, caLon - lon) * 111000, 1) << lat << " " << lon;
+            EXPECT_LE(std::hypot(backLat - lat, (backLon - lon) * std::cos(lat * DegToRad)) * 111000,
+                      0.02)
+                << lat << " " << lon;
+        }
+    }
+}

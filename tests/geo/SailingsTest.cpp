@@ -181,4 +181,11 @@ TEST(Mods, PositiveAndFloorMod)
     EXPECT_EQ(WrapLongitude(-180.0), -180.0);
     EXPECT_DOUBLE_EQ(WrapLongitude(540.5), -179.5);
     EXPECT_LT(WrapLongitude(-1e-300 - 180.0), 180.0);
+    // whole turns of a large value are taken off exactly
+    for (const double lon : {360.0 * 1099511627776.0 + 90.0, -1e300, 1e300, 7.3e19, -181.0}) {
+        const double w = WrapLongitude(lon);
+        EXPECT_GE(w, -180.0) << lon;
+        EXPECT_LT(w, 180.0) << lon;
+    }
+    EXPECT_EQ(WrapLongitude(360.0 * 1099511627776.0 + 90.0), 90.0);
 }

@@ -181,7 +181,7 @@ TEST(ComputeCpa, AgreesWithAStepByStepSimulationOnTheEllipsoid)
     std::uniform_real_distribution<double> lat(-70, 70), lon(-180, 180), course(0, 360),
         speed(3, 30), range(1, 20);
     int approaching = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const double la = lat(gen), lo = lon(gen);
         Ship own{la * kD2R, lo * kD2R, course(gen) * kD2R, speed(gen)};
         // the target placed by a short run from the own ship on a random bearing
@@ -190,17 +190,26 @@ TEST(ComputeCpa, AgreesWithAStepByStepSimulationOnTheEllipsoid)
         Ship other{place.phi, place.lam, course(gen) * kD2R, speed(gen)};
         const Simulated sim = Simulate(own, other);
         const GeoPoint ownPos(own.phi / kD2R, own.lam / kD2R);
-        const GeoPoint otherPos(other.phi / kD2R, other.lam / kD2R);
+        // a target placed across the antimeridian comes back into -180..180
+        const GeoPoint otherPos(other.phi / kD2R, std::remainder(other.lam / kD2R, 360.0));
         const Cpa r = Compute(ownPos, own.course / kD2R, own.knots, otherPos, other.course / kD2R,
                               other.knots);
         const std::string what = "case " + std::to_string(i) + " lat " + std::to_string(la) +
                                  " sim " + std::to_string(sim.seconds) + " speeds " +
                                  std::to_string(own.knots) + " " + std::to_string(other.knots);
-        if (sim.closing < -1e-6) {
+        // Passing so nearly abeam that the range barely changes (within a
+        // hundredth of the relative speed, half a degree off the beam): the
+        // two models may part on which side of the turning point it lies.
+        const double relative =
+            std::hypot(other.knots * std::sin(other.course) - own.knots * std::sin(own.course),
+                       other.knots * std::cos(other.course) - own.knots * std::cos(own.course)) /
+            3600;
+        const double undecided = std::max(1e-6, 0.01 * relative);
+        if (sim.closing < -undecided) {
             EXPECT_FALSE(r.ok) << what;
             continue;
         }
-        if (sim.closing < 1e-6 || sim.seconds >= 35999)
+        if (sim.closing < undecided || sim.seconds >= 35999)
             continue; // too near the turning point to call
         ASSERT_TRUE(r.ok) << what;
         ++approaching;
@@ -213,12 +222,10 @@ TEST(ComputeCpa, AgreesWithAStepByStepSimulationOnTheEllipsoid)
             EXPECT_NEAR(r.tcpa, sim.seconds, 0.01 * sim.seconds + 0.5) << what;
         }
         EXPECT_NEAR(r.distance, sim.minimum, 0.01 * sim.range0) << what;
-        // the plane holds one scale for the whole encounter: over hours of
-        // running the point found drifts along the track from the time found
-        if (r.tcpa <= 3600) {
-            EXPECT_NEAR(r.run, own.knots * r.tcpa / 3600, 0.01 * own.knots * r.tcpa / 3600 + 1e-6)
-                << what;
-        }
+        // also on slow encounters of hours at high latitudes, where the
+        // plane's scale changes along the way
+        EXPECT_NEAR(r.run, own.knots * r.tcpa / 3600, 0.01 * own.knots * r.tcpa / 3600 + 1e-6)
+            << what;
     }
-    EXPECT_GT(approaching, 50);
+    EXPECT_GT(approaching, 200);
 }
