@@ -8,22 +8,36 @@
 
 namespace {
 
-// No screen: the window keeps nothing and shows nothing.
+// No screen: the window keeps no lines and shows nothing modeless; a modal
+// show goes to the message service.
 class HeadlessMessageWindow final : public MessageWindow
 {
 public:
+    HeadlessMessageWindow(const QString& caption, const QString& text)
+        : caption_(caption), text_(text)
+    {
+    }
     void SetLeftAligned() override {}
     void ClearLines() override {}
     void AddLine(const QString&) override {}
     void ReplaceLastLine(const QString&) override {}
     void HideButton(bool) override {}
     void ShowModeless() override {}
+    int ShowModal() override
+    {
+        ShowMessage(text_, caption_, MB_OK, MB_ICONNONE);
+        return 1;
+    }
     void ProcessEvents() override {}
+
+private:
+    QString caption_;
+    QString text_;
 };
 
-std::unique_ptr<MessageWindow> MakeHeadless(const QString&, const QString&)
+std::unique_ptr<MessageWindow> MakeHeadless(const QString& caption, const QString& text)
 {
-    return std::make_unique<HeadlessMessageWindow>();
+    return std::make_unique<HeadlessMessageWindow>(caption, text);
 }
 
 MessageWindowMaker installedMaker = nullptr;
@@ -33,9 +47,16 @@ struct Deferred {
     QString caption;
 };
 QList<Deferred> deferred;
-// Set while a modal message is on screen: its modal loop keeps timers and
-// paints running, and they may ask for another.
-bool modalOpen = false;
+
+// The window is MsgWindowDlg while it is on screen: its modal loop keeps timers
+// and paints running, and a message they ask for meanwhile waits.
+void ShowModalWindow(const QString& text, const QString& caption)
+{
+    std::unique_ptr<MessageWindow> window = MakeMessageWindow(caption, text);
+    MsgWindowDlg = window.get();
+    window->ShowModal();
+    MsgWindowDlg = nullptr;
+}
 
 } // namespace
 
@@ -71,13 +92,11 @@ ProgressWindow::~ProgressWindow()
 
 int ShowOrDeferMessageWindow(const QString& text, const QString& caption)
 {
-    if (MsgWindowDlg || modalOpen) {
+    if (MsgWindowDlg) {
         deferred.append({text, caption});
         return 0;
     }
-    modalOpen = true;
-    ShowMessage(text, caption, MB_OK, MB_ICONNONE);
-    modalOpen = false;
+    ShowModalWindow(text, caption);
     ShowDeferredMessages();
     return 1;
 }
@@ -89,10 +108,8 @@ int DeferredMessageCount()
 
 void ShowDeferredMessages()
 {
-    while (!MsgWindowDlg && !modalOpen && !deferred.isEmpty()) {
+    while (!MsgWindowDlg && !deferred.isEmpty()) {
         const Deferred next = deferred.takeFirst();
-        modalOpen = true;
-        ShowMessage(next.text, next.caption, MB_OK, MB_ICONNONE);
-        modalOpen = false;
+        ShowModalWindow(next.text, next.caption);
     }
 }
