@@ -27,6 +27,13 @@ struct Progress {
         }
         return 0;
     }
+    // Receives the export events of the chart.
+    void Attach(Map& chart)
+    {
+        chart.SetProgressCallback(this, &Progress::Callback);
+        for (int id : {BitmapExportStart, BitmapExportRow, BitmapExportEnd})
+            chart.RegisterProgressEvent(id);
+    }
 };
 
 std::uint32_t Le32(const QByteArray& b, int at)
@@ -52,9 +59,7 @@ TEST(SaveAsBitmap, RealChartsGiveTheReferenceRaster)
         NoaaMap chart;
         ASSERT_TRUE(chart.Load(c.path.toUtf8().constData()));
         Progress progress;
-        chart.SetProgressCallback(&progress, &Progress::Callback);
-        for (int id : {BitmapExportStart, BitmapExportRow, BitmapExportEnd})
-            chart.RegisterProgressEvent(id);
+        progress.Attach(chart);
         const QString out = dir.filePath(c.name + QStringLiteral(".bmp"));
         ASSERT_TRUE(chart.SaveAsBitmap(out.toUtf8().constData()));
         const int width = static_cast<int>(chart.GetImageWidth());
@@ -140,9 +145,7 @@ TEST(SaveAsBitmap, ColourCountChoosesTheDepthAndEveryPixelIsWritten)
         ASSERT_TRUE(chart.Load(fixtures::WriteKapHeader(dir.path(), spec).toUtf8().constData()));
         ASSERT_EQ(chart.ColourCount, k.colours);
         Progress progress;
-        chart.SetProgressCallback(&progress, &Progress::Callback);
-        for (int id : {BitmapExportStart, BitmapExportRow, BitmapExportEnd})
-            chart.RegisterProgressEvent(id);
+        progress.Attach(chart);
         const QString out = dir.filePath(spec.name + QStringLiteral(".bmp"));
         ASSERT_TRUE(chart.SaveAsBitmap(out.toUtf8().constData()));
         EXPECT_EQ(progress.height, 250);
