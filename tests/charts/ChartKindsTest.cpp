@@ -126,6 +126,66 @@ TEST(MaptechMap, RefusesCornersThatCannotCalibrate)
     EXPECT_FALSE(chart.Load("MT.hdr"));
 }
 
+// The catalogue record of a header: the closed outline rectangle of its four
+// corners, the nominal resolution of its corners over the image, and the
+// refusal of any projection but Mercator (which the loader itself keeps).
+TEST(MaptechMap, CatalogueRecordOfTheHeader)
+{
+    QTemporaryDir dir;
+    fixtures::MaptechSpec spec;
+    spec.columns = 3;
+    spec.rows = 2;
+    spec.top = 20;
+    spec.bottom = 19;
+    spec.left = -45;
+    spec.right = -44;
+    const QString header = fixtures::WriteMaptechChart(dir.path(), spec);
+    Map record;
+    ASSERT_TRUE(record.ReadCatalogueInfo(header.toUtf8().constData()));
+    EXPECT_EQ(record.GetKind(), KindMaptech);
+    EXPECT_STREQ(record.GetChartId(), "MT000001");
+    EXPECT_EQ(QString::fromUtf8(record.GetFilePath()), header);
+    EXPECT_EQ(record.GetScale(), 50000);
+    EXPECT_EQ(record.GetDatum(), DatumWgs84);
+    EXPECT_EQ(record.GetImageWidth(), 1920);
+    EXPECT_EQ(record.GetImageHeight(), 960);
+    EXPECT_TRUE(record.IsNorthUpMercator());
+    const double corners[4][2] = {{20, -45}, {20, -44}, {19, -44}, {19, -45}};
+    ASSERT_EQ(record.Outline.Count(), 4);
+    EXPECT_TRUE(record.Outline.IsClosed());
+    for (int i = 0; i < 4; ++i) {
+        double lat, lon;
+        ASSERT_TRUE(record.Outline.GetPoint(i, lat, lon));
+        EXPECT_NEAR(lat, corners[i][0], 1e-4) << i; // minutes stored as 32-bit floats
+        EXPECT_NEAR(lon, corners[i][1], 1e-4) << i;
+    }
+    const Utilities u;
+    const double ppr = (959 / (u.MercatorOrdinate(20) - u.MercatorOrdinate(19))
+                        + 1919 / (M_PI / 180))
+        / 2;
+    EXPECT_NEAR(record.GetNominalPixelsPerRadian(), ppr, ppr * 1e-6);
+
+    // right of left in minutes (west positive): the chart spans the 180th meridian
+    spec.id = QStringLiteral("MT000002");
+    spec.left = 179.5;
+    spec.right = -179.5;
+    Map across;
+    ASSERT_TRUE(across.ReadCatalogueInfo(fixtures::WriteMaptechChart(dir.path(), spec).toUtf8().constData()));
+    EXPECT_EQ(across.GetLongitudeOffset(), 1);
+    EXPECT_FALSE(across.IsNorthUpMercator());
+
+    spec.id = QStringLiteral("MT000003");
+    spec.left = -45;
+    spec.right = -44;
+    spec.projection = 2;
+    const QString lambert = fixtures::WriteMaptechChart(dir.path(), spec);
+    Map refused;
+    EXPECT_FALSE(refused.ReadCatalogueInfo(lambert.toUtf8().constData()));
+    MaptechMap opened;
+    ASSERT_TRUE(opened.Load(lambert.toUtf8().constData()));
+    EXPECT_EQ(opened.GetProjection(), 2);
+}
+
 TEST(MaptechMap, DecimatedWindowsSampleTheWholeImageWithoutSeams)
 {
     QTemporaryDir dir;
