@@ -19,6 +19,20 @@ std::uint8_t Nibble(const DibBlock& dib, int x, int y)
     return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
 }
 
+// A tiled chart of 3 x 2 tiles over one degree square: corners 20N 45W and
+// 19N 44W.
+fixtures::MaptechSpec DegreeChart()
+{
+    fixtures::MaptechSpec spec;
+    spec.columns = 3;
+    spec.rows = 2;
+    spec.top = 20;
+    spec.bottom = 19;
+    spec.left = -45;
+    spec.right = -44;
+    return spec;
+}
+
 } // namespace
 
 // ---- world grid
@@ -67,13 +81,7 @@ TEST(GridMap, TooLargeGridGetsNothing)
 TEST(MaptechMap, LoadsCalibratesAndNamesItsTiles)
 {
     QTemporaryDir dir;
-    fixtures::MaptechSpec spec;
-    spec.columns = 3;
-    spec.rows = 2;
-    spec.top = 20;
-    spec.bottom = 19;
-    spec.left = -45;
-    spec.right = -44;
+    fixtures::MaptechSpec spec = DegreeChart();
     const QString header = fixtures::WriteMaptechChart(dir.path(), spec);
     MaptechMap chart;
     ASSERT_TRUE(chart.Load(header.toUtf8().constData()));
@@ -132,13 +140,7 @@ TEST(MaptechMap, RefusesCornersThatCannotCalibrate)
 TEST(MaptechMap, CatalogueRecordOfTheHeader)
 {
     QTemporaryDir dir;
-    fixtures::MaptechSpec spec;
-    spec.columns = 3;
-    spec.rows = 2;
-    spec.top = 20;
-    spec.bottom = 19;
-    spec.left = -45;
-    spec.right = -44;
+    fixtures::MaptechSpec spec = DegreeChart();
     const QString header = fixtures::WriteMaptechChart(dir.path(), spec);
     Map record;
     ASSERT_TRUE(record.ReadCatalogueInfo(header.toUtf8().constData()));
