@@ -2,6 +2,7 @@
 #include "charts/Chartimages.h"
 #include "charts/Gridmap.h"
 #include "charts/Maptechmap.h"
+#include "charts/Pcxtile.h"
 #include "charts/Softchartmap.h"
 #include "geo/Utilities.h"
 
@@ -186,6 +187,42 @@ TEST(MaptechMap, CatalogueRecordOfTheHeader)
     MaptechMap opened;
     ASSERT_TRUE(opened.Load(lambert.toUtf8().constData()));
     EXPECT_EQ(opened.GetProjection(), 2);
+}
+
+// The image takes its first tile's header colours; a tile whose version
+// carries no palette gives the standard 16 colours instead of all black.
+TEST(MaptechMap, ImageColoursFromTheFirstTileOrTheStandardOnes)
+{
+    QTemporaryDir dir;
+    fixtures::MaptechSpec spec;
+    spec.columns = 1;
+    spec.rows = 1;
+    const QString header = fixtures::WriteMaptechChart(dir.path(), spec);
+    const QString tilePath = QDir(dir.path()).filePath(QStringLiteral("MT000001/MT000001.A01"));
+    QFile tile(tilePath);
+    ASSERT_TRUE(tile.open(QIODevice::ReadWrite));
+    const QByteArray bytes = tile.readAll();
+    for (int version : {2, 3}) {
+        SCOPED_TRACE(version);
+        tile.seek(1);
+        tile.putChar(static_cast<char>(version));
+        tile.flush();
+        MaptechMap chart;
+        ASSERT_TRUE(chart.Load(header.toUtf8().constData()));
+        const DibBlock img = chart.GetImage(0, 0, 640, 480, 2);
+        ASSERT_FALSE(img.isNull());
+        const Palette colours = DibColours(img);
+        ASSERT_GE(colours.size(), 16);
+        for (int i = 0; i < 16; ++i) {
+            const QRgb expected = version == 3
+                ? StandardPcxColours()[i]
+                : qRgb(static_cast<std::uint8_t>(bytes[16 + 3 * i]),
+                       static_cast<std::uint8_t>(bytes[17 + 3 * i]),
+                       static_cast<std::uint8_t>(bytes[18 + 3 * i]));
+            EXPECT_EQ(colours[i] & 0xFFFFFF, expected & 0xFFFFFF) << i;
+        }
+        EXPECT_EQ(Nibble(img, 5, 7), spec.pixel(10, 14)); // the pixels stay
+    }
 }
 
 TEST(MaptechMap, DecimatedWindowsSampleTheWholeImageWithoutSeams)
