@@ -104,6 +104,15 @@ TEST(MaptechMap, LoadsCalibratesAndNamesItsTiles)
     EXPECT_NEAR(lat, 19, 1e-6);
     EXPECT_NEAR(lon, -44, 1e-9);
     EXPECT_GT(chart.GetPixelsPerRadian(), 0);
+
+    // the header path the chart names (root/charthdr/ID.hdr) opens it again
+    // from the folder CHARTHDR
+    const std::string again = chart.GetHeaderPath();
+    EXPECT_EQ(QString::fromStdString(again),
+              QDir(dir.path()).filePath(QStringLiteral("charthdr/MT000001.hdr")));
+    MaptechMap reopened;
+    ASSERT_TRUE(reopened.Load(again.c_str()));
+    EXPECT_STREQ(reopened.GetFilePath(), chart.GetFilePath());
 }
 
 TEST(MaptechMap, RefusesCornersThatCannotCalibrate)
