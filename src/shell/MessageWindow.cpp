@@ -3,37 +3,12 @@
 #include "platform/Messages.h"
 #include "shell/Globals.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QThread>
 #include <utility>
 
 namespace {
-
-// No screen: the window keeps no lines and shows nothing modeless; a modal
-// show goes to the message service.
-class HeadlessMessageWindow final : public MessageWindow
-{
-public:
-    HeadlessMessageWindow(const QString& caption, const QString& text)
-        : caption_(caption), text_(text)
-    {
-    }
-    void SetLeftAligned() override {}
-    void ClearLines() override {}
-    void AddLine(const QString&) override {}
-    void ReplaceLastLine(const QString&) override {}
-    void HideButton(bool) override {}
-    void ShowModeless() override {}
-    int ShowModal() override
-    {
-        ShowMessage(text_, caption_, MB_OK, MB_ICONNONE);
-        return 1;
-    }
-    void ProcessEvents() override {}
-
-private:
-    QString caption_;
-    QString text_;
-};
 
 std::unique_ptr<MessageWindow> MakeHeadless(const QString& caption, const QString& text)
 {
@@ -59,6 +34,17 @@ void ShowModalWindow(const QString& text, const QString& caption)
 }
 
 } // namespace
+
+HeadlessMessageWindow::HeadlessMessageWindow(const QString& caption, const QString& text)
+    : caption_(caption), text_(text)
+{
+}
+
+int HeadlessMessageWindow::ShowModal()
+{
+    ShowMessage(text_, caption_, MB_OK, MB_ICONNONE);
+    return 1;
+}
 
 MessageWindowMaker SetMessageWindowMaker(MessageWindowMaker maker)
 {
@@ -92,6 +78,15 @@ ProgressWindow::~ProgressWindow()
 
 int ShowOrDeferMessageWindow(const QString& text, const QString& caption)
 {
+    // Windows and the kept messages belong to the user-interface thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        int shown = 0;
+        QMetaObject::invokeMethod(
+            app, [&] { shown = ShowOrDeferMessageWindow(text, caption); },
+            Qt::BlockingQueuedConnection);
+        return shown;
+    }
     if (MsgWindowDlg) {
         deferred.append({text, caption});
         return 0;

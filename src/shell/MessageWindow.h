@@ -31,6 +31,26 @@ public:
     virtual void ProcessEvents() = 0;
 };
 
+// No screen: the window keeps no lines and shows nothing modeless; a modal
+// show goes to the message service.
+class HeadlessMessageWindow : public MessageWindow
+{
+public:
+    HeadlessMessageWindow(const QString& caption, const QString& text);
+    void SetLeftAligned() override {}
+    void ClearLines() override {}
+    void AddLine(const QString&) override {}
+    void ReplaceLastLine(const QString&) override {}
+    void HideButton(bool) override {}
+    void ShowModeless() override {}
+    int ShowModal() override;
+    void ProcessEvents() override {}
+
+private:
+    QString caption_;
+    QString text_;
+};
+
 using MessageWindowMaker = std::unique_ptr<MessageWindow> (*)(const QString& caption,
                                                               const QString& text);
 // Installs the maker of windows (nullptr returns to the headless one) and

@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -157,4 +160,41 @@ TEST(TMsgWindowDlg, ModalMessageIsTheMessageWindowAndQueuesWhatComesMeanwhile)
     EXPECT_EQ(MsgWindowDlg, nullptr);
     EXPECT_EQ(DeferredMessageCount(), 0);
     EXPECT_TRUE(messages.Questions().isEmpty()); // the window, not a message box
+}
+
+// Asked for from another thread, the message window is made and shown on the
+// user-interface thread, which the asking thread waits for.
+namespace {
+QThread* shownOn = nullptr;
+class ThreadNotingWindow final : public HeadlessMessageWindow
+{
+public:
+    ThreadNotingWindow() : HeadlessMessageWindow(QString(), QString()) {}
+    int ShowModal() override
+    {
+        shownOn = QThread::currentThread();
+        return 1;
+    }
+};
+std::unique_ptr<MessageWindow> MakeThreadNoting(const QString&, const QString&)
+{
+    return std::make_unique<ThreadNotingWindow>();
+}
+} // namespace
+
+TEST(ProgressWindow, ModalMessageFromAnotherThreadShowsOnTheInterfaceThread)
+{
+    const MessageWindowMaker previous = SetMessageWindowMaker(&MakeThreadNoting);
+    shownOn = nullptr;
+    std::atomic<int> result{-1};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = ShowOrDeferMessageWindow(QStringLiteral("de fora"), QStringLiteral("Fio"));
+    }));
+    worker->start();
+    while (!worker->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker->wait();
+    SetMessageWindowMaker(previous);
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
 }
