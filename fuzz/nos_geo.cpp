@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QList<NosGeoPoint> points;
     int scale = 0;
     double skew = 0;
-    geo.ReadId(text);
-    geo.ReadBitmap();
-    geo.ReadVertices(vertices);
-    geo.ReadPoints(points);
-    geo.ReadName(text);
-    geo.ReadLastUpdate();
-    geo.ReadScale(scale);
-    geo.ReadSkewAngle(skew);
-    geo.ReadProjection();
-    geo.ReadDatum();
+    geo.ReadGeoId(text);
+    geo.ReadGeoBitmap();
+    geo.ReadGeoVertices(vertices);
+    geo.ReadGeoPoints(points);
+    geo.ReadGeoName(text);
+    geo.ReadGeoLastUpdate();
+    geo.ReadGeoScale(scale);
+    geo.ReadGeoSkewAngle(skew);
+    geo.ReadGeoProjection();
+    geo.ReadGeoDatum();
     return 0;
 }

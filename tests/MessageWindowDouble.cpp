@@ -1,5 +1,7 @@
 #include "MessageWindowDouble.h"
 
+#include "platform/Messages.h"
+
 namespace {
 
 MessageWindowDouble* current = nullptr;
@@ -33,6 +35,12 @@ public:
         record_->shortened = shorten;
     }
     void ShowModeless() override { record_->shown = true; }
+    int ShowModal() override
+    {
+        record_->modal = true;
+        ShowMessage(record_->text, record_->caption, MB_OK, MB_ICONNONE);
+        return 1;
+    }
     void ProcessEvents() override
     {
         ++record_->eventRuns;

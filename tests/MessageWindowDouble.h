@@ -21,6 +21,8 @@ public:
         bool buttonHidden = false;
         bool shortened = false;
         bool shown = false;
+        // Shown modally (the text also went to the message service).
+        bool modal = false;
         bool alive = true;
         int eventRuns = 0;
         // Called at every ProcessEvents, as a window's pending events would run.

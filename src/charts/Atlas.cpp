@@ -11,8 +11,9 @@
 #include "vector/Dencmap.h"
 #include "vector/S57kernel.h"
 
-#include <QFileInfo>
 #include <cfloat>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -245,9 +246,13 @@ bool OutlineBoxHolds(const Map& chart, double latitude, double longitude)
 CalibratedMap* Atlas::OpenedChart(const Map& entry)
 {
     const std::string path = entry.GetFilePath();
-    const QFileInfo info(QString::fromUtf8(entry.GetFilePath()));
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
+    // One stat per call and chart: this runs at every followed fix.
+    struct stat st {};
+    long long modified = -1, size = -1;
+    if (::stat(path.c_str(), &st) == 0) {
+        modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        size = static_cast<long long>(st.st_size);
+    }
     auto found = opened_.find(path);
     if (found != opened_.end() && found->second.modified == modified && found->second.size == size)
         return found->second.chart.get();

@@ -5,7 +5,6 @@
 // Maptech header files of its CHARTHDR folder) and the vector cells of the
 // directories' cell catalogues, and finds the most detailed chart containing
 // a position.
-#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <string>
@@ -59,8 +58,10 @@ public:
 
 private:
     struct Opened {
-        QDateTime modified;
-        qint64 size = -1;
+        // The file as it was loaded: modification time (ns) and size; -1 when
+        // it did not exist.
+        long long modified = -1;
+        long long size = -1;
         std::unique_ptr<CalibratedMap> chart; // null when the file did not load
     };
     // The opened chart of a catalogue entry, loaded when not kept or its file

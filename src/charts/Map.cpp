@@ -11,6 +11,7 @@
 #include "charts/Capsource.h"
 #include "charts/Headertext.h"
 #include "charts/Kapformat.h"
+#include "charts/Maptechheader.h"
 #include "geo/Bufferedfile.h"
 #include "geo/Utilities.h"
 
@@ -220,13 +221,9 @@ std::string Map::GetHeaderPath() const
     const std::string path = Path.c_str();
     if (Kind != KindMaptech)
         return path;
-    const size_t last = path.find_last_of("\\/");
-    const size_t before = last == std::string::npos || last == 0 ? std::string::npos
-                                                                  : path.find_last_of("\\/", last - 1);
-    if (before == std::string::npos)
-        return path;
-    const char separator = path[before];
-    return path.substr(0, before + 1) + "charthdr" + separator + ChartId.c_str() + ".hdr";
+    const QString header =
+        MaptechHeaderPathOf(QString::fromUtf8(Path.c_str()), QString::fromUtf8(ChartId.c_str()));
+    return header.isEmpty() ? path : header.toStdString();
 }
 
 bool Map::SetPathAndId(const char* path)

@@ -46,7 +46,7 @@ bool ReadNosCalibration(Map& map, const char* nosPath, std::vector<ReferencePoin
     QList<NosGeoPoint> points;
     int scale = 0;
     double skew = 0;
-    if (!geo.ReadId(id) || !geo.ReadBitmap() || !geo.ReadVertices(vertices))
+    if (!geo.ReadGeoId(id) || !geo.ReadGeoBitmap() || !geo.ReadGeoVertices(vertices))
         return false;
     map.ChartId = id.toUtf8().constData();
     for (const NosGeoVertex& v : vertices) {
@@ -55,7 +55,7 @@ bool ReadNosCalibration(Map& map, const char* nosPath, std::vector<ReferencePoin
             return false;
         }
     }
-    if (!geo.ReadPoints(points))
+    if (!geo.ReadGeoPoints(points))
         return false;
     const Utilities u;
     for (const NosGeoPoint& p : points) {
@@ -76,17 +76,17 @@ bool ReadNosCalibration(Map& map, const char* nosPath, std::vector<ReferencePoin
         if (refs)
             refs->push_back({p.x, p.y, M, L});
     }
-    if (!geo.ReadName(name))
+    if (!geo.ReadGeoName(name))
         return false;
     map.Title = name.toUtf8().constData();
-    if (!geo.ReadLastUpdate() || !geo.ReadScale(scale) || !geo.ReadSkewAngle(skew))
+    if (!geo.ReadGeoLastUpdate() || !geo.ReadGeoScale(scale) || !geo.ReadGeoSkewAngle(skew))
         return false;
     map.Scale = scale;
     map.SkewAngle = skew;
     if (skew != 0)
         return false;
-    map.Projection = ProjectionCodeFromName(geo.ReadProjection().toUtf8().constData());
-    map.Datum = DatumCodeFromName(geo.ReadDatum().toUtf8().constData());
+    map.Projection = ProjectionCodeFromName(geo.ReadGeoProjection().toUtf8().constData());
+    map.Datum = DatumCodeFromName(geo.ReadGeoDatum().toUtf8().constData());
     if (!map.PixelsPerRadianFromBounds(map.RefMaxLat, map.RefMinLon, map.RefMinLat, map.RefMaxLon,
                                        TruncatedSpan(map.RefMaxX - map.RefMinX),
                                        TruncatedSpan(map.RefMaxY - map.RefMinY),

@@ -4,6 +4,7 @@
 #include "charts/Maptechheader.h"
 #include "charts/Noaamap.h"
 #include "geo/Utilities.h"
+#include "platform/Files.h"
 
 #include <cmath>
 
@@ -41,7 +42,9 @@ bool MaptechMap::Load(const char* path)
 {
     if (!path)
         return false;
-    const QString headerPath = QString::fromUtf8(path);
+    // The header path may be one the program built (root/charthdr/ID.hdr)
+    // for a folder spelled otherwise on disk.
+    const QString headerPath = ResolvePath(QString::fromUtf8(path));
     MaptechHeader h;
     if (!ReadMaptechHeader(headerPath, h))
         return false;

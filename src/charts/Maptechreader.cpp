@@ -68,11 +68,16 @@ DibBlock MaptechImageReader::Decode(const char* basePath, int x0, int y0, int w,
             if (!ReadPcxTile(ResolvePath(TileFileName(base, tc, tr)), tile))
                 return {};
             if (dib.isNull()) {
+                // A first tile without a palette of its own (no palette in
+                // its version, or all black) shows in the standard colours
+                // rather than all black.
+                const QRgb* source =
+                    tile.paletteUsable ? tile.colours.data() : StandardPcxColours().data();
                 std::uint8_t table[16 * 3];
                 for (int i = 0; i < 16; ++i) {
-                    table[3 * i] = static_cast<std::uint8_t>(qBlue(tile.colours[i]));
-                    table[3 * i + 1] = static_cast<std::uint8_t>(qGreen(tile.colours[i]));
-                    table[3 * i + 2] = static_cast<std::uint8_t>(qRed(tile.colours[i]));
+                    table[3 * i] = static_cast<std::uint8_t>(qBlue(source[i]));
+                    table[3 * i + 1] = static_cast<std::uint8_t>(qGreen(source[i]));
+                    table[3 * i + 2] = static_cast<std::uint8_t>(qRed(source[i]));
                 }
                 QRgb colours[16] = {};
                 PrepareColours(table, 16, colours);

@@ -44,7 +44,7 @@ QString NosGeoFile::Value(const char* key) const
     return GetPrivateProfileString(Section, QLatin1String(key), QString(), ValueSize, path_);
 }
 
-bool NosGeoFile::ReadId(QString& id) const
+bool NosGeoFile::ReadGeoId(QString& id) const
 {
     const QString v = Value("Id");
     if (v.isEmpty())
@@ -53,12 +53,12 @@ bool NosGeoFile::ReadId(QString& id) const
     return true;
 }
 
-bool NosGeoFile::ReadBitmap() const
+bool NosGeoFile::ReadGeoBitmap() const
 {
     return !Value("Bitmap").isEmpty();
 }
 
-bool NosGeoFile::ReadVertices(QList<NosGeoVertex>& vertices) const
+bool NosGeoFile::ReadGeoVertices(QList<NosGeoVertex>& vertices) const
 {
     vertices.clear();
     for (int i = 1;; ++i) {
@@ -73,7 +73,7 @@ bool NosGeoFile::ReadVertices(QList<NosGeoVertex>& vertices) const
     return vertices.size() >= 3;
 }
 
-bool NosGeoFile::ReadPoints(QList<NosGeoPoint>& points) const
+bool NosGeoFile::ReadGeoPoints(QList<NosGeoPoint>& points) const
 {
     points.clear();
     for (int i = 1;; ++i) {
@@ -88,7 +88,7 @@ bool NosGeoFile::ReadPoints(QList<NosGeoPoint>& points) const
     return points.size() >= 3;
 }
 
-bool NosGeoFile::ReadName(QString& name) const
+bool NosGeoFile::ReadGeoName(QString& name) const
 {
     const QString v = Value("Name");
     if (v.isEmpty())
@@ -97,12 +97,12 @@ bool NosGeoFile::ReadName(QString& name) const
     return true;
 }
 
-bool NosGeoFile::ReadLastUpdate() const
+bool NosGeoFile::ReadGeoLastUpdate() const
 {
     return !Value("Last Update").isEmpty();
 }
 
-bool NosGeoFile::ReadScale(int& scale) const
+bool NosGeoFile::ReadGeoScale(int& scale) const
 {
     const QString v = Value("Scale");
     if (v.isEmpty())
@@ -115,7 +115,7 @@ bool NosGeoFile::ReadScale(int& scale) const
     return true;
 }
 
-bool NosGeoFile::ReadSkewAngle(double& skew) const
+bool NosGeoFile::ReadGeoSkewAngle(double& skew) const
 {
     const QString v = Value("Skew Angle").trimmed();
     if (v.isEmpty()) {
@@ -127,12 +127,12 @@ bool NosGeoFile::ReadSkewAngle(double& skew) const
     return ok && std::isfinite(skew);
 }
 
-QString NosGeoFile::ReadProjection() const
+QString NosGeoFile::ReadGeoProjection() const
 {
     return Value("Projection");
 }
 
-QString NosGeoFile::ReadDatum() const
+QString NosGeoFile::ReadGeoDatum() const
 {
     return Value("Datum");
 }

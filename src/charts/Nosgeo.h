@@ -34,26 +34,26 @@ public:
     const QString& Path() const { return path_; }
 
     // Id: not empty; at most 49 characters kept.
-    bool ReadId(QString& id) const;
+    bool ReadGeoId(QString& id) const;
     // Bitmap: not empty; not otherwise used.
-    bool ReadBitmap() const;
+    bool ReadGeoBitmap() const;
     // Vertex1, Vertex2, ... up to the first missing or empty key: "latitude
     // longitude". At least 3; a line without two finite numbers fails.
-    bool ReadVertices(QList<NosGeoVertex>& vertices) const;
+    bool ReadGeoVertices(QList<NosGeoVertex>& vertices) const;
     // Point1, Point2, ...: "longitude latitude y x". At least 3; a line
     // without four finite numbers fails.
-    bool ReadPoints(QList<NosGeoPoint>& points) const;
+    bool ReadGeoPoints(QList<NosGeoPoint>& points) const;
     // Name: not empty; at most 254 characters kept.
-    bool ReadName(QString& name) const;
+    bool ReadGeoName(QString& name) const;
     // Last Update: not empty; not otherwise used.
-    bool ReadLastUpdate() const;
+    bool ReadGeoLastUpdate() const;
     // Scale: not empty; its leading integer.
-    bool ReadScale(int& scale) const;
+    bool ReadGeoScale(int& scale) const;
     // Skew Angle: a real; empty reads as 0. False for text that is no number.
-    bool ReadSkewAngle(double& skew) const;
+    bool ReadGeoSkewAngle(double& skew) const;
     // Projection and Datum names (may be empty).
-    QString ReadProjection() const;
-    QString ReadDatum() const;
+    QString ReadGeoProjection() const;
+    QString ReadGeoDatum() const;
 
 private:
     QString Value(const char* key) const;

@@ -25,6 +25,17 @@ constexpr std::size_t MaxTileFile = PcxTile::HeaderSize + PcxTile::TrailerSize
 
 } // namespace
 
+const std::array<QRgb, 16>& StandardPcxColours()
+{
+    static const std::array<QRgb, 16> colours = {
+        qRgb(0, 0, 0),       qRgb(0, 0, 170),     qRgb(0, 170, 0),     qRgb(0, 170, 170),
+        qRgb(170, 0, 0),     qRgb(170, 0, 170),   qRgb(170, 85, 0),    qRgb(170, 170, 170),
+        qRgb(85, 85, 85),    qRgb(85, 85, 255),   qRgb(85, 255, 85),   qRgb(85, 255, 255),
+        qRgb(255, 85, 85),   qRgb(255, 85, 255),  qRgb(255, 255, 85),  qRgb(255, 255, 255),
+    };
+    return colours;
+}
+
 bool DecodePcxTile(const std::uint8_t* data, std::size_t size, PcxTile& tile)
 {
     if (data == nullptr || size < PcxTile::HeaderSize)

@@ -39,6 +39,10 @@ struct PcxTile {
     std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 
+// The 16 standard colours a 16-colour PCX image takes when its file carries
+// no palette (red, green, blue).
+const std::array<QRgb, 16>& StandardPcxColours();
+
 // Decodes a whole tile file held in memory; false (tile untouched or partly
 // filled, not to be used) when it is not a tile as above.
 bool DecodePcxTile(const std::uint8_t* data, std::size_t size, PcxTile& tile);

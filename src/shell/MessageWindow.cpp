@@ -3,27 +3,16 @@
 #include "platform/Messages.h"
 #include "shell/Globals.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QThread>
 #include <utility>
 
 namespace {
 
-// No screen: the window keeps nothing and shows nothing.
-class HeadlessMessageWindow final : public MessageWindow
+std::unique_ptr<MessageWindow> MakeHeadless(const QString& caption, const QString& text)
 {
-public:
-    void SetLeftAligned() override {}
-    void ClearLines() override {}
-    void AddLine(const QString&) override {}
-    void ReplaceLastLine(const QString&) override {}
-    void HideButton(bool) override {}
-    void ShowModeless() override {}
-    void ProcessEvents() override {}
-};
-
-std::unique_ptr<MessageWindow> MakeHeadless(const QString&, const QString&)
-{
-    return std::make_unique<HeadlessMessageWindow>();
+    return std::make_unique<HeadlessMessageWindow>(caption, text);
 }
 
 MessageWindowMaker installedMaker = nullptr;
@@ -33,11 +22,29 @@ struct Deferred {
     QString caption;
 };
 QList<Deferred> deferred;
-// Set while a modal message is on screen: its modal loop keeps timers and
-// paints running, and they may ask for another.
-bool modalOpen = false;
+
+// The window is MsgWindowDlg while it is on screen: its modal loop keeps timers
+// and paints running, and a message they ask for meanwhile waits.
+void ShowModalWindow(const QString& text, const QString& caption)
+{
+    std::unique_ptr<MessageWindow> window = MakeMessageWindow(caption, text);
+    MsgWindowDlg = window.get();
+    window->ShowModal();
+    MsgWindowDlg = nullptr;
+}
 
 } // namespace
+
+HeadlessMessageWindow::HeadlessMessageWindow(const QString& caption, const QString& text)
+    : caption_(caption), text_(text)
+{
+}
+
+int HeadlessMessageWindow::ShowModal()
+{
+    ShowMessage(text_, caption_, MB_OK, MB_ICONNONE);
+    return 1;
+}
 
 MessageWindowMaker SetMessageWindowMaker(MessageWindowMaker maker)
 {
@@ -71,13 +78,20 @@ ProgressWindow::~ProgressWindow()
 
 int ShowOrDeferMessageWindow(const QString& text, const QString& caption)
 {
-    if (MsgWindowDlg || modalOpen) {
+    // Windows and the kept messages belong to the user-interface thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        int shown = 0;
+        QMetaObject::invokeMethod(
+            app, [&] { shown = ShowOrDeferMessageWindow(text, caption); },
+            Qt::BlockingQueuedConnection);
+        return shown;
+    }
+    if (MsgWindowDlg) {
         deferred.append({text, caption});
         return 0;
     }
-    modalOpen = true;
-    ShowMessage(text, caption, MB_OK, MB_ICONNONE);
-    modalOpen = false;
+    ShowModalWindow(text, caption);
     ShowDeferredMessages();
     return 1;
 }
@@ -89,10 +103,8 @@ int DeferredMessageCount()
 
 void ShowDeferredMessages()
 {
-    while (!MsgWindowDlg && !modalOpen && !deferred.isEmpty()) {
+    while (!MsgWindowDlg && !deferred.isEmpty()) {
         const Deferred next = deferred.takeFirst();
-        modalOpen = true;
-        ShowMessage(next.text, next.caption, MB_OK, MB_ICONNONE);
-        modalOpen = false;
+        ShowModalWindow(next.text, next.caption);
     }
 }

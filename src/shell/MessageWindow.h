@@ -6,7 +6,8 @@
 //
 // Two uses: a modeless progress window (ProgressWindow) to which a long
 // operation appends one line per step, and a modal message
-// (ShowOrDeferMessageWindow). At most one message window is open at a time:
+// (ShowOrDeferMessageWindow); the headless window shows the latter through the
+// message service, so that tests answer it as any other message. At most one message window is open at a time:
 // MsgWindowDlg (Globals) holds it. A modal message asked for while one is open
 // is kept and shown as soon as none is, in the order asked: never dropped.
 #include <QString>
@@ -24,8 +25,30 @@ public:
     // Hides the OK button; with shorten the window loses the button's height.
     virtual void HideButton(bool shorten) = 0;
     virtual void ShowModeless() = 0;
+    // Shows the window modally until OK, Enter, Escape or the close box; 1.
+    virtual int ShowModal() = 0;
     // Lets pending window events run, so that the lines are painted.
     virtual void ProcessEvents() = 0;
+};
+
+// No screen: the window keeps no lines and shows nothing modeless; a modal
+// show goes to the message service.
+class HeadlessMessageWindow : public MessageWindow
+{
+public:
+    HeadlessMessageWindow(const QString& caption, const QString& text);
+    void SetLeftAligned() override {}
+    void ClearLines() override {}
+    void AddLine(const QString&) override {}
+    void ReplaceLastLine(const QString&) override {}
+    void HideButton(bool) override {}
+    void ShowModeless() override {}
+    int ShowModal() override;
+    void ProcessEvents() override {}
+
+private:
+    QString caption_;
+    QString text_;
 };
 
 using MessageWindowMaker = std::unique_ptr<MessageWindow> (*)(const QString& caption,
@@ -55,8 +78,9 @@ private:
     MessageWindow* previous_ = nullptr;
 };
 
-// Modal message (text, caption): shown at once through the message service
-// when no message window is open (1), else kept for later (0).
+// Modal message (text, caption): a message window shown modally at once, and
+// held in MsgWindowDlg meanwhile, when no message window is open (1); else kept
+// for later (0).
 int ShowOrDeferMessageWindow(const QString& text, const QString& caption);
 // Modal messages kept and not shown yet.
 int DeferredMessageCount();

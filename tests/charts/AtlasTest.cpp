@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <cstring>
 #include <QTemporaryDir>
 #include <cmath>
@@ -104,10 +107,43 @@ TEST(Atlas, BuildFindsRealAndGeneratedChartsOnce)
         EXPECT_EQ(m->GetKind(), KindNoaa);
         EXPECT_EQ(QFileInfo(QString::fromUtf8(m->GetFilePath())).dir().absolutePath(),
                   QDir(kapDir).absolutePath()); // the first directory's chart stays
-        EXPECT_GT(m->GetScale(), 0);
-        EXPECT_GE(m->Outline.Count(), 3);
-        EXPECT_GT(m->GetNominalPixelsPerRadian(), 0);
-        EXPECT_GT(m->GetImageWidth(), 0);
+        // against the independent reader's report: size, scale, cutline
+        const QJsonObject info = c.GdalInfo();
+        ASSERT_FALSE(info.isEmpty());
+        const QJsonArray size = info[QStringLiteral("size")].toArray();
+        EXPECT_EQ(m->GetImageWidth(), size[0].toDouble());
+        EXPECT_EQ(m->GetImageHeight(), size[1].toDouble());
+        const QJsonObject meta = info[QStringLiteral("metadata")].toObject()[QString()].toObject();
+        static const QRegularExpression sc(QStringLiteral("SC=([0-9.]+)"));
+        EXPECT_EQ(m->GetScale(), sc.match(meta[QStringLiteral("BSB_KNP")].toString()).captured(1).toDouble());
+        static const QRegularExpression pair(QStringLiteral("(-?[0-9.]+) (-?[0-9.]+)"));
+        auto it = pair.globalMatch(meta[QStringLiteral("BSB_CUTLINE")].toString());
+        int n = 0;
+        for (; it.hasNext(); ++n) {
+            const auto match = it.next();
+            double lat = 0, lon = 0;
+            ASSERT_TRUE(m->Outline.GetPoint(n, lat, lon)) << n;
+            EXPECT_NEAR(lon, match.captured(1).toDouble(), 1e-9) << n;
+            EXPECT_NEAR(lat, match.captured(2).toDouble(), 1e-9) << n;
+        }
+        EXPECT_EQ(m->Outline.Count(), n);
+        // the nominal resolution of the publisher's REF box
+        const std::vector<RefPoint> refs = RefPoints(c.path);
+        ASSERT_FALSE(refs.empty());
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        double la0 = 1e300, la1 = -1e300, lo0 = 1e300, lo1 = -1e300;
+        for (const RefPoint& r : refs) {
+            x0 = std::min(x0, r.x), x1 = std::max(x1, r.x), y0 = std::min(y0, r.y), y1 = std::max(y1, r.y);
+            la0 = std::min(la0, r.lat), la1 = std::max(la1, r.lat);
+            lo0 = std::min(lo0, r.lon), lo1 = std::max(lo1, r.lon);
+        }
+        auto mercator = [](double lat) {
+            return std::log(std::tan(M_PI / 4 + lat * M_PI / 360));
+        };
+        const double ppr = (std::trunc(y1 - y0) / (mercator(la1) - mercator(la0))
+                            + std::trunc(x1 - x0) / ((lo1 - lo0) * M_PI / 180))
+            / 2;
+        EXPECT_NEAR(m->GetNominalPixelsPerRadian(), ppr, ppr * 1e-9);
     }
     const int mt = atlas.FindChart("mt000001");
     ASSERT_GE(mt, 0);

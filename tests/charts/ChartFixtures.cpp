@@ -267,7 +267,11 @@ QString WriteKapHeader(const QString& folder, const KapHeaderSpec& s)
              .arg(s.scale, 0, 'f', 0)
              .arg(s.projection)
              .arg(s.skew, 0, 'f', 4);
-    t += QStringLiteral("CED/SE=1,RE=1,ED=01/01/2004\r\nOST/1\r\nIFM/4\r\nRGB/1,0,0,0\r\n");
+    t += QStringLiteral("CED/SE=1,RE=1,ED=01/01/2004\r\nOST/1\r\nIFM/%1\r\n").arg(s.depth);
+    for (int i = 1; i <= s.colours; ++i) {
+        const QRgb c = NosColour(i - 1);
+        t += QStringLiteral("RGB/%1,%2,%3,%4\r\n").arg(i).arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+    }
     const double pts[4][4] = {{0, 0, s.north, s.west},
                               {double(w1), 0, s.north, s.east},
                               {double(w1), double(h1), s.south, s.east},
@@ -287,6 +291,16 @@ QString WriteKapHeader(const QString& folder, const KapHeaderSpec& s)
     t += QStringLiteral("CPH/0.00\r\n");
     QByteArray bytes = t.toLatin1();
     bytes += "\x1A";
+    if (s.pixel) {
+        bytes += '\0';
+        bytes += static_cast<char>(s.depth);
+        std::vector<std::uint32_t> offsets;
+        bytes += CodedRows(s.width, s.height, s.depth, s.pixel, bytes.size(), offsets);
+        const std::uint32_t indexOffset = static_cast<std::uint32_t>(bytes.size());
+        for (std::uint32_t v : offsets)
+            bytes += BigEndian(v);
+        bytes += BigEndian(indexOffset);
+    }
     const QString path = QDir(folder).filePath(s.name + QStringLiteral(".kap"));
     WriteFile(path, bytes);
     return path;

@@ -52,7 +52,7 @@ struct NosSpec {
 };
 // Writes the .nos file and its .GEO beside it in folder; returns the .nos path.
 QString WriteNosChart(const QString& folder, const NosSpec& spec);
-// The colour table of generated NOS charts: entry i as red, green, blue.
+// The colour table of generated NOS and KAP charts: entry i as red, green, blue.
 std::uint32_t NosColour(int index);
 
 struct CapSpec {
@@ -76,9 +76,16 @@ struct KapHeaderSpec {
     double skew = 0;
     QString projection = QStringLiteral("MERCATOR");
     int width = 1000, height = 1000;
+    int colours = 1;  // RGB records, colour i as NosColour(i - 1)
+    int depth = 4;
+    // With a pixel function the raster follows the header: the value as
+    // written (1-based at depths 2 to 8) of every pixel, coded rows in layout
+    // A, the row index and its offset in the last 4 bytes.
+    PixelFn pixel;
 };
-// A BSB/KAP header (no raster) with four REF points at the corners and PLY
-// outline points at them; returns the path.
+// A BSB/KAP header with four REF points at the corners and PLY outline points
+// at them, and the raster when the spec has a pixel function; returns the
+// path.
 QString WriteKapHeader(const QString& folder, const KapHeaderSpec& spec);
 
 } // namespace fixtures

@@ -2,6 +2,7 @@
 #include "charts/Chartimages.h"
 #include "charts/Gridmap.h"
 #include "charts/Maptechmap.h"
+#include "charts/Pcxtile.h"
 #include "charts/Softchartmap.h"
 #include "geo/Utilities.h"
 
@@ -17,6 +18,20 @@ std::uint8_t Nibble(const DibBlock& dib, int x, int y)
 {
     const std::uint8_t* row = DibRow(dib, y);
     return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+}
+
+// A tiled chart of 3 x 2 tiles over one degree square: corners 20N 45W and
+// 19N 44W.
+fixtures::MaptechSpec DegreeChart()
+{
+    fixtures::MaptechSpec spec;
+    spec.columns = 3;
+    spec.rows = 2;
+    spec.top = 20;
+    spec.bottom = 19;
+    spec.left = -45;
+    spec.right = -44;
+    return spec;
 }
 
 } // namespace
@@ -67,13 +82,7 @@ TEST(GridMap, TooLargeGridGetsNothing)
 TEST(MaptechMap, LoadsCalibratesAndNamesItsTiles)
 {
     QTemporaryDir dir;
-    fixtures::MaptechSpec spec;
-    spec.columns = 3;
-    spec.rows = 2;
-    spec.top = 20;
-    spec.bottom = 19;
-    spec.left = -45;
-    spec.right = -44;
+    fixtures::MaptechSpec spec = DegreeChart();
     const QString header = fixtures::WriteMaptechChart(dir.path(), spec);
     MaptechMap chart;
     ASSERT_TRUE(chart.Load(header.toUtf8().constData()));
@@ -95,6 +104,15 @@ TEST(MaptechMap, LoadsCalibratesAndNamesItsTiles)
     EXPECT_NEAR(lat, 19, 1e-6);
     EXPECT_NEAR(lon, -44, 1e-9);
     EXPECT_GT(chart.GetPixelsPerRadian(), 0);
+
+    // the header path the chart names (root/charthdr/ID.hdr) opens it again
+    // from the folder CHARTHDR
+    const std::string again = chart.GetHeaderPath();
+    EXPECT_EQ(QString::fromStdString(again),
+              QDir(dir.path()).filePath(QStringLiteral("charthdr/MT000001.hdr")));
+    MaptechMap reopened;
+    ASSERT_TRUE(reopened.Load(again.c_str()));
+    EXPECT_STREQ(reopened.GetFilePath(), chart.GetFilePath());
 }
 
 TEST(MaptechMap, RefusesCornersThatCannotCalibrate)
@@ -124,6 +142,96 @@ TEST(MaptechMap, RefusesCornersThatCannotCalibrate)
     // a header path without two separators
     MaptechMap chart;
     EXPECT_FALSE(chart.Load("MT.hdr"));
+}
+
+// The catalogue record of a header: the closed outline rectangle of its four
+// corners, the nominal resolution of its corners over the image, and the
+// refusal of any projection but Mercator (which the loader itself keeps).
+TEST(MaptechMap, CatalogueRecordOfTheHeader)
+{
+    QTemporaryDir dir;
+    fixtures::MaptechSpec spec = DegreeChart();
+    const QString header = fixtures::WriteMaptechChart(dir.path(), spec);
+    Map record;
+    ASSERT_TRUE(record.ReadCatalogueInfo(header.toUtf8().constData()));
+    EXPECT_EQ(record.GetKind(), KindMaptech);
+    EXPECT_STREQ(record.GetChartId(), "MT000001");
+    EXPECT_EQ(QString::fromUtf8(record.GetFilePath()), header);
+    EXPECT_EQ(record.GetScale(), 50000);
+    EXPECT_EQ(record.GetDatum(), DatumWgs84);
+    EXPECT_EQ(record.GetImageWidth(), 1920);
+    EXPECT_EQ(record.GetImageHeight(), 960);
+    EXPECT_TRUE(record.IsNorthUpMercator());
+    const double corners[4][2] = {{20, -45}, {20, -44}, {19, -44}, {19, -45}};
+    ASSERT_EQ(record.Outline.Count(), 4);
+    EXPECT_TRUE(record.Outline.IsClosed());
+    for (int i = 0; i < 4; ++i) {
+        double lat, lon;
+        ASSERT_TRUE(record.Outline.GetPoint(i, lat, lon));
+        EXPECT_NEAR(lat, corners[i][0], 1e-4) << i; // minutes stored as 32-bit floats
+        EXPECT_NEAR(lon, corners[i][1], 1e-4) << i;
+    }
+    const Utilities u;
+    const double ppr = (959 / (u.MercatorOrdinate(20) - u.MercatorOrdinate(19))
+                        + 1919 / (M_PI / 180))
+        / 2;
+    EXPECT_NEAR(record.GetNominalPixelsPerRadian(), ppr, ppr * 1e-6);
+
+    // right of left in minutes (west positive): the chart spans the 180th meridian
+    spec.id = QStringLiteral("MT000002");
+    spec.left = 179.5;
+    spec.right = -179.5;
+    Map across;
+    ASSERT_TRUE(across.ReadCatalogueInfo(fixtures::WriteMaptechChart(dir.path(), spec).toUtf8().constData()));
+    EXPECT_EQ(across.GetLongitudeOffset(), 1);
+    EXPECT_FALSE(across.IsNorthUpMercator());
+
+    spec.id = QStringLiteral("MT000003");
+    spec.left = -45;
+    spec.right = -44;
+    spec.projection = 2;
+    const QString lambert = fixtures::WriteMaptechChart(dir.path(), spec);
+    Map refused;
+    EXPECT_FALSE(refused.ReadCatalogueInfo(lambert.toUtf8().constData()));
+    MaptechMap opened;
+    ASSERT_TRUE(opened.Load(lambert.toUtf8().constData()));
+    EXPECT_EQ(opened.GetProjection(), 2);
+}
+
+// The image takes its first tile's header colours; a tile whose version
+// carries no palette gives the standard 16 colours instead of all black.
+TEST(MaptechMap, ImageColoursFromTheFirstTileOrTheStandardOnes)
+{
+    QTemporaryDir dir;
+    fixtures::MaptechSpec spec;
+    spec.columns = 1;
+    spec.rows = 1;
+    const QString header = fixtures::WriteMaptechChart(dir.path(), spec);
+    const QString tilePath = QDir(dir.path()).filePath(QStringLiteral("MT000001/MT000001.A01"));
+    QFile tile(tilePath);
+    ASSERT_TRUE(tile.open(QIODevice::ReadWrite));
+    const QByteArray bytes = tile.readAll();
+    for (int version : {2, 3}) {
+        SCOPED_TRACE(version);
+        tile.seek(1);
+        tile.putChar(static_cast<char>(version));
+        tile.flush();
+        MaptechMap chart;
+        ASSERT_TRUE(chart.Load(header.toUtf8().constData()));
+        const DibBlock img = chart.GetImage(0, 0, 640, 480, 2);
+        ASSERT_FALSE(img.isNull());
+        const Palette colours = DibColours(img);
+        ASSERT_GE(colours.size(), 16);
+        for (int i = 0; i < 16; ++i) {
+            const QRgb expected = version == 3
+                ? StandardPcxColours()[i]
+                : qRgb(static_cast<std::uint8_t>(bytes[16 + 3 * i]),
+                       static_cast<std::uint8_t>(bytes[17 + 3 * i]),
+                       static_cast<std::uint8_t>(bytes[18 + 3 * i]));
+            EXPECT_EQ(colours[i] & 0xFFFFFF, expected & 0xFFFFFF) << i;
+        }
+        EXPECT_EQ(Nibble(img, 5, 7), spec.pixel(10, 14)); // the pixels stay
+    }
 }
 
 TEST(MaptechMap, DecimatedWindowsSampleTheWholeImageWithoutSeams)

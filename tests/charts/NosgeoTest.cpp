@@ -47,28 +47,28 @@ TEST(NosGeoFile, ReadsEveryKeyInTurn)
     QList<NosGeoPoint> points;
     int scale = 0;
     double skew = 9;
-    ASSERT_TRUE(file.ReadId(id));
+    ASSERT_TRUE(file.ReadGeoId(id));
     EXPECT_EQ(id, QStringLiteral("NOS12345"));
-    EXPECT_TRUE(file.ReadBitmap());
-    ASSERT_TRUE(file.ReadVertices(vertices));
+    EXPECT_TRUE(file.ReadGeoBitmap());
+    ASSERT_TRUE(file.ReadGeoVertices(vertices));
     ASSERT_EQ(vertices.size(), 4);
     EXPECT_DOUBLE_EQ(vertices[1].latitude, -22.80);
     EXPECT_DOUBLE_EQ(vertices[1].longitude, -43.10);
-    ASSERT_TRUE(file.ReadPoints(points));
+    ASSERT_TRUE(file.ReadGeoPoints(points));
     ASSERT_EQ(points.size(), 3);
     EXPECT_DOUBLE_EQ(points[2].longitude, -43.10);
     EXPECT_DOUBLE_EQ(points[2].latitude, -23.00);
     EXPECT_DOUBLE_EQ(points[2].y, 799);
     EXPECT_DOUBLE_EQ(points[2].x, 999);
-    ASSERT_TRUE(file.ReadName(name));
+    ASSERT_TRUE(file.ReadGeoName(name));
     EXPECT_EQ(name, QStringLiteral("Baía de Guanabara"));
-    EXPECT_TRUE(file.ReadLastUpdate());
-    ASSERT_TRUE(file.ReadScale(scale));
+    EXPECT_TRUE(file.ReadGeoLastUpdate());
+    ASSERT_TRUE(file.ReadGeoScale(scale));
     EXPECT_EQ(scale, 20000);
-    ASSERT_TRUE(file.ReadSkewAngle(skew));
+    ASSERT_TRUE(file.ReadGeoSkewAngle(skew));
     EXPECT_EQ(skew, 0); // empty reads as 0
-    EXPECT_EQ(file.ReadProjection(), QStringLiteral("MERCATOR"));
-    EXPECT_EQ(file.ReadDatum(), QStringLiteral("WGS84"));
+    EXPECT_EQ(file.ReadGeoProjection(), QStringLiteral("MERCATOR"));
+    EXPECT_EQ(file.ReadGeoDatum(), QStringLiteral("WGS84"));
 }
 
 TEST(NosGeoFile, RefusesMissingOrMalformedKeys)
@@ -80,16 +80,16 @@ TEST(NosGeoFile, RefusesMissingOrMalformedKeys)
         bool (*read)(const NosGeoFile&);
     };
     const Case cases[] = {
-        {"empty Id", "Id=NOS12345", "Id=", [](const NosGeoFile& f) { QString s; return f.ReadId(s); }},
-        {"no Bitmap", "Bitmap=c12345.nos\r\n", "", [](const NosGeoFile& f) { return f.ReadBitmap(); }},
-        {"two vertices", "Vertex3=", "Vertex9=", [](const NosGeoFile& f) { QList<NosGeoVertex> v; return f.ReadVertices(v); }},
-        {"vertex without longitude", "Vertex2=-22.80 -43.10", "Vertex2=-22.80", [](const NosGeoFile& f) { QList<NosGeoVertex> v; return f.ReadVertices(v); }},
-        {"point missing x", "Point2=-43.10 -22.80 0 999", "Point2=-43.10 -22.80 0", [](const NosGeoFile& f) { QList<NosGeoPoint> p; return f.ReadPoints(p); }},
-        {"point not a number", "Point1=-43.30 -22.80 0 0", "Point1=-43.30 abc 0 0", [](const NosGeoFile& f) { QList<NosGeoPoint> p; return f.ReadPoints(p); }},
-        {"no Name", "Name=", "Nome=", [](const NosGeoFile& f) { QString s; return f.ReadName(s); }},
-        {"no Last Update", "Last Update=", "Updated=", [](const NosGeoFile& f) { return f.ReadLastUpdate(); }},
-        {"no Scale", "Scale=20000", "Scale=", [](const NosGeoFile& f) { int s; return f.ReadScale(s); }},
-        {"skew not a number", "Skew Angle=", "Skew Angle=abc", [](const NosGeoFile& f) { double s; return f.ReadSkewAngle(s); }},
+        {"empty Id", "Id=NOS12345", "Id=", [](const NosGeoFile& f) { QString s; return f.ReadGeoId(s); }},
+        {"no Bitmap", "Bitmap=c12345.nos\r\n", "", [](const NosGeoFile& f) { return f.ReadGeoBitmap(); }},
+        {"two vertices", "Vertex3=", "Vertex9=", [](const NosGeoFile& f) { QList<NosGeoVertex> v; return f.ReadGeoVertices(v); }},
+        {"vertex without longitude", "Vertex2=-22.80 -43.10", "Vertex2=-22.80", [](const NosGeoFile& f) { QList<NosGeoVertex> v; return f.ReadGeoVertices(v); }},
+        {"point missing x", "Point2=-43.10 -22.80 0 999", "Point2=-43.10 -22.80 0", [](const NosGeoFile& f) { QList<NosGeoPoint> p; return f.ReadGeoPoints(p); }},
+        {"point not a number", "Point1=-43.30 -22.80 0 0", "Point1=-43.30 abc 0 0", [](const NosGeoFile& f) { QList<NosGeoPoint> p; return f.ReadGeoPoints(p); }},
+        {"no Name", "Name=", "Nome=", [](const NosGeoFile& f) { QString s; return f.ReadGeoName(s); }},
+        {"no Last Update", "Last Update=", "Updated=", [](const NosGeoFile& f) { return f.ReadGeoLastUpdate(); }},
+        {"no Scale", "Scale=20000", "Scale=", [](const NosGeoFile& f) { int s; return f.ReadGeoScale(s); }},
+        {"skew not a number", "Skew Angle=", "Skew Angle=abc", [](const NosGeoFile& f) { double s; return f.ReadGeoSkewAngle(s); }},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -102,7 +102,7 @@ TEST(NosGeoFile, RefusesMissingOrMalformedKeys)
     double skew = 0;
     QByteArray skewed(GoodGeo);
     skewed.replace("Skew Angle=", "Skew Angle=1.5");
-    EXPECT_TRUE(NosGeoFile(WriteGeo(dir, QStringLiteral("skew.geo"), skewed)).ReadSkewAngle(skew));
+    EXPECT_TRUE(NosGeoFile(WriteGeo(dir, QStringLiteral("skew.geo"), skewed)).ReadGeoSkewAngle(skew));
     EXPECT_EQ(skew, 1.5);
 }
 

@@ -4,13 +4,19 @@
 #include "shell/MessageWindow.h"
 #include "shell/ui/MsgWindow.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <memory>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(ProgressWindow, HoldsMsgWindowDlgForItsLifeAndRestoresTheOneBefore)
 {
@@ -54,6 +60,13 @@ TEST(ProgressWindow, ModalMessagesAskedMeanwhileAreShownAfterItInOrder)
     EXPECT_EQ(messages.Questions()[0].caption, QStringLiteral("A"));
     EXPECT_EQ(messages.Questions()[1].text, QStringLiteral("segunda"));
     EXPECT_EQ(DeferredMessageCount(), 0);
+    // each shown in a message window of its own, modally
+    ASSERT_EQ(windows.Windows().size(), 3u);
+    EXPECT_FALSE(windows.Windows()[0]->modal);
+    EXPECT_TRUE(windows.Windows()[1]->modal);
+    EXPECT_EQ(windows.Windows()[1]->caption, QStringLiteral("A"));
+    EXPECT_EQ(windows.Windows()[2]->text, QStringLiteral("segunda"));
+    EXPECT_FALSE(windows.Windows()[2]->alive);
 
     // with the progress window gone a modal message shows at once
     EXPECT_EQ(ShowOrDeferMessageWindow(QStringLiteral("terceira"), QStringLiteral("C")), 1);
@@ -95,4 +108,93 @@ TEST(TMsgWindowDlg, LongTextWrapsWithoutGrowingAndKeysCloseWithResultOne)
         });
         EXPECT_EQ(dlg.exec(), 1) << "key " << key;
     }
+}
+
+// With the program's window installed a modal message is a TMsgWindowDlg, held
+// in MsgWindowDlg while it shows; a message asked for by a timer meanwhile
+// waits for it and follows.
+TEST(TMsgWindowDlg, ModalMessageIsTheMessageWindowAndQueuesWhatComesMeanwhile)
+{
+    MessagesDouble messages;
+    const MessageWindowMaker previous = SetMessageWindowMaker(&TMsgWindowDlg::Make);
+    struct Seen {
+        QString caption, text, button;
+        bool held = false;
+        int deferred = -1;
+    };
+    std::vector<Seen> seen;
+    std::function<void()> answer = [&] {
+        auto* dlg = dynamic_cast<TMsgWindowDlg*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        Seen s;
+        s.caption = dlg->windowTitle();
+        s.text = dlg->Memo1->toPlainText();
+        s.button = dlg->Button1->text();
+        s.held = MsgWindowDlg == static_cast<MessageWindow*>(dlg);
+        if (seen.empty()) {
+            EXPECT_EQ(ShowOrDeferMessageWindow(QStringLiteral("depois"), QStringLiteral("B")), 0);
+        }
+        s.deferred = DeferredMessageCount();
+        seen.push_back(s);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg, &press);
+        if (seen.size() < 2)
+            QTimer::singleShot(0, answer);
+    };
+    QTimer::singleShot(0, answer);
+    EXPECT_EQ(ShowOrDeferMessageWindow(QStringLiteral("Porta não abre"), QStringLiteral("A")), 1);
+    SetMessageWindowMaker(previous);
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].caption, QStringLiteral("A"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("Porta não abre"));
+    EXPECT_EQ(seen[0].button, QStringLiteral("Ok"));
+    EXPECT_TRUE(seen[0].held);
+    EXPECT_EQ(seen[0].deferred, 1);
+    EXPECT_EQ(seen[1].caption, QStringLiteral("B"));
+    EXPECT_EQ(seen[1].text, QStringLiteral("depois"));
+    EXPECT_EQ(seen[1].deferred, 0);
+    EXPECT_EQ(MsgWindowDlg, nullptr);
+    EXPECT_EQ(DeferredMessageCount(), 0);
+    EXPECT_TRUE(messages.Questions().isEmpty()); // the window, not a message box
+}
+
+// Asked for from another thread, the message window is made and shown on the
+// user-interface thread, which the asking thread waits for.
+namespace {
+QThread* shownOn = nullptr;
+class ThreadNotingWindow final : public HeadlessMessageWindow
+{
+public:
+    ThreadNotingWindow() : HeadlessMessageWindow(QString(), QString()) {}
+    int ShowModal() override
+    {
+        shownOn = QThread::currentThread();
+        return 1;
+    }
+};
+std::unique_ptr<MessageWindow> MakeThreadNoting(const QString&, const QString&)
+{
+    return std::make_unique<ThreadNotingWindow>();
+}
+} // namespace
+
+TEST(ProgressWindow, ModalMessageFromAnotherThreadShowsOnTheInterfaceThread)
+{
+    const MessageWindowMaker previous = SetMessageWindowMaker(&MakeThreadNoting);
+    shownOn = nullptr;
+    std::atomic<int> result{-1};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = ShowOrDeferMessageWindow(QStringLiteral("de fora"), QStringLiteral("Fio"));
+    }));
+    worker->start();
+    while (!worker->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker->wait();
+    SetMessageWindowMaker(previous);
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
 }

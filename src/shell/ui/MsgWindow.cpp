@@ -108,6 +108,12 @@ void TMsgWindowDlg::ShowModeless()
     show();
 }
 
+int TMsgWindowDlg::ShowModal()
+{
+    setModal(true);
+    return exec();
+}
+
 void TMsgWindowDlg::ProcessEvents()
 {
     QCoreApplication::processEvents();

@@ -28,6 +28,7 @@ public:
     void ReplaceLastLine(const QString& line) override;
     void HideButton(bool shorten) override;
     void ShowModeless() override;
+    int ShowModal() override;
     void ProcessEvents() override;
 
     // Enter, Escape and the close box end a modal show with result 1, as OK does.
