@@ -84,7 +84,7 @@ struct KapHeaderSpec {
     PixelFn pixel;
 };
 // A BSB/KAP header with four REF points at the corners and PLY outline points
-// at them, and the raster when the spec has a pixel function; returns the
+// at them, and the raster when the fixture has a pixel function; returns the
 // path.
 QString WriteKapHeader(const QString& folder, const KapHeaderSpec& spec);
 
