@@ -227,6 +227,12 @@ private:
                        int depth);
     void DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
                                 const std::vector<QString>& ids);
+    // The smallest view pixel x and y of the corners of a screen rectangle.
+    ViewPoint ViewPixelBoxOrigin(const ViewRect& rect) const;
+    // The corners of the current chart's pixel window that shows the view
+    // pixels from origin over the size of target, as positions (the first
+    // and the last pixel), so the window is exactly as large as the target.
+    bool ChartWindowBounds(const ViewPoint& origin, const ViewRect& target, GeoBounds& window) const;
     void ApplyCourseUp();
     void ApplyRelativeMotion();
     bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);

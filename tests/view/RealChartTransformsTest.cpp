@@ -273,3 +273,145 @@ TEST(RealChartPictures, NorthUpAtThreeZoomsAndCourseUp)
 }
 
 } // namespace
+
+namespace {
+
+int ChannelGap(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Screen pixels of a view at resampling d whose colour is far from every
+// reference pixel of the chart block they show (and from the block's mean),
+// with the screen shifted by (dx, dy) pixels against the chart.
+int PixelsOffTheirBlock(const GeoCanvas& view, const QImage& shown, const QImage& reference, int d,
+                        int dx, int dy, int& compared)
+{
+    const ViewRect r = view.ClientRect();
+    int off = 0;
+    compared = 0;
+    for (int sy = 0; sy < r.Height(); ++sy) {
+        for (int sx = 0; sx < r.Width(); ++sx) {
+            ViewPoint p{double(sx + dx), double(sy + dy)};
+            view.ScreenToChartPixel(p, r);
+            const int x = int(p.X) * d, y = int(p.Y) * d;
+            if (x < 1 || y < 1 || x + d + 1 >= reference.width() || y + d + 1 >= reference.height())
+                continue;
+            ++compared;
+            const QRgb colour = shown.pixel(sx, sy);
+            int best = 255;
+            int sum[3] = {0, 0, 0};
+            for (int by = -1; by <= d; ++by) {
+                for (int bx = -1; bx <= d; ++bx) {
+                    const QRgb c = reference.pixel(x + bx, y + by);
+                    best = std::min(best, ChannelGap(colour, c));
+                    if (bx >= 0 && bx < d && by >= 0 && by < d) {
+                        sum[0] += qRed(c);
+                        sum[1] += qGreen(c);
+                        sum[2] += qBlue(c);
+                    }
+                }
+            }
+            const int n = d * d;
+            best = std::min(best, ChannelGap(colour, qRgb(sum[0] / n, sum[1] / n, sum[2] / n)));
+            off += best > 48 ? 1 : 0;
+        }
+    }
+    return off;
+}
+
+// The view shows the chart's own pixels: at native resolution every screen
+// pixel is the reference decode's pixel under it, on skewed charts too; at
+// resampling 3 (tiles of 800 chart pixels, 266.67 layer pixels each) each
+// screen pixel shows its own chart block, with no seam or drift, while a
+// picture moved by two pixels would not.
+TEST(RealChartPictures, PaintedPixelsAreTheReferenceDecode)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const auto charts = testsupport::ListedKapCharts();
+    ASSERT_FALSE(charts.empty());
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    Settings.GridVisible = false;
+    Settings.PaintScale = false;
+    MapChartFactory factory;
+    TileCache tiles;
+    ViewServices services;
+    services.Charts = &factory;
+    services.Tiles = &tiles;
+    int checked = 0;
+    for (const auto& chart : charts) {
+        SCOPED_TRACE(chart.name.toStdString());
+        // the reference of a 75-megapixel chart alone takes 300 MB as an image
+        if (chart.rgbBytes > 40'000'000) {
+            std::printf("%s: reference decode too large to hold here, left out\n",
+                        chart.name.toUtf8().constData());
+            continue;
+        }
+        const QImage reference =
+            QImage(QDir(chart.referenceDir).filePath(chart.name + QStringLiteral(".rgb.png")))
+                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(reference.isNull());
+        GeoCanvas view(services);
+        view.SetClientRect(0, 0, 400, 300);
+        ASSERT_TRUE(view.OpenChart(chart.path, false));
+        view.UpdateScrollLimits(view.ClientRect());
+        ASSERT_TRUE(view.CenterOnChart());
+        const ViewRect r = view.ClientRect();
+        // A chart whose own two conversions do not undo each other cannot
+        // give back its pixel window exactly.
+        bool inverse = true;
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{600.0, 420.0}}) {
+            double lat = 0, lon = 0, bx = 0, by = 0;
+            inverse = inverse && view.CurrentChart()->PixelToGeo(x, y, lat, lon)
+                      && view.CurrentChart()->GeoToPixel(lat, lon, bx, by) && bx == x && by == y;
+        }
+        if (!inverse) {
+            std::printf("%s: pixel to position and back does not return the pixel, left out\n",
+                        chart.name.toUtf8().constData());
+            continue;
+        }
+        ++checked;
+        auto paint = [&] {
+            DeviceContext dc(r.Width(), r.Height());
+            EXPECT_TRUE(view.Paint(dc, r, r, false, false));
+            dc.Flush();
+            return dc.Image()->convertToFormat(QImage::Format_RGB32);
+        };
+
+        const QImage native = paint();
+        int compared = 0, wrong = 0;
+        for (int sy = 0; sy < r.Height(); ++sy) {
+            for (int sx = 0; sx < r.Width(); ++sx) {
+                ViewPoint p{double(sx), double(sy)};
+                view.ScreenToChartPixel(p, r);
+                const int x = int(p.X), y = int(p.Y);
+                if (x < 0 || y < 0 || x >= reference.width() || y >= reference.height())
+                    continue;
+                ++compared;
+                wrong += (native.pixel(sx, sy) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(compared, r.Width() * r.Height() / 4);
+        EXPECT_EQ(wrong, 0) << "of " << compared << " pixels at native resolution";
+
+        if (reference.width() < 3 * r.Width() || reference.height() < 3 * r.Height())
+            continue; // too small to be shown at a third of its size
+        ASSERT_EQ(view.ZoomByResampling(3, r.Width() / 2.0, r.Height() / 2.0, DatumShift::Off), 0);
+        ASSERT_DOUBLE_EQ(view.Resampling(), 3.0);
+        const QImage shrunk = paint();
+        const int off = PixelsOffTheirBlock(view, shrunk, reference, 3, 0, 0, compared);
+        int moved = 0;
+        const int offMoved = PixelsOffTheirBlock(view, shrunk, reference, 3, 2, 2, moved);
+        std::printf("%s: resampling 3, %d of %d pixels off their chart block (%d when moved by two)\n",
+                    chart.name.toUtf8().constData(), off, compared, offMoved);
+        EXPECT_GT(compared, r.Width() * r.Height() / 2);
+        EXPECT_LE(off, compared / 25);
+        EXPECT_GT(offMoved, 2 * off);
+    }
+    EXPECT_GT(checked, 0);
+    FillSettingsDefaults(Settings);
+}
+
+} // namespace
