@@ -120,10 +120,13 @@ TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
                         const double off = std::max(std::fabs(screen.X - published.X),
                                                     std::fabs(screen.Y - published.Y));
                         worst = std::max(worst, off * r);
-                        if (!hasErr)
-                            continue; // reported below
-                        const double error = ref.coarse ? 5.0 : ref.err;
-                        EXPECT_LE(off, (error + 0.5) / r + 1) << "zoom " << zoom << " rotation " << rotation;
+                        // the chart's own error at this point, in chart pixels
+                        const double own = std::max(std::fabs(px - ref.x), std::fabs(py - ref.y));
+                        EXPECT_LE(off, (own + 0.5) / r + 1) << "zoom " << zoom << " rotation " << rotation;
+                        // a publisher's residual holds where the position is printed finely
+                        if (hasErr && !ref.coarse && zoom == 1.0 && rotation == 0.0) {
+                            EXPECT_LE(own, ref.err + 0.5);
+                        }
                     }
                 }
                 // and back: the screen point of a REF pixel is its position (a chart
@@ -140,8 +143,8 @@ TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
                 EXPECT_LE(std::hypot(again.X - published.X, again.Y - published.Y), 1.5);
             }
         }
-        std::printf("%s: largest REF offset on screen %.2f chart pixels%s\n", chart.name.toUtf8().constData(),
-                    worst, hasErr ? "" : " (no residuals given: reported only)");
+        std::printf("%s: largest REF offset on screen %.2f chart pixels\n", chart.name.toUtf8().constData(),
+                    worst);
     }
     FillSettingsDefaults(Settings);
 }
