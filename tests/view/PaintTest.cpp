@@ -272,4 +272,32 @@ TEST_F(Painting, QuiltOfAdjacentAndNestedChartsWithExcludedBoxes)
     ASSERT_NE(view->ChartAt(lat, lon), nullptr);
 }
 
+// Zoomed in so far that the box of a chart left out of the quilt, on the
+// other side of the world, lies billions of pixels beyond the window: its
+// corners are held within screen range before they become ints, and the box
+// does not show.
+TEST_F(Painting, FarZoomKeepsTheBoxesOfLeftOutChartsInRange)
+{
+    atlas.Add(Spec("/c/w.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    ChartSpec left = Spec("/c/x.kap", -20, 150, -21, 151, 1000, 1000, 25000);
+    left.Quilt = false;
+    atlas.Add(left);
+    auto view = View(400, 300);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43);
+    // the world grid as large as a grid can be made
+    ASSERT_EQ(view->ZoomByResampling(view->BaseGrid()->GetImageWidth() / 5e9, 200, 150, DatumShift::Off), 0);
+    ViewPoint corner;
+    ASSERT_TRUE(view->GeoToScreen(-20, 150, corner, view->ClientRect()));
+    ASSERT_GT(corner.X, 2.2e9);
+    Settings.GridVisible = true;
+    const QImage image = Paint(*view);
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u ? 1 : 0;
+    EXPECT_EQ(red, 0);
+}
+
 } // namespace
