@@ -300,4 +300,43 @@ TEST_F(Painting, FarZoomKeepsTheBoxesOfLeftOutChartsInRange)
     EXPECT_EQ(red, 0);
 }
 
+// Always 1:1 while quilting fits the grid only when it is not at the chart's
+// resolution: otherwise the grid stays, and relative motion keeps the ship.
+TEST_F(Painting, AlwaysOneToOneWhileQuiltingFitsOnlyWhenNeeded)
+{
+    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    auto view = View();
+    ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43);
+    Settings.RelativeMove = true;
+    Settings.Always1To1 = true;
+    vessel.HasPosition = true;
+    vessel.Lat = -23.01;
+    vessel.Lon = -43.01;
+    const ViewChart* grid = view->BaseGrid();
+    Paint(*view);
+    ViewPoint first;
+    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, first, view->ClientRect()));
+    for (int i = 0; i < 3; ++i) {
+        vessel.Lat += 0.01;
+        vessel.Lon += 0.015;
+        Paint(*view);
+        ViewPoint now;
+        ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, now, view->ClientRect()));
+        EXPECT_NEAR(now.X, first.X, 1) << i;
+        EXPECT_NEAR(now.Y, first.Y, 1) << i;
+    }
+    EXPECT_EQ(view->BaseGrid(), grid);
+    EXPECT_NE(view->VesselScreenX(), -1);
+
+    // zoomed out, the next paint brings the grid back to the chart's resolution
+    ASSERT_EQ(view->ZoomByResampling(2, 160, 120, DatumShift::Off), 0);
+    Settings.Always1To1 = true;
+    EXPECT_TRUE(view->CanZoomNative());
+    Paint(*view);
+    EXPECT_FALSE(view->CanZoomNative());
+    EXPECT_DOUBLE_EQ(view->BaseGrid()->GetPixelsPerRadian(), view->CurrentChart()->GetPixelsPerRadian());
+}
+
 } // namespace
