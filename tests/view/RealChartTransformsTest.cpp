@@ -340,9 +340,11 @@ TEST(RealChartPictures, PaintedPixelsAreTheReferenceDecode)
     Settings.PaintScale = false;
     MapChartFactory factory;
     TileCache tiles;
+    FakeVessel vessel;
     ViewServices services;
     services.Charts = &factory;
     services.Tiles = &tiles;
+    services.Vessel = &vessel;
     int checked = 0;
     for (const auto& chart : charts) {
         SCOPED_TRACE(chart.name.toStdString());
@@ -398,6 +400,39 @@ TEST(RealChartPictures, PaintedPixelsAreTheReferenceDecode)
         }
         EXPECT_GT(compared, r.Width() * r.Height() / 4);
         EXPECT_EQ(wrong, 0) << "of " << compared << " pixels at native resolution";
+
+        // course up: the layer is drawn unturned around the window and turned
+        // by nearest pixel, so each screen pixel shows a chart pixel next to
+        // the one under it
+        Settings.CourseUp = true;
+        Settings.CutSpeed = 0.5;
+        vessel.HasPosition = true;
+        ASSERT_TRUE(view.ScreenToGeo(r.Width() / 2.0, r.Height() / 2.0, vessel.Lat, vessel.Lon, r));
+        vessel.Speed = 6;
+        vessel.Course = 30;
+        const QImage turned = paint();
+        ASSERT_NE(view.Rotation(), 0);
+        compared = wrong = 0;
+        for (int sy = 0; sy < r.Height(); ++sy) {
+            for (int sx = 0; sx < r.Width(); ++sx) {
+                ViewPoint p{double(sx), double(sy)};
+                view.ScreenToChartPixel(p, r);
+                const int x = int(p.X), y = int(p.Y);
+                if (x < 1 || y < 1 || x + 1 >= reference.width() || y + 1 >= reference.height())
+                    continue;
+                ++compared;
+                bool near = false;
+                for (int by = -1; by <= 1 && !near; ++by)
+                    for (int bx = -1; bx <= 1 && !near; ++bx)
+                        near = (turned.pixel(sx, sy) & 0xFFFFFF) == (reference.pixel(x + bx, y + by) & 0xFFFFFF);
+                wrong += near ? 0 : 1;
+            }
+        }
+        std::printf("%s: course up, %d of %d pixels not beside their chart pixel\n",
+                    chart.name.toUtf8().constData(), wrong, compared);
+        EXPECT_GT(compared, r.Width() * r.Height() / 4);
+        EXPECT_LE(wrong, compared / 75);
+        Settings.CourseUp = false;
 
         if (reference.width() < 3 * r.Width() || reference.height() < 3 * r.Height())
             continue; // too small to be shown at a third of its size
