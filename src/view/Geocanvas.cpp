@@ -15,6 +15,13 @@ double RoundHalfUp(double v)
     return std::floor(v + 0.5);
 }
 
+// The corners of a screen rectangle: (left, top), (right, top), (right, bottom), (left, bottom).
+std::array<ViewPoint, 4> Corners(const ViewRect& rect)
+{
+    return {ViewPoint{double(rect.Left), double(rect.Top)}, ViewPoint{double(rect.Right), double(rect.Top)},
+            ViewPoint{double(rect.Right), double(rect.Bottom)}, ViewPoint{double(rect.Left), double(rect.Bottom)}};
+}
+
 } // namespace
 
 GeoCanvas::GeoCanvas(const ViewServices& services) : Services_(services)
@@ -187,10 +194,7 @@ bool GeoCanvas::ScreenRectToGeoBounds(const ViewRect& rect, GeoBounds& bounds) c
 {
     // A skewed chart or a rotated view turns the window against the meridians:
     // every corner can hold an extreme, so all four are converted.
-    const ViewPoint corners[4] = {{double(rect.Left), double(rect.Top)},
-                                  {double(rect.Right), double(rect.Top)},
-                                  {double(rect.Right), double(rect.Bottom)},
-                                  {double(rect.Left), double(rect.Bottom)}};
+    const std::array<ViewPoint, 4> corners = Corners(rect);
     for (int i = 0; i < 4; ++i) {
         ViewPoint p = corners[i];
         ScreenToChartPixel(p, rect);
@@ -211,10 +215,7 @@ bool GeoCanvas::ScreenRectToGeoBounds(const ViewRect& rect, GeoBounds& bounds) c
 
 ViewPoint GeoCanvas::ViewPixelBoxOrigin(const ViewRect& rect) const
 {
-    const ViewPoint corners[4] = {{double(rect.Left), double(rect.Top)},
-                                  {double(rect.Right), double(rect.Top)},
-                                  {double(rect.Right), double(rect.Bottom)},
-                                  {double(rect.Left), double(rect.Bottom)}};
+    const std::array<ViewPoint, 4> corners = Corners(rect);
     ViewPoint origin;
     for (int i = 0; i < 4; ++i) {
         ViewPoint p = corners[i];
