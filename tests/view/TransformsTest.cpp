@@ -179,6 +179,54 @@ TEST_F(Transforms, DtmShiftIsSubtractedOnTheWayInAndAddedOnTheWayOut)
     EXPECT_EQ(lon2, lon0);
 }
 
+// Quilting on and off and the native fit take the window centre with the
+// shift they are given: a handler that converts with the shift on centres the
+// new grid on the centre's WGS-84 position, which lies the shift away.
+TEST_F(Transforms, QuiltSwitchAndNativeFitCarryTheDatumShiftTheyAreGiven)
+{
+    ChartSpec spec = Chart("/c/dtm.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+    spec.Datum = DatumUnknown;
+    spec.ShiftLat = 0.004;
+    spec.ShiftLon = -0.003;
+    factory.Files[spec.Path] = spec;
+    const struct {
+        DatumShift shift;
+        double dlat, dlon; // where the centre goes
+    } cases[] = {{DatumShift::Off, 0, 0}, {DatumShift::On, -0.004, 0.003}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shift == DatumShift::On ? "shift on" : "shift off");
+        Settings.ChartQuilt = false;
+        auto view = View();
+        ASSERT_TRUE(view->OpenChart(spec.Path, false));
+        view->UpdateScrollLimits(view->ClientRect());
+        ASSERT_TRUE(view->CenterOn(-22.9, -43.15));
+        const ViewRect r = view->ClientRect();
+        double lat = 0, lon = 0;
+        const double tolerance = 0.0002; // a pixel or two of this chart
+        ASSERT_TRUE(view->SetQuilt(true, c.shift));
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        EXPECT_NEAR(lat, -22.9 + c.dlat, tolerance);
+        EXPECT_NEAR(lon, -43.15 + c.dlon, tolerance);
+        // zoomed out and back to the chart's resolution at the centre
+        ASSERT_EQ(view->ZoomByResampling(2, 320, 240, DatumShift::Off), 0);
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        const double zoomedLat = lat, zoomedLon = lon;
+        view->AddQuiltSlot(spec.Path, factory.LoadChart(KindNoaa, spec.Path),
+                           GeoBounds{spec.West, spec.North, spec.East, spec.South});
+        ASSERT_TRUE(view->ZoomNativeAt(320, 240, c.shift));
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        EXPECT_NEAR(lat, zoomedLat + c.dlat, 2 * tolerance);
+        EXPECT_NEAR(lon, zoomedLon + c.dlon, 2 * tolerance);
+        // and quilting off opens the chart there, centred the same way
+        const double nativeLat = lat, nativeLon = lon;
+        ASSERT_TRUE(view->SetQuilt(false, c.shift));
+        ASSERT_FALSE(view->Quilting());
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        EXPECT_NEAR(lat, nativeLat + c.dlat, 2 * tolerance);
+        EXPECT_NEAR(lon, nativeLon + c.dlon, 2 * tolerance);
+    }
+}
+
 TEST_F(Transforms, CentreChartIsLookedUpOncePerViewState)
 {
     ChartSpec spec = Chart("/c/dtm.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
