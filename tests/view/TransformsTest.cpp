@@ -41,6 +41,17 @@ struct ViewFixture : ::testing::Test {
         return spec;
     }
 
+    // A chart without a named datum whose DTM shift is (dlat, dlon) degrees.
+    ChartSpec DtmChart(double dlat, double dlon)
+    {
+        ChartSpec spec = Chart("/c/dtm.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+        spec.Datum = DatumUnknown;
+        spec.ShiftLat = dlat;
+        spec.ShiftLon = dlon;
+        factory.Files[spec.Path] = spec;
+        return spec;
+    }
+
     std::unique_ptr<GeoCanvas> View(int width = 640, int height = 480)
     {
         auto view = std::make_unique<GeoCanvas>(services);
@@ -149,11 +160,7 @@ TEST_F(Transforms, PositionsRoundTripThroughChartsGridsRotationAndResampling)
 
 TEST_F(Transforms, DtmShiftIsSubtractedOnTheWayInAndAddedOnTheWayOut)
 {
-    ChartSpec spec = Chart("/c/dtm.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
-    spec.Datum = DatumUnknown;
-    spec.ShiftLat = 0.0004;
-    spec.ShiftLon = -0.0003;
-    factory.Files[spec.Path] = spec;
+    const ChartSpec spec = DtmChart(0.0004, -0.0003);
     auto view = View();
     ASSERT_TRUE(view->OpenChart(spec.Path, true));
     view->UpdateScrollLimits(view->ClientRect());
@@ -184,11 +191,7 @@ TEST_F(Transforms, DtmShiftIsSubtractedOnTheWayInAndAddedOnTheWayOut)
 // new grid on the centre's WGS-84 position, which lies the shift away.
 TEST_F(Transforms, QuiltSwitchAndNativeFitCarryTheDatumShiftTheyAreGiven)
 {
-    ChartSpec spec = Chart("/c/dtm.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
-    spec.Datum = DatumUnknown;
-    spec.ShiftLat = 0.004;
-    spec.ShiftLon = -0.003;
-    factory.Files[spec.Path] = spec;
+    const ChartSpec spec = DtmChart(0.004, -0.003);
     const struct {
         DatumShift shift;
         double dlat, dlon; // where the centre goes
