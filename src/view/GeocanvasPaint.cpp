@@ -137,9 +137,12 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
 
     ClearQuiltSlots();
     PaletteCount_ = 0;
-    QImage layer = u.CreatePaletteBitmap(render.Height(), render.Width(), nullptr);
+    // The blank layer of an all-black palette, made black at once rather
+    // than through an 8-bit block of its size.
+    QImage layer(render.Width(), render.Height(), QImage::Format_RGB32);
     if (layer.isNull())
         return false;
+    layer.fill(qRgb(0, 0, 0));
     {
         DeviceContext dc(&layer);
         if (Quilting_) {
