@@ -15,6 +15,13 @@ double RoundHalfUp(double v)
     return std::floor(v + 0.5);
 }
 
+// The corners of a screen rectangle: (left, top), (right, top), (right, bottom), (left, bottom).
+std::array<ViewPoint, 4> Corners(const ViewRect& rect)
+{
+    return {ViewPoint{double(rect.Left), double(rect.Top)}, ViewPoint{double(rect.Right), double(rect.Top)},
+            ViewPoint{double(rect.Right), double(rect.Bottom)}, ViewPoint{double(rect.Left), double(rect.Bottom)}};
+}
+
 } // namespace
 
 GeoCanvas::GeoCanvas(const ViewServices& services) : Services_(services)
@@ -187,10 +194,7 @@ bool GeoCanvas::ScreenRectToGeoBounds(const ViewRect& rect, GeoBounds& bounds) c
 {
     // A skewed chart or a rotated view turns the window against the meridians:
     // every corner can hold an extreme, so all four are converted.
-    const ViewPoint corners[4] = {{double(rect.Left), double(rect.Top)},
-                                  {double(rect.Right), double(rect.Top)},
-                                  {double(rect.Right), double(rect.Bottom)},
-                                  {double(rect.Left), double(rect.Bottom)}};
+    const std::array<ViewPoint, 4> corners = Corners(rect);
     for (int i = 0; i < 4; ++i) {
         ViewPoint p = corners[i];
         ScreenToChartPixel(p, rect);
@@ -207,6 +211,33 @@ bool GeoCanvas::ScreenRectToGeoBounds(const ViewRect& rect, GeoBounds& bounds) c
         bounds.South = std::min(bounds.South, lat);
     }
     return true;
+}
+
+ViewPoint GeoCanvas::ViewPixelBoxOrigin(const ViewRect& rect) const
+{
+    const std::array<ViewPoint, 4> corners = Corners(rect);
+    ViewPoint origin;
+    for (int i = 0; i < 4; ++i) {
+        ViewPoint p = corners[i];
+        ScreenToChartPixel(p, rect);
+        origin.X = i == 0 ? p.X : std::min(origin.X, p.X);
+        origin.Y = i == 0 ? p.Y : std::min(origin.Y, p.Y);
+    }
+    return origin;
+}
+
+bool GeoCanvas::ChartWindowBounds(const ViewPoint& origin, const ViewRect& target,
+                                  GeoBounds& window) const
+{
+    if (!CurrentChart_)
+        return false;
+    const double r = Resampling_;
+    const double x0 = origin.X * r, y0 = origin.Y * r;
+    // the chart pixel of the target's last column and row
+    const double x1 = std::max(x0, std::floor((origin.X + target.Width()) * r) - 1);
+    const double y1 = std::max(y0, std::floor((origin.Y + target.Height()) * r) - 1);
+    return CurrentChart_->PixelToGeo(x0, y0, window.North, window.West)
+           && CurrentChart_->PixelToGeo(x1, y1, window.South, window.East);
 }
 
 bool GeoCanvas::ViewHalfHeightDistance(double& nm) const

@@ -109,9 +109,11 @@ public:
     bool CenterOnChart();
     bool UpdateScrollLimits(const ViewRect& rect);
     bool CanQuilt() const;
-    bool QuiltOn();
-    bool QuiltOff();
-    bool SetQuilt(bool on);
+    // The window centre is converted with the given datum shift (a handler
+    // of the chart window converts with it on).
+    bool QuiltOn(DatumShift shift = DatumShift::Off);
+    bool QuiltOff(DatumShift shift = DatumShift::Off);
+    bool SetQuilt(bool on, DatumShift shift = DatumShift::Off);
     bool GetQuilt() const;
     // Brings this view's grid to the program-wide quilting setting when another
     // window changed it.
@@ -125,7 +127,7 @@ public:
     // 0 done, 1 zoom limit, 2 failure.
     int ZoomByResampling(double factor, double x, double y, DatumShift shift);
     bool CanZoomNative() const;
-    bool ZoomNativeAt(double x, double y);
+    bool ZoomNativeAt(double x, double y, DatumShift shift = DatumShift::Off);
 
     // ---- tiles, palettes and quilt drawing
     // Tile size in chart pixels by chart kind and decimation (0, 0: the whole image).
@@ -227,6 +229,12 @@ private:
                        int depth);
     void DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
                                 const std::vector<QString>& ids);
+    // The smallest view pixel x and y of the corners of a screen rectangle.
+    ViewPoint ViewPixelBoxOrigin(const ViewRect& rect) const;
+    // The corners of the current chart's pixel window that shows the view
+    // pixels from origin over the size of target, as positions (the first
+    // and the last pixel), so the window is exactly as large as the target.
+    bool ChartWindowBounds(const ViewPoint& origin, const ViewRect& target, GeoBounds& window) const;
     void ApplyCourseUp();
     void ApplyRelativeMotion();
     bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);

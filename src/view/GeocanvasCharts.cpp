@@ -248,7 +248,7 @@ bool GeoCanvas::CanQuilt() const
     return CurrentChart_ && CurrentChart_->IsNorthUpMercator();
 }
 
-bool GeoCanvas::QuiltOn()
+bool GeoCanvas::QuiltOn(DatumShift shift)
 {
     if (Quilting_) {
         Settings.ChartQuilt = true;
@@ -263,7 +263,7 @@ bool GeoCanvas::QuiltOn()
         return false;
     double lat = 0, lon = 0;
     if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_, shift))
         return false;
     std::unique_ptr<ViewChart> grid =
         Services_.Charts->WorldGrid(CurrentChart_->GetPixelsPerRadian() / Resampling_);
@@ -278,7 +278,7 @@ bool GeoCanvas::QuiltOn()
     return true;
 }
 
-bool GeoCanvas::QuiltOff()
+bool GeoCanvas::QuiltOff(DatumShift shift)
 {
     if (!Quilting_) {
         Settings.ChartQuilt = false;
@@ -286,7 +286,7 @@ bool GeoCanvas::QuiltOff()
     }
     double lat = 0, lon = 0;
     if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_, shift))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart)
@@ -308,9 +308,9 @@ bool GeoCanvas::QuiltOff()
     return true;
 }
 
-bool GeoCanvas::SetQuilt(bool on)
+bool GeoCanvas::SetQuilt(bool on, DatumShift shift)
 {
-    return on ? QuiltOn() : QuiltOff();
+    return on ? QuiltOn(shift) : QuiltOff(shift);
 }
 
 bool GeoCanvas::GetQuilt() const
@@ -476,10 +476,10 @@ bool GeoCanvas::CanZoomNative() const
     return BaseGrid_->GetPixelsPerRadian() != chart->GetPixelsPerRadian();
 }
 
-bool GeoCanvas::ZoomNativeAt(double x, double y)
+bool GeoCanvas::ZoomNativeAt(double x, double y, DatumShift shift)
 {
     double lat = 0, lon = 0;
-    if (!ScreenToGeo(x, y, lat, lon, ClientRect_))
+    if (!ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart || chart == BaseGrid_.get() || !Services_.Charts)

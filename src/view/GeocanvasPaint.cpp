@@ -117,25 +117,32 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     const int w = draw.Width(), h = draw.Height();
     ViewRect render = draw;
     RenderOffsetX_ = RenderOffsetY_ = 0;
+    // The layer shows the view pixels of the box that holds the window's
+    // corners (the whole window when the view is turned). On a chart whose
+    // meridians are not upright the geographic bounds are larger than that
+    // box, so the box itself, not the bounds, places the layer.
+    const ViewPoint box = ViewPixelBoxOrigin(draw);
     if (Rotation_ != 0) {
         int rw = w, rh = h;
         u.RotatedExtent(Rotation_, rw, rh);
         render = ViewRect{0, 0, rw, rh};
         RotationScope north(Rotation_, 0);
-        ViewPoint nw;
-        if (GeoToScreen(bounds.North, bounds.West, nw, ClientRect_)) {
-            RenderOffsetX_ = static_cast<int>(-nw.X);
-            RenderOffsetY_ = static_cast<int>(-nw.Y);
-        }
+        ViewPoint nw = box;
+        ChartPixelToScreen(nw, ClientRect_);
+        RenderOffsetX_ = static_cast<int>(-nw.X);
+        RenderOffsetY_ = static_cast<int>(-nw.Y);
     }
     if (render.Width() <= 0 || render.Height() <= 0)
         return false;
 
     ClearQuiltSlots();
     PaletteCount_ = 0;
-    QImage layer = u.CreatePaletteBitmap(render.Height(), render.Width(), nullptr);
+    // The blank layer of an all-black palette, made black at once rather
+    // than through an 8-bit block of its size.
+    QImage layer(render.Width(), render.Height(), QImage::Format_RGB32);
     if (layer.isNull())
         return false;
+    layer.fill(qRgb(0, 0, 0));
     {
         DeviceContext dc(&layer);
         if (Quilting_) {
@@ -155,7 +162,9 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
             if (Settings.GridVisible)
                 DrawGraticule(dc, render, render, true, false, print);
         } else if (CurrentChart_) {
-            DrawChartTiles(*CurrentChart_, bounds, render, dc);
+            GeoBounds window;
+            if (ChartWindowBounds(box, render, window))
+                DrawChartTiles(*CurrentChart_, window, render, dc);
             if (Settings.GridVisible && Rotation_ == 0)
                 DrawGraticule(dc, render, render, true, false, print);
         } else if (print) {

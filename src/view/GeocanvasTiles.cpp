@@ -150,9 +150,11 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             const ::Palette colours = DibColours(tile);
             if (!layerDc) {
                 MergePalette(colours.data(), static_cast<int>(colours.size()));
-                layer = u.CreatePaletteBitmap(layerH, layerW, Palette_.data());
+                // the blank layer shows the palette's first colour everywhere
+                layer = QImage(layerW, layerH, QImage::Format_RGB32);
                 if (layer.isNull())
                     return;
+                layer.fill(Palette_[0] | 0xFF000000u);
                 layerDc = std::make_unique<DeviceContext>(&layer);
                 layerDc->SetStretchMode(StretchMode::Halftone);
             } else {

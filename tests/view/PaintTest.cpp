@@ -272,4 +272,71 @@ TEST_F(Painting, QuiltOfAdjacentAndNestedChartsWithExcludedBoxes)
     ASSERT_NE(view->ChartAt(lat, lon), nullptr);
 }
 
+// Zoomed in so far that the box of a chart left out of the quilt, on the
+// other side of the world, lies billions of pixels beyond the window: its
+// corners are held within screen range before they become ints, and the box
+// does not show.
+TEST_F(Painting, FarZoomKeepsTheBoxesOfLeftOutChartsInRange)
+{
+    atlas.Add(Spec("/c/w.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    ChartSpec left = Spec("/c/x.kap", -20, 150, -21, 151, 1000, 1000, 25000);
+    left.Quilt = false;
+    atlas.Add(left);
+    auto view = View(400, 300);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43);
+    // the world grid as large as a grid can be made
+    ASSERT_EQ(view->ZoomByResampling(view->BaseGrid()->GetImageWidth() / 5e9, 200, 150, DatumShift::Off), 0);
+    ViewPoint corner;
+    ASSERT_TRUE(view->GeoToScreen(-20, 150, corner, view->ClientRect()));
+    ASSERT_GT(corner.X, 2.2e9);
+    Settings.GridVisible = true;
+    const QImage image = Paint(*view);
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u ? 1 : 0;
+    EXPECT_EQ(red, 0);
+}
+
+// Always 1:1 while quilting fits the grid only when it is not at the chart's
+// resolution: otherwise the grid stays, and relative motion keeps the ship.
+TEST_F(Painting, AlwaysOneToOneWhileQuiltingFitsOnlyWhenNeeded)
+{
+    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    auto view = View();
+    ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43);
+    Settings.RelativeMove = true;
+    Settings.Always1To1 = true;
+    vessel.HasPosition = true;
+    vessel.Lat = -23.01;
+    vessel.Lon = -43.01;
+    const ViewChart* grid = view->BaseGrid();
+    Paint(*view);
+    ViewPoint first;
+    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, first, view->ClientRect()));
+    for (int i = 0; i < 3; ++i) {
+        vessel.Lat += 0.01;
+        vessel.Lon += 0.015;
+        Paint(*view);
+        ViewPoint now;
+        ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, now, view->ClientRect()));
+        EXPECT_NEAR(now.X, first.X, 1) << i;
+        EXPECT_NEAR(now.Y, first.Y, 1) << i;
+    }
+    EXPECT_EQ(view->BaseGrid(), grid);
+    EXPECT_NE(view->VesselScreenX(), -1);
+
+    // zoomed out, the next paint brings the grid back to the chart's resolution
+    ASSERT_EQ(view->ZoomByResampling(2, 160, 120, DatumShift::Off), 0);
+    Settings.Always1To1 = true;
+    EXPECT_TRUE(view->CanZoomNative());
+    Paint(*view);
+    EXPECT_FALSE(view->CanZoomNative());
+    EXPECT_DOUBLE_EQ(view->BaseGrid()->GetPixelsPerRadian(), view->CurrentChart()->GetPixelsPerRadian());
+}
+
 } // namespace

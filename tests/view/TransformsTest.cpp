@@ -41,6 +41,17 @@ struct ViewFixture : ::testing::Test {
         return spec;
     }
 
+    // A chart without a named datum whose DTM shift is (dlat, dlon) degrees.
+    ChartSpec DtmChart(double dlat, double dlon)
+    {
+        ChartSpec spec = Chart("/c/dtm.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+        spec.Datum = DatumUnknown;
+        spec.ShiftLat = dlat;
+        spec.ShiftLon = dlon;
+        factory.Files[spec.Path] = spec;
+        return spec;
+    }
+
     std::unique_ptr<GeoCanvas> View(int width = 640, int height = 480)
     {
         auto view = std::make_unique<GeoCanvas>(services);
@@ -149,11 +160,7 @@ TEST_F(Transforms, PositionsRoundTripThroughChartsGridsRotationAndResampling)
 
 TEST_F(Transforms, DtmShiftIsSubtractedOnTheWayInAndAddedOnTheWayOut)
 {
-    ChartSpec spec = Chart("/c/dtm.kap", -22.8, -43.3, -23.0, -43.0, 3000, 2000);
-    spec.Datum = DatumUnknown;
-    spec.ShiftLat = 0.0004;
-    spec.ShiftLon = -0.0003;
-    factory.Files[spec.Path] = spec;
+    const ChartSpec spec = DtmChart(0.0004, -0.0003);
     auto view = View();
     ASSERT_TRUE(view->OpenChart(spec.Path, true));
     view->UpdateScrollLimits(view->ClientRect());
@@ -177,6 +184,50 @@ TEST_F(Transforms, DtmShiftIsSubtractedOnTheWayInAndAddedOnTheWayOut)
     ASSERT_TRUE(view->ScreenToGeo(100, 100, lat2, lon2, r));
     EXPECT_EQ(lat2, lat0);
     EXPECT_EQ(lon2, lon0);
+}
+
+// Quilting on and off and the native fit take the window centre with the
+// shift they are given: a handler that converts with the shift on centres the
+// new grid on the centre's WGS-84 position, which lies the shift away.
+TEST_F(Transforms, QuiltSwitchAndNativeFitCarryTheDatumShiftTheyAreGiven)
+{
+    const ChartSpec spec = DtmChart(0.004, -0.003);
+    const struct {
+        DatumShift shift;
+        double dlat, dlon; // where the centre goes
+    } cases[] = {{DatumShift::Off, 0, 0}, {DatumShift::On, -0.004, 0.003}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shift == DatumShift::On ? "shift on" : "shift off");
+        Settings.ChartQuilt = false;
+        auto view = View();
+        ASSERT_TRUE(view->OpenChart(spec.Path, false));
+        view->UpdateScrollLimits(view->ClientRect());
+        ASSERT_TRUE(view->CenterOn(-22.9, -43.15));
+        const ViewRect r = view->ClientRect();
+        double lat = 0, lon = 0;
+        const double tolerance = 0.0002; // a pixel or two of this chart
+        ASSERT_TRUE(view->SetQuilt(true, c.shift));
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        EXPECT_NEAR(lat, -22.9 + c.dlat, tolerance);
+        EXPECT_NEAR(lon, -43.15 + c.dlon, tolerance);
+        // zoomed out and back to the chart's resolution at the centre
+        ASSERT_EQ(view->ZoomByResampling(2, 320, 240, DatumShift::Off), 0);
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        const double zoomedLat = lat, zoomedLon = lon;
+        view->AddQuiltSlot(spec.Path, factory.LoadChart(KindNoaa, spec.Path),
+                           GeoBounds{spec.West, spec.North, spec.East, spec.South});
+        ASSERT_TRUE(view->ZoomNativeAt(320, 240, c.shift));
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        EXPECT_NEAR(lat, zoomedLat + c.dlat, 2 * tolerance);
+        EXPECT_NEAR(lon, zoomedLon + c.dlon, 2 * tolerance);
+        // and quilting off opens the chart there, centred the same way
+        const double nativeLat = lat, nativeLon = lon;
+        ASSERT_TRUE(view->SetQuilt(false, c.shift));
+        ASSERT_FALSE(view->Quilting());
+        ASSERT_TRUE(view->ScreenToGeo(320, 240, lat, lon, r));
+        EXPECT_NEAR(lat, nativeLat + c.dlat, 2 * tolerance);
+        EXPECT_NEAR(lon, nativeLon + c.dlon, 2 * tolerance);
+    }
 }
 
 TEST_F(Transforms, CentreChartIsLookedUpOncePerViewState)
