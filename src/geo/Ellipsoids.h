@@ -1,10 +1,16 @@
 #pragma once
 // The constant tables of ellipsoids and datums: the named ellipsoids of the
 // UTM conversions, and the three-parameter datums (with their own ellipsoid
-// table) of the chart datum shift.
+// table) of the chart datum shift; and WGS-84 itself, the ellipsoid of every
+// position the program keeps.
 #include <QString>
 #include <array>
 #include <cstdint>
+
+constexpr double Wgs84SemiMajorAxis = 6378137.0; // metres
+constexpr double Wgs84InverseFlattening = 298.257223563;
+constexpr double Wgs84Flattening = 1.0 / Wgs84InverseFlattening;
+constexpr double Wgs84EccentricitySquared = Wgs84Flattening * (2.0 - Wgs84Flattening);
 
 struct Ellipsoid {
     int32_t Id;

@@ -1,25 +1,19 @@
 // GeoPoint's UTM, local-plane and datum operations.
+#include "geo/Ellipsoids.h"
 #include "geo/Geopoint.h"
 #include "geo/LocalPlane.h"
 #include "geo/Molodensky.h"
 #include "geo/Utm.h"
 
-namespace {
-
-constexpr double Wgs84A = 6378137.0;
-constexpr double Wgs84E2 = 0.0066943799901413165;
-
-} // namespace
-
 void GeoPoint::ToUtm(double& northing, double& easting, QString& zone) const
 {
-    ToUtmOn(Wgs84A, Wgs84E2, Lat.Degrees(), Lon.Degrees(), northing, easting, zone);
+    ToUtmOn(Wgs84SemiMajorAxis, Wgs84EccentricitySquared, Lat.Degrees(), Lon.Degrees(), northing, easting, zone);
 }
 
 bool GeoPoint::FromUtm(double northing, double easting, const QString& zone)
 {
     double lat = 0, lon = 0;
-    if (!FromUtmOn(Wgs84A, Wgs84E2, northing, easting, zone, true, lat, lon))
+    if (!FromUtmOn(Wgs84SemiMajorAxis, Wgs84EccentricitySquared, northing, easting, zone, true, lat, lon))
         return false;
     Set(lat, lon);
     return true;

@@ -1,13 +1,14 @@
 #include "geo/LocalPlane.h"
 
+#include "geo/Ellipsoids.h"
 #include "geo/Sailings.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double A = 6378137.0;
-constexpr double E2 = 0.0066943799901413165;
+constexpr double A = Wgs84SemiMajorAxis;
+constexpr double E2 = Wgs84EccentricitySquared;
 constexpr double Sin1Second = 4.84813681109536e-6;
 
 double ArcSecondsCorrected(double arcSeconds)

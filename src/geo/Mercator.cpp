@@ -1,5 +1,6 @@
 #include "geo/Mercator.h"
 
+#include "geo/Ellipsoids.h"
 #include "geo/Sailings.h"
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 
 namespace {
 
-constexpr double A = 6378137.0;
-constexpr double E2 = 0.006694379990141271;
+constexpr double A = Wgs84SemiMajorAxis;
+constexpr double E2 = Wgs84EccentricitySquared;
 constexpr double PlaneLimit = 89.9999 * DegToRad;
 
 double E() { return std::sqrt(E2); }

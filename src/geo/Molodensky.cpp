@@ -1,13 +1,11 @@
 #include "geo/Molodensky.h"
 
+#include "geo/Ellipsoids.h"
 #include "geo/Sailings.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double Wgs84A = 6378137.0;
-constexpr double Wgs84F = 0.0033528106647474805;
 
 struct ShiftDatum {
     double A;
@@ -67,7 +65,7 @@ int ShiftFromWgs84(double latDeg, double lonDeg, int datumType, double& outLat, 
     ShiftDatum d;
     if (!DatumOfType(datumType, d))
         return 0;
-    return MolodenskyShift(latDeg, lonDeg, Wgs84A, Wgs84F, d.A, d.F, d.Dx, d.Dy, d.Dz, outLat,
+    return MolodenskyShift(latDeg, lonDeg, Wgs84SemiMajorAxis, Wgs84Flattening, d.A, d.F, d.Dx, d.Dy, d.Dz, outLat,
                            outLon);
 }
 
@@ -76,6 +74,6 @@ int ShiftToWgs84(double latDeg, double lonDeg, int datumType, double& outLat, do
     ShiftDatum d;
     if (!DatumOfType(datumType, d))
         return 0;
-    return MolodenskyShift(latDeg, lonDeg, d.A, d.F, Wgs84A, Wgs84F, -d.Dx, -d.Dy, -d.Dz, outLat,
+    return MolodenskyShift(latDeg, lonDeg, d.A, d.F, Wgs84SemiMajorAxis, Wgs84Flattening, -d.Dx, -d.Dy, -d.Dz, outLat,
                            outLon);
 }

@@ -1,5 +1,7 @@
 #include "geo/Sailings.h"
 
+#include "geo/Ellipsoids.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,10 +18,12 @@ constexpr double MpE6 = MpE4 * MpE2;
 // take their limit instead of dividing by a vanishing difference.
 constexpr double FlatRhumbDegrees = 1e-9;
 
-// WGS-84 for the geodesic.
-constexpr double GeodA = 6378137.0;
+// WGS-84 for the geodesic. Its semi-minor axis is the published value it is
+// defined with, a tenth of a millimetre short of a(1 - f); kept, so that the
+// positions it gives do not move.
+constexpr double GeodA = Wgs84SemiMajorAxis;
 constexpr double GeodB = 6356752.31414091;
-constexpr double GeodF = 0.0033528106647474805;
+constexpr double GeodF = Wgs84Flattening;
 
 // How fast the meridional parts grow with the latitude, both in minutes: a
 // small change of latitude of dphi minutes changes them by dphi times this.

@@ -5,13 +5,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double Wgs84A = 6378137.0;
-constexpr double Wgs84InverseFlattening = 298.257223563;
-
-} // namespace
-
 void Utilities::DatumShift(int16_t direction, double& latitude, double& longitude, int datum) const
 {
     if (datum == DatumWgs84 || !IsDatumCode(datum))
@@ -19,7 +12,7 @@ void Utilities::DatumShift(int16_t direction, double& latitude, double& longitud
     const Datum& row = DatumTable[datum];
     const DatumEllipsoid& ellipsoid = DatumEllipsoidTable[row.EllipsoidIndex];
     const bool toDatum = direction != 0;
-    const double a = toDatum ? Wgs84A : ellipsoid.SemiMajorAxis;
+    const double a = toDatum ? Wgs84SemiMajorAxis : ellipsoid.SemiMajorAxis;
     const double f = 1.0 / (toDatum ? Wgs84InverseFlattening : ellipsoid.InverseFlattening);
     const double ft = 1.0 / (toDatum ? ellipsoid.InverseFlattening : Wgs84InverseFlattening);
     const double sign = toDatum ? -1.0 : 1.0;
