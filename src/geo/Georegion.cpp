@@ -66,18 +66,10 @@ int GeoRegion::AppendPoint(GeoPoint point)
 
 int GeoRegion::AddPoint(double latitude, double longitude)
 {
-    GeoPoint* point = new (std::nothrow) GeoPoint(latitude, longitude);
-    if (!point)
-        return -1;
-    if (!Points.Add(point)) {
-        delete point;
-        return -1;
-    }
     // The box always covers exactly the points before an append, so widening
     // it by the new point is the recomputed box, without a walk over all the
     // points (regions of imported outlines and tracks are built point by point).
-    Widen(*point);
-    return Points.Count() - 1;
+    return AppendPoint(GeoPoint(latitude, longitude));
 }
 
 bool GeoRegion::InsertPoint(int index, double latitude, double longitude)
