@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -21,28 +22,6 @@ constexpr int kCoreHeaderSize = 12;
 // A run-length file may claim a huge picture from a few bytes; its decoded
 // pixels are allowed this much at most.
 constexpr int64_t kMaxDecodedBytes = int64_t(64) * 1024 * 1024;
-
-uint16_t Le16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutLe16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutLe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 bool ReadExactly(QIODevice& file, void* into, qint64 bytes)
 {
@@ -270,7 +249,8 @@ QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) 
         masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     if (fields) {
         const auto* m = reinterpret_cast<const uint8_t*>(dib.constData()) + offset - 12;
-        masks[0] = Le32(m), masks[1] = Le32(m + 4), masks[2] = Le32(m + 8);
+        for (int i = 0; i < 3; ++i)
+            masks[i] = qFromLittleEndian<uint32_t>(m + 4 * i);
     }
     const MaskField red(masks[0]), green(masks[1]), blue(masks[2]);
     const int entries = static_cast<int>(table.size());
@@ -294,7 +274,7 @@ QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) 
             break;
         case 16:
             for (int x = 0; x < width; ++x) {
-                const uint32_t p = Le16(row + 2 * x);
+                const uint32_t p = qFromLittleEndian<uint16_t>(row + 2 * x);
                 out[x] = qRgb(red.Value(p), green.Value(p), blue.Value(p));
             }
             break;
@@ -304,7 +284,7 @@ QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) 
             break;
         case 32:
             for (int x = 0; x < width; ++x) {
-                const uint32_t p = Le32(row + 4 * x);
+                const uint32_t p = qFromLittleEndian<uint32_t>(row + 4 * x);
                 out[x] = qRgb(red.Value(p), green.Value(p), blue.Value(p));
             }
             break;
@@ -389,11 +369,11 @@ DibBlock Utilities::BitmapToDib(const QImage& bitmap, uint32_t compression, int 
 bool Utilities::WriteBmpFileHeader(QIODevice& file, const BmpFileHeader& header) const
 {
     uint8_t bytes[kFileHeaderSize];
-    PutLe16(bytes, header.type);
-    PutLe32(bytes + 2, header.size);
-    PutLe16(bytes + 6, header.reserved1);
-    PutLe16(bytes + 8, header.reserved2);
-    PutLe32(bytes + 10, header.offBits);
+    qToLittleEndian<uint16_t>(header.type, bytes);
+    qToLittleEndian<uint32_t>(header.size, bytes + 2);
+    qToLittleEndian<uint16_t>(header.reserved1, bytes + 6);
+    qToLittleEndian<uint16_t>(header.reserved2, bytes + 8);
+    qToLittleEndian<uint32_t>(header.offBits, bytes + 10);
     return file.write(reinterpret_cast<const char*>(bytes), 2) == 2
            && file.write(reinterpret_cast<const char*>(bytes) + 2, 12) == 12;
 }
@@ -404,11 +384,11 @@ bool Utilities::ReadBmpFileHeader(QIODevice& file, BmpFileHeader& header, qint64
     uint8_t bytes[kFileHeaderSize];
     if (!ReadExactly(file, bytes, 2) || !ReadExactly(file, bytes + 2, 12))
         return false;
-    header.type = Le16(bytes);
-    header.size = Le32(bytes + 2);
-    header.reserved1 = Le16(bytes + 6);
-    header.reserved2 = Le16(bytes + 8);
-    header.offBits = Le32(bytes + 10);
+    header.type = qFromLittleEndian<uint16_t>(bytes);
+    header.size = qFromLittleEndian<uint32_t>(bytes + 2);
+    header.reserved1 = qFromLittleEndian<uint16_t>(bytes + 6);
+    header.reserved2 = qFromLittleEndian<uint16_t>(bytes + 8);
+    header.offBits = qFromLittleEndian<uint32_t>(bytes + 10);
     return true;
 }
 
@@ -433,16 +413,16 @@ DibBlock ReadHeader(const Utilities& u, QIODevice& file, QString* why)
     uint8_t raw[kDibHeaderSize] = {};
     if (!ReadExactly(file, raw, 4))
         return Refuse(why, QStringLiteral("arquivo curto")), DibBlock();
-    const uint32_t headerSize = Le32(raw);
+    const uint32_t headerSize = qFromLittleEndian<uint32_t>(raw);
     BitmapInfoHeader h;
     if (headerSize == kCoreHeaderSize) {
         if (!ReadExactly(file, raw + 4, kCoreHeaderSize - 4))
             return Refuse(why, QStringLiteral("arquivo curto")), DibBlock();
         h.size = kCoreHeaderSize; // until the colour table is read
-        h.width = Le16(raw + 4);
-        h.height = Le16(raw + 6);
-        h.planes = Le16(raw + 8);
-        h.bitCount = Le16(raw + 10);
+        h.width = qFromLittleEndian<uint16_t>(raw + 4);
+        h.height = qFromLittleEndian<uint16_t>(raw + 6);
+        h.planes = qFromLittleEndian<uint16_t>(raw + 8);
+        h.bitCount = qFromLittleEndian<uint16_t>(raw + 10);
     } else if (headerSize == kDibHeaderSize) {
         if (!ReadExactly(file, raw + 4, kDibHeaderSize - 4))
             return Refuse(why, QStringLiteral("arquivo curto")), DibBlock();
