@@ -38,6 +38,16 @@ int OpenLocked(const char* name, int flags, bool exclusive)
     return fd;
 }
 
+// read(2), tried again when a signal interrupts it.
+ssize_t ReadSome(int fd, void* into, size_t bytes)
+{
+    ssize_t got;
+    do {
+        got = ::read(fd, into, bytes);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
 } // namespace
 
 BufferedFile::BufferedFile(int bufferSize)
@@ -111,10 +121,7 @@ bool BufferedFile::Refill()
 {
     if (handle_ < 0 || bufferSize_ <= 0)
         return false;
-    ssize_t got;
-    do {
-        got = ::read(handle_, buffer_, static_cast<size_t>(bufferSize_));
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadSome(handle_, buffer_, static_cast<size_t>(bufferSize_));
     if (got <= 0)
         return false;
     readPos_ = 0;
@@ -139,10 +146,7 @@ int BufferedFile::Read(void* out, int count)
     while (done < count) {
         if (readPos_ >= bytesInBuffer_ && count - done >= bufferSize_ && handle_ >= 0) {
             // A large block bypasses the buffer.
-            ssize_t got;
-            do {
-                got = ::read(handle_, dst + done, static_cast<size_t>(count - done));
-            } while (got < 0 && errno == EINTR);
+            const ssize_t got = ReadSome(handle_, dst + done, static_cast<size_t>(count - done));
             if (got <= 0)
                 break;
             done += static_cast<int>(got);
