@@ -65,8 +65,8 @@ int ShiftFromWgs84(double latDeg, double lonDeg, int datumType, double& outLat, 
     ShiftDatum d;
     if (!DatumOfType(datumType, d))
         return 0;
-    return MolodenskyShift(latDeg, lonDeg, Wgs84SemiMajorAxis, Wgs84Flattening, d.A, d.F, d.Dx, d.Dy, d.Dz, outLat,
-                           outLon);
+    return MolodenskyShift(latDeg, lonDeg, Wgs84SemiMajorAxis, Wgs84Flattening, d.A, d.F, d.Dx,
+                           d.Dy, d.Dz, outLat, outLon);
 }
 
 int ShiftToWgs84(double latDeg, double lonDeg, int datumType, double& outLat, double& outLon)
@@ -74,6 +74,6 @@ int ShiftToWgs84(double latDeg, double lonDeg, int datumType, double& outLat, do
     ShiftDatum d;
     if (!DatumOfType(datumType, d))
         return 0;
-    return MolodenskyShift(latDeg, lonDeg, d.A, d.F, Wgs84SemiMajorAxis, Wgs84Flattening, -d.Dx, -d.Dy, -d.Dz, outLat,
-                           outLon);
+    return MolodenskyShift(latDeg, lonDeg, d.A, d.F, Wgs84SemiMajorAxis, Wgs84Flattening, -d.Dx,
+                           -d.Dy, -d.Dz, outLat, outLon);
 }
