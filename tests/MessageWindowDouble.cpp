@@ -1,16 +1,15 @@
 #include "MessageWindowDouble.h"
 
-#include "platform/Messages.h"
-
 namespace {
 
 MessageWindowDouble* current = nullptr;
 
-class RecordingWindow final : public MessageWindow
+// A modal show goes to the message service, as the headless window's does.
+class RecordingWindow final : public HeadlessMessageWindow
 {
 public:
     explicit RecordingWindow(std::shared_ptr<MessageWindowDouble::Record> record)
-        : record_(std::move(record))
+        : HeadlessMessageWindow(record->caption, record->text), record_(std::move(record))
     {
     }
     ~RecordingWindow() override { record_->alive = false; }
@@ -38,8 +37,7 @@ public:
     int ShowModal() override
     {
         record_->modal = true;
-        ShowMessage(record_->text, record_->caption, MB_OK, MB_ICONNONE);
-        return 1;
+        return HeadlessMessageWindow::ShowModal();
     }
     void ProcessEvents() override
     {

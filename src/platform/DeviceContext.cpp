@@ -7,11 +7,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+QRect BoxOf(int left, int top, int right, int bottom)
+{
+    // right and bottom are exclusive, as the callers count them
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
+}
+
+} // namespace
+
 // ---- Region
 
 Region Region::Rect(int left, int top, int right, int bottom)
 {
-    return Region(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized()));
+    return Region(QRegion(BoxOf(left, top, right, bottom)));
 }
 
 Region Region::Polygon(const QPoint* points, int count, PolyFillMode mode)
@@ -24,8 +34,7 @@ Region Region::Polygon(const QPoint* points, int count, PolyFillMode mode)
 
 Region Region::Ellipse(int left, int top, int right, int bottom)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
-    return Region(QRegion(box, QRegion::Ellipse));
+    return Region(QRegion(BoxOf(left, top, right, bottom), QRegion::Ellipse));
 }
 
 Region Region::Combined(const Region& other, RegionCombine how) const
@@ -48,12 +57,6 @@ Region Region::Combined(const Region& other, RegionCombine how) const
 // ---- DeviceContext
 
 namespace {
-
-QRect BoxOf(int left, int top, int right, int bottom)
-{
-    // right and bottom are exclusive, as the callers count them
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
-}
 
 QPainter::CompositionMode BlitComposition(BlitOp op)
 {

@@ -39,8 +39,7 @@ int64_t DibBitsOffset(const BitmapInfoHeader& header)
 
 int64_t DibImageBytes(const BitmapInfoHeader& header)
 {
-    const int64_t rows = header.height < 0 ? -int64_t(header.height) : int64_t(header.height);
-    return rows * DibRowBytes(header.width, header.bitCount);
+    return DibRows(header) * DibRowBytes(header.width, header.bitCount);
 }
 
 DibBlock NewDib(int width, int height, int bitCount, const QRgb* colours, int count)
@@ -90,7 +89,7 @@ int64_t RowOffset(const DibBlock& dib, int rowFromTop)
     BitmapInfoHeader header;
     if (!DibHeaderOf(dib, header) || header.width <= 0 || header.height == 0)
         return -1;
-    const int64_t rows = header.height < 0 ? -int64_t(header.height) : header.height;
+    const int64_t rows = DibRows(header);
     if (rowFromTop < 0 || rowFromTop >= rows)
         return -1;
     const int64_t stride = DibRowBytes(header.width, header.bitCount);

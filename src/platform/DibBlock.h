@@ -63,7 +63,12 @@ int DibTableEntries(const BitmapInfoHeader& header);
 // Offset of the first pixel row in a block: header, colour table and, for
 // bit-field images, the three colour masks.
 int64_t DibBitsOffset(const BitmapInfoHeader& header);
-// Bytes the pixel rows take (|height| rows of DibRowBytes).
+// Rows of the picture: |height| (a negative height means top-down rows).
+inline int64_t DibRows(const BitmapInfoHeader& header)
+{
+    return header.height < 0 ? -int64_t(header.height) : int64_t(header.height);
+}
+// Bytes the pixel rows take (DibRows rows of DibRowBytes).
 int64_t DibImageBytes(const BitmapInfoHeader& header);
 
 // A new block of width x height at 1, 4, 8, 24 or 32 bits per pixel, all

@@ -148,6 +148,9 @@ bool MakeDurable(const QString& path)
     return SyncFolder(QFileInfo(target).absolutePath());
 }
 
+// What a missing (or, to a reader, an unreadable) file reads as.
+const IniDocument kEmptyDocument;
+
 class ProfileCache
 {
 public:
@@ -165,7 +168,6 @@ public:
     // found without regard to case.
     const IniDocument* Load(QString& key)
     {
-        static const IniDocument empty;
         struct stat st {};
         int rc = ::stat(QFile::encodeName(key).constData(), &st);
         if (rc != 0 && errno == ENOENT) {
@@ -179,7 +181,7 @@ public:
         if (rc != 0) {
             const bool missing = errno == ENOENT || errno == ENOTDIR;
             entries_.remove(key);
-            return missing ? &empty : nullptr;
+            return missing ? &kEmptyDocument : nullptr;
         }
         const auto it = entries_.find(key);
         QByteArray bytes;
@@ -200,7 +202,7 @@ public:
             const ReadResult read = ReadWhole(key, bytes, sig);
             if (read != ReadResult::Ok) {
                 entries_.remove(key);
-                return read == ReadResult::Missing ? &empty : nullptr;
+                return read == ReadResult::Missing ? &kEmptyDocument : nullptr;
             }
         }
         return &Store(key, sig, std::move(bytes), false).doc;
@@ -237,10 +239,9 @@ public:
     auto Read(const QString& file, Fn&& fn)
     {
         std::lock_guard lock(mutex_);
-        static const IniDocument empty;
         QString key = KeyOf(file);
         const IniDocument* doc = key.isEmpty() ? nullptr : Load(key);
-        return fn(doc ? *doc : empty);
+        return fn(doc ? *doc : kEmptyDocument);
     }
 
     bool Flush(const QString& file)
@@ -308,20 +309,24 @@ ProfileCache& Cache()
     return cache;
 }
 
+// The key's value; none when the key, its section or the file is missing.
+std::optional<QString> ProfileValue(const QString& section, const QString& key, const QString& file)
+{
+    return Cache().Read(file, [&](const IniDocument& doc) { return doc.Value(section, key); });
+}
+
 } // namespace
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
                                 int size, const QString& file)
 {
-    const std::optional<QString> value =
-        Cache().Read(file, [&](const IniDocument& doc) { return doc.Value(section, key); });
+    const std::optional<QString> value = ProfileValue(section, key, file);
     return TruncateCp1252(value ? *value : def, size - 1);
 }
 
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& file)
 {
-    const std::optional<QString> value =
-        Cache().Read(file, [&](const IniDocument& doc) { return doc.Value(section, key); });
+    const std::optional<QString> value = ProfileValue(section, key, file);
     if (!value || value->isEmpty())
         return def;
     const QString& text = *value; // already trimmed

@@ -1,11 +1,10 @@
 #include "shell/MessageWindow.h"
 
 #include "platform/Messages.h"
+#include "platform/UiThread.h"
 #include "shell/Globals.h"
 
-#include <QCoreApplication>
 #include <QList>
-#include <QThread>
 #include <utility>
 
 namespace {
@@ -79,21 +78,17 @@ ProgressWindow::~ProgressWindow()
 int ShowOrDeferMessageWindow(const QString& text, const QString& caption)
 {
     // Windows and the kept messages belong to the user-interface thread.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        int shown = 0;
-        QMetaObject::invokeMethod(
-            app, [&] { shown = ShowOrDeferMessageWindow(text, caption); },
-            Qt::BlockingQueuedConnection);
-        return shown;
-    }
-    if (MsgWindowDlg) {
-        deferred.append({text, caption});
-        return 0;
-    }
-    ShowModalWindow(text, caption);
-    ShowDeferredMessages();
-    return 1;
+    int shown = 0;
+    RunOnUiThread([&] {
+        if (MsgWindowDlg) {
+            deferred.append({text, caption});
+            return;
+        }
+        ShowModalWindow(text, caption);
+        ShowDeferredMessages();
+        shown = 1;
+    });
+    return shown;
 }
 
 int DeferredMessageCount()

@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     WriteLog("Diretorio %s", folder.toUtf8().constData());
     WriteLog("Hora local %s", LocalNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toUtf8().constData());
 
+    int exitCode = 0;
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype render = arguments.indexOf(QStringLiteral("--render-chart"));
     if (render >= 0 && render + 2 < arguments.size()) {
@@ -46,16 +47,14 @@ int main(int argc, char** argv)
             std::printf("%s\n", file.toLocal8Bit().constData());
         if (!error.isEmpty())
             std::fprintf(stderr, "VELMORA: %s\n", error.toLocal8Bit().constData());
-        WriteLog("Fim.");
-        SetMessageWindowMaker(nullptr);
-        SetMessageService(nullptr);
-        return files.isEmpty() ? 1 : 0;
+        exitCode = files.isEmpty() ? 1 : 0;
+    } else {
+        std::fprintf(stderr, "VELMORA: the main window is not built yet (log: %s).\n",
+                     LogFilePath().toLocal8Bit().constData());
     }
 
-    std::fprintf(stderr, "VELMORA: the main window is not built yet (log: %s).\n",
-                 LogFilePath().toLocal8Bit().constData());
     WriteLog("Fim.");
     SetMessageWindowMaker(nullptr);
     SetMessageService(nullptr);
-    return 0;
+    return exitCode;
 }

@@ -1,22 +1,13 @@
 #include "shell/ui/WidgetMessages.h"
 
+#include "platform/UiThread.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 
 namespace {
-
-template <typename Fn>
-void OnUiThread(Fn&& fn)
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        fn();
-    else
-        QMetaObject::invokeMethod(app, std::forward<Fn>(fn), Qt::BlockingQueuedConnection);
-}
 
 QMessageBox::Icon IconOf(int icon)
 {
@@ -34,7 +25,7 @@ QMessageBox::Icon IconOf(int icon)
 int WidgetMessages::ShowMessage(const QString& text, const QString& caption, int buttons, int icon)
 {
     int answer = DefaultAnswer(buttons);
-    OnUiThread([&] {
+    RunOnUiThread([&] {
         QMessageBox box(IconOf(icon), caption, text, QMessageBox::NoButton,
                         QApplication::activeWindow());
         QPushButton* ok = nullptr;
@@ -83,7 +74,7 @@ int WidgetMessages::ShowMessage(const QString& text, const QString& caption, int
 bool WidgetMessages::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     bool accepted = false;
-    OnUiThread([&] {
+    RunOnUiThread([&] {
         const QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
                                                     QLineEdit::Normal, value, &accepted);
         if (accepted)
