@@ -239,7 +239,7 @@ QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) 
         *palette = table;
 
     const int width = h.width;
-    const int height = h.height < 0 ? -h.height : h.height;
+    const int height = static_cast<int>(DibRows(h)); // bounded by the size check above
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
@@ -515,7 +515,7 @@ DibBlock ReadPixels(const Utilities& u, QIODevice& file, QString* why)
         return dib;
     BitmapInfoHeader h;
     DibHeaderOf(dib, h);
-    const int64_t rows = h.height < 0 ? -int64_t(h.height) : h.height;
+    const int64_t rows = DibRows(h);
     const int64_t stride = DibRowBytes(h.width, h.bitCount);
     const int64_t image = rows * stride;
     const int64_t present = std::max<int64_t>(0, file.size() - file.pos());
@@ -683,10 +683,10 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
     if (width <= 0 || height <= 0 || !DibHeaderOf(dib, src) || src.size != kDibHeaderSize
         || src.bitCount != 8 || src.compression != DibRgb || src.width <= 0 || src.height == 0)
         return DibBlock();
-    const int sw = src.width;
-    const int sh = src.height < 0 ? -src.height : src.height;
     if (DibBitsOffset(src) + DibImageBytes(src) > dib.size())
         return DibBlock();
+    const int sw = src.width;
+    const int sh = static_cast<int>(DibRows(src)); // bounded by the size check above
 
     // the source's own colours, as many as its table holds, the rest black
     Palette colours = DibColours(dib);
