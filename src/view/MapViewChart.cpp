@@ -22,27 +22,28 @@ void RegionPoints(const GeoRegion& region, std::vector<GeoPoint>& points)
     }
 }
 
+QDateTime FileModificationTime(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? file.lastModified() : QDateTime();
+}
+
 } // namespace
 
 MapViewChart::MapViewChart(std::unique_ptr<Map> map) : MapViewChart(map.get())
 {
     Owned_ = std::move(map);
+    Modified_ = FileModificationTime(GetFilePath());
 }
 
-MapViewChart::MapViewChart(Map* map) : Map_(map), Calibrated_(dynamic_cast<CalibratedMap*>(map))
-{
-    const QFileInfo file(QString::fromUtf8(Map_->GetFilePath()));
-    if (file.exists())
-        Modified_ = file.lastModified();
-}
+MapViewChart::MapViewChart(Map* map) : Map_(map), Calibrated_(dynamic_cast<CalibratedMap*>(map)) {}
 
 QDateTime MapViewChart::GetModificationTime() const
 {
     if (Owned_)
         return Modified_;
     // a record lives as long as the catalogue, whose files may change meanwhile
-    const QFileInfo file(GetFilePath());
-    return file.exists() ? file.lastModified() : QDateTime();
+    return FileModificationTime(GetFilePath());
 }
 
 QString MapViewChart::GetHeaderPath() const

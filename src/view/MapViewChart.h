@@ -50,7 +50,7 @@ private:
     std::unique_ptr<Map> Owned_;
     Map* Map_;
     CalibratedMap* Calibrated_; // the same object when it is an opened chart
-    QDateTime Modified_;
+    QDateTime Modified_; // an owned chart's file time when it was opened
 };
 
 // Opens the chart class of each kind code and makes the grids.
