@@ -43,6 +43,15 @@ private:
     MessageService* previous_;
 };
 
+// Whether the first count entries of a palette hold the colour (alpha aside).
+bool PaletteHolds(const QRgb* palette, int count, QRgb colour)
+{
+    for (int k = 0; k < count; ++k)
+        if ((palette[k] & 0x00FFFFFF) == (colour & 0x00FFFFFF))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void GeoCanvas::TileSize(int kind, int d, int& width, int& height)
@@ -64,14 +73,9 @@ void GeoCanvas::TileSize(int kind, int d, int& width, int& height)
 
 void GeoCanvas::MergePalette(const QRgb* colours, int count)
 {
-    for (int i = 0; i < count && PaletteCount_ < 256; ++i) {
-        const QRgb c = colours[i] & 0x00FFFFFF;
-        bool present = false;
-        for (int k = 0; k < PaletteCount_ && !present; ++k)
-            present = (Palette_[k] & 0x00FFFFFF) == c;
-        if (!present)
-            Palette_[PaletteCount_++] = c;
-    }
+    for (int i = 0; i < count && PaletteCount_ < 256; ++i)
+        if (!PaletteHolds(Palette_.data(), PaletteCount_, colours[i]))
+            Palette_[PaletteCount_++] = colours[i] & 0x00FFFFFF;
 }
 
 DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int height, int level)
@@ -148,8 +152,8 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             if (tile.isNull())
                 continue;
             const ::Palette colours = DibColours(tile);
+            MergePalette(colours.data(), static_cast<int>(colours.size()));
             if (!layerDc) {
-                MergePalette(colours.data(), static_cast<int>(colours.size()));
                 // the blank layer shows the palette's first colour everywhere
                 layer = QImage(layerW, layerH, QImage::Format_RGB32);
                 if (layer.isNull())
@@ -157,19 +161,13 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 layer.fill(Palette_[0] | 0xFF000000u);
                 layerDc = std::make_unique<DeviceContext>(&layer);
                 layerDc->SetStretchMode(StretchMode::Halftone);
-            } else {
-                MergePalette(colours.data(), static_cast<int>(colours.size()));
             }
             // Colours that found no room in the merged palette show as their
             // nearest entry, as on a 256-colour layer.
             DibBlock shown = tile;
-            bool allPresent = true;
-            for (QRgb c : colours) {
-                bool found = false;
-                for (int k = 0; k < PaletteCount_ && !found; ++k)
-                    found = (Palette_[k] & 0x00FFFFFF) == (c & 0x00FFFFFF);
-                allPresent = allPresent && found;
-            }
+            const bool allPresent = std::all_of(colours.begin(), colours.end(), [this](QRgb c) {
+                return PaletteHolds(Palette_.data(), PaletteCount_, c);
+            });
             if (!allPresent && PaletteCount_ > 0)
                 u.MapPaletteToNearest(shown, Palette_.data(), PaletteCount_);
             const QImage bitmap = u.DibToBitmap(shown, nullptr);
