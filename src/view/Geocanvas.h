@@ -217,6 +217,8 @@ private:
         double DLat = 0, DLon = 0;
     };
     const CentreDatum& CentreDatumMemo() const;
+    // The position at the centre of the window.
+    bool CentreToGeo(double& latitude, double& longitude, DatumShift shift = DatumShift::Off) const;
     // Marks a change of the base grid, the current chart or the quilt slots.
     void ChartsChanged() { ++ChartEpoch_; }
     void ForgetVesselScreenPoint() { VesselScreenX_ = VesselScreenY_ = -1; }

@@ -262,8 +262,7 @@ bool GeoCanvas::QuiltOn(DatumShift shift)
     if (!CurrentChart_->IsNorthUpMercator() || !Services_.Charts)
         return false;
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_, shift))
+    if (!CentreToGeo(lat, lon, shift))
         return false;
     std::unique_ptr<ViewChart> grid =
         Services_.Charts->WorldGrid(CurrentChart_->GetPixelsPerRadian() / Resampling_);
@@ -285,8 +284,7 @@ bool GeoCanvas::QuiltOff(DatumShift shift)
         return true;
     }
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_, shift))
+    if (!CentreToGeo(lat, lon, shift))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart)
@@ -368,8 +366,7 @@ bool GeoCanvas::ChartInfoAt(double x, double y, ChartInfo& info, DatumShift shif
 bool GeoCanvas::ChartNameAtCentre(QString& chartId) const
 {
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+    if (!CentreToGeo(lat, lon))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart)
@@ -465,8 +462,7 @@ int GeoCanvas::ZoomByResampling(double factor, double x, double y, DatumShift sh
 bool GeoCanvas::CanZoomNative() const
 {
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+    if (!CentreToGeo(lat, lon))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart || chart == BaseGrid_.get())
