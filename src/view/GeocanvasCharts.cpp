@@ -377,13 +377,13 @@ bool GeoCanvas::ChartNameAtCentre(QString& chartId) const
 
 int GeoCanvas::NextChartForZoom(double x, double y, bool moreDetailed, DatumShift shift) const
 {
-    ChartInfo info;
-    if (!Services_.Atlas || !ChartInfoAt(x, y, info, shift))
-        return -1;
     double lat = 0, lon = 0;
-    if (!ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
+    if (!Services_.Atlas || !ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
         return -1;
-    const double s0 = info.Scale;
+    const ViewChart* shown = ChartAt(lat, lon);
+    if (!shown)
+        return -1;
+    const double s0 = shown->GetScale();
     int found = -1;
     double best = moreDetailed ? 0.0 : 9e12;
     for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
