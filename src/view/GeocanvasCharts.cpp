@@ -45,6 +45,17 @@ void GeoCanvas::ReplaceBaseGrid(std::unique_ptr<ViewChart> grid)
     ChartsChanged();
 }
 
+void GeoCanvas::ShowChart(std::unique_ptr<ViewChart> grid, std::unique_ptr<ViewChart> chart, bool user)
+{
+    ReplaceBaseGrid(std::move(grid));
+    CurrentChart_ = std::move(chart);
+    ForgetVesselScreenPoint();
+    Resampling_ = 1.0;
+    if (user)
+        SwitchAutomaticOptionsOff();
+    InvalidateRenderCache();
+}
+
 std::unique_ptr<ViewChart> GeoCanvas::FittedGridFor(const ViewChart& chart) const
 {
     std::vector<GeoPoint> outline;
@@ -83,14 +94,7 @@ bool GeoCanvas::OpenChart(const QString& path, bool user)
     if (Quilting_ && !quilt)
         Settings.ChartQuilt = false;
     Quilting_ = quilt;
-
-    ReplaceBaseGrid(std::move(grid));
-    CurrentChart_ = std::move(chart);
-    ForgetVesselScreenPoint();
-    Resampling_ = 1.0;
-    if (user)
-        SwitchAutomaticOptionsOff();
-    InvalidateRenderCache();
+    ShowChart(std::move(grid), std::move(chart), user);
     return true;
 }
 
@@ -101,13 +105,7 @@ bool GeoCanvas::OpenWorldGrid(bool user)
     std::unique_ptr<ViewChart> grid = Services_.Charts->WorldGrid(WorldGridPixelsPerRadian);
     if (!grid)
         return false;
-    ReplaceBaseGrid(std::move(grid));
-    CurrentChart_.reset();
-    ForgetVesselScreenPoint();
-    Resampling_ = 1.0;
-    if (user)
-        SwitchAutomaticOptionsOff();
-    InvalidateRenderCache();
+    ShowChart(std::move(grid), nullptr, user);
     return true;
 }
 
