@@ -2,6 +2,7 @@
 // The chart family seen through the view's chart interface: one adapter
 // holds a Map (an opened chart or a catalogue record) and answers for it.
 #include <memory>
+#include <unordered_map>
 
 #include "charts/Map.h"
 #include "view/ViewChart.h"
@@ -77,5 +78,5 @@ private:
     // catalogue when it is rebuilt.
     const ViewChart* Record(Map* map) const;
     Atlas& Atlas_;
-    mutable std::vector<std::pair<Map*, std::unique_ptr<MapViewChart>>> Records_;
+    mutable std::unordered_map<const Map*, std::unique_ptr<MapViewChart>> Records_;
 };
