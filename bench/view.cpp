@@ -25,30 +25,16 @@ namespace {
 
 constexpr int W = 1920, H = 1080;
 
-struct Scene {
+struct Scene : FakeScene {
     Scene()
     {
-        FillSettingsDefaults(Settings);
-        Settings.ChartQuilt = false;
         Settings.PaintScale = true;
-        services.Charts = &factory;
-        services.Atlas = &atlas;
-        services.Tiles = &tiles;
         services.Vessel = &vessel;
     }
     ChartSpec Chart(const QString& path, double n, double w, double s, double e, double width,
                     double height, double scale)
     {
-        ChartSpec spec;
-        spec.Path = path;
-        spec.ChartId = path;
-        spec.North = n;
-        spec.West = w;
-        spec.South = s;
-        spec.East = e;
-        spec.Width = width;
-        spec.Height = height;
-        spec.Scale = scale;
+        ChartSpec spec = AreaChart(path, n, w, s, e, width, height, scale);
         spec.Colours = 16;
         return spec;
     }
@@ -67,11 +53,7 @@ struct Scene {
             view->ZoomByResampling(d, W / 2, H / 2, DatumShift::Off);
         return view;
     }
-    FakeFactory factory;
-    FakeAtlas atlas{factory};
-    TileCache tiles;
     FakeVessel vessel;
-    ViewServices services;
 };
 
 bool Paint(GeoCanvas& view, DeviceContext& target)

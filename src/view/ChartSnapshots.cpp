@@ -9,27 +9,6 @@
 #include "view/TileCache.h"
 
 namespace {
-QStringList RenderSnapshots(ViewChartFactory& charts, const QString& chartPath, const QString& folder,
-                            int width, int height, QString& error);
-} // namespace
-
-QStringList RenderChartSnapshots(ViewChartFactory& charts, const QString& chartPath,
-                                 const QString& folder, int width, int height, QString& error)
-{
-    // the chart itself, north up, with its graticule and scale bar: no quilt
-    const bool quilt = Settings.ChartQuilt, grid = Settings.GridVisible, scale = Settings.PaintScale,
-               courseUp = Settings.CourseUp;
-    Settings.ChartQuilt = Settings.CourseUp = false;
-    Settings.GridVisible = Settings.PaintScale = true;
-    QStringList written = RenderSnapshots(charts, chartPath, folder, width, height, error);
-    Settings.ChartQuilt = quilt;
-    Settings.GridVisible = grid;
-    Settings.PaintScale = scale;
-    Settings.CourseUp = courseUp;
-    return written;
-}
-
-namespace {
 
 QStringList RenderSnapshots(ViewChartFactory& charts, const QString& chartPath, const QString& folder,
                             int width, int height, QString& error)
@@ -80,3 +59,19 @@ QStringList RenderSnapshots(ViewChartFactory& charts, const QString& chartPath, 
 }
 
 } // namespace
+
+QStringList RenderChartSnapshots(ViewChartFactory& charts, const QString& chartPath,
+                                 const QString& folder, int width, int height, QString& error)
+{
+    // the chart itself, north up, with its graticule and scale bar: no quilt
+    const bool quilt = Settings.ChartQuilt, grid = Settings.GridVisible, scale = Settings.PaintScale,
+               courseUp = Settings.CourseUp;
+    Settings.ChartQuilt = Settings.CourseUp = false;
+    Settings.GridVisible = Settings.PaintScale = true;
+    QStringList written = RenderSnapshots(charts, chartPath, folder, width, height, error);
+    Settings.ChartQuilt = quilt;
+    Settings.GridVisible = grid;
+    Settings.PaintScale = scale;
+    Settings.CourseUp = courseUp;
+    return written;
+}

@@ -7,8 +7,9 @@
 class ViewChartFactory;
 
 // Opens the chart in a view of width x height, centred on the chart, and
-// renders it at its native resolution and zoomed out twice and four times
-// (north up, with the graticule and the scale bar). The paths of the files
+// renders it at its native resolution, twice as large, and zoomed out as far
+// as the window allows up to half size (north up, with the graticule and the
+// scale bar). The paths of the files
 // written into folder, named after the chart; empty with error set when the
 // chart cannot be shown.
 QStringList RenderChartSnapshots(ViewChartFactory& charts, const QString& chartPath,

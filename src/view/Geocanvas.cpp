@@ -124,6 +124,13 @@ bool GeoCanvas::ScreenToGeo(double x, double y, double& latitude, double& longit
     return true;
 }
 
+bool GeoCanvas::CentreToGeo(double& latitude, double& longitude, DatumShift shift) const
+{
+    return ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
+                       (ClientRect_.Top + ClientRect_.Bottom) * 0.5, latitude, longitude, ClientRect_,
+                       shift);
+}
+
 bool GeoCanvas::GeoToScreen(double latitude, double longitude, ViewPoint& point,
                             const ViewRect& rect, DatumShift shift) const
 {
@@ -151,11 +158,8 @@ const GeoCanvas::CentreDatum& GeoCanvas::CentreDatumMemo() const
     m.Client = ClientRect_;
     m.Quilt = Quilting_;
     m.Epoch = ChartEpoch_;
-    ViewPoint centre{(ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5};
-    ScreenToChartPixel(centre, ClientRect_);
     double lat = 0, lon = 0;
-    if (!ChartPixelToGeo(centre.X, centre.Y, lat, lon))
+    if (!CentreToGeo(lat, lon))
         return m;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart)

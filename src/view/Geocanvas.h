@@ -217,6 +217,8 @@ private:
         double DLat = 0, DLon = 0;
     };
     const CentreDatum& CentreDatumMemo() const;
+    // The position at the centre of the window.
+    bool CentreToGeo(double& latitude, double& longitude, DatumShift shift = DatumShift::Off) const;
     // Marks a change of the base grid, the current chart or the quilt slots.
     void ChartsChanged() { ++ChartEpoch_; }
     void ForgetVesselScreenPoint() { VesselScreenX_ = VesselScreenY_ = -1; }
@@ -242,6 +244,9 @@ private:
     bool ChartUsesOwnPixels() const;
     std::unique_ptr<ViewChart> FittedGridFor(const ViewChart& chart) const;
     void ReplaceBaseGrid(std::unique_ptr<ViewChart> grid);
+    // Shows the chart (null: none) over its grid at the chart's own
+    // resolution; a user's choice switches the automatic chart options off.
+    void ShowChart(std::unique_ptr<ViewChart> grid, std::unique_ptr<ViewChart> chart, bool user);
     // Appends the colours of a table that are not in Palette yet (while there is room).
     void MergePalette(const QRgb* colours, int count);
     // A tile's image, from the cache or decoded (and stored); null when it

@@ -45,6 +45,17 @@ void GeoCanvas::ReplaceBaseGrid(std::unique_ptr<ViewChart> grid)
     ChartsChanged();
 }
 
+void GeoCanvas::ShowChart(std::unique_ptr<ViewChart> grid, std::unique_ptr<ViewChart> chart, bool user)
+{
+    ReplaceBaseGrid(std::move(grid));
+    CurrentChart_ = std::move(chart);
+    ForgetVesselScreenPoint();
+    Resampling_ = 1.0;
+    if (user)
+        SwitchAutomaticOptionsOff();
+    InvalidateRenderCache();
+}
+
 std::unique_ptr<ViewChart> GeoCanvas::FittedGridFor(const ViewChart& chart) const
 {
     std::vector<GeoPoint> outline;
@@ -83,14 +94,7 @@ bool GeoCanvas::OpenChart(const QString& path, bool user)
     if (Quilting_ && !quilt)
         Settings.ChartQuilt = false;
     Quilting_ = quilt;
-
-    ReplaceBaseGrid(std::move(grid));
-    CurrentChart_ = std::move(chart);
-    ForgetVesselScreenPoint();
-    Resampling_ = 1.0;
-    if (user)
-        SwitchAutomaticOptionsOff();
-    InvalidateRenderCache();
+    ShowChart(std::move(grid), std::move(chart), user);
     return true;
 }
 
@@ -101,13 +105,7 @@ bool GeoCanvas::OpenWorldGrid(bool user)
     std::unique_ptr<ViewChart> grid = Services_.Charts->WorldGrid(WorldGridPixelsPerRadian);
     if (!grid)
         return false;
-    ReplaceBaseGrid(std::move(grid));
-    CurrentChart_.reset();
-    ForgetVesselScreenPoint();
-    Resampling_ = 1.0;
-    if (user)
-        SwitchAutomaticOptionsOff();
-    InvalidateRenderCache();
+    ShowChart(std::move(grid), nullptr, user);
     return true;
 }
 
@@ -262,8 +260,7 @@ bool GeoCanvas::QuiltOn(DatumShift shift)
     if (!CurrentChart_->IsNorthUpMercator() || !Services_.Charts)
         return false;
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_, shift))
+    if (!CentreToGeo(lat, lon, shift))
         return false;
     std::unique_ptr<ViewChart> grid =
         Services_.Charts->WorldGrid(CurrentChart_->GetPixelsPerRadian() / Resampling_);
@@ -285,8 +282,7 @@ bool GeoCanvas::QuiltOff(DatumShift shift)
         return true;
     }
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_, shift))
+    if (!CentreToGeo(lat, lon, shift))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart)
@@ -368,8 +364,7 @@ bool GeoCanvas::ChartInfoAt(double x, double y, ChartInfo& info, DatumShift shif
 bool GeoCanvas::ChartNameAtCentre(QString& chartId) const
 {
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+    if (!CentreToGeo(lat, lon))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart)
@@ -380,13 +375,13 @@ bool GeoCanvas::ChartNameAtCentre(QString& chartId) const
 
 int GeoCanvas::NextChartForZoom(double x, double y, bool moreDetailed, DatumShift shift) const
 {
-    ChartInfo info;
-    if (!Services_.Atlas || !ChartInfoAt(x, y, info, shift))
-        return -1;
     double lat = 0, lon = 0;
-    if (!ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
+    if (!Services_.Atlas || !ScreenToGeo(x, y, lat, lon, ClientRect_, shift))
         return -1;
-    const double s0 = info.Scale;
+    const ViewChart* shown = ChartAt(lat, lon);
+    if (!shown)
+        return -1;
+    const double s0 = shown->GetScale();
     int found = -1;
     double best = moreDetailed ? 0.0 : 9e12;
     for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
@@ -465,8 +460,7 @@ int GeoCanvas::ZoomByResampling(double factor, double x, double y, DatumShift sh
 bool GeoCanvas::CanZoomNative() const
 {
     double lat = 0, lon = 0;
-    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) * 0.5,
-                     (ClientRect_.Top + ClientRect_.Bottom) * 0.5, lat, lon, ClientRect_))
+    if (!CentreToGeo(lat, lon))
         return false;
     const ViewChart* chart = ChartAt(lat, lon);
     if (!chart || chart == BaseGrid_.get())

@@ -55,24 +55,24 @@ void GeoCanvas::SetRelativeMove(bool on)
 
 void GeoCanvas::ApplyCourseUp()
 {
+    if (!Settings.CourseUp || !Services_.Vessel
+        || !(std::fabs(Services_.Vessel->GetSpeed()) >= std::fabs(Settings.CutSpeed))) {
+        Rotation_ = 0;
+        return;
+    }
+    // the chart's north at the ship is looked up only for a view that turns
     double lat = 0, lon = 0;
-    const bool hasPosition = Services_.Vessel && Services_.Vessel->GetPosition(lat, lon);
     double north = 0;
-    if (hasPosition) {
+    if (Services_.Vessel->GetPosition(lat, lon)) {
         if (const ViewChart* chart = ChartAt(lat, lon))
             north = chart->NorthAngleAt(lat, lon, 1.0);
     }
-    if (Settings.CourseUp && Services_.Vessel
-        && std::fabs(Services_.Vessel->GetSpeed()) >= std::fabs(Settings.CutSpeed)) {
-        double rotation = -Services_.Vessel->GetCourse() - north;
-        if (rotation > 360)
-            rotation -= 360;
-        else if (rotation < 0)
-            rotation += 360;
-        Rotation_ = rotation;
-    } else {
-        Rotation_ = 0;
-    }
+    double rotation = -Services_.Vessel->GetCourse() - north;
+    if (rotation > 360)
+        rotation -= 360;
+    else if (rotation < 0)
+        rotation += 360;
+    Rotation_ = rotation;
 }
 
 void GeoCanvas::ApplyRelativeMotion()

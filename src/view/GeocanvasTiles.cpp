@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
@@ -43,6 +44,15 @@ private:
     MessageService* previous_;
 };
 
+// Whether the first count entries of a palette hold the colour (alpha aside).
+bool PaletteHolds(const QRgb* palette, int count, QRgb colour)
+{
+    for (int k = 0; k < count; ++k)
+        if ((palette[k] & 0x00FFFFFF) == (colour & 0x00FFFFFF))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void GeoCanvas::TileSize(int kind, int d, int& width, int& height)
@@ -64,14 +74,9 @@ void GeoCanvas::TileSize(int kind, int d, int& width, int& height)
 
 void GeoCanvas::MergePalette(const QRgb* colours, int count)
 {
-    for (int i = 0; i < count && PaletteCount_ < 256; ++i) {
-        const QRgb c = colours[i] & 0x00FFFFFF;
-        bool present = false;
-        for (int k = 0; k < PaletteCount_ && !present; ++k)
-            present = (Palette_[k] & 0x00FFFFFF) == c;
-        if (!present)
-            Palette_[PaletteCount_++] = c;
-    }
+    for (int i = 0; i < count && PaletteCount_ < 256; ++i)
+        if (!PaletteHolds(Palette_.data(), PaletteCount_, colours[i]))
+            Palette_[PaletteCount_++] = colours[i] & 0x00FFFFFF;
 }
 
 DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int height, int level)
@@ -148,8 +153,8 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             if (tile.isNull())
                 continue;
             const ::Palette colours = DibColours(tile);
+            MergePalette(colours.data(), static_cast<int>(colours.size()));
             if (!layerDc) {
-                MergePalette(colours.data(), static_cast<int>(colours.size()));
                 // the blank layer shows the palette's first colour everywhere
                 layer = QImage(layerW, layerH, QImage::Format_RGB32);
                 if (layer.isNull())
@@ -157,19 +162,13 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 layer.fill(Palette_[0] | 0xFF000000u);
                 layerDc = std::make_unique<DeviceContext>(&layer);
                 layerDc->SetStretchMode(StretchMode::Halftone);
-            } else {
-                MergePalette(colours.data(), static_cast<int>(colours.size()));
             }
             // Colours that found no room in the merged palette show as their
             // nearest entry, as on a 256-colour layer.
             DibBlock shown = tile;
-            bool allPresent = true;
-            for (QRgb c : colours) {
-                bool found = false;
-                for (int k = 0; k < PaletteCount_ && !found; ++k)
-                    found = (Palette_[k] & 0x00FFFFFF) == (c & 0x00FFFFFF);
-                allPresent = allPresent && found;
-            }
+            const bool allPresent = std::all_of(colours.begin(), colours.end(), [this](QRgb c) {
+                return PaletteHolds(Palette_.data(), PaletteCount_, c);
+            });
             if (!allPresent && PaletteCount_ > 0)
                 u.MapPaletteToNearest(shown, Palette_.data(), PaletteCount_);
             const QImage bitmap = u.DibToBitmap(shown, nullptr);
@@ -228,6 +227,30 @@ int ClampToScreen(double v)
     return static_cast<int>(v);
 }
 
+OverlapRect ToOverlapRect(const GeoBounds& b)
+{
+    return OverlapRect{b.West, b.North, b.East, b.South};
+}
+
+GeoBounds ToGeoBounds(const OverlapRect& r)
+{
+    return GeoBounds{r.West, r.North, r.East, r.South};
+}
+
+// The rectangle of the chart layer being rendered that a box of positions
+// covers: the screen points of its north-west and south-east corners moved by
+// the render offset.
+bool LayerRect(const GeoCanvas& view, const GeoBounds& box, ViewRect& rect)
+{
+    ViewPoint nw, se;
+    if (!view.GeoToScreen(box.North, box.West, nw, view.ClientRect())
+        || !view.GeoToScreen(box.South, box.East, se, view.ClientRect()))
+        return false;
+    rect = ViewRect{ClampToScreen(nw.X + view.RenderOffsetX()), ClampToScreen(nw.Y + view.RenderOffsetY()),
+                    ClampToScreen(se.X + view.RenderOffsetX()), ClampToScreen(se.Y + view.RenderOffsetY())};
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<ViewChart> GeoCanvas::QuiltChart(const ViewChart& record)
@@ -269,7 +292,7 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
     if (!Services_.Atlas || depth > 200)
         return;
     const Utilities u;
-    const OverlapRect areaRect{area.West, area.North, area.East, area.South};
+    const OverlapRect areaRect = ToOverlapRect(area);
     std::vector<OverlapRect> parts;
     std::vector<int> refused; // charts that could not be loaded for this area
     for (;;) {
@@ -296,8 +319,7 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
             const double q = r < p ? p / r : r / p;
             if (best >= 0 && !(q < bestRatio))
                 continue;
-            const int overlap = u.RectOverlapParts(OverlapRect{box.West, box.North, box.East, box.South},
-                                                   areaRect, parts);
+            const int overlap = u.RectOverlapParts(ToOverlapRect(box), areaRect, parts);
             if (overlap == 0 || overlap == -1)
                 continue;
             best = i;
@@ -315,32 +337,22 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
         }
         GeoBounds box;
         record->GetOutlineBox(box);
-        const int overlap = u.RectOverlapParts(OverlapRect{box.West, box.North, box.East, box.South},
-                                               areaRect, parts);
+        const int overlap = u.RectOverlapParts(ToOverlapRect(box), areaRect, parts);
         if (overlap == 0 || overlap == -1 || parts.empty())
             return;
-        const OverlapRect first = parts[0];
-        if (!u.IsDegenerateRect(first.West, first.North, first.East, first.South)) {
-            ViewPoint nw, se;
-            if (GeoToScreen(first.North, first.West, nw, ClientRect_)
-                && GeoToScreen(first.South, first.East, se, ClientRect_)) {
-                const ViewRect screen{ClampToScreen(nw.X + RenderOffsetX_), ClampToScreen(nw.Y + RenderOffsetY_),
-                                      ClampToScreen(se.X + RenderOffsetX_), ClampToScreen(se.Y + RenderOffsetY_)};
-                if (screen.Width() > 0 && screen.Height() > 0) {
-                    DrawChartTiles(*chart, GeoBounds{first.West, first.North, first.East, first.South},
-                                   screen, dc);
-                    dc.ExcludeClipRect(screen.Left, screen.Top, screen.Right, screen.Bottom);
-                }
-            }
+        const GeoBounds first = ToGeoBounds(parts[0]);
+        ViewRect screen;
+        if (!u.IsDegenerateRect(first.West, first.North, first.East, first.South)
+            && LayerRect(*this, first, screen) && screen.Width() > 0 && screen.Height() > 0) {
+            DrawChartTiles(*chart, first, screen, dc);
+            dc.ExcludeClipRect(screen.Left, screen.Top, screen.Right, screen.Bottom);
         }
-        const std::vector<OverlapRect> rest(parts.begin() + 1, parts.end());
-        for (const OverlapRect& part : rest) {
+        for (const OverlapRect& part : std::span(parts).subspan(1)) {
             if (u.IsDegenerateRect(part.West, part.North, part.East, part.South))
                 continue;
-            DrawQuiltArea(GeoBounds{part.West, part.North, part.East, part.South}, target, dc, r,
-                          nullptr, nullptr, depth + 1);
+            DrawQuiltArea(ToGeoBounds(part), target, dc, r, nullptr, nullptr, depth + 1);
         }
-        AddQuiltSlot(record->GetFilePath(), chart, GeoBounds{first.West, first.North, first.East, first.South});
+        AddQuiltSlot(record->GetFilePath(), chart, first);
         return;
     }
 }
@@ -352,14 +364,11 @@ void GeoCanvas::DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoB
     SelectedBrush brush(dc, Brush::Hollow());
     SelectedFont font(dc, ViewFont(10, 5, 400));
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const GeoBounds& b = boxes[i];
-        ViewPoint nw, se;
-        if (!GeoToScreen(b.North, b.West, nw, ClientRect_) || !GeoToScreen(b.South, b.East, se, ClientRect_))
+        ViewRect box;
+        if (!LayerRect(*this, boxes[i], box))
             continue;
-        const int left = ClampToScreen(nw.X + RenderOffsetX_), top = ClampToScreen(nw.Y + RenderOffsetY_);
-        const int right = ClampToScreen(se.X + RenderOffsetX_), bottom = ClampToScreen(se.Y + RenderOffsetY_);
-        dc.Rectangle(left, top, right, bottom);
-        dc.TextOut(left + 5, top + 5, ids[i]);
+        dc.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+        dc.TextOut(box.Left + 5, box.Top + 5, ids[i]);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "view/MapViewChart.h"
 
 #include <QFileInfo>
+#include <unordered_set>
 
 #include "charts/Atlas.h"
 #include "charts/Gridmap.h"
@@ -22,27 +23,28 @@ void RegionPoints(const GeoRegion& region, std::vector<GeoPoint>& points)
     }
 }
 
+QDateTime FileModificationTime(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? file.lastModified() : QDateTime();
+}
+
 } // namespace
 
 MapViewChart::MapViewChart(std::unique_ptr<Map> map) : MapViewChart(map.get())
 {
     Owned_ = std::move(map);
+    Modified_ = FileModificationTime(GetFilePath());
 }
 
-MapViewChart::MapViewChart(Map* map) : Map_(map), Calibrated_(dynamic_cast<CalibratedMap*>(map))
-{
-    const QFileInfo file(QString::fromUtf8(Map_->GetFilePath()));
-    if (file.exists())
-        Modified_ = file.lastModified();
-}
+MapViewChart::MapViewChart(Map* map) : Map_(map), Calibrated_(dynamic_cast<CalibratedMap*>(map)) {}
 
 QDateTime MapViewChart::GetModificationTime() const
 {
     if (Owned_)
         return Modified_;
     // a record lives as long as the catalogue, whose files may change meanwhile
-    const QFileInfo file(GetFilePath());
-    return file.exists() ? file.lastModified() : QDateTime();
+    return FileModificationTime(GetFilePath());
 }
 
 QString MapViewChart::GetHeaderPath() const
@@ -188,18 +190,17 @@ const ViewChart* AtlasView::Record(Map* map) const
 {
     if (!map)
         return nullptr;
-    for (const auto& [record, adapter] : Records_)
-        if (record == map && adapter->GetFilePath() == QString::fromUtf8(map->GetFilePath()))
-            return adapter.get();
+    const auto found = Records_.find(map);
+    if (found != Records_.end() && found->second->GetFilePath() == QString::fromUtf8(map->GetFilePath()))
+        return found->second.get();
     // a rebuilt catalogue frees its records: forget adapters of records it no longer holds
-    std::erase_if(Records_, [this](const auto& entry) {
-        for (int i = 0; i < Atlas_.ChartCount(); ++i)
-            if (Atlas_.GetChart(i) == entry.first)
-                return false;
-        return true;
-    });
-    Records_.emplace_back(map, std::make_unique<MapViewChart>(map));
-    return Records_.back().second.get();
+    std::unordered_set<const Map*> held;
+    for (int i = 0; i < Atlas_.ChartCount(); ++i)
+        held.insert(Atlas_.GetChart(i));
+    std::erase_if(Records_, [&held](const auto& entry) { return !held.contains(entry.first); });
+    std::unique_ptr<MapViewChart>& adapter = Records_[map];
+    adapter = std::make_unique<MapViewChart>(map);
+    return adapter.get();
 }
 
 const ViewChart* AtlasView::GetChart(int index) const

@@ -2,6 +2,7 @@
 // The chart family seen through the view's chart interface: one adapter
 // holds a Map (an opened chart or a catalogue record) and answers for it.
 #include <memory>
+#include <unordered_map>
 
 #include "charts/Map.h"
 #include "view/ViewChart.h"
@@ -50,7 +51,7 @@ private:
     std::unique_ptr<Map> Owned_;
     Map* Map_;
     CalibratedMap* Calibrated_; // the same object when it is an opened chart
-    QDateTime Modified_;
+    QDateTime Modified_; // an owned chart's file time when it was opened
 };
 
 // Opens the chart class of each kind code and makes the grids.
@@ -77,5 +78,5 @@ private:
     // catalogue when it is rebuilt.
     const ViewChart* Record(Map* map) const;
     Atlas& Atlas_;
-    mutable std::vector<std::pair<Map*, std::unique_ptr<MapViewChart>>> Records_;
+    mutable std::unordered_map<const Map*, std::unique_ptr<MapViewChart>> Records_;
 };

@@ -16,52 +16,15 @@ using namespace viewfakes;
 
 namespace {
 
-struct Management : ::testing::Test {
-    void SetUp() override
-    {
-        FillSettingsDefaults(Settings);
-        Settings.ChartQuilt = false;
-        services.Charts = &factory;
-        services.Atlas = &atlas;
-        services.Tiles = &tiles;
-    }
-    void TearDown() override { FillSettingsDefaults(Settings); }
-
-    ChartSpec Spec(const QString& path, double n, double w, double s, double e, double width,
-                   double height, double scale)
-    {
-        ChartSpec spec;
-        spec.Path = path;
-        spec.ChartId = path.section('/', -1).section('.', 0, 0);
-        spec.North = n;
-        spec.West = w;
-        spec.South = s;
-        spec.East = e;
-        spec.Width = width;
-        spec.Height = height;
-        spec.Scale = scale;
-        return spec;
-    }
-
-    std::unique_ptr<GeoCanvas> View(int width = 640, int height = 480)
-    {
-        auto view = std::make_unique<GeoCanvas>(services);
-        view->SetClientRect(0, 0, width, height);
-        view->UpdateScrollLimits(view->ClientRect());
-        return view;
-    }
-
-    FakeFactory factory;
-    FakeAtlas atlas{factory};
-    TileCache tiles;
-    ViewServices services;
+struct Management : ::testing::Test, FakeScene {
+    std::unique_ptr<GeoCanvas> View(int width = 640, int height = 480) { return MakeView(width, height); }
 };
 
 TEST_F(Management, OpensChartsByEndingAndTheGridByName)
 {
     QTemporaryDir dir;
     SetLogFilePath(dir.filePath("log.txt"));
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     EXPECT_EQ(view->CurrentChart()->GetChartId(), "a");
@@ -81,7 +44,7 @@ TEST_F(Management, OpensChartsByEndingAndTheGridByName)
 
 TEST_F(Management, UserOpeningSwitchesTheAutomaticOptionsOff)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     auto view = View();
     Settings.AutoChart = Settings.RelativeMove = Settings.BestChart = true;
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
@@ -92,8 +55,8 @@ TEST_F(Management, UserOpeningSwitchesTheAutomaticOptionsOff)
 
 TEST_F(Management, QuiltingFollowsTheChartKindAndEachViewFollowsTheSetting)
 {
-    ChartSpec north = Spec("/c/north.kap", -22, -44, -24, -42, 2000, 2000, 50000);
-    ChartSpec skew = Spec("/c/skew.kap", -22, -44, -24, -42, 2000, 2000, 50000);
+    ChartSpec north = AreaChart("/c/north.kap", -22, -44, -24, -42, 2000, 2000, 50000);
+    ChartSpec skew = AreaChart("/c/skew.kap", -22, -44, -24, -42, 2000, 2000, 50000);
     skew.Skew = 10;
     atlas.Add(north);
     atlas.Add(skew);
@@ -132,8 +95,8 @@ TEST_F(Management, QuiltingFollowsTheChartKindAndEachViewFollowsTheSetting)
 
 TEST_F(Management, ScrollingClampsAndSwitchesChartsAtTheEdges)
 {
-    atlas.Add(Spec("/c/west.kap", -22, -44, -24, -43, 1000, 2000, 50000));
-    atlas.Add(Spec("/c/east.kap", -22, -43.5, -24, -42, 1500, 2000, 40000));
+    atlas.Add(AreaChart("/c/west.kap", -22, -44, -24, -43, 1000, 2000, 50000));
+    atlas.Add(AreaChart("/c/east.kap", -22, -43.5, -24, -42, 1500, 2000, 40000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/west.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
@@ -169,8 +132,8 @@ TEST_F(Management, ChartAtPrefersVectorCellsWhateverTheSlotOrder)
     auto view = View();
     Settings.ChartQuilt = true;
     ASSERT_TRUE(view->QuiltOn());
-    ChartSpec raster = Spec("/c/r.kap", -22, -44, -24, -42, 100, 100, 50000);
-    ChartSpec cell = Spec("CELL1", -22, -44, -24, -42, 100, 100, 1);
+    ChartSpec raster = AreaChart("/c/r.kap", -22, -44, -24, -42, 100, 100, 50000);
+    ChartSpec cell = AreaChart("CELL1", -22, -44, -24, -42, 100, 100, 1);
     cell.Kind = KindVectorCell;
     for (bool cellFirst : {false, true}) {
         view->ClearQuiltSlots();
@@ -202,11 +165,11 @@ TEST_F(Management, ChartAtPrefersVectorCellsWhateverTheSlotOrder)
 
 TEST_F(Management, NextChartForZoomTakesTheNearestScale)
 {
-    atlas.Add(Spec("/c/s50.kap", -22, -44, -24, -42, 2000, 2000, 50000));
-    atlas.Add(Spec("/c/s10.kap", -22.5, -43.5, -23.5, -42.5, 2000, 2000, 10000));
-    atlas.Add(Spec("/c/s25.kap", -22.5, -43.5, -23.5, -42.5, 2000, 2000, 25000));
-    atlas.Add(Spec("/c/s100.kap", -20, -46, -26, -40, 2000, 2000, 100000));
-    atlas.Add(Spec("/c/s200.kap", -20, -46, -26, -40, 2000, 2000, 200000));
+    atlas.Add(AreaChart("/c/s50.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/s10.kap", -22.5, -43.5, -23.5, -42.5, 2000, 2000, 10000));
+    atlas.Add(AreaChart("/c/s25.kap", -22.5, -43.5, -23.5, -42.5, 2000, 2000, 25000));
+    atlas.Add(AreaChart("/c/s100.kap", -20, -46, -26, -40, 2000, 2000, 100000));
+    atlas.Add(AreaChart("/c/s200.kap", -20, -46, -26, -40, 2000, 2000, 200000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/s50.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
@@ -219,7 +182,7 @@ TEST_F(Management, NextChartForZoomTakesTheNearestScale)
 
 TEST_F(Management, ZoomStopsWhereTheGridFillsTheWindow)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 960, 720, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 960, 720, 50000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
@@ -251,7 +214,7 @@ TEST_F(Management, ZoomStopsWhereTheGridFillsTheWindow)
 
 TEST_F(Management, AutoChartFollowsTheShipAndFallsBackToTheGrid)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     FakeVessel vessel;
     services.Vessel = &vessel;
     auto view = View();

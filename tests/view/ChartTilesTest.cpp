@@ -24,14 +24,7 @@ struct ChartTiles : ::testing::Test {
         FillSettingsDefaults(Settings);
         services.Charts = &factory;
         services.Tiles = &tiles;
-        spec.Path = "/c/t.kap";
-        spec.ChartId = "t";
-        spec.North = -22;
-        spec.West = -44;
-        spec.South = -24;
-        spec.East = -42;
-        spec.Width = 2500;
-        spec.Height = 1900;
+        spec = AreaChart("/c/t.kap", -22, -44, -24, -42, 2500, 1900);
         spec.Colours = 5;
     }
     void TearDown() override { FillSettingsDefaults(Settings); }

@@ -160,6 +160,41 @@ TEST_F(Generated, NamedDatumAndDtmShiftsWithTheirSignRule)
     }
 }
 
+// The catalogue as the view reads it gives, after the catalogue is rebuilt
+// from other charts, the records the catalogue holds now, never adapters of
+// the freed ones.
+TEST_F(Generated, CatalogueViewFollowsARebuiltCatalogue)
+{
+    QTemporaryDir other;
+    const GeneratedChart first[] = {
+        {QStringLiteral("A50"), -22.0, -44.0, -24.0, -43.0, 50, 100, 50000, QStringLiteral("WGS84"), {}, 0},
+        {QStringLiteral("B25"), -22.0, -43.0, -24.0, -42.0, 50, 100, 25000, QStringLiteral("WGS84"), {}, 1},
+    };
+    for (const GeneratedChart& c : first)
+        ASSERT_FALSE(WriteChart(dir.path(), c).isEmpty()) << c.Name.toStdString();
+    const GeneratedChart second{QStringLiteral("C10"), -23.0, -43.5, -23.5, -43.0, 50, 100, 10000,
+                                QStringLiteral("WGS84"), {}, 2};
+    ASSERT_FALSE(WriteChart(other.path(), second).isEmpty());
+    Atlas atlas;
+    ASSERT_EQ(atlas.ScanDirectory(dir.path(), KindNoaa), 2);
+    AtlasView atlasView(atlas);
+    auto names = [&] {
+        QStringList list;
+        for (int i = 0; i < atlasView.ChartCount(); ++i) {
+            const ViewChart* chart = atlasView.GetChart(i);
+            list << (chart ? QFileInfo(chart->GetFilePath()).completeBaseName() : QStringLiteral("-"));
+        }
+        list.sort();
+        return list.join(',');
+    };
+    EXPECT_EQ(names(), "A50,B25");
+    EXPECT_EQ(atlasView.GetChart(1), atlasView.GetChart(1));
+    ASSERT_TRUE(atlas.Clear());
+    ASSERT_EQ(atlas.ScanDirectory(other.path(), KindNoaa), 1);
+    EXPECT_EQ(names(), "C10");
+    EXPECT_EQ(atlasView.GetChart(0)->GetScale(), 10000);
+}
+
 TEST_F(Generated, QuiltOfAdjacentAndNestedChartsWithAChartLeftOut)
 {
     const GeneratedChart specs[] = {

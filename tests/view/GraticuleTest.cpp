@@ -42,28 +42,13 @@ public:
     std::vector<Text> Texts;
 };
 
-struct Graticule : ::testing::Test {
-    void SetUp() override
-    {
-        FillSettingsDefaults(Settings);
-        Settings.ChartQuilt = false;
-        services.Charts = &factory;
-        services.Tiles = &tiles;
-    }
-    void TearDown() override { FillSettingsDefaults(Settings); }
-
+struct Graticule : ::testing::Test, FakeScene {
     std::unique_ptr<GeoCanvas> ViewOn(double lat, double lon, int width, int height)
     {
-        auto view = std::make_unique<GeoCanvas>(services);
-        view->SetClientRect(0, 0, width, height);
-        view->UpdateScrollLimits(view->ClientRect());
+        auto view = MakeView(width, height);
         view->CenterOn(lat, lon);
         return view;
     }
-
-    FakeFactory factory;
-    TileCache tiles;
-    ViewServices services;
 };
 
 TEST_F(Graticule, StepsRoundDownToHalvesOfTheirDecade)

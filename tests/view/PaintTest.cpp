@@ -34,44 +34,16 @@ public:
     int Draws = 0;
 };
 
-struct Painting : ::testing::Test {
+struct Painting : ::testing::Test, FakeScene {
     void SetUp() override
     {
-        FillSettingsDefaults(Settings);
-        Settings.ChartQuilt = false;
         Settings.PaintScale = false;
         Settings.GridVisible = false;
-        services.Charts = &factory;
-        services.Atlas = &atlas;
-        services.Tiles = &tiles;
         services.Vessel = &vessel;
         services.Objects = &layer;
     }
-    void TearDown() override { FillSettingsDefaults(Settings); }
 
-    ChartSpec Spec(const QString& path, double n, double w, double s, double e, double width,
-                   double height, double scale)
-    {
-        ChartSpec spec;
-        spec.Path = path;
-        spec.ChartId = path.section('/', -1).section('.', 0, 0);
-        spec.North = n;
-        spec.West = w;
-        spec.South = s;
-        spec.East = e;
-        spec.Width = width;
-        spec.Height = height;
-        spec.Scale = scale;
-        return spec;
-    }
-
-    std::unique_ptr<GeoCanvas> View(int width = 320, int height = 240)
-    {
-        auto view = std::make_unique<GeoCanvas>(services);
-        view->SetClientRect(0, 0, width, height);
-        view->UpdateScrollLimits(view->ClientRect());
-        return view;
-    }
+    std::unique_ptr<GeoCanvas> View(int width = 320, int height = 240) { return MakeView(width, height); }
 
     QImage Paint(GeoCanvas& view, bool print = false)
     {
@@ -82,17 +54,13 @@ struct Painting : ::testing::Test {
         return dc.Image()->copy();
     }
 
-    FakeFactory factory;
-    FakeAtlas atlas{factory};
-    TileCache tiles;
     FakeVessel vessel;
     ShipLayer layer{vessel};
-    ViewServices services;
 };
 
 TEST_F(Painting, RenderCacheIsReusedUntilSomethingChanges)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
@@ -146,7 +114,7 @@ TEST_F(Painting, RenderCacheIsReusedUntilSomethingChanges)
 
 TEST_F(Painting, CourseUpTurnsTheViewOnlyAboveTheCutSpeed)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
@@ -168,7 +136,7 @@ TEST_F(Painting, CourseUpTurnsTheViewOnlyAboveTheCutSpeed)
 
 TEST_F(Painting, RelativeMotionKeepsTheShipWhereItWas)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
@@ -216,7 +184,7 @@ TEST_F(Painting, WorldGridGraticuleAndScaleBar)
 
 TEST_F(Painting, ChartWithGraticuleOverlay)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
@@ -229,12 +197,12 @@ TEST_F(Painting, ChartWithGraticuleOverlay)
 TEST_F(Painting, QuiltOfAdjacentAndNestedChartsWithExcludedBoxes)
 {
     // two adjacent charts at one scale, a nested detailed one, one left out
-    ChartSpec west = Spec("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
-    ChartSpec east = Spec("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
+    ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
+    ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
     east.ColourBase = 4;
-    ChartSpec nested = Spec("/c/n.kap", -22.8, -43.4, -23.2, -42.8, 1200, 800, 12500);
+    ChartSpec nested = AreaChart("/c/n.kap", -22.8, -43.4, -23.2, -42.8, 1200, 800, 12500);
     nested.ColourBase = 8;
-    ChartSpec left = Spec("/c/x.kap", -23.3, -43.6, -23.5, -43.3, 600, 400, 25000);
+    ChartSpec left = AreaChart("/c/x.kap", -23.3, -43.6, -23.5, -43.3, 600, 400, 25000);
     left.Quilt = false;
     atlas.Add(west);
     atlas.Add(east);
@@ -278,8 +246,8 @@ TEST_F(Painting, QuiltOfAdjacentAndNestedChartsWithExcludedBoxes)
 // does not show.
 TEST_F(Painting, FarZoomKeepsTheBoxesOfLeftOutChartsInRange)
 {
-    atlas.Add(Spec("/c/w.kap", -22, -44, -24, -42, 2000, 2000, 50000));
-    ChartSpec left = Spec("/c/x.kap", -20, 150, -21, 151, 1000, 1000, 25000);
+    atlas.Add(AreaChart("/c/w.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    ChartSpec left = AreaChart("/c/x.kap", -20, 150, -21, 151, 1000, 1000, 25000);
     left.Quilt = false;
     atlas.Add(left);
     auto view = View(400, 300);
@@ -304,7 +272,7 @@ TEST_F(Painting, FarZoomKeepsTheBoxesOfLeftOutChartsInRange)
 // resolution: otherwise the grid stays, and relative motion keeps the ship.
 TEST_F(Painting, AlwaysOneToOneWhileQuiltingFitsOnlyWhenNeeded)
 {
-    atlas.Add(Spec("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
+    atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
     auto view = View();
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     ASSERT_TRUE(view->QuiltOn());

@@ -15,28 +15,12 @@ using namespace viewfakes;
 
 namespace {
 
-struct ViewFixture : ::testing::Test {
-    void SetUp() override
-    {
-        FillSettingsDefaults(Settings);
-        Settings.ChartQuilt = false;
-        services.Charts = &factory;
-        services.Tiles = &tiles;
-    }
-    void TearDown() override { FillSettingsDefaults(Settings); }
-
+struct ViewFixture : ::testing::Test, FakeScene {
+    // A chart the factory loads (the catalogue does not list it).
     ChartSpec Chart(const QString& path, double n, double w, double s, double e, double width,
                     double height)
     {
-        ChartSpec spec;
-        spec.Path = path;
-        spec.ChartId = path.section('/', -1).section('.', 0, 0);
-        spec.North = n;
-        spec.West = w;
-        spec.South = s;
-        spec.East = e;
-        spec.Width = width;
-        spec.Height = height;
+        const ChartSpec spec = AreaChart(path, n, w, s, e, width, height);
         factory.Files[path] = spec;
         return spec;
     }
@@ -52,17 +36,7 @@ struct ViewFixture : ::testing::Test {
         return spec;
     }
 
-    std::unique_ptr<GeoCanvas> View(int width = 640, int height = 480)
-    {
-        auto view = std::make_unique<GeoCanvas>(services);
-        view->SetClientRect(0, 0, width, height);
-        view->UpdateScrollLimits(view->ClientRect());
-        return view;
-    }
-
-    FakeFactory factory;
-    TileCache tiles;
-    ViewServices services;
+    std::unique_ptr<GeoCanvas> View(int width = 640, int height = 480) { return MakeView(width, height); }
 };
 
 using Transforms = ViewFixture;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/SettingsTable.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
 #include "platform/Messages.h"
+#include "shell/Globals.h"
 
 namespace viewfakes {
 
@@ -18,6 +20,22 @@ double Ordinate(double lat)
 }
 
 } // namespace
+
+ChartSpec AreaChart(const QString& path, double north, double west, double south, double east,
+                    double width, double height, double scale)
+{
+    ChartSpec spec;
+    spec.Path = path;
+    spec.ChartId = path.section('/', -1).section('.', 0, 0);
+    spec.North = north;
+    spec.West = west;
+    spec.South = south;
+    spec.East = east;
+    spec.Width = width;
+    spec.Height = height;
+    spec.Scale = scale;
+    return spec;
+}
 
 FakeChart::FakeChart(const ChartSpec& spec, Counters* counters) : Spec(spec), Count(counters) {}
 
@@ -229,6 +247,28 @@ bool FakeVessel::GetPosition(double& latitude, double& longitude) const
     latitude = Lat;
     longitude = Lon;
     return HasPosition;
+}
+
+FakeScene::FakeScene()
+{
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    services.Charts = &factory;
+    services.Atlas = &atlas;
+    services.Tiles = &tiles;
+}
+
+FakeScene::~FakeScene()
+{
+    FillSettingsDefaults(Settings);
+}
+
+std::unique_ptr<GeoCanvas> FakeScene::MakeView(int width, int height)
+{
+    auto view = std::make_unique<GeoCanvas>(services);
+    view->SetClientRect(0, 0, width, height);
+    view->UpdateScrollLimits(view->ClientRect());
+    return view;
 }
 
 } // namespace viewfakes

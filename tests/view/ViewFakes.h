@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
+#include "view/TileCache.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
 
@@ -31,6 +33,10 @@ struct ChartSpec {
     int ForceDecimation = 0; // GetWindowForArea's decimation when not 0
     bool FailImages = false; // GetImage gives nothing
 };
+
+// A north-up chart over a rectangle of positions, its id the file's base name.
+ChartSpec AreaChart(const QString& path, double north, double west, double south, double east,
+                    double width, double height, double scale = 50000);
 
 struct Counters {
     int ContainsCalls = 0;
@@ -112,6 +118,24 @@ public:
     double GetCourse() const override { return Course; }
     bool HasPosition = false;
     double Lat = 0, Lon = 0, Speed = 0, Course = 0;
+};
+
+// The fakes a view is wired to: chart factory, catalogue and tile cache. While
+// the scene lives the settings are the defaults with quilting off; after it,
+// the defaults again.
+struct FakeScene {
+    FakeScene();
+    ~FakeScene();
+    FakeScene(const FakeScene&) = delete;
+    FakeScene& operator=(const FakeScene&) = delete;
+
+    // A view of width x height over the world grid, its scroll limits set.
+    std::unique_ptr<GeoCanvas> MakeView(int width, int height);
+
+    FakeFactory factory;
+    FakeAtlas atlas{factory};
+    TileCache tiles;
+    ViewServices services;
 };
 
 } // namespace viewfakes
