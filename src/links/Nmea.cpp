@@ -53,6 +53,26 @@ int FedKind(std::string_view address)
     }
 }
 
+// The slot that keeps the last sentence of a kind; -1 for kinds not kept.
+int LastSlotOf(int kind)
+{
+    switch (kind) {
+    case KIND_RMC: return LAST_RMC;
+    case KIND_VTG: return LAST_VTG;
+    case KIND_GLL: return LAST_GLL;
+    case KIND_GGA: return LAST_GGA;
+    case KIND_TLL: return LAST_TLL;
+    case KIND_TTM: return LAST_TTM;
+    case KIND_VDO: return LAST_VDO;
+    case KIND_VDM: return LAST_VDM;
+    case KIND_DPT: return LAST_DPT;
+    case KIND_DBT: return LAST_DBT;
+    case KIND_HDM: return LAST_HDM;
+    case KIND_HDT: return LAST_HDT;
+    default: return -1;
+    }
+}
+
 } // namespace
 
 Nmea::Nmea()
@@ -280,10 +300,11 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
     if (rebroadcast_)
         rebroadcast_->QueueSentence(text);
 
+    if (const int slot = LastSlotOf(data.kind); slot >= 0)
+        Stamp(slot, text);
     const std::int64_t now = MonotonicMs();
     switch (data.kind) {
     case KIND_RMC:
-        Stamp(LAST_RMC, text);
         if (!UseVDO) {
             ParseRmc(text);
             if (FixValid)
@@ -292,7 +313,6 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         }
         break;
     case KIND_VTG:
-        Stamp(LAST_VTG, text);
         if (!UseVDO && ParseVtg(text)) {
             if (VtgCourse)
                 CourseTrue = *VtgCourse;
@@ -303,7 +323,6 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         }
         break;
     case KIND_GLL:
-        Stamp(LAST_GLL, text);
         if (!UseVDO && ParseGll(text) && GllValid) {
             FixValid = true;
             Latitude = GllLatitude;
@@ -313,7 +332,6 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         }
         break;
     case KIND_GGA:
-        Stamp(LAST_GGA, text);
         if (!UseVDO && ParseGga(text) && GgaQuality > 0) {
             FixValid = true;
             FixSeen = true;
@@ -323,16 +341,11 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
             Longitude = GgaLongitude;
         }
         break;
-    case KIND_TLL:
-        Stamp(LAST_TLL, text);
-        break;
     case KIND_TTM:
-        Stamp(LAST_TTM, text);
         if (ParseTtm(text))
             NotifyOwner(NMEA_DATA, data);
         break;
     case KIND_VDO: {
-        Stamp(LAST_VDO, text);
         Complete complete;
         if (ParseVdo(text, complete)) {
             if (!complete.payload.empty())
@@ -342,7 +355,6 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         break;
     }
     case KIND_VDM: {
-        Stamp(LAST_VDM, text);
         Complete complete;
         if (ParseVdm(text, complete) && !complete.payload.empty()) {
             VdmPayload = std::move(complete.payload);
@@ -353,12 +365,10 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         break;
     }
     case KIND_DPT:
-        Stamp(LAST_DPT, text);
         if (ParseDpt(text))
             depthPolls_ = 0;
         break;
     case KIND_DBT:
-        Stamp(LAST_DBT, text);
         if (ParseDbt(text))
             depthPolls_ = 0;
         break;
@@ -389,12 +399,10 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
             NotifyOwner(NMEA_DATA, data);
         break;
     case KIND_HDM:
-        Stamp(LAST_HDM, text);
         if (ParseHdm(text))
             headingPolls_ = 0;
         break;
     case KIND_HDT:
-        Stamp(LAST_HDT, text);
         if (ParseHdt(text))
             headingPolls_ = 0;
         break;
