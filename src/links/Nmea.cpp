@@ -313,14 +313,8 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         }
         break;
     case KIND_VTG:
-        if (!UseVDO && ParseVtg(text)) {
-            if (VtgCourse)
-                CourseTrue = *VtgCourse;
-            if (VtgSpeed)
-                SpeedKnots = *VtgSpeed;
-            if (VtgVariation)
-                MagVariation = *VtgVariation;
-        }
+        if (!UseVDO && ParseVtg(text))
+            ApplyVtg();
         break;
     case KIND_GLL:
         if (!UseVDO && ParseGll(text) && GllValid) {
@@ -465,12 +459,7 @@ bool Nmea::ParseBlock(const std::string& block)
         any = true;
     }
     if (!lines[0].empty() && ParseVtg(lines[0])) {
-        if (VtgCourse)
-            CourseTrue = *VtgCourse;
-        if (VtgSpeed)
-            SpeedKnots = *VtgSpeed;
-        if (VtgVariation)
-            MagVariation = *VtgVariation;
+        ApplyVtg();
         any = true;
     }
     if (!lines[2].empty() && ParseGga(lines[2])) {
@@ -663,6 +652,16 @@ bool Nmea::ParseVtg(const std::string& text)
     VtgVariation = v.variation;
     VtgParsed = true;
     return true;
+}
+
+void Nmea::ApplyVtg()
+{
+    if (VtgCourse)
+        CourseTrue = *VtgCourse;
+    if (VtgSpeed)
+        SpeedKnots = *VtgSpeed;
+    if (VtgVariation)
+        MagVariation = *VtgVariation;
 }
 
 bool Nmea::ParseDbt(const std::string& text)

@@ -210,6 +210,8 @@ private:
     bool ParseVdm(const std::string& text, Complete& complete);
     bool ParseVdo(const std::string& text, Complete& complete);
     void DecodeVdo(const Complete& message);
+    // The values of the VTG just parsed that it carries, into the fix block.
+    void ApplyVtg();
     bool OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed);
     void Stamp(int slot, const std::string& text);
     void ClearOnPortFailure(const std::string& portName);
