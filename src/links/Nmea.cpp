@@ -135,10 +135,7 @@ bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, in
 
 bool Nmea::OpenPort(QString& portName, int speed)
 {
-    FixValid = false;
-    VtgParsed = false;
-    GllValid = false;
-    GgaValid = false;
+    ClearFix();
     ClosePorts();
     if (!portName.startsWith(QLatin1Char('/')))
         portName = portName.toUpper();
@@ -249,12 +246,17 @@ void Nmea::MonitorLog(const std::string& line)
         monitor_->AddLogLine(line);
 }
 
-void Nmea::ClearOnPortFailure(const std::string& portName)
+void Nmea::ClearFix()
 {
     FixValid = false;
     VtgParsed = false;
     GllValid = false;
     GgaValid = false;
+}
+
+void Nmea::ClearOnPortFailure(const std::string& portName)
+{
+    ClearFix();
     VdmReady = false;
     VdoSeen = false;
     VdoHeadingValid = 0;
@@ -428,10 +430,7 @@ bool Nmea::FeedSentence(const std::string& text)
 
 bool Nmea::ParseBlock(const std::string& block)
 {
-    FixValid = false;
-    VtgParsed = false;
-    GllValid = false;
-    GgaValid = false;
+    ClearFix();
     // the first complete line of each kind
     std::string lines[4];  // VTG, GLL, GGA, RMC
     std::size_t from = 0;

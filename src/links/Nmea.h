@@ -214,6 +214,8 @@ private:
     void ApplyVtg();
     bool OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed);
     void Stamp(int slot, const std::string& text);
+    // The fix and the sentences it is read from are no longer valid.
+    void ClearFix();
     void ClearOnPortFailure(const std::string& portName);
     std::optional<double> OwnTrueHeading() const;
     void Status(const char* status);
