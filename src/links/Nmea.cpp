@@ -511,26 +511,23 @@ bool Nmea::AddFragment(Assemblies& assemblies, const VdmFragment& fragment, Comp
     return true;
 }
 
+bool Nmea::ParseAisSentence(const std::string& text, bool& parsed, Assemblies& assemblies, Complete& complete)
+{
+    VdmFragment fragment;
+    parsed = ParseVdmText(text, fragment);
+    if (parsed)
+        AddFragment(assemblies, fragment, complete);
+    return parsed;
+}
+
 bool Nmea::ParseVdm(const std::string& text, Complete& complete)
 {
-    VdmReady = false;
-    VdmFragment fragment;
-    if (!ParseVdmText(text, fragment))
-        return false;
-    VdmReady = true;
-    AddFragment(vdm_, fragment, complete);
-    return true;
+    return ParseAisSentence(text, VdmReady, vdm_, complete);
 }
 
 bool Nmea::ParseVdo(const std::string& text, Complete& complete)
 {
-    VdoSeen = false;
-    VdmFragment fragment;
-    if (!ParseVdmText(text, fragment))
-        return false;
-    VdoSeen = true;
-    AddFragment(vdo_, fragment, complete);
-    return true;
+    return ParseAisSentence(text, VdoSeen, vdo_, complete);
 }
 
 void Nmea::DecodeVdo(const Complete& message)

@@ -207,6 +207,8 @@ private:
     using Assemblies = std::array<Assembly, 11>;
 
     bool AddFragment(Assemblies& assemblies, const VdmFragment& fragment, Complete& complete);
+    // A VDM or VDO sentence into its assemblies; parsed tells whether it parsed.
+    bool ParseAisSentence(const std::string& text, bool& parsed, Assemblies& assemblies, Complete& complete);
     bool ParseVdm(const std::string& text, Complete& complete);
     bool ParseVdo(const std::string& text, Complete& complete);
     void DecodeVdo(const Complete& message);
