@@ -683,26 +683,23 @@ bool Nmea::ParseDpt(const std::string& text)
     return true;
 }
 
+bool Nmea::ParseHeading(const std::string& text, double& heading, bool& valid)
+{
+    double value = 0;
+    valid = ParseHeadingText(text, value);
+    if (valid)
+        heading = value;
+    return valid;
+}
+
 bool Nmea::ParseHdm(const std::string& text)
 {
-    HdmValid = false;
-    double heading = 0;
-    if (!ParseHeadingText(text, heading))
-        return false;
-    HdmHeading = heading;
-    HdmValid = true;
-    return true;
+    return ParseHeading(text, HdmHeading, HdmValid);
 }
 
 bool Nmea::ParseHdt(const std::string& text)
 {
-    HdtValid = false;
-    double heading = 0;
-    if (!ParseHeadingText(text, heading))
-        return false;
-    HdtHeading = heading;
-    HdtValid = true;
-    return true;
+    return ParseHeading(text, HdtHeading, HdtValid);
 }
 
 std::optional<double> Nmea::OwnTrueHeading() const

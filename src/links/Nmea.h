@@ -214,6 +214,8 @@ private:
     void DecodeVdo(const Complete& message);
     // The values of the VTG just parsed that it carries, into the fix block.
     void ApplyVtg();
+    // An HDM or HDT sentence: its heading is kept only when it parsed.
+    static bool ParseHeading(const std::string& text, double& heading, bool& valid);
     bool OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed);
     void Stamp(int slot, const std::string& text);
     // The fix and the sentences it is read from are no longer valid.
