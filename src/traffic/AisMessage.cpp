@@ -44,17 +44,7 @@ bool AisMessagePositionReport::ParsePositionReport(const AisBits& bits)
            ParseMotion(bits, 50) && Decoder.GetBit(bits, 148, 148, Raim);
 }
 
-bool AisMessage1PositionReport::DecodeBits(const AisBits& bits)
-{
-    return HasOwnId(bits) && ParsePositionReport(bits);
-}
-
-bool AisMessage2PositionReport::DecodeBits(const AisBits& bits)
-{
-    return HasOwnId(bits) && ParsePositionReport(bits);
-}
-
-bool AisMessage3PositionReport::DecodeBits(const AisBits& bits)
+bool AisMessagePositionReport::DecodeBits(const AisBits& bits)
 {
     return HasOwnId(bits) && ParsePositionReport(bits);
 }

@@ -43,6 +43,8 @@ public:
 
     // The layout of ids 1, 2 and 3 from bit 6 on.
     bool ParsePositionReport(const AisBits& bits);
+    // The class A reports 1, 2 and 3, which share that layout.
+    bool DecodeBits(const AisBits& bits) override;
 
     std::uint32_t RepeatIndicator = 0;
     std::uint32_t NavStatus = 15;
@@ -76,21 +78,18 @@ class AisMessage1PositionReport : public AisMessagePositionReport
 {
 public:
     AisMessage1PositionReport() : AisMessagePositionReport(1) {}
-    bool DecodeBits(const AisBits& bits) override;
 };
 
 class AisMessage2PositionReport : public AisMessagePositionReport
 {
 public:
     AisMessage2PositionReport() : AisMessagePositionReport(2) {}
-    bool DecodeBits(const AisBits& bits) override;
 };
 
 class AisMessage3PositionReport : public AisMessagePositionReport
 {
 public:
     AisMessage3PositionReport() : AisMessagePositionReport(3) {}
-    bool DecodeBits(const AisBits& bits) override;
 };
 
 // Class B position report: no navigational status and no rate of turn,
