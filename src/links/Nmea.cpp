@@ -15,7 +15,6 @@ std::array<std::string, LAST_COUNT> LastSentenceText;
 
 namespace {
 
-constexpr std::size_t kMaxRouteNames = 1023;
 constexpr int kDepthPollLimit = 10;
 constexpr int kHeadingPollLimit = 15;
 

@@ -12,7 +12,6 @@ constexpr double kFathomsToMetres = 1.8288;
 constexpr double kKilometresToNm = 1.0 / 1.852;
 constexpr double kStatuteMilesToNm = 1609.344 / 1852.0;
 constexpr std::size_t kMaxNameText = 255;
-constexpr std::size_t kMaxRouteNames = 1023;
 
 // Latitude in field i with its N/S letter in field i + 1.
 bool ReadSignedLatitude(const NmeaFields& f, std::size_t i, double& value)
