@@ -18,10 +18,14 @@ namespace {
 constexpr int kDepthPollLimit = 10;
 constexpr int kHeadingPollLimit = 15;
 
-// Whether a port name names a serial device rather than a network source.
-bool IsSerialPortName(const QString& name)
+// Upper-cases a port name that is not a device path, and tells whether it
+// names a serial device rather than a network source.
+bool PrepareSerialPortName(QString& name)
 {
-    return name.startsWith(QLatin1Char('/')) || name.contains(QLatin1String("COM"));
+    if (name.startsWith(QLatin1Char('/')))
+        return true;
+    name = name.toUpper();
+    return name.contains(QLatin1String("COM"));
 }
 
 // The address of a sentence text: after its last "$" or "!", or from the
@@ -114,8 +118,6 @@ int Nmea::NotifyOwner(int code, const SentenceEvent& record)
 
 bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed)
 {
-    if (!portName.startsWith(QLatin1Char('/')))
-        portName = portName.toUpper();
     const QString path = SerialDevice::DevicePath(portName);
     if (path.isEmpty())
         return false;
@@ -136,9 +138,7 @@ bool Nmea::OpenPort(QString& portName, int speed)
 {
     ClearFix();
     ClosePorts();
-    if (!portName.startsWith(QLatin1Char('/')))
-        portName = portName.toUpper();
-    if (!IsSerialPortName(portName))
+    if (!PrepareSerialPortName(portName))
         return true;
     return OpenDevice(gpsPort_, portName, speed);
 }
@@ -147,9 +147,7 @@ bool Nmea::OpenAuxPort(int slot, QString& portName, int speed)
 {
     if (slot < 0 || slot >= kAuxPorts)
         return false;
-    if (!portName.startsWith(QLatin1Char('/')))
-        portName = portName.toUpper();
-    if (!IsSerialPortName(portName))
+    if (!PrepareSerialPortName(portName))
         return false;
     // a device still in the slot is closed first, so its thread never
     // outlives it
