@@ -220,7 +220,7 @@ TEST(ReplayRawLogs, EveryLineGivesOneEventOrOneCountedDrop)
         CheckEveryLineAccountedFor(log);
 }
 
-// The counts the issue gives for Hakefjord.log, from its own tally of the log.
+// The counts of Hakefjord.log, from a tally of the log made apart from our code.
 TEST(ReplayRawLogs, HakefjordCounts)
 {
     VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/raw"));
