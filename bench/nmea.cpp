@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PeerRatio.h"
+#include "ReceiverLog.h"
 #include "links/Nmea.h"
 #include "links/Sentence.h"
 #include "traffic/Ais.h"
@@ -33,22 +34,6 @@ QString DataRoot()
     return env.isEmpty() ? QStringLiteral(VELMORA_SOURCE_DIR "/../shared/data") : QString::fromLocal8Bit(env);
 }
 
-// The receiver's lines of a file, without comment lines and line ends.
-std::vector<std::string> ReadLines(const QString& path)
-{
-    std::vector<std::string> lines;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    for (QByteArray line : f.readAll().split('\n')) {
-        while (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty() && !line.startsWith('#'))
-            lines.push_back(line.toStdString());
-    }
-    return lines;
-}
-
 struct Input
 {
     QString path;                  // the file gpsdecode reads
@@ -66,7 +51,7 @@ const Input& Hakefjord()
     static const Input input = [] {
         Input in;
         in.path = QDir(DataRoot()).filePath(QStringLiteral("nmea/raw/Hakefjord.log"));
-        for (std::string& l : ReadLines(in.path))
+        for (std::string& l : ReceiverLogLines(in.path))
             in.lines.push_back(l + "\r\n");
         return in;
     }();
@@ -80,7 +65,7 @@ const Input& MillionAis()
     static const Input input = [] {
         Input in;
         const std::vector<std::string> sample =
-            ReadLines(QDir(DataRoot()).filePath(QStringLiteral("ais/gpsd/sample.aivdm")));
+            ReceiverLogLines(QDir(DataRoot()).filePath(QStringLiteral("ais/gpsd/sample.aivdm")));
         if (sample.empty() || !Scratch().isValid())
             return in;
         std::string text;

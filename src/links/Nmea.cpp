@@ -15,14 +15,17 @@ std::array<std::string, LAST_COUNT> LastSentenceText;
 
 namespace {
 
-constexpr std::size_t kMaxRouteNames = 1023;
 constexpr int kDepthPollLimit = 10;
 constexpr int kHeadingPollLimit = 15;
 
-// Whether a port name names a serial device rather than a network source.
-bool IsSerialPortName(const QString& name)
+// Upper-cases a port name that is not a device path, and tells whether it
+// names a serial device rather than a network source.
+bool PrepareSerialPortName(QString& name)
 {
-    return name.startsWith(QLatin1Char('/')) || name.contains(QLatin1String("COM"));
+    if (name.startsWith(QLatin1Char('/')))
+        return true;
+    name = name.toUpper();
+    return name.contains(QLatin1String("COM"));
 }
 
 // The address of a sentence text: after its last "$" or "!", or from the
@@ -50,6 +53,26 @@ int FedKind(std::string_view address)
         return kind;
     default:
         return -1;
+    }
+}
+
+// The slot that keeps the last sentence of a kind; -1 for kinds not kept.
+int LastSlotOf(int kind)
+{
+    switch (kind) {
+    case KIND_RMC: return LAST_RMC;
+    case KIND_VTG: return LAST_VTG;
+    case KIND_GLL: return LAST_GLL;
+    case KIND_GGA: return LAST_GGA;
+    case KIND_TLL: return LAST_TLL;
+    case KIND_TTM: return LAST_TTM;
+    case KIND_VDO: return LAST_VDO;
+    case KIND_VDM: return LAST_VDM;
+    case KIND_DPT: return LAST_DPT;
+    case KIND_DBT: return LAST_DBT;
+    case KIND_HDM: return LAST_HDM;
+    case KIND_HDT: return LAST_HDT;
+    default: return -1;
     }
 }
 
@@ -95,8 +118,6 @@ int Nmea::NotifyOwner(int code, const SentenceEvent& record)
 
 bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed)
 {
-    if (!portName.startsWith(QLatin1Char('/')))
-        portName = portName.toUpper();
     const QString path = SerialDevice::DevicePath(portName);
     if (path.isEmpty())
         return false;
@@ -115,14 +136,9 @@ bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, in
 
 bool Nmea::OpenPort(QString& portName, int speed)
 {
-    FixValid = false;
-    VtgParsed = false;
-    GllValid = false;
-    GgaValid = false;
+    ClearFix();
     ClosePorts();
-    if (!portName.startsWith(QLatin1Char('/')))
-        portName = portName.toUpper();
-    if (!IsSerialPortName(portName))
+    if (!PrepareSerialPortName(portName))
         return true;
     return OpenDevice(gpsPort_, portName, speed);
 }
@@ -131,9 +147,7 @@ bool Nmea::OpenAuxPort(int slot, QString& portName, int speed)
 {
     if (slot < 0 || slot >= kAuxPorts)
         return false;
-    if (!portName.startsWith(QLatin1Char('/')))
-        portName = portName.toUpper();
-    if (!IsSerialPortName(portName))
+    if (!PrepareSerialPortName(portName))
         return false;
     // a device still in the slot is closed first, so its thread never
     // outlives it
@@ -229,12 +243,17 @@ void Nmea::MonitorLog(const std::string& line)
         monitor_->AddLogLine(line);
 }
 
-void Nmea::ClearOnPortFailure(const std::string& portName)
+void Nmea::ClearFix()
 {
     FixValid = false;
     VtgParsed = false;
     GllValid = false;
     GgaValid = false;
+}
+
+void Nmea::ClearOnPortFailure(const std::string& portName)
+{
+    ClearFix();
     VdmReady = false;
     VdoSeen = false;
     VdoHeadingValid = 0;
@@ -280,10 +299,11 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
     if (rebroadcast_)
         rebroadcast_->QueueSentence(text);
 
+    if (const int slot = LastSlotOf(data.kind); slot >= 0)
+        Stamp(slot, text);
     const std::int64_t now = MonotonicMs();
     switch (data.kind) {
     case KIND_RMC:
-        Stamp(LAST_RMC, text);
         if (!UseVDO) {
             ParseRmc(text);
             if (FixValid)
@@ -292,18 +312,10 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         }
         break;
     case KIND_VTG:
-        Stamp(LAST_VTG, text);
-        if (!UseVDO && ParseVtg(text)) {
-            if (VtgCourse)
-                CourseTrue = *VtgCourse;
-            if (VtgSpeed)
-                SpeedKnots = *VtgSpeed;
-            if (VtgVariation)
-                MagVariation = *VtgVariation;
-        }
+        if (!UseVDO && ParseVtg(text))
+            ApplyVtg();
         break;
     case KIND_GLL:
-        Stamp(LAST_GLL, text);
         if (!UseVDO && ParseGll(text) && GllValid) {
             FixValid = true;
             Latitude = GllLatitude;
@@ -313,7 +325,6 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         }
         break;
     case KIND_GGA:
-        Stamp(LAST_GGA, text);
         if (!UseVDO && ParseGga(text) && GgaQuality > 0) {
             FixValid = true;
             FixSeen = true;
@@ -323,16 +334,11 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
             Longitude = GgaLongitude;
         }
         break;
-    case KIND_TLL:
-        Stamp(LAST_TLL, text);
-        break;
     case KIND_TTM:
-        Stamp(LAST_TTM, text);
         if (ParseTtm(text))
             NotifyOwner(NMEA_DATA, data);
         break;
     case KIND_VDO: {
-        Stamp(LAST_VDO, text);
         Complete complete;
         if (ParseVdo(text, complete)) {
             if (!complete.payload.empty())
@@ -342,7 +348,6 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         break;
     }
     case KIND_VDM: {
-        Stamp(LAST_VDM, text);
         Complete complete;
         if (ParseVdm(text, complete) && !complete.payload.empty()) {
             VdmPayload = std::move(complete.payload);
@@ -353,12 +358,10 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         break;
     }
     case KIND_DPT:
-        Stamp(LAST_DPT, text);
         if (ParseDpt(text))
             depthPolls_ = 0;
         break;
     case KIND_DBT:
-        Stamp(LAST_DBT, text);
         if (ParseDbt(text))
             depthPolls_ = 0;
         break;
@@ -389,12 +392,10 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
             NotifyOwner(NMEA_DATA, data);
         break;
     case KIND_HDM:
-        Stamp(LAST_HDM, text);
         if (ParseHdm(text))
             headingPolls_ = 0;
         break;
     case KIND_HDT:
-        Stamp(LAST_HDT, text);
         if (ParseHdt(text))
             headingPolls_ = 0;
         break;
@@ -426,10 +427,7 @@ bool Nmea::FeedSentence(const std::string& text)
 
 bool Nmea::ParseBlock(const std::string& block)
 {
-    FixValid = false;
-    VtgParsed = false;
-    GllValid = false;
-    GgaValid = false;
+    ClearFix();
     // the first complete line of each kind
     std::string lines[4];  // VTG, GLL, GGA, RMC
     std::size_t from = 0;
@@ -457,12 +455,7 @@ bool Nmea::ParseBlock(const std::string& block)
         any = true;
     }
     if (!lines[0].empty() && ParseVtg(lines[0])) {
-        if (VtgCourse)
-            CourseTrue = *VtgCourse;
-        if (VtgSpeed)
-            SpeedKnots = *VtgSpeed;
-        if (VtgVariation)
-            MagVariation = *VtgVariation;
+        ApplyVtg();
         any = true;
     }
     if (!lines[2].empty() && ParseGga(lines[2])) {
@@ -515,26 +508,23 @@ bool Nmea::AddFragment(Assemblies& assemblies, const VdmFragment& fragment, Comp
     return true;
 }
 
+bool Nmea::ParseAisSentence(const std::string& text, bool& parsed, Assemblies& assemblies, Complete& complete)
+{
+    VdmFragment fragment;
+    parsed = ParseVdmText(text, fragment);
+    if (parsed)
+        AddFragment(assemblies, fragment, complete);
+    return parsed;
+}
+
 bool Nmea::ParseVdm(const std::string& text, Complete& complete)
 {
-    VdmReady = false;
-    VdmFragment fragment;
-    if (!ParseVdmText(text, fragment))
-        return false;
-    VdmReady = true;
-    AddFragment(vdm_, fragment, complete);
-    return true;
+    return ParseAisSentence(text, VdmReady, vdm_, complete);
 }
 
 bool Nmea::ParseVdo(const std::string& text, Complete& complete)
 {
-    VdoSeen = false;
-    VdmFragment fragment;
-    if (!ParseVdmText(text, fragment))
-        return false;
-    VdoSeen = true;
-    AddFragment(vdo_, fragment, complete);
-    return true;
+    return ParseAisSentence(text, VdoSeen, vdo_, complete);
 }
 
 void Nmea::DecodeVdo(const Complete& message)
@@ -657,6 +647,16 @@ bool Nmea::ParseVtg(const std::string& text)
     return true;
 }
 
+void Nmea::ApplyVtg()
+{
+    if (VtgCourse)
+        CourseTrue = *VtgCourse;
+    if (VtgSpeed)
+        SpeedKnots = *VtgSpeed;
+    if (VtgVariation)
+        MagVariation = *VtgVariation;
+}
+
 bool Nmea::ParseDbt(const std::string& text)
 {
     DbtValid = 0.0;
@@ -680,26 +680,23 @@ bool Nmea::ParseDpt(const std::string& text)
     return true;
 }
 
+bool Nmea::ParseHeading(const std::string& text, double& heading, bool& valid)
+{
+    double value = 0;
+    valid = ParseHeadingText(text, value);
+    if (valid)
+        heading = value;
+    return valid;
+}
+
 bool Nmea::ParseHdm(const std::string& text)
 {
-    HdmValid = false;
-    double heading = 0;
-    if (!ParseHeadingText(text, heading))
-        return false;
-    HdmHeading = heading;
-    HdmValid = true;
-    return true;
+    return ParseHeading(text, HdmHeading, HdmValid);
 }
 
 bool Nmea::ParseHdt(const std::string& text)
 {
-    HdtValid = false;
-    double heading = 0;
-    if (!ParseHeadingText(text, heading))
-        return false;
-    HdtHeading = heading;
-    HdtValid = true;
-    return true;
+    return ParseHeading(text, HdtHeading, HdtValid);
 }
 
 std::optional<double> Nmea::OwnTrueHeading() const

@@ -207,11 +207,19 @@ private:
     using Assemblies = std::array<Assembly, 11>;
 
     bool AddFragment(Assemblies& assemblies, const VdmFragment& fragment, Complete& complete);
+    // A VDM or VDO sentence into its assemblies; parsed tells whether it parsed.
+    bool ParseAisSentence(const std::string& text, bool& parsed, Assemblies& assemblies, Complete& complete);
     bool ParseVdm(const std::string& text, Complete& complete);
     bool ParseVdo(const std::string& text, Complete& complete);
     void DecodeVdo(const Complete& message);
+    // The values of the VTG just parsed that it carries, into the fix block.
+    void ApplyVtg();
+    // An HDM or HDT sentence: its heading is kept only when it parsed.
+    static bool ParseHeading(const std::string& text, double& heading, bool& valid);
     bool OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed);
     void Stamp(int slot, const std::string& text);
+    // The fix and the sentences it is read from are no longer valid.
+    void ClearFix();
     void ClearOnPortFailure(const std::string& portName);
     std::optional<double> OwnTrueHeading() const;
     void Status(const char* status);

@@ -12,31 +12,30 @@ constexpr double kFathomsToMetres = 1.8288;
 constexpr double kKilometresToNm = 1.0 / 1.852;
 constexpr double kStatuteMilesToNm = 1609.344 / 1852.0;
 constexpr std::size_t kMaxNameText = 255;
-constexpr std::size_t kMaxRouteNames = 1023;
+
+// A coordinate v signed by the hemisphere letter in field i: negative for
+// the letter negative, refused for any letter but the two.
+bool SignByHemisphere(const NmeaFields& f, std::size_t i, double v, char positive, char negative,
+                      double& value)
+{
+    const char h = Letter(f[i]);
+    if (h != positive && h != negative)
+        return false;
+    value = h == negative ? -v : v;
+    return true;
+}
 
 // Latitude in field i with its N/S letter in field i + 1.
 bool ReadSignedLatitude(const NmeaFields& f, std::size_t i, double& value)
 {
     double v = 0;
-    if (!ReadLatitude(f[i], v))
-        return false;
-    const char h = Letter(f[i + 1]);
-    if (h != 'N' && h != 'S')
-        return false;
-    value = h == 'S' ? -v : v;
-    return true;
+    return ReadLatitude(f[i], v) && SignByHemisphere(f, i + 1, v, 'N', 'S', value);
 }
 
 bool ReadSignedLongitude(const NmeaFields& f, std::size_t i, double& value)
 {
     double v = 0;
-    if (!ReadLongitude(f[i], v))
-        return false;
-    const char h = Letter(f[i + 1]);
-    if (h != 'E' && h != 'W')
-        return false;
-    value = h == 'W' ? -v : v;
-    return true;
+    return ReadLongitude(f[i], v) && SignByHemisphere(f, i + 1, v, 'E', 'W', value);
 }
 
 // A value whose unit letter follows it: unset when the value is absent or not
@@ -293,12 +292,9 @@ bool ParseWplText(std::string_view text, WplValues& out)
     const std::string_view lon = f[3];
     double lonValue = 0;
     const int degreeDigits = lon.size() > 4 && lon[4] == '.' ? 2 : 3;
-    if (!ReadCoordinate(lon, degreeDigits, 180.0, lonValue))
+    if (!ReadCoordinate(lon, degreeDigits, 180.0, lonValue)
+        || !SignByHemisphere(f, 4, lonValue, 'E', 'W', v.longitude))
         return false;
-    const char h = Letter(f[4]);
-    if (h != 'E' && h != 'W')
-        return false;
-    v.longitude = h == 'W' ? -lonValue : lonValue;
     v.name = Bounded(f[5], kMaxNameText);
     out = std::move(v);
     return true;

@@ -8,6 +8,7 @@
 // ("$GPRMC,..."): field 0 is skipped either way. The checksum and CR LF are
 // not part of any field. An empty field is an absent value; an absent value
 // that the sentence needs fails it, an optional one stays unset.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,12 +108,15 @@ struct WplValues
 };
 bool ParseWplText(std::string_view text, WplValues& out);
 
+// The longest list of waypoint names a route keeps, joined by ",".
+constexpr std::size_t kMaxRouteNames = 1023;
+
 struct RteValues
 {
     int total = 0;
     int number = 0;
     std::string routeName;      // at most 255 characters
-    std::string waypointNames;  // this sentence's names joined by ",", at most 1023 characters
+    std::string waypointNames;  // this sentence's names joined by ",", at most kMaxRouteNames characters
 };
 bool ParseRteText(std::string_view text, RteValues& out);
 

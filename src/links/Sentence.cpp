@@ -28,6 +28,15 @@ std::string_view TrimLineEnd(std::string_view text)
     return text;
 }
 
+// The exclusive-or of every character, as the checksum field carries it.
+unsigned char XorSum(std::string_view body)
+{
+    unsigned char sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    return sum;
+}
+
 struct FormatterKind
 {
     const char* formatter;
@@ -75,17 +84,12 @@ bool ChecksumMatches(std::string_view body)
     }
     if (digits == 0)
         return false;
-    unsigned char sum = 0;
-    for (std::size_t i = 0; i < star; ++i)
-        sum ^= static_cast<unsigned char>(body[i]);
-    return sum == expected;
+    return XorSum(body.substr(0, star)) == expected;
 }
 
 std::string NmeaChecksum(std::string_view body)
 {
-    unsigned char sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
+    const unsigned char sum = XorSum(body);
     static const char hex[] = "0123456789ABCDEF";
     return std::string{hex[sum >> 4], hex[sum & 15]};
 }

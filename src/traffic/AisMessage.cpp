@@ -19,6 +19,11 @@ bool AisMessage::HasOwnId(const AisBits& bits) const
     return Decoder.GetUnsigned(bits, 0, 5, id) && static_cast<std::int32_t>(id) == MessageId;
 }
 
+bool AisMessage::ParseHeader(const AisBits& bits)
+{
+    return Decoder.GetUnsigned(bits, 6, 7, RepeatIndicator) && Decoder.GetMmsi(bits, 8, 37, Mmsi);
+}
+
 bool AisMessagePositionReport::WithinLimits() const
 {
     return std::fabs(Longitude) <= 181.0 && std::fabs(Latitude) <= 91.0 && CourseOverGround <= 360.0;
@@ -38,38 +43,25 @@ bool AisMessagePositionReport::ParseMotion(const AisBits& bits, int first)
 
 bool AisMessagePositionReport::ParsePositionReport(const AisBits& bits)
 {
-    return Decoder.GetUnsigned(bits, 6, 7, RepeatIndicator) && Decoder.GetMmsi(bits, 8, 37, Mmsi) &&
-           Decoder.GetNavStatus(bits, 38, 41, NavStatus, NavStatusAvailable) &&
+    return ParseHeader(bits) && Decoder.GetNavStatus(bits, 38, 41, NavStatus, NavStatusAvailable) &&
            Decoder.GetRateOfTurn(bits, 42, 49, RateOfTurn, RateOfTurnAvailable) &&
            ParseMotion(bits, 50) && Decoder.GetBit(bits, 148, 148, Raim);
 }
 
-bool AisMessage1PositionReport::DecodeBits(const AisBits& bits)
-{
-    return HasOwnId(bits) && ParsePositionReport(bits);
-}
-
-bool AisMessage2PositionReport::DecodeBits(const AisBits& bits)
-{
-    return HasOwnId(bits) && ParsePositionReport(bits);
-}
-
-bool AisMessage3PositionReport::DecodeBits(const AisBits& bits)
+bool AisMessagePositionReport::DecodeBits(const AisBits& bits)
 {
     return HasOwnId(bits) && ParsePositionReport(bits);
 }
 
 bool AisMessage18PositionReport::DecodeBits(const AisBits& bits)
 {
-    return HasOwnId(bits) && Decoder.GetUnsigned(bits, 6, 7, RepeatIndicator) &&
-           Decoder.GetMmsi(bits, 8, 37, Mmsi) && ParseMotion(bits, 46) &&
+    return HasOwnId(bits) && ParseHeader(bits) && ParseMotion(bits, 46) &&
            Decoder.GetBit(bits, 147, 147, Raim);
 }
 
 bool AisMessageUtcReport::DecodeBits(const AisBits& bits)
 {
-    return HasOwnId(bits) && Decoder.GetUnsigned(bits, 6, 7, RepeatIndicator) &&
-           Decoder.GetMmsi(bits, 8, 37, Mmsi) && Decoder.GetUnsigned(bits, 38, 51, UtcYear) &&
+    return HasOwnId(bits) && ParseHeader(bits) && Decoder.GetUnsigned(bits, 38, 51, UtcYear) &&
            Decoder.GetMonth(bits, 52, 55, UtcMonth, UtcMonthAvailable) &&
            Decoder.GetDay(bits, 56, 60, UtcDay, UtcDayAvailable) &&
            Decoder.GetHour(bits, 61, 65, UtcHour, UtcHourAvailable) &&
@@ -85,8 +77,7 @@ bool AisMessageUtcReport::DecodeBits(const AisBits& bits)
 bool AisMessage9StandardSARAircraftPositionReport::DecodeBits(const AisBits& bits)
 {
     std::uint32_t speed = 0;
-    if (!HasOwnId(bits) || !Decoder.GetUnsigned(bits, 6, 7, RepeatIndicator) ||
-        !Decoder.GetMmsi(bits, 8, 37, Mmsi) || !Decoder.GetUnsigned(bits, 38, 49, Altitude) ||
+    if (!HasOwnId(bits) || !ParseHeader(bits) || !Decoder.GetUnsigned(bits, 38, 49, Altitude) ||
         !Decoder.GetUnsigned(bits, 50, 59, speed))
         return false;
     // Whole knots here, unlike the tenths of the ship reports.

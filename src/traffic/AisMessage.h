@@ -26,10 +26,14 @@ public:
 
     std::uint32_t Mmsi = 0;
     std::int32_t MessageId = -1;
+    std::uint32_t RepeatIndicator = 0;
 
 protected:
     // Reads bits 0-5 and checks them against this class's id.
     bool HasOwnId(const AisBits& bits) const;
+    // The repeat indicator and MMSI that follow the id in every message
+    // (bits 6-37).
+    bool ParseHeader(const AisBits& bits);
 
     [[no_unique_address]] AisDecoder Decoder;
     [[no_unique_address]] AisEncoder Encoder;
@@ -43,8 +47,9 @@ public:
 
     // The layout of ids 1, 2 and 3 from bit 6 on.
     bool ParsePositionReport(const AisBits& bits);
+    // The class A reports 1, 2 and 3, which share that layout.
+    bool DecodeBits(const AisBits& bits) override;
 
-    std::uint32_t RepeatIndicator = 0;
     std::uint32_t NavStatus = 15;
     bool NavStatusAvailable = false;
     double RateOfTurn = -128.0; // degrees per minute
@@ -76,21 +81,18 @@ class AisMessage1PositionReport : public AisMessagePositionReport
 {
 public:
     AisMessage1PositionReport() : AisMessagePositionReport(1) {}
-    bool DecodeBits(const AisBits& bits) override;
 };
 
 class AisMessage2PositionReport : public AisMessagePositionReport
 {
 public:
     AisMessage2PositionReport() : AisMessagePositionReport(2) {}
-    bool DecodeBits(const AisBits& bits) override;
 };
 
 class AisMessage3PositionReport : public AisMessagePositionReport
 {
 public:
     AisMessage3PositionReport() : AisMessagePositionReport(3) {}
-    bool DecodeBits(const AisBits& bits) override;
 };
 
 // Class B position report: no navigational status and no rate of turn,
@@ -110,7 +112,6 @@ public:
     using AisMessage::AisMessage;
     bool DecodeBits(const AisBits& bits) override;
 
-    std::uint32_t RepeatIndicator = 0;
     std::uint32_t UtcYear = 0; // 0 = not available
     std::uint32_t UtcMonth = 0;
     bool UtcMonthAvailable = false;
@@ -151,7 +152,6 @@ public:
     AisMessage9StandardSARAircraftPositionReport() : AisMessage(9) {}
     bool DecodeBits(const AisBits& bits) override;
 
-    std::uint32_t RepeatIndicator = 0;
     std::uint32_t PositionAccuracy = 0;
     double Longitude = 181.0;
     double Latitude = 91.0;

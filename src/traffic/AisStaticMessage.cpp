@@ -39,8 +39,7 @@ bool AisMessage5ShipStaticAndVoyageRelated::DecodeBits(const AisBits& bits)
     bool dayAvailable = false;
     bool hourAvailable = false;
     bool minuteAvailable = false;
-    if (!(Decoder.GetUnsigned(bits, 6, 7, RepeatIndicator) && Decoder.GetMmsi(bits, 8, 37, Mmsi) &&
-          Decoder.GetImoNumber(bits, 40, 69, ImoNumber, ImoAvailable) &&
+    if (!(ParseHeader(bits) && Decoder.GetImoNumber(bits, 40, 69, ImoNumber, ImoAvailable) &&
           Decoder.GetCallSign(bits, 70, 111, CallSign, CallSignAvailable) &&
           Decoder.GetShipName(bits, 112, 231, Name, NameAvailable) &&
           Decoder.GetShipType(bits, 232, 239, ShipType, ShipTypeAvailable) &&
@@ -70,8 +69,7 @@ bool AisMessage5ShipStaticAndVoyageRelated::DecodeBits(const AisBits& bits)
 
 bool AisMessage24ClassBStaticData::DecodeBits(const AisBits& bits)
 {
-    if (!(HasOwnId(bits) && Decoder.GetUnsigned(bits, 6, 7, RepeatIndicator) &&
-          Decoder.GetMmsi(bits, 8, 37, Mmsi) &&
+    if (!(HasOwnId(bits) && ParseHeader(bits) &&
           Decoder.GetPartNumber(bits, 38, 39, PartNumber, PartNumberAvailable)))
         return false;
     if (PartNumber == 0) {

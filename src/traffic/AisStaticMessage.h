@@ -17,7 +17,6 @@ public:
     // and 2 fill bits), but many transmitters send 420 or 422 bits.
     static constexpr int MinCharacters = 70;
 
-    std::uint32_t RepeatIndicator = 0;
     std::uint32_t ImoNumber = 0;
     bool ImoAvailable = false;
     std::string CallSign; // up to 7 characters
@@ -55,7 +54,6 @@ public:
     AisMessage24ClassBStaticData() : AisMessage(24) {}
     bool DecodeBits(const AisBits& bits) override;
 
-    std::uint32_t RepeatIndicator = 0;
     std::uint32_t PartNumber = 0; // 0 = part A, 1 = part B
     bool PartNumberAvailable = false;
     std::string CallSign;

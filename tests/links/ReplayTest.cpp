@@ -3,6 +3,7 @@
 // sentences (nmea/gpsd/*.log with their .chk), and every line of every log
 // gives exactly one event of its kind or one counted drop.
 #include "PtySupport.h"
+#include "ReceiverLog.h"
 #include "TestSupport.h"
 #include "links/Nmea.h"
 #include "links/Rthread.h"
@@ -23,22 +24,6 @@
 namespace {
 
 constexpr double kKnotsToMps = 1852.0 / 3600.0;
-
-// The receiver's lines of a log: no comment lines, no line ends.
-std::vector<std::string> LogLines(const QString& path)
-{
-    QFile f(path);
-    std::vector<std::string> lines;
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    for (QByteArray line : f.readAll().split('\n')) {
-        while (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty() && !line.startsWith('#'))
-            lines.push_back(line.toStdString());
-    }
-    return lines;
-}
 
 std::string WithCrLf(const std::vector<std::string>& lines)
 {
@@ -207,7 +192,7 @@ void ExpectOutcome(const std::string& line, std::map<int, std::size_t>& kinds, s
 void CheckEveryLineAccountedFor(const QString& path)
 {
     SCOPED_TRACE(path.toStdString());
-    const Replay r = ReplayLines(LogLines(path));
+    const Replay r = ReplayLines(ReceiverLogLines(path));
     ASSERT_FALSE(r.lines.empty());
     ASSERT_TRUE(r.completed) << r.events.size() << " events, " << r.counts.Dropped() << " drops of "
                              << r.lines.size() << " lines";
@@ -235,14 +220,14 @@ TEST(ReplayRawLogs, EveryLineGivesOneEventOrOneCountedDrop)
         CheckEveryLineAccountedFor(log);
 }
 
-// The counts the issue gives for Hakefjord.log, from its own tally of the log.
+// The counts of Hakefjord.log, from a tally of the log made apart from our code.
 TEST(ReplayRawLogs, HakefjordCounts)
 {
     VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/raw"));
     const QString path = QDir(dir).filePath(QStringLiteral("Hakefjord.log"));
     if (!QFile::exists(path))
         GTEST_SKIP() << "Hakefjord.log absent";
-    const Replay r = ReplayLines(LogLines(path));
+    const Replay r = ReplayLines(ReceiverLogLines(path));
     ASSERT_TRUE(r.completed);
     std::map<int, std::size_t> got;
     for (const Snapshot& s : r.events)
@@ -266,7 +251,7 @@ struct Reference
 Reference ReadReference(const QString& path)
 {
     Reference ref;
-    for (const std::string& line : LogLines(path)) {
+    for (const std::string& line : ReceiverLogLines(path)) {
         if (line[0] == '$' || line[0] == '!') {
             ref.sentences.push_back(line);
             ref.reports.emplace_back();
@@ -281,7 +266,7 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
 {
     SCOPED_TRACE(logPath.toStdString());
     const Reference ref = ReadReference(chkPath);
-    const Replay r = ReplayLines(LogLines(logPath));
+    const Replay r = ReplayLines(ReceiverLogLines(logPath));
     ASSERT_TRUE(r.completed);
 
     // gpsd echoes the sentences it took; each is a line of the log, in order
