@@ -101,18 +101,14 @@ bool MaptechMap::GetWindowForArea(double west, double north, double east, double
                                   int top, int right, int bottom, int& x0, int& y0, int& width,
                                   int& height, int& decimation)
 {
-    return WindowForArea(*this, AreaUse::Drawing, true, west, north, east, south, left, top, right, bottom, x0, y0,
-                         width, height, decimation);
+    return WindowForArea(*this, AreaUse::Drawing, true, west, north, east, south, left, top, right,
+                         bottom, x0, y0, width, height, decimation);
 }
 
 DibBlock MaptechMap::GetImageForArea(double west, double north, double east, double south,
-                                   int left, int top, int right, int bottom)
+                                     int left, int top, int right, int bottom)
 {
-    int x0, y0, width, height, d;
-    if (!WindowForArea(*this, AreaUse::Image, true, west, north, east, south, left, top, right, bottom, x0,
-                            y0, width, height, d))
-        return {};
-    return GetImage(x0, y0, width, height, d);
+    return ImageForArea(*this, true, west, north, east, south, left, top, right, bottom);
 }
 
 const Palette* MaptechMap::GetPalette()
@@ -122,9 +118,5 @@ const Palette* MaptechMap::GetPalette()
 
 DibBlock MaptechMap::GetThumbnail(int maxWidth, int maxHeight)
 {
-    const int w = static_cast<int>(ImageWidth), h = static_cast<int>(ImageHeight);
-    const int d = ThumbnailDecimation(w, h, maxWidth, maxHeight);
-    if (d < 1)
-        return {};
-    return GetImage(0, 0, w, h, d);
+    return ThumbnailImage(*this, maxWidth, maxHeight);
 }

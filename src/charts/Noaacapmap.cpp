@@ -137,14 +137,14 @@ bool NoaaCapMap::Load(const char* path)
     return ComputePixelsPerRadian(PixelsPerRadian);
 }
 
-DibBlock NoaaCapMap::DecodeWindow(int x0, int y0, int width, int height, int decimation)
+DibBlock NoaaCapMap::GetImage(int x0, int y0, int width, int height, int decimation)
 {
     return CapReader.Decode(GetFilePath(), x0, y0, width, height, decimation, Depth, RowStep,
                             ColourCount, ColourTable, static_cast<int>(ImageWidth),
                             static_cast<int>(ImageHeight));
 }
 
-const Palette* NoaaCapMap::DecoderPalette()
+const Palette* NoaaCapMap::GetPalette()
 {
     return CapReader.GetPalette();
 }

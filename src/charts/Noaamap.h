@@ -37,7 +37,8 @@ public:
 
     // Image operations (Noaamapimages.cpp): windows decoded at a decimation,
     // the thumbnail, the palette of the last decode, and the whole chart
-    // written to a BMP file with progress events.
+    // written to a BMP file with progress events. The kinds that decode their
+    // rows otherwise override GetImage and GetPalette.
     DibBlock GetImageForArea(double west, double north, double east, double south, int left,
                              int top, int right, int bottom) override;
     DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
@@ -85,11 +86,6 @@ protected:
     // appended in the order read. False (outline cleared) when an outline
     // point breaks that rule or cannot be stored.
     bool ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder);
-
-    // The decoder of this kind's rows: a window at a decimation, and the
-    // palette it built.
-    virtual DibBlock DecodeWindow(int x0, int y0, int width, int height, int decimation);
-    virtual const Palette* DecoderPalette();
 
 private:
     // At depths 7 and 8: the date rule's choice unless another coding is the
