@@ -245,6 +245,21 @@ bool Map::SetPathAndId(const char* path)
     return true;
 }
 
+ReferencePoint ReferencePointAt(double x, double y, double latitude, double longitude)
+{
+    return {x, y, Utilities().MercatorOrdinate(latitude), longitude * kPi / 180};
+}
+
+void Map::AddToReferenceSums(const ReferencePoint& p)
+{
+    const double x = p.x, y = p.y, M = p.M, L = p.L;
+    const double terms[14] = {x, y, x * x, y * y, x * y, M, x * M,
+                              y * M, L, x * L, y * L, M * M, L * L, M * L};
+    for (int i = 0; i < 14; ++i)
+        RefSums[i] += terms[i];
+    ++RefCount;
+}
+
 bool Map::PixelsPerRadianFromBounds(double lat1, double lon1, double lat2, double lon2, int spanX,
                                     int spanY, double& result) const
 {

@@ -49,6 +49,14 @@ int SoundingDatumDiffersFromMllw(const char* name);
 // Truncation to an int that stays defined for any value (NaN gives 0).
 int TruncatedInt(double v);
 
+// One reference point of a calibration: pixel x, y; Mercator ordinate M and
+// longitude L in radians.
+struct ReferencePoint {
+    double x, y, M, L;
+};
+// The reference point of pixel (x, y) at a position in degrees.
+ReferencePoint ReferencePointAt(double x, double y, double latitude, double longitude);
+
 // Progress callback of long chart operations: (user data, event id, data).
 using MapProgressCallback = int (*)(void* userData, int eventId, void* data);
 
@@ -134,6 +142,8 @@ public:
     // M², L², ML (pixel x, y; Mercator ordinate M; longitude L in radians).
     double RefSums[14] = {};
     int RefCount = 0;
+    // Adds the point's terms to the sums and 1 to the count.
+    void AddToReferenceSums(const ReferencePoint& p);
 
     int Kind = KindNoaa;
     FixedText<255> Path;

@@ -3,14 +3,9 @@
 #include "charts/Chartimages.h"
 #include "charts/Maptechheader.h"
 #include "charts/Noaamap.h"
-#include "geo/Utilities.h"
 #include "platform/Files.h"
 
 #include <cmath>
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-} // namespace
 
 bool FillFromMaptechHeader(Map& map, const MaptechHeader& h)
 {
@@ -55,13 +50,12 @@ bool MaptechMap::Load(const char* path)
     if (!h.HasUsableCalibration())
         return false;
 
-    const Utilities u;
     const double w1 = ImageWidth - 1, h1 = ImageHeight - 1;
     const std::vector<ReferencePoint> corners = {
-        {0, 0, u.MercatorOrdinate(h.top), h.left * kPi / 180},
-        {w1, 0, u.MercatorOrdinate(h.top), h.right * kPi / 180},
-        {w1, h1, u.MercatorOrdinate(h.bottom), h.right * kPi / 180},
-        {0, h1, u.MercatorOrdinate(h.bottom), h.left * kPi / 180},
+        ReferencePointAt(0, 0, h.top, h.left),
+        ReferencePointAt(w1, 0, h.top, h.right),
+        ReferencePointAt(w1, h1, h.bottom, h.right),
+        ReferencePointAt(0, h1, h.bottom, h.left),
     };
     if (!FitReferenceTransforms(corners, PixelToPositionFit, PositionToPixelFit))
         return false;
@@ -76,18 +70,15 @@ bool MaptechMap::Load(const char* path)
 
 bool MaptechMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
 {
-    const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
-    const double* c = PositionToPixelFit;
-    x = std::floor(c[0] + c[1] * M + c[2] * L + 0.5);
-    y = std::floor(c[3] + c[4] * M + c[5] * L + 0.5);
+    FittedPositionToPixel(PositionToPixelFit, latitude, longitude, x, y);
+    x = std::floor(x + 0.5);
+    y = std::floor(y + 0.5);
     return true;
 }
 
 bool MaptechMap::PixelToGeo(double x, double y, double& latitude, double& longitude)
 {
-    const double* a = PixelToPositionFit;
-    longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
-    latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+    FittedPixelToPosition(PixelToPositionFit, x, y, latitude, longitude);
     return true;
 }
 

@@ -95,6 +95,23 @@ bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pi
         && FitPlane(points, &P::M, &P::L, &P::y, positionToPixel + 3);
 }
 
+void FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
+                           double& x, double& y)
+{
+    const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
+    const double* c = positionToPixel;
+    x = c[0] + c[1] * M + c[2] * L;
+    y = c[3] + c[4] * M + c[5] * L;
+}
+
+void FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
+                           double& longitude)
+{
+    const double* a = pixelToPosition;
+    longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
+    latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+}
+
 NoaaMap::NoaaMap() = default;
 NoaaMap::~NoaaMap() = default;
 
@@ -108,7 +125,6 @@ void NoaaMap::ResetHeaderState(HeaderState& st)
 
 bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder)
 {
-    const Utilities u;
     if (std::strlen(record) < 3)
         return true;
     const char* values = std::strlen(record) >= 4 ? record + 4 : "";
@@ -166,14 +182,8 @@ bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrd
     } else if (is("REF")) {
         double v[5];
         if (KapParseReals(values, v, 5) == 5) {
-            const double x = v[1], y = v[2];
-            const double M = u.MercatorOrdinate(v[3]), L = v[4] * kPi / 180;
-            const double terms[14] = {x, y, x * x, y * y, x * y, M, x * M,
-                                      y * M, L, x * L, y * L, M * M, L * L, M * L};
-            for (int i = 0; i < 14; ++i)
-                RefSums[i] += terms[i];
-            ++RefCount;
-            st.refs.push_back({x, y, M, L});
+            st.refs.push_back(ReferencePointAt(v[1], v[2], v[3], v[4]));
+            AddToReferenceSums(st.refs.back());
         }
     } else if (is("WPX")) {
         ReadPolynomial(values, WPX, 10);
@@ -313,10 +323,7 @@ bool NoaaMap::GeoToPixelUnrounded(double latitude, double longitude, double& x, 
         x = Polynomial(WPX, 10, longitude, latitude);
         y = Polynomial(WPY, 12, longitude, latitude);
     } else {
-        const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
-        const double* c = PositionToPixelFit;
-        x = c[0] + c[1] * M + c[2] * L;
-        y = c[3] + c[4] * M + c[5] * L;
+        FittedPositionToPixel(PositionToPixelFit, latitude, longitude, x, y);
     }
     return true;
 }
@@ -338,9 +345,7 @@ bool NoaaMap::PixelToGeo(double x, double y, double& latitude, double& longitude
     } else {
         if (Projection != ProjectionMercator && Projection != ProjectionLambert)
             return false;
-        const double* a = PixelToPositionFit;
-        longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
-        latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+        FittedPixelToPosition(PixelToPositionFit, x, y, latitude, longitude);
     }
     if (LongitudeOffset != 0) {
         longitude -= LongitudeOffset;

@@ -9,12 +9,6 @@
 #include "charts/Imagereader.h"
 #include "charts/Map.h"
 
-// One reference point of a calibration: pixel x, y; Mercator ordinate M and
-// longitude L in radians.
-struct ReferencePoint {
-    double x, y, M, L;
-};
-
 // Least-squares affine transforms through the reference points, solved on
 // values taken about their means (sums of raw squares lose the precision a
 // small chart needs): pixelToPosition a0..a2, b0..b2 with M = a0 + a1 x + a2 y,
@@ -23,6 +17,12 @@ struct ReferencePoint {
 // them on one line.
 bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pixelToPosition[6],
                             double positionToPixel[6]);
+// The fitted transforms applied: the pixel of a position (not rounded) and the
+// position of a pixel, in degrees.
+void FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
+                           double& x, double& y);
+void FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
+                           double& longitude);
 
 class NoaaMap : public CalibratedMap {
 public:
