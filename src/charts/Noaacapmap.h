@@ -44,6 +44,5 @@ public:
     NoaaCapImageReader CapReader;
 
 private:
-    bool Fit(const HeaderState& st);
     CapProvider* provider_ = &DefaultCapProvider();
 };

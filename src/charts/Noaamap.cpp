@@ -209,31 +209,14 @@ bool NoaaMap::Load(const char* path)
     Depth = 0;
     RowStep = 1; // the only step the format knows, when the header names none
 
-    BufferedFile file(512);
-    if (!path || !file.Open(path, true))
+    if (!ScanHeaderFile(path, st, false))
         return false;
-    char record[1024];
-    while (file.ReadHeaderLine(record, sizeof record) != 0) {
-        if (record[0] == '!')
-            continue;
-        if (!ParseHeaderRecord(record, st, false))
-            return false;
-    }
-    file.Close();
-    const bool haveSize = st.haveSize;
-    const std::vector<ReferencePoint>& refs = st.refs;
-    PolynomialFlag = st.AllPolynomials() ? 1 : 0;
-
     // What the decoder and the calibration cannot do without. A row step other
     // than 1 makes every row fail its row-number check later.
-    if (!haveSize || refs.empty() || Depth < 1 || Depth > 8 || RowStep != 1)
+    if (!st.haveSize || st.refs.empty() || Depth < 1 || Depth > 8 || RowStep != 1)
         return false;
-    if (!SetPathAndId(path))
+    if (!SetPathAndId(path) || !FitHeaderTransforms(st))
         return false;
-    if (!FitReferenceTransforms(refs, PixelToPositionFit, PositionToPixelFit)) {
-        Outline.Clear();
-        return false;
-    }
     Outline.SetClosed();
     Kind = KindNoaa;
     ApplyDtmRule();
@@ -241,6 +224,29 @@ bool NoaaMap::Load(const char* path)
     ImageReader.RunLayout = LayoutChoice;
     ImageReader.DiscardRowIndex(); // a load may name another file
     return ComputePixelsPerRadian(PixelsPerRadian);
+}
+
+bool NoaaMap::ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder)
+{
+    BufferedFile file(512);
+    if (!path || !file.Open(path, true))
+        return false;
+    char record[1024];
+    while (file.ReadHeaderLine(record, sizeof record) != 0) {
+        if (record[0] != '!' && !ParseHeaderRecord(record, st, anyOrder))
+            return false;
+    }
+    return true;
+}
+
+bool NoaaMap::FitHeaderTransforms(const HeaderState& st)
+{
+    PolynomialFlag = st.AllPolynomials() ? 1 : 0;
+    if (!FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit)) {
+        Outline.Clear();
+        return false;
+    }
+    return true;
 }
 
 bool NoaaMap::ApplyDtmRule()

@@ -86,6 +86,12 @@ protected:
     // appended in the order read. False (outline cleared) when an outline
     // point breaks that rule or cannot be stored.
     bool ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder);
+    // Every record of the header file but its comments, through
+    // ParseHeaderRecord; false when the file cannot be opened or a record fails.
+    bool ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder);
+    // The polynomial flag and the transforms fitted to the scan's reference
+    // points; false (outline cleared) when the fit is singular.
+    bool FitHeaderTransforms(const HeaderState& st);
 
 private:
     // At depths 7 and 8: the date rule's choice unless another coding is the
