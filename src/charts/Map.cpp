@@ -300,14 +300,33 @@ void Map::AddRefToBounds(const char* record)
     if (qstrnicmp(record, "REF", 3) != 0 || std::strlen(record) < 4
         || KapParseReals(record + 4, v, 5) != 5)
         return;
-    RefMinX = std::min(RefMinX, v[1]);
-    RefMaxX = std::max(RefMaxX, v[1]);
-    RefMinY = std::min(RefMinY, v[2]);
-    RefMaxY = std::max(RefMaxY, v[2]);
-    RefMinLat = std::min(RefMinLat, v[3]);
-    RefMaxLat = std::max(RefMaxLat, v[3]);
-    RefMinLon = std::min(RefMinLon, v[4]);
-    RefMaxLon = std::max(RefMaxLon, v[4]);
+    AddRefToBounds(v[1], v[2], v[3], v[4]);
+}
+
+void Map::AddRefToBounds(double x, double y, double latitude, double longitude)
+{
+    RefMinX = std::min(RefMinX, x);
+    RefMaxX = std::max(RefMaxX, x);
+    RefMinY = std::min(RefMinY, y);
+    RefMaxY = std::max(RefMaxY, y);
+    RefMinLat = std::min(RefMinLat, latitude);
+    RefMaxLat = std::max(RefMaxLat, latitude);
+    RefMinLon = std::min(RefMinLon, longitude);
+    RefMaxLon = std::max(RefMaxLon, longitude);
+}
+
+bool Map::AppendOutlineRecord(const double values[3], int& lastNumber, bool anyOrder)
+{
+    const double n = values[0] - 1;
+    if (anyOrder && !(values[0] >= 1))
+        return true;
+    if ((!anyOrder && !(n > lastNumber)) || n > INT_MAX
+        || Outline.AppendPoint(GeoPoint(values[1], values[2])) < 0) {
+        Outline.Clear();
+        return false;
+    }
+    lastNumber = static_cast<int>(n);
+    return true;
 }
 
 bool Map::ReadKapIdentityRecord(const char* record, const char* values, bool& haveSize)
@@ -395,15 +414,8 @@ bool Map::ReadPlainHeaderCatalogueInfo(const char* path, CapProvider* cap)
                 return false;
         } else if (qstrnicmp(record, "PLY", 3) == 0) {
             double v[3];
-            if (KapParseReals(values, v, 3) == 3) {
-                const double n = v[0] - 1;
-                if (!(n > lastOutline) || n > INT_MAX
-                    || Outline.AppendPoint(GeoPoint(v[1], v[2])) < 0) {
-                    Outline.Clear();
-                    return false;
-                }
-                lastOutline = static_cast<int>(n);
-            }
+            if (KapParseReals(values, v, 3) == 3 && !AppendOutlineRecord(v, lastOutline, false))
+                return false;
         }
     }
     file.Close();

@@ -120,6 +120,8 @@ public:
     // Widens the reference bounds by a REF record (any case); other records
     // change nothing.
     void AddRefToBounds(const char* record);
+    // Widens the reference bounds by one reference point.
+    void AddRefToBounds(double x, double y, double latitude, double longitude);
     // The readers of the other kinds (Mapcatalogue.cpp): a NOS chart from its
     // .geo file, a Maptech chart from its header file.
     bool ReadNosCatalogueInfo(const char* path);
@@ -175,6 +177,12 @@ protected:
     // (BSB title and size, KNP scale/datum/projection/skew, KNQ, CED); false for
     // any other record. The size flag is set when RA= gives a positive size.
     bool ReadKapIdentityRecord(const char* record, const char* values, bool& haveSize);
+    // Appends the outline point of a PLY record's values (number, latitude,
+    // longitude). Numbers must increase past lastNumber (set to the point's
+    // number - 1) unless anyOrder, where every point numbered from 1 is taken
+    // and others skipped. False (outline cleared) when a point breaks that
+    // rule or cannot be stored.
+    bool AppendOutlineRecord(const double values[3], int& lastNumber, bool anyOrder);
     // Stores the path and the chart id (the file name less its extension);
     // false when the path does not fit its field.
     bool SetPathAndId(const char* path);

@@ -55,14 +55,7 @@ bool ReadNosCalibration(Map& map, const char* nosPath, std::vector<ReferencePoin
     if (!geo.ReadGeoPoints(points))
         return false;
     for (const NosGeoPoint& p : points) {
-        map.RefMinX = std::min(map.RefMinX, p.x);
-        map.RefMaxX = std::max(map.RefMaxX, p.x);
-        map.RefMinY = std::min(map.RefMinY, p.y);
-        map.RefMaxY = std::max(map.RefMaxY, p.y);
-        map.RefMinLat = std::min(map.RefMinLat, p.latitude);
-        map.RefMaxLat = std::max(map.RefMaxLat, p.latitude);
-        map.RefMinLon = std::min(map.RefMinLon, p.longitude);
-        map.RefMaxLon = std::max(map.RefMaxLon, p.longitude);
+        map.AddRefToBounds(p.x, p.y, p.latitude, p.longitude);
         const ReferencePoint r = ReferencePointAt(p.x, p.y, p.latitude, p.longitude);
         map.AddToReferenceSums(r);
         if (refs)

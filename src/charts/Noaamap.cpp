@@ -166,19 +166,10 @@ bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrd
         }
     } else if (is("PLY")) {
         double v[3];
-        if (KapParseReals(values, v, 3) == 3) {
-            const double n = v[0] - 1;
-            // In increasing numbers; a received CAP header appends every point
-            // numbered from 1 in the order read.
-            if (anyOrder && !(v[0] >= 1))
-                return true;
-            if ((!anyOrder && !(n > st.lastOutline)) || n > INT_MAX
-                || Outline.AppendPoint(GeoPoint(v[1], v[2])) < 0) {
-                Outline.Clear();
-                return false;
-            }
-            st.lastOutline = static_cast<int>(n);
-        }
+        // In increasing numbers; a received CAP header appends every point
+        // numbered from 1 in the order read.
+        if (KapParseReals(values, v, 3) == 3 && !AppendOutlineRecord(v, st.lastOutline, anyOrder))
+            return false;
     } else if (is("REF")) {
         double v[5];
         if (KapParseReals(values, v, 5) == 5) {
