@@ -148,6 +148,20 @@ bool Map::GetOutline(GeoRegion& region) const
     return Outline.CopyTo(region);
 }
 
+bool SetRectangleRegion(GeoRegion& region, double north, double west, double south, double east)
+{
+    region.Clear();
+    const double corners[4][2] = {{north, west}, {north, east}, {south, east}, {south, west}};
+    for (const auto& c : corners) {
+        if (region.AppendPoint(GeoPoint(c[0], c[1])) < 0) {
+            region.Clear();
+            return false;
+        }
+    }
+    region.SetClosed();
+    return true;
+}
+
 bool Map::GetOutlineBox(GeoRegion& region) const
 {
     double lat, lon;
@@ -160,16 +174,7 @@ bool Map::GetOutlineBox(GeoRegion& region) const
         east = std::max(east, lon);
         west = std::min(west, lon);
     }
-    region.Clear();
-    const double corners[4][2] = {{north, west}, {north, east}, {south, east}, {south, west}};
-    for (const auto& c : corners) {
-        if (region.AppendPoint(GeoPoint(c[0], c[1])) < 0) {
-            region.Clear();
-            return false;
-        }
-    }
-    region.SetClosed();
-    return true;
+    return SetRectangleRegion(region, north, west, south, east);
 }
 
 bool Map::OutlineBoxContains(double latitude, double longitude) const

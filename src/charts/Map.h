@@ -46,6 +46,11 @@ int ProjectionCodeFromName(const char* name);
 int DepthUnitCodeFromName(const char* name);
 int SoundingDatumDiffersFromMllw(const char* name);
 
+// Replaces the region's points by the rectangle's corners (north-west,
+// north-east, south-east, south-west), closed; false (region left empty) when
+// a corner cannot be stored.
+bool SetRectangleRegion(GeoRegion& region, double north, double west, double south, double east);
+
 // Truncation to an int that stays defined for any value (NaN gives 0).
 int TruncatedInt(double v);
 

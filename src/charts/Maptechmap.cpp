@@ -21,16 +21,7 @@ bool FillFromMaptechHeader(Map& map, const MaptechHeader& h)
     map.Datum = h.datumCode;
     if (h.CrossesAntimeridian())
         map.LongitudeOffset = 1; // not north-up for the catalogue; the conversions ignore it
-    map.Outline.Clear();
-    if (map.Outline.AppendPoint(GeoPoint(h.outlineA, h.outlineC)) < 0
-        || map.Outline.AppendPoint(GeoPoint(h.outlineA, h.outlineD)) < 0
-        || map.Outline.AppendPoint(GeoPoint(h.outlineB, h.outlineD)) < 0
-        || map.Outline.AppendPoint(GeoPoint(h.outlineB, h.outlineC)) < 0) {
-        map.Outline.Clear();
-        return false;
-    }
-    map.Outline.SetClosed();
-    return true;
+    return SetRectangleRegion(map.Outline, h.outlineA, h.outlineC, h.outlineB, h.outlineD);
 }
 
 bool MaptechMap::Load(const char* path)
