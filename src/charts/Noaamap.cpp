@@ -155,15 +155,7 @@ bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrd
         const char* p = values;
         KapParseReal(p, LongitudeOffset);
     } else if (is("RGB")) {
-        double v[4];
-        // An entry number outside the 256-entry palette is not a colour of it.
-        if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
-            const int i = static_cast<int>(v[0]) - 1;
-            ColourTable[3 * i] = ColourByte(v[3]);
-            ColourTable[3 * i + 1] = ColourByte(v[2]);
-            ColourTable[3 * i + 2] = ColourByte(v[1]);
-            ++ColourCount;
-        }
+        ReadColourRecord(values);
     } else if (is("PLY")) {
         double v[3];
         // In increasing numbers; a received CAP header appends every point
@@ -215,6 +207,18 @@ bool NoaaMap::Load(const char* path)
     ImageReader.RunLayout = LayoutChoice;
     ImageReader.DiscardRowIndex(); // a load may name another file
     return ComputePixelsPerRadian(PixelsPerRadian);
+}
+
+void NoaaMap::ReadColourRecord(const char* values)
+{
+    double v[4];
+    if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
+        const int i = static_cast<int>(v[0]) - 1;
+        ColourTable[3 * i] = ColourByte(v[3]);
+        ColourTable[3 * i + 1] = ColourByte(v[2]);
+        ColourTable[3 * i + 2] = ColourByte(v[1]);
+        ++ColourCount;
+    }
 }
 
 bool NoaaMap::ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder)

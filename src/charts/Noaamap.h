@@ -86,6 +86,9 @@ protected:
     // appended in the order read. False (outline cleared) when an outline
     // point breaks that rule or cannot be stored.
     bool ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder);
+    // The values of an RGB record (entry, red, green, blue) into the colour
+    // table and count; an entry outside 1..256 is not a colour of the table.
+    void ReadColourRecord(const char* values);
     // Every record of the header file but its comments, through
     // ParseHeaderRecord; false when the file cannot be opened or a record fails.
     bool ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder);
