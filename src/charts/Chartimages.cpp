@@ -83,3 +83,22 @@ bool WindowForArea(CalibratedMap& map, AreaUse use, bool tiled, double west, dou
         decimation = EvenTileDecimation(decimation);
     return width >= decimation && height >= decimation;
 }
+
+DibBlock ImageForArea(CalibratedMap& map, bool tiled, double west, double north, double east,
+                      double south, int left, int top, int right, int bottom)
+{
+    int x0, y0, width, height, d;
+    if (!WindowForArea(map, AreaUse::Image, tiled, west, north, east, south, left, top, right,
+                       bottom, x0, y0, width, height, d))
+        return {};
+    return map.GetImage(x0, y0, width, height, d);
+}
+
+DibBlock ThumbnailImage(CalibratedMap& map, int maxWidth, int maxHeight)
+{
+    const int w = TruncatedInt(map.ImageWidth), h = TruncatedInt(map.ImageHeight);
+    const int d = ThumbnailDecimation(w, h, maxWidth, maxHeight);
+    if (d < 1)
+        return {};
+    return map.GetImage(0, 0, w, h, d);
+}

@@ -32,6 +32,13 @@ bool WindowForArea(CalibratedMap& map, AreaUse use, bool tiled, double west, dou
 // Decimation of a thumbnail of at most maxWidth x maxHeight of a width x
 // height image; 0 when none fits (or the limits are not positive).
 int ThumbnailDecimation(int width, int height, int maxWidth, int maxHeight);
+// The image cut of a geographic rectangle (the window and decimation of
+// WindowForArea for AreaUse::Image) and the whole image at the thumbnail
+// decimation, both decoded through the chart's GetImage; empty when the window
+// holds no sample or no thumbnail fits.
+DibBlock ImageForArea(CalibratedMap& map, bool tiled, double west, double north, double east,
+                      double south, int left, int top, int right, int bottom);
+DibBlock ThumbnailImage(CalibratedMap& map, int maxWidth, int maxHeight);
 
 // Progress event ids of the bitmap export.
 enum : int {

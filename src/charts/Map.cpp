@@ -148,6 +148,20 @@ bool Map::GetOutline(GeoRegion& region) const
     return Outline.CopyTo(region);
 }
 
+bool SetRectangleRegion(GeoRegion& region, double north, double west, double south, double east)
+{
+    region.Clear();
+    const double corners[4][2] = {{north, west}, {north, east}, {south, east}, {south, west}};
+    for (const auto& c : corners) {
+        if (region.AppendPoint(GeoPoint(c[0], c[1])) < 0) {
+            region.Clear();
+            return false;
+        }
+    }
+    region.SetClosed();
+    return true;
+}
+
 bool Map::GetOutlineBox(GeoRegion& region) const
 {
     double lat, lon;
@@ -160,16 +174,7 @@ bool Map::GetOutlineBox(GeoRegion& region) const
         east = std::max(east, lon);
         west = std::min(west, lon);
     }
-    region.Clear();
-    const double corners[4][2] = {{north, west}, {north, east}, {south, east}, {south, west}};
-    for (const auto& c : corners) {
-        if (region.AppendPoint(GeoPoint(c[0], c[1])) < 0) {
-            region.Clear();
-            return false;
-        }
-    }
-    region.SetClosed();
-    return true;
+    return SetRectangleRegion(region, north, west, south, east);
 }
 
 bool Map::OutlineBoxContains(double latitude, double longitude) const
@@ -245,6 +250,21 @@ bool Map::SetPathAndId(const char* path)
     return true;
 }
 
+ReferencePoint ReferencePointAt(double x, double y, double latitude, double longitude)
+{
+    return {x, y, Utilities().MercatorOrdinate(latitude), longitude * kPi / 180};
+}
+
+void Map::AddToReferenceSums(const ReferencePoint& p)
+{
+    const double x = p.x, y = p.y, M = p.M, L = p.L;
+    const double terms[14] = {x, y, x * x, y * y, x * y, M, x * M,
+                              y * M, L, x * L, y * L, M * M, L * L, M * L};
+    for (int i = 0; i < 14; ++i)
+        RefSums[i] += terms[i];
+    ++RefCount;
+}
+
 bool Map::PixelsPerRadianFromBounds(double lat1, double lon1, double lat2, double lon2, int spanX,
                                     int spanY, double& result) const
 {
@@ -285,14 +305,33 @@ void Map::AddRefToBounds(const char* record)
     if (qstrnicmp(record, "REF", 3) != 0 || std::strlen(record) < 4
         || KapParseReals(record + 4, v, 5) != 5)
         return;
-    RefMinX = std::min(RefMinX, v[1]);
-    RefMaxX = std::max(RefMaxX, v[1]);
-    RefMinY = std::min(RefMinY, v[2]);
-    RefMaxY = std::max(RefMaxY, v[2]);
-    RefMinLat = std::min(RefMinLat, v[3]);
-    RefMaxLat = std::max(RefMaxLat, v[3]);
-    RefMinLon = std::min(RefMinLon, v[4]);
-    RefMaxLon = std::max(RefMaxLon, v[4]);
+    AddRefToBounds(v[1], v[2], v[3], v[4]);
+}
+
+void Map::AddRefToBounds(double x, double y, double latitude, double longitude)
+{
+    RefMinX = std::min(RefMinX, x);
+    RefMaxX = std::max(RefMaxX, x);
+    RefMinY = std::min(RefMinY, y);
+    RefMaxY = std::max(RefMaxY, y);
+    RefMinLat = std::min(RefMinLat, latitude);
+    RefMaxLat = std::max(RefMaxLat, latitude);
+    RefMinLon = std::min(RefMinLon, longitude);
+    RefMaxLon = std::max(RefMaxLon, longitude);
+}
+
+bool Map::AppendOutlineRecord(const double values[3], int& lastNumber, bool anyOrder)
+{
+    const double n = values[0] - 1;
+    if (anyOrder && !(values[0] >= 1))
+        return true;
+    if ((!anyOrder && !(n > lastNumber)) || n > INT_MAX
+        || Outline.AppendPoint(GeoPoint(values[1], values[2])) < 0) {
+        Outline.Clear();
+        return false;
+    }
+    lastNumber = static_cast<int>(n);
+    return true;
 }
 
 bool Map::ReadKapIdentityRecord(const char* record, const char* values, bool& haveSize)
@@ -380,15 +419,8 @@ bool Map::ReadPlainHeaderCatalogueInfo(const char* path, CapProvider* cap)
                 return false;
         } else if (qstrnicmp(record, "PLY", 3) == 0) {
             double v[3];
-            if (KapParseReals(values, v, 3) == 3) {
-                const double n = v[0] - 1;
-                if (!(n > lastOutline) || n > INT_MAX
-                    || Outline.AppendPoint(GeoPoint(v[1], v[2])) < 0) {
-                    Outline.Clear();
-                    return false;
-                }
-                lastOutline = static_cast<int>(n);
-            }
+            if (KapParseReals(values, v, 3) == 3 && !AppendOutlineRecord(v, lastOutline, false))
+                return false;
         }
     }
     file.Close();

@@ -46,8 +46,21 @@ int ProjectionCodeFromName(const char* name);
 int DepthUnitCodeFromName(const char* name);
 int SoundingDatumDiffersFromMllw(const char* name);
 
+// Replaces the region's points by the rectangle's corners (north-west,
+// north-east, south-east, south-west), closed; false (region left empty) when
+// a corner cannot be stored.
+bool SetRectangleRegion(GeoRegion& region, double north, double west, double south, double east);
+
 // Truncation to an int that stays defined for any value (NaN gives 0).
 int TruncatedInt(double v);
+
+// One reference point of a calibration: pixel x, y; Mercator ordinate M and
+// longitude L in radians.
+struct ReferencePoint {
+    double x, y, M, L;
+};
+// The reference point of pixel (x, y) at a position in degrees.
+ReferencePoint ReferencePointAt(double x, double y, double latitude, double longitude);
 
 // Progress callback of long chart operations: (user data, event id, data).
 using MapProgressCallback = int (*)(void* userData, int eventId, void* data);
@@ -112,6 +125,8 @@ public:
     // Widens the reference bounds by a REF record (any case); other records
     // change nothing.
     void AddRefToBounds(const char* record);
+    // Widens the reference bounds by one reference point.
+    void AddRefToBounds(double x, double y, double latitude, double longitude);
     // The readers of the other kinds (Mapcatalogue.cpp): a NOS chart from its
     // .geo file, a Maptech chart from its header file.
     bool ReadNosCatalogueInfo(const char* path);
@@ -134,6 +149,8 @@ public:
     // M², L², ML (pixel x, y; Mercator ordinate M; longitude L in radians).
     double RefSums[14] = {};
     int RefCount = 0;
+    // Adds the point's terms to the sums and 1 to the count.
+    void AddToReferenceSums(const ReferencePoint& p);
 
     int Kind = KindNoaa;
     FixedText<255> Path;
@@ -165,6 +182,12 @@ protected:
     // (BSB title and size, KNP scale/datum/projection/skew, KNQ, CED); false for
     // any other record. The size flag is set when RA= gives a positive size.
     bool ReadKapIdentityRecord(const char* record, const char* values, bool& haveSize);
+    // Appends the outline point of a PLY record's values (number, latitude,
+    // longitude). Numbers must increase past lastNumber (set to the point's
+    // number - 1) unless anyOrder, where every point numbered from 1 is taken
+    // and others skipped. False (outline cleared) when a point breaks that
+    // rule or cannot be stored.
+    bool AppendOutlineRecord(const double values[3], int& lastNumber, bool anyOrder);
     // Stores the path and the chart id (the file name less its extension);
     // false when the path does not fit its field.
     bool SetPathAndId(const char* path);

@@ -5,7 +5,6 @@
 #include "charts/Maptechmap.h"
 #include "charts/Nosgeo.h"
 #include "charts/Softchartmap.h"
-#include "geo/Utilities.h"
 #include "vector/Dencmap.h"
 
 #include <cfloat>
@@ -14,8 +13,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 int TruncatedSpan(double v)
 {
@@ -57,24 +54,12 @@ bool ReadNosCalibration(Map& map, const char* nosPath, std::vector<ReferencePoin
     }
     if (!geo.ReadGeoPoints(points))
         return false;
-    const Utilities u;
     for (const NosGeoPoint& p : points) {
-        map.RefMinX = std::min(map.RefMinX, p.x);
-        map.RefMaxX = std::max(map.RefMaxX, p.x);
-        map.RefMinY = std::min(map.RefMinY, p.y);
-        map.RefMaxY = std::max(map.RefMaxY, p.y);
-        map.RefMinLat = std::min(map.RefMinLat, p.latitude);
-        map.RefMaxLat = std::max(map.RefMaxLat, p.latitude);
-        map.RefMinLon = std::min(map.RefMinLon, p.longitude);
-        map.RefMaxLon = std::max(map.RefMaxLon, p.longitude);
-        const double M = u.MercatorOrdinate(p.latitude), L = p.longitude * kPi / 180;
-        const double terms[14] = {p.x, p.y, p.x * p.x, p.y * p.y, p.x * p.y, M, p.x * M,
-                                  p.y * M, L, p.x * L, p.y * L, M * M, L * L, M * L};
-        for (int i = 0; i < 14; ++i)
-            map.RefSums[i] += terms[i];
-        ++map.RefCount;
+        map.AddRefToBounds(p.x, p.y, p.latitude, p.longitude);
+        const ReferencePoint r = ReferencePointAt(p.x, p.y, p.latitude, p.longitude);
+        map.AddToReferenceSums(r);
         if (refs)
-            refs->push_back({p.x, p.y, M, L});
+            refs->push_back(r);
     }
     if (!geo.ReadGeoName(name))
         return false;

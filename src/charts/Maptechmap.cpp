@@ -3,14 +3,9 @@
 #include "charts/Chartimages.h"
 #include "charts/Maptechheader.h"
 #include "charts/Noaamap.h"
-#include "geo/Utilities.h"
 #include "platform/Files.h"
 
 #include <cmath>
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-} // namespace
 
 bool FillFromMaptechHeader(Map& map, const MaptechHeader& h)
 {
@@ -26,16 +21,7 @@ bool FillFromMaptechHeader(Map& map, const MaptechHeader& h)
     map.Datum = h.datumCode;
     if (h.CrossesAntimeridian())
         map.LongitudeOffset = 1; // not north-up for the catalogue; the conversions ignore it
-    map.Outline.Clear();
-    if (map.Outline.AppendPoint(GeoPoint(h.outlineA, h.outlineC)) < 0
-        || map.Outline.AppendPoint(GeoPoint(h.outlineA, h.outlineD)) < 0
-        || map.Outline.AppendPoint(GeoPoint(h.outlineB, h.outlineD)) < 0
-        || map.Outline.AppendPoint(GeoPoint(h.outlineB, h.outlineC)) < 0) {
-        map.Outline.Clear();
-        return false;
-    }
-    map.Outline.SetClosed();
-    return true;
+    return SetRectangleRegion(map.Outline, h.outlineA, h.outlineC, h.outlineB, h.outlineD);
 }
 
 bool MaptechMap::Load(const char* path)
@@ -55,13 +41,12 @@ bool MaptechMap::Load(const char* path)
     if (!h.HasUsableCalibration())
         return false;
 
-    const Utilities u;
     const double w1 = ImageWidth - 1, h1 = ImageHeight - 1;
     const std::vector<ReferencePoint> corners = {
-        {0, 0, u.MercatorOrdinate(h.top), h.left * kPi / 180},
-        {w1, 0, u.MercatorOrdinate(h.top), h.right * kPi / 180},
-        {w1, h1, u.MercatorOrdinate(h.bottom), h.right * kPi / 180},
-        {0, h1, u.MercatorOrdinate(h.bottom), h.left * kPi / 180},
+        ReferencePointAt(0, 0, h.top, h.left),
+        ReferencePointAt(w1, 0, h.top, h.right),
+        ReferencePointAt(w1, h1, h.bottom, h.right),
+        ReferencePointAt(0, h1, h.bottom, h.left),
     };
     if (!FitReferenceTransforms(corners, PixelToPositionFit, PositionToPixelFit))
         return false;
@@ -76,18 +61,15 @@ bool MaptechMap::Load(const char* path)
 
 bool MaptechMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
 {
-    const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
-    const double* c = PositionToPixelFit;
-    x = std::floor(c[0] + c[1] * M + c[2] * L + 0.5);
-    y = std::floor(c[3] + c[4] * M + c[5] * L + 0.5);
+    FittedPositionToPixel(PositionToPixelFit, latitude, longitude, x, y);
+    x = std::floor(x + 0.5);
+    y = std::floor(y + 0.5);
     return true;
 }
 
 bool MaptechMap::PixelToGeo(double x, double y, double& latitude, double& longitude)
 {
-    const double* a = PixelToPositionFit;
-    longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
-    latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+    FittedPixelToPosition(PixelToPositionFit, x, y, latitude, longitude);
     return true;
 }
 
@@ -101,18 +83,14 @@ bool MaptechMap::GetWindowForArea(double west, double north, double east, double
                                   int top, int right, int bottom, int& x0, int& y0, int& width,
                                   int& height, int& decimation)
 {
-    return WindowForArea(*this, AreaUse::Drawing, true, west, north, east, south, left, top, right, bottom, x0, y0,
-                         width, height, decimation);
+    return WindowForArea(*this, AreaUse::Drawing, true, west, north, east, south, left, top, right,
+                         bottom, x0, y0, width, height, decimation);
 }
 
 DibBlock MaptechMap::GetImageForArea(double west, double north, double east, double south,
-                                   int left, int top, int right, int bottom)
+                                     int left, int top, int right, int bottom)
 {
-    int x0, y0, width, height, d;
-    if (!WindowForArea(*this, AreaUse::Image, true, west, north, east, south, left, top, right, bottom, x0,
-                            y0, width, height, d))
-        return {};
-    return GetImage(x0, y0, width, height, d);
+    return ImageForArea(*this, true, west, north, east, south, left, top, right, bottom);
 }
 
 const Palette* MaptechMap::GetPalette()
@@ -122,9 +100,5 @@ const Palette* MaptechMap::GetPalette()
 
 DibBlock MaptechMap::GetThumbnail(int maxWidth, int maxHeight)
 {
-    const int w = static_cast<int>(ImageWidth), h = static_cast<int>(ImageHeight);
-    const int d = ThumbnailDecimation(w, h, maxWidth, maxHeight);
-    if (d < 1)
-        return {};
-    return GetImage(0, 0, w, h, d);
+    return ThumbnailImage(*this, maxWidth, maxHeight);
 }

@@ -2,7 +2,6 @@
 
 #include "charts/Headertext.h"
 #include "charts/Kapformat.h"
-#include "geo/Bufferedfile.h"
 
 #include <QFile>
 #include <climits>
@@ -68,16 +67,6 @@ DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int
     return dib;
 }
 
-bool NoaaCapMap::Fit(const HeaderState& st)
-{
-    PolynomialFlag = st.AllPolynomials() ? 1 : 0;
-    if (!FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit)) {
-        Outline.Clear();
-        return false;
-    }
-    return true;
-}
-
 bool NoaaCapMap::ParseReceivedHeader(const QByteArray& text)
 {
     HeaderState st;
@@ -91,7 +80,7 @@ bool NoaaCapMap::ParseReceivedHeader(const QByteArray& text)
         if (ok && record[0] != '!')
             ok = ParseHeaderRecord(record, st, true);
     });
-    return ok && Fit(st);
+    return ok && FitHeaderTransforms(st);
 }
 
 bool NoaaCapMap::Load(const char* path)
@@ -100,16 +89,7 @@ bool NoaaCapMap::Load(const char* path)
     HeaderState st;
     ResetHeaderState(st);
     RowStep = 1;
-    BufferedFile file(512);
-    if (!path || !file.Open(path, true))
-        return false;
-    char record[1024];
-    while (file.ReadHeaderLine(record, sizeof record) != 0) {
-        if (record[0] != '!' && !ParseHeaderRecord(record, st, true))
-            return false;
-    }
-    file.Close();
-    if (!SetPathAndId(path))
+    if (!ScanHeaderFile(path, st, true) || !SetPathAndId(path))
         return false;
 
     const QString capPath = QString::fromUtf8(path);
@@ -122,7 +102,7 @@ bool NoaaCapMap::Load(const char* path)
         break;
     case CapProvider::Result::None:
         // no received header: the plain header's reference points calibrate
-        if (!Fit(st))
+        if (!FitHeaderTransforms(st))
             return false;
         break;
     }
@@ -137,14 +117,14 @@ bool NoaaCapMap::Load(const char* path)
     return ComputePixelsPerRadian(PixelsPerRadian);
 }
 
-DibBlock NoaaCapMap::DecodeWindow(int x0, int y0, int width, int height, int decimation)
+DibBlock NoaaCapMap::GetImage(int x0, int y0, int width, int height, int decimation)
 {
     return CapReader.Decode(GetFilePath(), x0, y0, width, height, decimation, Depth, RowStep,
                             ColourCount, ColourTable, static_cast<int>(ImageWidth),
                             static_cast<int>(ImageHeight));
 }
 
-const Palette* NoaaCapMap::DecoderPalette()
+const Palette* NoaaCapMap::GetPalette()
 {
     return CapReader.GetPalette();
 }

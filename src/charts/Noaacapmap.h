@@ -39,13 +39,10 @@ public:
     bool Load(const char* path) override;
     bool ParseReceivedHeader(const QByteArray& text);
 
+    DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    const Palette* GetPalette() override;
     NoaaCapImageReader CapReader;
 
-protected:
-    DibBlock DecodeWindow(int x0, int y0, int width, int height, int decimation) override;
-    const Palette* DecoderPalette() override;
-
 private:
-    bool Fit(const HeaderState& st);
     CapProvider* provider_ = &DefaultCapProvider();
 };

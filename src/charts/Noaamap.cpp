@@ -95,6 +95,23 @@ bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pi
         && FitPlane(points, &P::M, &P::L, &P::y, positionToPixel + 3);
 }
 
+void FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
+                           double& x, double& y)
+{
+    const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
+    const double* c = positionToPixel;
+    x = c[0] + c[1] * M + c[2] * L;
+    y = c[3] + c[4] * M + c[5] * L;
+}
+
+void FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
+                           double& longitude)
+{
+    const double* a = pixelToPosition;
+    longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
+    latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+}
+
 NoaaMap::NoaaMap() = default;
 NoaaMap::~NoaaMap() = default;
 
@@ -108,7 +125,6 @@ void NoaaMap::ResetHeaderState(HeaderState& st)
 
 bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder)
 {
-    const Utilities u;
     if (std::strlen(record) < 3)
         return true;
     const char* values = std::strlen(record) >= 4 ? record + 4 : "";
@@ -139,41 +155,18 @@ bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrd
         const char* p = values;
         KapParseReal(p, LongitudeOffset);
     } else if (is("RGB")) {
-        double v[4];
-        // An entry number outside the 256-entry palette is not a colour of it.
-        if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
-            const int i = static_cast<int>(v[0]) - 1;
-            ColourTable[3 * i] = ColourByte(v[3]);
-            ColourTable[3 * i + 1] = ColourByte(v[2]);
-            ColourTable[3 * i + 2] = ColourByte(v[1]);
-            ++ColourCount;
-        }
+        ReadColourRecord(values);
     } else if (is("PLY")) {
         double v[3];
-        if (KapParseReals(values, v, 3) == 3) {
-            const double n = v[0] - 1;
-            // In increasing numbers; a received CAP header appends every point
-            // numbered from 1 in the order read.
-            if (anyOrder && !(v[0] >= 1))
-                return true;
-            if ((!anyOrder && !(n > st.lastOutline)) || n > INT_MAX
-                || Outline.AppendPoint(GeoPoint(v[1], v[2])) < 0) {
-                Outline.Clear();
-                return false;
-            }
-            st.lastOutline = static_cast<int>(n);
-        }
+        // In increasing numbers; a received CAP header appends every point
+        // numbered from 1 in the order read.
+        if (KapParseReals(values, v, 3) == 3 && !AppendOutlineRecord(v, st.lastOutline, anyOrder))
+            return false;
     } else if (is("REF")) {
         double v[5];
         if (KapParseReals(values, v, 5) == 5) {
-            const double x = v[1], y = v[2];
-            const double M = u.MercatorOrdinate(v[3]), L = v[4] * kPi / 180;
-            const double terms[14] = {x, y, x * x, y * y, x * y, M, x * M,
-                                      y * M, L, x * L, y * L, M * M, L * L, M * L};
-            for (int i = 0; i < 14; ++i)
-                RefSums[i] += terms[i];
-            ++RefCount;
-            st.refs.push_back({x, y, M, L});
+            st.refs.push_back(ReferencePointAt(v[1], v[2], v[3], v[4]));
+            AddToReferenceSums(st.refs.back());
         }
     } else if (is("WPX")) {
         ReadPolynomial(values, WPX, 10);
@@ -199,31 +192,14 @@ bool NoaaMap::Load(const char* path)
     Depth = 0;
     RowStep = 1; // the only step the format knows, when the header names none
 
-    BufferedFile file(512);
-    if (!path || !file.Open(path, true))
+    if (!ScanHeaderFile(path, st, false))
         return false;
-    char record[1024];
-    while (file.ReadHeaderLine(record, sizeof record) != 0) {
-        if (record[0] == '!')
-            continue;
-        if (!ParseHeaderRecord(record, st, false))
-            return false;
-    }
-    file.Close();
-    const bool haveSize = st.haveSize;
-    const std::vector<ReferencePoint>& refs = st.refs;
-    PolynomialFlag = st.AllPolynomials() ? 1 : 0;
-
     // What the decoder and the calibration cannot do without. A row step other
     // than 1 makes every row fail its row-number check later.
-    if (!haveSize || refs.empty() || Depth < 1 || Depth > 8 || RowStep != 1)
+    if (!st.haveSize || st.refs.empty() || Depth < 1 || Depth > 8 || RowStep != 1)
         return false;
-    if (!SetPathAndId(path))
+    if (!SetPathAndId(path) || !FitHeaderTransforms(st))
         return false;
-    if (!FitReferenceTransforms(refs, PixelToPositionFit, PositionToPixelFit)) {
-        Outline.Clear();
-        return false;
-    }
     Outline.SetClosed();
     Kind = KindNoaa;
     ApplyDtmRule();
@@ -231,6 +207,41 @@ bool NoaaMap::Load(const char* path)
     ImageReader.RunLayout = LayoutChoice;
     ImageReader.DiscardRowIndex(); // a load may name another file
     return ComputePixelsPerRadian(PixelsPerRadian);
+}
+
+void NoaaMap::ReadColourRecord(const char* values)
+{
+    double v[4];
+    if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
+        const int i = static_cast<int>(v[0]) - 1;
+        ColourTable[3 * i] = ColourByte(v[3]);
+        ColourTable[3 * i + 1] = ColourByte(v[2]);
+        ColourTable[3 * i + 2] = ColourByte(v[1]);
+        ++ColourCount;
+    }
+}
+
+bool NoaaMap::ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder)
+{
+    BufferedFile file(512);
+    if (!path || !file.Open(path, true))
+        return false;
+    char record[1024];
+    while (file.ReadHeaderLine(record, sizeof record) != 0) {
+        if (record[0] != '!' && !ParseHeaderRecord(record, st, anyOrder))
+            return false;
+    }
+    return true;
+}
+
+bool NoaaMap::FitHeaderTransforms(const HeaderState& st)
+{
+    PolynomialFlag = st.AllPolynomials() ? 1 : 0;
+    if (!FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit)) {
+        Outline.Clear();
+        return false;
+    }
+    return true;
 }
 
 bool NoaaMap::ApplyDtmRule()
@@ -313,10 +324,7 @@ bool NoaaMap::GeoToPixelUnrounded(double latitude, double longitude, double& x, 
         x = Polynomial(WPX, 10, longitude, latitude);
         y = Polynomial(WPY, 12, longitude, latitude);
     } else {
-        const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
-        const double* c = PositionToPixelFit;
-        x = c[0] + c[1] * M + c[2] * L;
-        y = c[3] + c[4] * M + c[5] * L;
+        FittedPositionToPixel(PositionToPixelFit, latitude, longitude, x, y);
     }
     return true;
 }
@@ -338,9 +346,7 @@ bool NoaaMap::PixelToGeo(double x, double y, double& latitude, double& longitude
     } else {
         if (Projection != ProjectionMercator && Projection != ProjectionLambert)
             return false;
-        const double* a = PixelToPositionFit;
-        longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
-        latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+        FittedPixelToPosition(PixelToPositionFit, x, y, latitude, longitude);
     }
     if (LongitudeOffset != 0) {
         longitude -= LongitudeOffset;

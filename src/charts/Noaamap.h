@@ -9,12 +9,6 @@
 #include "charts/Imagereader.h"
 #include "charts/Map.h"
 
-// One reference point of a calibration: pixel x, y; Mercator ordinate M and
-// longitude L in radians.
-struct ReferencePoint {
-    double x, y, M, L;
-};
-
 // Least-squares affine transforms through the reference points, solved on
 // values taken about their means (sums of raw squares lose the precision a
 // small chart needs): pixelToPosition a0..a2, b0..b2 with M = a0 + a1 x + a2 y,
@@ -23,6 +17,12 @@ struct ReferencePoint {
 // them on one line.
 bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pixelToPosition[6],
                             double positionToPixel[6]);
+// The fitted transforms applied: the pixel of a position (not rounded) and the
+// position of a pixel, in degrees.
+void FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
+                           double& x, double& y);
+void FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
+                           double& longitude);
 
 class NoaaMap : public CalibratedMap {
 public:
@@ -37,7 +37,8 @@ public:
 
     // Image operations (Noaamapimages.cpp): windows decoded at a decimation,
     // the thumbnail, the palette of the last decode, and the whole chart
-    // written to a BMP file with progress events.
+    // written to a BMP file with progress events. The kinds that decode their
+    // rows otherwise override GetImage and GetPalette.
     DibBlock GetImageForArea(double west, double north, double east, double south, int left,
                              int top, int right, int bottom) override;
     DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
@@ -85,11 +86,15 @@ protected:
     // appended in the order read. False (outline cleared) when an outline
     // point breaks that rule or cannot be stored.
     bool ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder);
-
-    // The decoder of this kind's rows: a window at a decimation, and the
-    // palette it built.
-    virtual DibBlock DecodeWindow(int x0, int y0, int width, int height, int decimation);
-    virtual const Palette* DecoderPalette();
+    // The values of an RGB record (entry, red, green, blue) into the colour
+    // table and count; an entry outside 1..256 is not a colour of the table.
+    void ReadColourRecord(const char* values);
+    // Every record of the header file but its comments, through
+    // ParseHeaderRecord; false when the file cannot be opened or a record fails.
+    bool ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder);
+    // The polynomial flag and the transforms fitted to the scan's reference
+    // points; false (outline cleared) when the fit is singular.
+    bool FitHeaderTransforms(const HeaderState& st);
 
 private:
     // At depths 7 and 8: the date rule's choice unless another coding is the

@@ -10,14 +10,14 @@
 #include <vector>
 
 
-DibBlock NoaaMap::DecodeWindow(int x0, int y0, int width, int height, int decimation)
+DibBlock NoaaMap::GetImage(int x0, int y0, int width, int height, int decimation)
 {
     return ImageReader.Decode(GetFilePath(), x0, y0, width, height, decimation, Depth, RowStep,
                               ColourCount, ColourTable, static_cast<int>(ImageWidth),
                               static_cast<int>(ImageHeight));
 }
 
-const Palette* NoaaMap::DecoderPalette()
+const Palette* NoaaMap::GetPalette()
 {
     return ImageReader.GetPalette();
 }
@@ -26,37 +26,19 @@ bool NoaaMap::GetWindowForArea(double west, double north, double east, double so
                                int top, int right, int bottom, int& x0, int& y0, int& width,
                                int& height, int& decimation)
 {
-    return WindowForArea(*this, AreaUse::Drawing, false, west, north, east, south, left, top, right, bottom, x0, y0,
-                         width, height, decimation);
+    return WindowForArea(*this, AreaUse::Drawing, false, west, north, east, south, left, top, right,
+                         bottom, x0, y0, width, height, decimation);
 }
 
 DibBlock NoaaMap::GetImageForArea(double west, double north, double east, double south,
-                                int left, int top, int right, int bottom)
+                                  int left, int top, int right, int bottom)
 {
-    int x0, y0, width, height, d;
-    if (!WindowForArea(*this, AreaUse::Image, false, west, north, east, south, left, top, right, bottom, x0,
-                            y0, width, height, d))
-        return {};
-    return DecodeWindow(x0, y0, width, height, d);
-}
-
-DibBlock NoaaMap::GetImage(int x0, int y0, int width, int height, int decimation)
-{
-    return DecodeWindow(x0, y0, width, height, decimation);
-}
-
-const Palette* NoaaMap::GetPalette()
-{
-    return DecoderPalette();
+    return ImageForArea(*this, false, west, north, east, south, left, top, right, bottom);
 }
 
 DibBlock NoaaMap::GetThumbnail(int maxWidth, int maxHeight)
 {
-    const int w = static_cast<int>(ImageWidth), h = static_cast<int>(ImageHeight);
-    const int d = ThumbnailDecimation(w, h, maxWidth, maxHeight);
-    if (d < 1)
-        return {};
-    return DecodeWindow(0, 0, w, h, d);
+    return ThumbnailImage(*this, maxWidth, maxHeight);
 }
 
 // Written beside its destination and renamed into place only when complete,
@@ -104,7 +86,7 @@ bool NoaaMap::SaveAsBitmap(const char* path)
     FireProgressEvent(BitmapExportStart, &total);
     for (int bottom = height - 1; bottom >= 0;) {
         const int top = std::max(bottom - 100, 0);
-        const DibBlock strip = DecodeWindow(0, top, width, bottom - top + 1, 1);
+        const DibBlock strip = GetImage(0, top, width, bottom - top + 1, 1);
         if (strip.isNull())
             return false; // QSaveFile drops what was written
         for (int r = bottom; r >= top; --r) {

@@ -126,17 +126,7 @@ bool SoftChartMap::ParseHeaderRecord(const char* record)
             return false;
         Depth = depth;
     } else if (IsRecord(record, "RGB")) {
-        double v[4];
-        if (KapParseReals(values, v, 4) == 4 && v[0] >= 1 && v[0] <= 256) {
-            const int i = static_cast<int>(v[0]) - 1;
-            auto byte = [](double c) {
-                return static_cast<std::uint8_t>(c < 0 ? 0 : c > 255 ? 255 : c);
-            };
-            ColourTable[3 * i] = byte(v[3]);
-            ColourTable[3 * i + 1] = byte(v[2]);
-            ColourTable[3 * i + 2] = byte(v[1]);
-            ++ColourCount;
-        }
+        ReadColourRecord(values);
     }
     return true;
 }

@@ -43,18 +43,8 @@ bool DENCMap::LoadFromCellEntry(const S57CellEntry& entry)
     Grid.reset();
     if (entry.North == entry.South || entry.East == entry.West)
         return false;
-    Outline.Clear();
-    const double corners[4][2] = {{entry.North, entry.West},
-                                  {entry.North, entry.East},
-                                  {entry.South, entry.East},
-                                  {entry.South, entry.West}};
-    for (const auto& c : corners) {
-        if (Outline.AppendPoint(GeoPoint(c[0], c[1])) < 0) {
-            Outline.Clear();
-            return false;
-        }
-    }
-    Outline.SetClosed();
+    if (!SetRectangleRegion(Outline, entry.North, entry.West, entry.South, entry.East))
+        return false;
     const Utilities u;
     ImageWidth = std::fabs(entry.East - entry.West) * Pi / 180 * 300000;
     ImageHeight = std::fabs(u.MercatorOrdinate(entry.North) - u.MercatorOrdinate(entry.South)) * 300000;

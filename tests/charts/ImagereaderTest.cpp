@@ -143,24 +143,8 @@ QString WriteSmallChart(const QTemporaryDir& dir)
         for (int x = 0; x < 60; ++x)
             img.setPixel(x, y, (x / 7 + y) % 3 == 0 ? qRgb(200, 10, 10)
                                : (x / 7 + y) % 3 == 1 ? qRgb(10, 200, 10) : qRgb(10, 10, 200));
-    const QString bmp = dir.filePath(QStringLiteral("small.bmp"));
-    img.save(bmp, "BMP");
-    KapGen gen;
-    gen.BitmapPath = bmp.toUtf8().constData();
-    gen.Title = "T";
-    gen.ChartNumber = "1";
-    gen.Scale = "1000";
-    gen.Datum = "WGS84";
-    gen.Projection = "MERCATOR";
-    gen.Edition = "1";
-    gen.Revision = "1";
-    gen.EditionDate = "x";
-    gen.RefPoints[0] = {1, 1, 0, 0};
-    gen.RefPointCount = 1;
-    gen.PlyPoints[0] = {1, 1};
-    gen.PlyPointCount = 1;
     const QString kap = dir.filePath(QStringLiteral("small.kap"));
-    return gen.WriteKap(kap.toUtf8().constData()) == KapGen::Ok ? kap : QString();
+    return WritePictureKap(img, kap, {{1, 1, 0, 0}}, {{1, 1}}) ? kap : QString();
 }
 
 } // namespace

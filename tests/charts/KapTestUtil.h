@@ -1,11 +1,17 @@
 #pragma once
 // What the decoder needs of a KAP header, read the plain way, for tests that
-// decode charts without loading them.
+// decode charts without loading them; and small charts KapGen writes from a
+// picture.
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "charts/Kapformat.h"
+#include "charts/Kapgen.h"
 #include "geo/Bufferedfile.h"
 
 struct RasterInfo {
@@ -42,4 +48,33 @@ inline RasterInfo ReadRasterInfo(const QString& path)
         }
     }
     return info;
+}
+
+// Writes kapPath with KapGen from the picture (kept as a BMP of the same name
+// beside it), with the given reference and outline points and plain texts
+// for the records KapGen requires; false when either write fails.
+inline bool WritePictureKap(const QImage& picture, const QString& kapPath,
+                            std::initializer_list<KapGen::RefPoint> refs,
+                            std::initializer_list<KapGen::PlyPoint> plys)
+{
+    const QFileInfo kap(kapPath);
+    const QString bmp = kap.dir().filePath(kap.completeBaseName() + QStringLiteral(".bmp"));
+    if (!picture.save(bmp, "BMP") || refs.size() > static_cast<size_t>(KapGen::MaxPoints)
+        || plys.size() > static_cast<size_t>(KapGen::MaxPoints))
+        return false;
+    KapGen gen;
+    gen.BitmapPath = bmp.toUtf8().constData();
+    gen.Title = "T";
+    gen.ChartNumber = "1";
+    gen.Scale = "1";
+    gen.Datum = "WGS84";
+    gen.Projection = "MERCATOR";
+    gen.Edition = "1";
+    gen.Revision = "1";
+    gen.EditionDate = "1";
+    for (const KapGen::RefPoint& r : refs)
+        gen.RefPoints[gen.RefPointCount++] = r;
+    for (const KapGen::PlyPoint& p : plys)
+        gen.PlyPoints[gen.PlyPointCount++] = p;
+    return gen.WriteKap(kapPath.toUtf8().constData()) == KapGen::Ok;
 }

@@ -219,24 +219,8 @@ QString ChartWithHeader(const QTemporaryDir& dir, const char* name, const std::s
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 40; ++x)
             img.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    const QString bmp = dir.filePath(QStringLiteral("h.bmp"));
-    img.save(bmp, "BMP");
-    KapGen gen;
-    gen.BitmapPath = bmp.toUtf8().constData();
-    gen.Title = "T";
-    gen.ChartNumber = "1";
-    gen.Scale = "1";
-    gen.Datum = "WGS84";
-    gen.Projection = "MERCATOR";
-    gen.Edition = "1";
-    gen.Revision = "1";
-    gen.EditionDate = "1";
-    gen.RefPoints[0] = {1, 1, 0, 0};
-    gen.RefPointCount = 1;
-    gen.PlyPoints[0] = {1, 1};
-    gen.PlyPointCount = 1;
     const QString raw = dir.filePath(QStringLiteral("raw.kap"));
-    if (gen.WriteKap(raw.toUtf8().constData()) != KapGen::Ok)
+    if (!WritePictureKap(img, raw, {{1, 1, 0, 0}}, {{1, 1}}))
         return {};
     QFile in(raw);
     in.open(QIODevice::ReadOnly);
@@ -502,28 +486,10 @@ TEST(NoaaMap, RunCodingOfDepths7And8IsCheckedAgainstTheRows)
             }
         for (int i = 0; i < c.colours; ++i)
             img.setPixel(i, 0, qRgb(i, 255 - i, (i * 7) % 256));
-        const QString bmp = dir.filePath(QStringLiteral("d.bmp"));
-        ASSERT_TRUE(img.save(bmp, "BMP"));
-        KapGen gen;
-        gen.BitmapPath = bmp.toUtf8().constData();
-        gen.Title = "D";
-        gen.ChartNumber = "1";
-        gen.Scale = "1";
-        gen.Datum = "WGS84";
-        gen.Projection = "MERCATOR";
-        gen.Edition = "1";
-        gen.Revision = "1";
-        gen.EditionDate = "1";
-        gen.RefPoints[0] = {-20, -45, 0, 0};
-        gen.RefPoints[1] = {-20, -44.9, 299, 0};
-        gen.RefPoints[2] = {-20.03, -44.9, 299, 19};
-        gen.RefPointCount = 3;
-        gen.PlyPoints[0] = {-20, -45};
-        gen.PlyPoints[1] = {-20, -44.9};
-        gen.PlyPoints[2] = {-25, -40};
-        gen.PlyPointCount = 3;
         const QString kap = dir.filePath(QStringLiteral("d.kap"));
-        ASSERT_EQ(gen.WriteKap(kap.toUtf8().constData()), KapGen::Ok);
+        ASSERT_TRUE(WritePictureKap(img, kap,
+                                    {{-20, -45, 0, 0}, {-20, -44.9, 299, 0}, {-20.03, -44.9, 299, 19}},
+                                    {{-20, -45}, {-20, -44.9}, {-25, -40}}));
         const KapRunLayout written = c.depth == 7 ? KapLayoutPacked : KapLayoutA;
         if (c.rows != written) {
             ASSERT_TRUE(Recode(kap, c.depth, written, c.rows));
