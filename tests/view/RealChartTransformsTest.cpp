@@ -70,6 +70,25 @@ std::vector<RefPoint> ReadRefs(const QString& path)
 
 using RealChartFactory = MapChartFactory;
 
+// The services a view of real charts needs: the chart factory, a tile cache
+// and, where the test moves the ship, a stand-in vessel.
+struct RealChartServices {
+    explicit RealChartServices(bool withVessel = false)
+    {
+        services.Charts = &factory;
+        services.Tiles = &tiles;
+        if (withVessel)
+            services.Vessel = &vessel;
+    }
+    RealChartServices(const RealChartServices&) = delete;
+    RealChartServices& operator=(const RealChartServices&) = delete;
+
+    RealChartFactory factory;
+    TileCache tiles;
+    FakeVessel vessel;
+    ViewServices services;
+};
+
 TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
@@ -77,11 +96,8 @@ TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
     ASSERT_FALSE(charts.empty());
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
-    RealChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
+    RealChartServices fixture;
+    const ViewServices& services = fixture.services;
     for (const auto& chart : charts) {
         SCOPED_TRACE(chart.name.toStdString());
         const std::vector<RefPoint> refs = ReadRefs(chart.path);
@@ -155,11 +171,8 @@ TEST(RealChartTransforms, SkewedChartBoundsHoldTheWindow)
     VELMORA_REQUIRE_DATA(kapDir, "kap");
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
-    RealChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
+    RealChartServices fixture;
+    const ViewServices& services = fixture.services;
     for (const auto& chart : testsupport::ListedKapCharts()) {
         SCOPED_TRACE(chart.name.toStdString());
         GeoCanvas view(services);
@@ -238,13 +251,9 @@ TEST(RealChartPictures, NorthUpAtThreeZoomsAndCourseUp)
     Settings.ChartQuilt = false;
     Settings.GridVisible = true;
     Settings.PaintScale = true;
-    MapChartFactory factory;
-    TileCache tiles;
-    FakeVessel vessel;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    services.Vessel = &vessel;
+    RealChartServices fixture(true);
+    FakeVessel& vessel = fixture.vessel;
+    const ViewServices& services = fixture.services;
     GeoCanvas view(services);
     view.SetClientRect(0, 0, 480, 360);
     ASSERT_TRUE(view.OpenChart(path, false));
@@ -338,13 +347,9 @@ TEST(RealChartPictures, PaintedPixelsAreTheReferenceDecode)
     Settings.ChartQuilt = false;
     Settings.GridVisible = false;
     Settings.PaintScale = false;
-    MapChartFactory factory;
-    TileCache tiles;
-    FakeVessel vessel;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    services.Vessel = &vessel;
+    RealChartServices fixture(true);
+    FakeVessel& vessel = fixture.vessel;
+    const ViewServices& services = fixture.services;
     int checked = 0;
     for (const auto& chart : charts) {
         SCOPED_TRACE(chart.name.toStdString());
