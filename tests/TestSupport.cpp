@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <clocale>
+#include <cstring>
 #include <QFileInfo>
 
 namespace testsupport {
@@ -27,6 +29,19 @@ QString FixturePath(const QString& relative)
 QString SourceDir()
 {
     return QStringLiteral(VELMORA_SOURCE_DIR);
+}
+
+CommaLocale::CommaLocale()
+{
+    if (const char* now = std::setlocale(LC_NUMERIC, nullptr))
+        previous_ = now;
+    took_ = std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") != nullptr &&
+            std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+}
+
+CommaLocale::~CommaLocale()
+{
+    std::setlocale(LC_NUMERIC, previous_.empty() ? "C" : previous_.c_str());
 }
 
 } // namespace testsupport

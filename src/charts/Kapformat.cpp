@@ -1,8 +1,10 @@
 #include "charts/Kapformat.h"
 
-#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
+
+#include "platform/Numbers.h"
 
 const char* KapFindField(const char* values, const char* tag)
 {
@@ -68,18 +70,16 @@ bool KapParseReal(const char*& p, double& out)
     const char* s = p;
     const bool negative = SkipBlanksAndSign(s);
     if (*s == '+' || *s == '-')
-        return false; // from_chars would take a second sign
-    const char* end = s + std::strlen(s);
+        return false; // a second sign
     double v = 0;
-    const auto r = std::from_chars(s, end, v, std::chars_format::general);
-    if (r.ec == std::errc::invalid_argument || r.ptr == s)
+    const char* end = ParseDecimal(s, s + std::strlen(s), v);
+    if (!end)
         return false;
-    if (r.ec == std::errc::result_out_of_range)
+    // A chart value beyond a double's range is junk either way: it reads as 0, not infinity.
+    if (!std::isfinite(v))
         v = 0;
-    // Out of range: from_chars leaves v alone; a chart value that large is junk
-    // either way, so it reads as 0 rather than as infinity.
     out = negative ? -v : v;
-    p = r.ptr;
+    p = end;
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace {
@@ -417,7 +418,11 @@ int KapGen::WriteRef()
         return ErrNoReferencePoints;
     for (int i = 0; i < RefPointCount && i < MaxPoints; ++i) {
         const RefPoint& p = RefPoints[i];
-        if (!WriteLine(QString::asprintf("REF/%d,%d,%d,%f,%f", i + 1, p.X, p.Y, p.Latitude, p.Longitude)))
+        if (!WriteLine(QStringLiteral("REF/%1,%2,%3,%4,%5")
+                           .arg(i + 1)
+                           .arg(p.X)
+                           .arg(p.Y)
+                           .arg(FormatDecimalText(p.Latitude, 6), FormatDecimalText(p.Longitude, 6))))
             return ErrSaving;
     }
     return Ok;
@@ -430,7 +435,10 @@ int KapGen::WritePly()
     if (PlyPointCount <= 0)
         return ErrNoBoundaryPoints;
     for (int i = 0; i < PlyPointCount && i < MaxPoints; ++i)
-        if (!WriteLine(QString::asprintf("PLY/%d,%f,%f", i + 1, PlyPoints[i].Latitude, PlyPoints[i].Longitude)))
+        if (!WriteLine(QStringLiteral("PLY/%1,%2,%3")
+                           .arg(i + 1)
+                           .arg(FormatDecimalText(PlyPoints[i].Latitude, 6),
+                                FormatDecimalText(PlyPoints[i].Longitude, 6))))
             return ErrSaving;
     return Ok;
 }

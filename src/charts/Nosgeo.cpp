@@ -1,6 +1,7 @@
 #include "charts/Nosgeo.h"
 
 #include "platform/Files.h"
+#include "platform/Numbers.h"
 #include "platform/Profile.h"
 
 #include <QRegularExpression>
@@ -20,9 +21,7 @@ bool ParseReals(const QString& text, double* out, int count)
     if (fields.size() < count)
         return false;
     for (int i = 0; i < count; ++i) {
-        bool ok = false;
-        out[i] = fields[i].toDouble(&ok);
-        if (!ok || !std::isfinite(out[i]))
+        if (!ParseDecimal(fields[i].toStdString(), out[i]))
             return false;
     }
     return true;
@@ -122,9 +121,7 @@ bool NosGeoFile::ReadGeoSkewAngle(double& skew) const
         skew = 0;
         return true;
     }
-    bool ok = false;
-    skew = v.toDouble(&ok);
-    return ok && std::isfinite(skew);
+    return ParseDecimal(v.toStdString(), skew);
 }
 
 QString NosGeoFile::ReadGeoProjection() const

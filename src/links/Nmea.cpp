@@ -3,6 +3,7 @@
 #include "links/Rthread.h"
 #include "links/Serialdevice.h"
 #include "platform/Clock.h"
+#include "platform/Numbers.h"
 #include "shell/Log.h"
 #include "traffic/Ais.h"
 #include "traffic/AisStaticMessage.h"
@@ -556,7 +557,8 @@ void Nmea::DecodeVdo(const Complete& message)
         }
         const double heading = p->HeadingAvailable ? p->TrueHeading : 0.0;
         if (monitor_) {
-            std::snprintf(line, sizeof line, "VDO hdg = %.1f %c", heading, p->HeadingAvailable ? 'S' : 'N');
+            std::snprintf(line, sizeof line, "VDO hdg = %s %c", FormatDecimal(heading, 1).c_str(),
+                          p->HeadingAvailable ? 'S' : 'N');
             monitor_->AddLogLine(line);
         }
         VdoHeadingValid = p->HeadingAvailable ? 1 : 0;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/Numbers.h"
+
 namespace {
 
 int HexDigit(char c)
@@ -170,13 +172,7 @@ bool ReadNumber(std::string_view field, double& value)
     }
     if (!digit)
         return false;
-    const char* first = field.data() + (field[0] == '+' ? 1 : 0);
-    double v = 0;
-    const auto res = std::from_chars(first, field.data() + field.size(), v);
-    if (res.ec != std::errc() || res.ptr != field.data() + field.size() || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return ParseDecimal(field, value);
 }
 
 bool ReadInteger(std::string_view field, int& value)

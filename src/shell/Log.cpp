@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <cstdarg>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 #include <mutex>
 #include <string>
 
@@ -18,8 +20,31 @@ constexpr qsizetype kMaxLineBytes = 255;
 std::mutex logMutex;
 QString logFilePath;
 
+// Log lines are a file: their numbers keep the '.' whatever locale the program runs in, so the
+// formatting thread switches to the C locale for the call (uselocale is per thread).
+class CLocaleHere {
+public:
+    CLocaleHere()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        if (c)
+            previous_ = uselocale(c);
+    }
+    ~CLocaleHere()
+    {
+        if (previous_)
+            uselocale(previous_);
+    }
+    CLocaleHere(const CLocaleHere&) = delete;
+    CLocaleHere& operator=(const CLocaleHere&) = delete;
+
+private:
+    locale_t previous_ = locale_t(nullptr);
+};
+
 std::string Format(const char* format, va_list args)
 {
+    const CLocaleHere cLocale;
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(nullptr, 0, format, copy);

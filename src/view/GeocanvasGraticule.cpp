@@ -6,6 +6,7 @@
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
+#include "platform/Numbers.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/ViewFont.h"
@@ -211,7 +212,7 @@ void GeoCanvas::DrawScaleBar(DeviceContext& dc, const ViewRect& rect)
     }
     const double v = len * f;
     const int decimals = v >= 1 ? 0 : static_cast<int>(-std::ceil(std::log10(v)));
-    const QString label = QString::asprintf("%.*f ", decimals, v) + Settings.DistanceUnitLabel.toQString();
+    const QString label = FormatDecimalText(v, decimals) + u' ' + Settings.DistanceUnitLabel.toQString();
     const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Transparent);
     const QColor oldColour = dc.SetTextColor(QColor(255, 0, 0));
     const int oldAlign = dc.SetTextAlign(TextLeft | TextTop);

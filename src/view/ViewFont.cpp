@@ -1,16 +1,33 @@
 #include "view/ViewFont.h"
 
 #include <QFontDatabase>
-#include <QStringList>
+
+namespace {
+const QString kFamily = QStringLiteral("Velmora Sans");
+}
+
+const QStringList& ViewFontFiles()
+{
+    static const QStringList files = {
+        QStringLiteral(":/fonts/VelmoraSans.ttf"),
+        QStringLiteral(":/fonts/VelmoraSans-Bold.ttf"),
+        QStringLiteral(":/fonts/VelmoraSansCondensed.ttf"),
+    };
+    return files;
+}
 
 QString ViewFontFace()
 {
-    static const QString face = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first();
+    // Registered once: the family exists only through these files, so every width and weight
+    // the view asks for resolves to one of them (or is synthesised from one of them).
+    static const bool registered = [] {
+        bool all = true;
+        for (const QString& file : ViewFontFiles())
+            all = QFontDatabase::addApplicationFont(file) >= 0 && all;
+        return all;
     }();
-    return face;
+    (void)registered;
+    return kFamily;
 }
 
 Font ViewFont(int height, int width, int weight, int escapement)

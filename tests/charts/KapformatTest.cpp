@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "TestSupport.h"
 #include "charts/Kapformat.h"
 
 TEST(KapFormat, NamedFieldsAreFoundAnywhereAndEndAtAComma)
@@ -26,7 +27,7 @@ TEST(KapFormat, NamedFieldsAreFoundAnywhereAndEndAtAComma)
 TEST(KapFormat, NumbersIgnoreTheProgramLocale)
 {
     // A locale with a decimal comma must not change how charts read.
-    std::setlocale(LC_NUMERIC, "pt_BR.UTF-8");
+    VELMORA_REQUIRE_COMMA_LOCALE(comma);
     struct Case {
         const char* text;
         bool ok;
@@ -51,7 +52,6 @@ TEST(KapFormat, NumbersIgnoreTheProgramLocale)
         }
         EXPECT_STREQ(p, c.rest);
     }
-    std::setlocale(LC_NUMERIC, "C");
     double e[5];
     EXPECT_EQ(KapParseReals("1,122,1543,28.96,-89.16", e, 5), 5);
     EXPECT_DOUBLE_EQ(e[4], -89.16);

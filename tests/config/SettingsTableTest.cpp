@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/SettingsTable.h"
+#include "platform/Numbers.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 
@@ -180,10 +181,11 @@ bool Matches(const SettingsValue& value, std::string text)
     }
     if (const std::int32_t* i = std::get_if<std::int32_t>(&value))
         return *i == std::stoi(text);
+    double number = 0;
     if (const float* f = std::get_if<float>(&value))
-        return *f == std::stof(text);
+        return ParseDecimal(text, number) && *f == static_cast<float>(number);
     if (const double* d = std::get_if<double>(&value))
-        return *d == std::stod(text);
+        return ParseDecimal(text, number) && *d == number;
     const std::string_view s = std::get<std::string_view>(value);
     if (text == "empty" || text == "built")  // masks are built after the defaults
         return s.empty();

@@ -6,9 +6,12 @@
 #include "links/Nmea.h"
 #include "links/Rthread.h"
 #include "links/Serialdevice.h"
+#include "platform/Text.h"
 #include "shell/Log.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,7 +60,7 @@ protected:
     {
         QFile f(logDir.filePath(QStringLiteral("log.txt")));
         f.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(f.readAll());
+        return FromCp1252(f.readAll()); // the log is Windows-1252 on disk
     }
 
     QTemporaryDir logDir;
@@ -215,7 +218,11 @@ TEST_F(PortFixture, OpeningIsLoggedAndExclusive)
     EXPECT_FALSE(second.Open(name, 4800, true, 1024));
     EXPECT_FALSE(SerialDevice::PortExists(name));
     EXPECT_FALSE(second.Open(QStringLiteral("/dev/velmora-no-such-port"), 4800, true, 1024));
-    EXPECT_TRUE(Log().contains(QStringLiteral("/dev/velmora-no-such-port @ 4800 : No such file or directory (2)")));
+    // the system's own words for the error, in whatever language the machine speaks
+    EXPECT_TRUE(Log().contains(QStringLiteral("/dev/velmora-no-such-port @ 4800 : %1 (%2)")
+                                   .arg(QString::fromUtf8(std::strerror(ENOENT)))
+                                   .arg(ENOENT)))
+        << Log().toStdString();
     EXPECT_EQ(second.Thread(), nullptr);
     EXPECT_FALSE(second.Close());
 }

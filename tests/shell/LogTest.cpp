@@ -1,4 +1,5 @@
 #include "ClockDouble.h"
+#include "TestSupport.h"
 #include "platform/ExclusiveFile.h"
 #include "shell/Log.h"
 
@@ -149,4 +150,11 @@ TEST_F(LogTest, RotationFindsTheLogInAnyLetterCase)
     EXPECT_EQ(Contents("log.bkp.txt"), "run 2\r\n");
     EXPECT_TRUE(WriteLog("run 3"));
     EXPECT_EQ(Contents(), "07/03/2024 09:05:01.042 run 3\r\n");
+}
+
+TEST_F(LogTest, NumbersKeepThePointInACommaLocale)
+{
+    VELMORA_REQUIRE_COMMA_LOCALE(comma);
+    EXPECT_TRUE(WriteLog("Zoom s=%f (%.2f)", 0.5, -22.9));
+    EXPECT_EQ(Contents(), "07/03/2024 09:05:01.042 Zoom s=0.500000 (-22.90)\r\n");
 }

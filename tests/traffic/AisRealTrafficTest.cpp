@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -222,8 +223,24 @@ public:
     {
     }
 
-    void Exact(const char* key, double ours)
+    // Some references write a field that is not available as JSON null: ours must then hold
+    // that field's not-available value. True when the reference is null.
+    bool NullReference(const char* key, double ours, std::optional<double> notAvailable)
     {
+        if (!r_.value(QLatin1String(key)).isNull())
+            return false;
+        if (notAvailable) {
+            EXPECT_EQ(ours, *notAvailable) << key << " is null in the reference";
+        } else {
+            ADD_FAILURE() << key << " is null in the reference, and the field has no not-available value";
+        }
+        return true;
+    }
+
+    void Exact(const char* key, double ours, std::optional<double> notAvailable = std::nullopt)
+    {
+        if (NullReference(key, ours, notAvailable))
+            return;
         if (const auto ref = Number(r_, key)) {
             EXPECT_EQ(ours, *ref) << key;
         }
@@ -232,6 +249,8 @@ public:
     // Positions: 1/10000 minute raw, or degrees when scaled.
     void Position(const char* key, double degrees)
     {
+        if (NullReference(key, degrees, std::strcmp(key, "lon") == 0 ? 181.0 : 91.0))
+            return;
         const auto ref = Number(r_, key);
         if (!ref)
             return;
@@ -241,9 +260,13 @@ public:
             EXPECT_EQ(std::llround(degrees * 600000.0), std::llround(*ref)) << key;
     }
 
-    // Speeds, courses and draughts: tenths raw, or the unit when scaled.
-    void Tenths(const char* key, double value, double notAvailableRaw = -1)
+    // Speeds, courses and draughts: tenths raw, or the unit when scaled. notAvailable is our
+    // value for a field that is not available (speed 1023, course 360).
+    void Tenths(const char* key, double value, double notAvailableRaw = -1,
+                std::optional<double> notAvailable = std::nullopt)
     {
+        if (NullReference(key, value, notAvailable))
+            return;
         const QJsonValue v = r_.value(QLatin1String(key));
         if (v.isString() && (v.toString() == "nan" || v.toString() == "fast")) {
             // The reference's words for the reserved values 1023 and 1022.
@@ -293,6 +316,13 @@ public:
             return;
         std::int32_t raw = 0;
         ASSERT_TRUE(AisDecoder::GetSigned(bits, 42, 49, raw));
+        if (v.isNull()) {
+            // not available, as some decoders write it
+            EXPECT_EQ(raw, -128) << "turn is null in the reference";
+            EXPECT_EQ(ours, -128.0) << "turn";
+            EXPECT_FALSE(available) << "turn";
+            return;
+        }
         // The value follows the formula over the whole raw range, ±127
         // included (about ±720 degrees per minute, available), where the
         // reference only says "fastleft" or "fastright".
@@ -308,7 +338,8 @@ public:
             const int expected = s == "fastleft" ? -127 : s == "fastright" ? 127 : s == "nan" ? -128 : 999;
             EXPECT_EQ(raw, expected) << s.toStdString();
         } else if (scaled_) {
-            // Printed in whole degrees per minute.
+            // Printed in whole degrees per minute; a scaled number is never the not-available code.
+            EXPECT_NE(raw, -128) << "a number in the reference where the rate of turn is not available";
             EXPECT_NEAR(ours, v.toDouble(), 0.5 + 1e-9) << "turn";
         } else {
             EXPECT_EQ(raw, v.toInt()) << "turn";
@@ -367,13 +398,13 @@ void Compare(const AisMessage& message, const AisBits& bits, int part, Checker& 
             c.Exact("status", m->NavStatus);
             c.RateOfTurn(bits, m->RateOfTurn, m->RateOfTurnAvailable);
         }
-        c.Tenths("speed", m->SpeedOverGround, 1023);
+        c.Tenths("speed", m->SpeedOverGround, 1023, 1023);
         c.Exact("accuracy", m->PositionAccuracy);
         c.Position("lon", m->Longitude);
         c.Position("lat", m->Latitude);
-        c.Tenths("course", m->CourseOverGround);
-        c.Exact("heading", m->TrueHeading);
-        c.Exact("second", m->TimeStamp);
+        c.Tenths("course", m->CourseOverGround, -1, 360);
+        c.Exact("heading", m->TrueHeading, 511);
+        c.Exact("second", m->TimeStamp, 60);
         c.Exact("raim", m->Raim);
     } else if (const auto* m = dynamic_cast<const AisMessageUtcReport*>(&message)) {
         c.Exact("repeat", m->RepeatIndicator);
@@ -385,8 +416,8 @@ void Compare(const AisMessage& message, const AisBits& bits, int part, Checker& 
         c.Exact("raim", m->Raim);
     } else if (const auto* m = dynamic_cast<const AisMessage9StandardSARAircraftPositionReport*>(&message)) {
         c.Exact("repeat", m->RepeatIndicator);
-        c.Exact("alt", m->Altitude);
-        c.Exact("speed", m->SpeedOverGround); // whole knots, scaled or not
+        c.Exact("alt", m->Altitude, 4095);
+        c.Exact("speed", m->SpeedOverGround, 1023); // whole knots, scaled or not
         c.Exact("accuracy", m->PositionAccuracy);
         c.Position("lon", m->Longitude);
         c.Position("lat", m->Latitude);
