@@ -19,7 +19,8 @@ QString ListenFailure(const QTcpServer& server)
     case QAbstractSocket::SocketAccessError:
         return QStringLiteral("sem permissão");
     default:
-        return server.errorString();
+        return server.errorString().isEmpty() ? QStringLiteral("erro %1").arg(int(server.serverError()))
+                                              : server.errorString();
     }
 }
 
@@ -49,12 +50,14 @@ ExtItfServer::RestartResult ExtItfServer::Restart(int port)
         reason = QStringLiteral("porta inválida (%1 a %2)").arg(kMinPort).arg(kMaxPort);
     else if (!server_->listen(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port)))
         reason = ListenFailure(*server_);
-    if (reason.isEmpty()) {
+    else
         result.Ok = true;
+    if (result.Ok) {
         result.MemoLines << QStringLiteral("TCP Srv %1 open...").arg(port);
     } else {
-        result.MemoLines << QStringLiteral("TCP Srv %1 não abriu: %2").arg(port).arg(reason);
-        result.Error = QStringLiteral("Não foi possível abrir a porta TCP %1: %2").arg(port).arg(reason);
+        const QString number = QString::number(port);
+        result.MemoLines << QStringLiteral("TCP Srv %1 não abriu: %2").arg(number, reason);
+        result.Error = QStringLiteral("Não foi possível abrir a porta TCP %1: %2").arg(number, reason);
     }
     return result;
 }

@@ -507,7 +507,7 @@ int GeoCanvas::ZoomByResampling(double factor, double x, double y, DatumShift sh
     if (!BaseGrid_->SetImageSize(w, h))
         return 2;
     ChartsChanged();
-    Settings.Always1To1 = false;
+    SetAlways1To1(false);
     ForgetVesselScreenPoint();
     Resampling_ *= f;
     InvalidateRenderCache();
