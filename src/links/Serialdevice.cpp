@@ -2,6 +2,8 @@
 
 #include "config/Settings.h"
 #include "links/Rthread.h"
+#include "platform/AppDir.h"
+#include "platform/Profile.h"
 #include "shell/Globals.h"
 #include "shell/Log.h"
 
@@ -48,6 +50,22 @@ int OpenExclusive(const QByteArray& path, int& error)
     return fd;
 }
 
+// The device of port COMn: the working settings file's [Ports] COMn, else
+// /dev/ttyS<n-1>. A mapping that is not an absolute device path, or so long
+// that the read may have cut it, names no device.
+QString MappedDevice(int n)
+{
+    constexpr int kSize = 4097; // a path of up to 4095 bytes and one more to tell a cut
+    const QString mapped = GetPrivateProfileString(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n),
+                                                   QString(), kSize, AppDir() + QStringLiteral("redov.ini"))
+                               .trimmed();
+    if (mapped.isEmpty())
+        return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    if (!mapped.startsWith(QLatin1Char('/')) || mapped.size() >= kSize - 1)
+        return {};
+    return mapped;
+}
+
 int SerialThreadSleepMs()
 {
     bool ok = false;
@@ -67,13 +85,15 @@ SerialDevice::~SerialDevice()
 QString SerialDevice::DevicePath(const QString& portName)
 {
     const QString name = portName.trimmed();
+    if (name.size() > kPortNameLength)
+        return {};
     if (name.startsWith(QLatin1Char('/')))
         return name;
     if (name.size() > 3 && name.left(3).compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0) {
         bool ok = false;
         const int n = name.mid(3).toInt(&ok);
         if (ok && n >= 1)
-            return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+            return MappedDevice(n);
     }
     return {};
 }

@@ -5,10 +5,15 @@
 //
 // Port names. The settings name serial ports as Windows did ("COM1".."COM16");
 // SerialDevice::DevicePath is the one place that maps them to Linux devices:
-//   - "COMn" (any letter case, n >= 1) is /dev/ttyS<n-1>: COM1 is /dev/ttyS0;
+//   - "COMn" (any letter case, n >= 1) is the device that the working
+//     settings file's section [Ports] gives for it (COM3=/dev/ttyUSB0: USB
+//     adapters, whose names the kernel hands out, and pseudo-terminals), else
+//     /dev/ttyS<n-1>: COM1 is /dev/ttyS0;
 //   - a name that begins with "/" is a device path taken as it is
-//     (/dev/ttyUSB0, /dev/ttyACM0, /dev/serial/by-id/..., a pseudo-terminal).
-// Anything else has no device.
+//     (/dev/ttyUSB0, /dev/ttyACM0, a pseudo-terminal).
+// A name longer than the settings' port field (kPortNameLength characters)
+// has no device: it would have been cut on its way through the settings, and
+// a cut path may name another device. Anything else has no device either.
 #include <QString>
 
 #include <memory>
@@ -54,6 +59,8 @@ class SerialDevice : public CommDevice
 public:
     // Longest text QueueOutput takes, CR LF included.
     static constexpr std::size_t kMaxOutput = 1023;
+    // Longest port name the settings hold (their port fields keep 14 characters).
+    static constexpr int kPortNameLength = 14;
 
     SerialDevice();
     // Does not close the port: the owner calls Close first. A device that is

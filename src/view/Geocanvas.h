@@ -115,6 +115,21 @@ public:
     bool QuiltOff(DatumShift shift = DatumShift::Off);
     bool SetQuilt(bool on, DatumShift shift = DatumShift::Off);
     bool GetQuilt() const;
+    // The program-wide view options: every chart window reads them at its
+    // next use. The three with a result never fail (a switch of the record);
+    // the result lets a caller treat them as it treats SetQuilt.
+    void SetAutoChart(bool on);
+    bool GetAutoChart() const;
+    void SetAutoChartScroll(bool on);
+    bool GetAutoChartScroll() const;
+    void SetBestChart(bool on);
+    bool GetBestChart() const;
+    bool SetAlways1To1(bool on);
+    bool GetAlways1To1() const;
+    bool SetPickObjects(bool on);
+    bool GetPickObjects() const;
+    bool SetPaintScale(bool on);
+    bool GetPaintScale() const;
     // Brings this view's grid to the program-wide quilting setting when another
     // window changed it.
     void FollowQuiltSetting();

@@ -33,10 +33,9 @@ int KindOfPath(const QString& path)
 
 void GeoCanvas::SwitchAutomaticOptionsOff()
 {
-    Settings.AutoChart = false;
-    Settings.RelativeMove = false;
-    Settings.BestChart = false;
-    ForgetVesselScreenPoint();
+    SetAutoChart(false);
+    SetRelativeMove(false);
+    SetBestChart(false);
 }
 
 void GeoCanvas::ReplaceBaseGrid(std::unique_ptr<ViewChart> grid)
@@ -314,6 +313,71 @@ bool GeoCanvas::GetQuilt() const
     return Settings.ChartQuilt;
 }
 
+void GeoCanvas::SetAutoChart(bool on)
+{
+    Settings.AutoChart = on;
+}
+
+bool GeoCanvas::GetAutoChart() const
+{
+    return Settings.AutoChart;
+}
+
+void GeoCanvas::SetAutoChartScroll(bool on)
+{
+    Settings.AutoChartScroll = on;
+}
+
+bool GeoCanvas::GetAutoChartScroll() const
+{
+    return Settings.AutoChartScroll;
+}
+
+void GeoCanvas::SetBestChart(bool on)
+{
+    Settings.BestChart = on;
+}
+
+bool GeoCanvas::GetBestChart() const
+{
+    return Settings.BestChart;
+}
+
+bool GeoCanvas::SetAlways1To1(bool on)
+{
+    // the next paint brings the chart under the centre to its own resolution
+    Settings.Always1To1 = on;
+    return true;
+}
+
+bool GeoCanvas::GetAlways1To1() const
+{
+    return Settings.Always1To1;
+}
+
+bool GeoCanvas::SetPickObjects(bool on)
+{
+    Settings.PickObjects = on;
+    return true;
+}
+
+bool GeoCanvas::GetPickObjects() const
+{
+    return Settings.PickObjects;
+}
+
+bool GeoCanvas::SetPaintScale(bool on)
+{
+    // the scale bar is drawn over the cached chart layer at every paint
+    Settings.PaintScale = on;
+    return true;
+}
+
+bool GeoCanvas::GetPaintScale() const
+{
+    return Settings.PaintScale;
+}
+
 void GeoCanvas::FollowQuiltSetting()
 {
     if (Settings.ChartQuilt == Quilting_)
@@ -443,7 +507,7 @@ int GeoCanvas::ZoomByResampling(double factor, double x, double y, DatumShift sh
     if (!BaseGrid_->SetImageSize(w, h))
         return 2;
     ChartsChanged();
-    Settings.Always1To1 = false;
+    SetAlways1To1(false);
     ForgetVesselScreenPoint();
     Resampling_ *= f;
     InvalidateRenderCache();

@@ -1,0 +1,195 @@
+// The external-interface server on 127.0.0.1: restarting on a port with its
+// memo lines, refused and busy ports reported as failures, and the lines of
+// several clients delivered whole whatever the arrivals.
+#include "PtySupport.h"
+#include "links/ExtItfServer.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A port nobody listens on right now.
+int FreePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0))
+        return 0;
+    return probe.serverPort();
+}
+
+struct Received {
+    QString line;
+    bool complete;
+    bool operator==(const Received&) const = default;
+};
+
+class ServerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.SetLineHandler([this](const QString& line, bool complete) { got.push_back({line, complete}); });
+        port = FreePort();
+        ASSERT_NE(port, 0);
+        const ExtItfServer::RestartResult r = server.Restart(port);
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    }
+    // A client connected to the server and seen by it.
+    std::unique_ptr<QTcpSocket> Connect()
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        const int before = server.ClientCount();
+        socket->connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port));
+        EXPECT_TRUE(socket->waitForConnected(10000));
+        EXPECT_TRUE(WaitFor([&] { return server.ClientCount() == before + 1; }));
+        return socket;
+    }
+    void Send(QTcpSocket& socket, const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        ASSERT_TRUE(socket.waitForBytesWritten(10000));
+    }
+
+    ExtItfServer server;
+    int port = 0;
+    std::vector<Received> got;
+};
+
+TEST_F(ServerFixture, RestartWritesItsMemoLinesAndListensOnLoopbackOnly)
+{
+    EXPECT_TRUE(server.IsListening());
+    EXPECT_EQ(server.Port(), port);
+    const int other = FreePort();
+    const ExtItfServer::RestartResult r = server.Restart(other);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.MemoLines, (QStringList{"TCP Srv close.", QStringLiteral("TCP Srv %1 open...").arg(other)}));
+    EXPECT_TRUE(r.Error.isEmpty());
+    EXPECT_EQ(server.Port(), other);
+
+    // the old port is free again
+    QTcpServer reuse;
+    EXPECT_TRUE(reuse.listen(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port)));
+
+    // only the loopback address: another address of this machine refuses
+    port = other;
+    auto socket = Connect();
+    EXPECT_EQ(socket->peerAddress(), QHostAddress(QHostAddress::LocalHost));
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.isLoopback() || address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        QTcpSocket outside;
+        outside.connectToHost(address, static_cast<quint16>(other));
+        EXPECT_FALSE(outside.waitForConnected(5000)) << address.toString().toStdString();
+    }
+}
+
+TEST_F(ServerFixture, PortsOutOfRangeAndBusyPortsFail)
+{
+    for (int bad : {0, -1, 65536, 70000}) {
+        const ExtItfServer::RestartResult r = server.Restart(bad);
+        EXPECT_FALSE(r.Ok) << bad;
+        EXPECT_FALSE(server.IsListening()) << bad;
+        EXPECT_EQ(server.Port(), 0) << bad;
+        ASSERT_EQ(r.MemoLines.size(), 2) << bad;
+        EXPECT_EQ(r.MemoLines[0], QStringLiteral("TCP Srv close."));
+        EXPECT_FALSE(r.MemoLines[1].contains(QStringLiteral("open..."))) << bad;
+        EXPECT_TRUE(r.MemoLines[1].startsWith(QStringLiteral("TCP Srv %1 ").arg(bad))) << bad;
+        EXPECT_FALSE(r.Error.isEmpty()) << bad;
+    }
+    // the edges of the range are ports
+    EXPECT_TRUE(ExtItfServer::IsValidPort(1));
+    EXPECT_TRUE(ExtItfServer::IsValidPort(65535));
+
+    // a port another listener holds
+    const int busy = FreePort();
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(busy)));
+    const ExtItfServer::RestartResult r = server.Restart(busy);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(server.IsListening());
+    ASSERT_EQ(r.MemoLines.size(), 2);
+    EXPECT_EQ(r.MemoLines[1], QStringLiteral("TCP Srv %1 não abriu: porta em uso").arg(busy));
+    EXPECT_TRUE(r.Error.contains(QString::number(busy)));
+    // once it is free the same port opens
+    holder.close();
+    EXPECT_TRUE(server.Restart(busy).Ok);
+}
+
+TEST_F(ServerFixture, LinesOfSeveralClientsArriveWhole)
+{
+    auto a = Connect();
+    auto b = Connect();
+    Send(*a, "OBJ=NAVE,LAT=-23.5\r\nOBJ=ALVO,NOME=T1\n");
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 2; }));
+    // a line split over arrivals, with the other client's line in between
+    Send(*a, "OBJ=ALVO,NO");
+    RunEvents(50);
+    Send(*b, "OBJ=AREA\n");
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 3; }));
+    Send(*a, "ME=T2,LAT=-23\n\nCMDO=X\rjunk after CR\nCARTA \xE9\n");
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 7; }));
+    // a client that leaves without a final LF: its rest is a line, not a listed one
+    Send(*b, "OBJ=WPT");
+    b->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 8; }));
+    EXPECT_TRUE(WaitFor([&] { return server.ClientCount() == 1; }));
+
+    const std::vector<Received> want{
+        {"OBJ=NAVE,LAT=-23.5", true}, {"OBJ=ALVO,NOME=T1", true},  {"OBJ=AREA", true},
+        {"OBJ=ALVO,NOME=T2,LAT=-23", true}, {"", true},              {"CMDO=X", true},
+        {QStringLiteral("CARTA é"), true},  {"OBJ=WPT", false},
+    };
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(ServerFixture, OverlongLinesAreDroppedWhole)
+{
+    auto a = Connect();
+    const QByteArray longest(ExtItfServer::kMaxLine, 'x');
+    Send(*a, longest + "\n");
+    Send(*a, QByteArray(ExtItfServer::kMaxLine - 10, 'y'));
+    Send(*a, QByteArray(20, 'y'));
+    Send(*a, "zzz\nOK\n");
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 2; }));
+    RunEvents(50);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].line, QString::fromLatin1(longest));
+    EXPECT_EQ(got[1].line, QStringLiteral("OK"));
+}
+
+TEST_F(ServerFixture, RestartDropsTheConnectionsAndHandlersMayCloseTheServer)
+{
+    auto a = Connect();
+    ASSERT_TRUE(server.Restart(port).Ok);
+    EXPECT_EQ(server.ClientCount(), 0);
+    EXPECT_TRUE(WaitFor([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+
+    // a client that goes away is forgotten, and its leaving is no error
+    std::vector<QAbstractSocket::SocketError> errors;
+    server.SetErrorHandler([&](QAbstractSocket::SocketError e) { errors.push_back(e); });
+    auto b = Connect();
+    b->abort();
+    EXPECT_TRUE(WaitFor([&] { return server.ClientCount() == 0; }));
+    EXPECT_TRUE(errors.empty());
+
+    // a handler may close the server while a line is delivered
+    server.SetLineHandler([&](const QString& line, bool) {
+        got.push_back({line, true});
+        server.Close();
+    });
+    auto c = Connect();
+    Send(*c, "one\ntwo\n");
+    ASSERT_TRUE(WaitFor([&] { return !got.empty(); }));
+    RunEvents(50);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_FALSE(server.IsListening());
+}
+
+} // namespace
