@@ -12,7 +12,8 @@
 namespace {
 
 // Never a value of a settings file: tells a missing key from a present one.
-const QString kMissing = QStringLiteral("\x01\x02missing\x02\x01");
+// One character, so that no caller's size cuts it.
+const QString kMissing = QStringLiteral("\x01");
 
 std::int32_t Saturated(long long v)
 {
