@@ -221,6 +221,25 @@ int OptionsModel::EqualItem(C list, const QString& text)
     return -1;
 }
 
+AppliesWhen OptionsModel::WhenApplied(C control)
+{
+    switch (control) {
+    case C::Edit6:
+    case C::Edit3:
+    case C::CheckBox23:
+    case C::CheckBox28:
+    case C::Edit5:
+    case C::Edit13:
+        return AppliesWhen::OnOk;
+    case C::Memo1:
+    case C::AppGps:
+    case C::CheckBox12:
+        return AppliesWhen::NextRun;
+    default:
+        return AppliesWhen::AtOnce;
+    }
+}
+
 bool OptionsModel::ClassVisible(int index) const
 {
     return index >= 0 && static_cast<std::size_t>(index) < classVisible_.size()
@@ -1009,9 +1028,14 @@ bool OptionsModel::ListenOn(int port)
         return true;
     }
     AddMemo3(QStringLiteral("TCP Srv %1 falhou: %2").arg(port).arg(error));
+    ReportPortRefused(port);
+    return false;
+}
+
+void OptionsModel::ReportPortRefused(int port)
+{
     ShowMessage(QStringLiteral("Não foi possível abrir a porta TCP %1.").arg(port), QStringLiteral("Erro"),
                 MB_OK, MB_ICONERROR);
-    return false;
 }
 
 void OptionsModel::RestartServer()
@@ -1053,11 +1077,16 @@ void OptionsModel::Ok()
 
     if (Checked(C::GPSTcpIp)) {
         const int port = AbsInt(Text(C::Edit5));
-        if (services_.Links.ExtItfServerExists())
+        if (services_.Links.ExtItfServerExists()) {
             ListenOn(port);
-        else if (port >= kMinPort && port <= kMaxPort)
-            s.PortRx = port;
-        s.PortTx = std::clamp(AbsInt(Text(C::Edit13)), kMinPort, kMaxPort);
+        } else if (Control(C::Edit5).Edited) {
+            if (port >= kMinPort && port <= kMaxPort)
+                s.PortRx = port;
+            else
+                ReportPortRefused(port);
+        }
+        if (Control(C::Edit13).Edited)
+            s.PortTx = std::clamp(AbsInt(Text(C::Edit13)), kMinPort, kMaxPort);
     }
     if (saver_)
         saver_(workingFile_);

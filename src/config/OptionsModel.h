@@ -78,6 +78,13 @@ struct ControlState
     bool Edited = false;   // the user changed it since the controls were last filled
 };
 
+// When a control's value takes effect.
+enum class AppliesWhen {
+    AtOnce,   // its handler changes the record or the object concerned
+    OnOk,     // "Ok" takes it into the record (and every save into the file)
+    NextRun,  // only written to the file: the program reads it at its next start
+};
+
 // One extra NMEA input port per slot: "COM1".."COM16".
 inline constexpr int kExtraPorts = 16;
 // The sentences the autopilot can be sent, in the list's order.
@@ -124,6 +131,9 @@ public:
     static QStringList ItemsOf(OptionsControl list);
     // The item of a list equal to the text (case ignored), or -1: the item shown selected.
     static int EqualItem(OptionsControl list, const QString& text);
+    // When the value of a control takes effect. The autopilot sentence list
+    // takes effect on "Ok" (through the file), the class list at once.
+    static AppliesWhen WhenApplied(OptionsControl control);
     const QStringList& ClassItems() const { return classItems_; }
     bool ClassVisible(int index) const;
     bool SentenceChecked(int index) const;
@@ -232,6 +242,7 @@ private:
     bool ExtraPortsConfigAllowed() const;
     void ResetVectorView();
     bool ListenOn(int port);
+    void ReportPortRefused(int port);
     void AddMemo3(const QString& line);
 
     SettingsRecord& settings_;

@@ -290,7 +290,8 @@ void SaveOptionKeys(const SettingsRecord& s, const OptionsModel& o, const Writer
     for (int i = 0; i < kExtraPorts; ++i)
         w.Key(QStringLiteral("ExtItf"), QStringLiteral("COM%1").arg(i + 1),
               o.ExtraPortChecked(i) ? o.ExtraPortSpeed(i) : QString());
-    w.Real("NightVisionCoef", SettingsReal(o.NightVisionCoefText()), 1);
+    // The coefficient as the edit holds it once kept within its range.
+    w.Real("NightVisionCoef", s.NightVisionCoef, 1);
 
     const char* distance = s.DistanceFactor == 1.0 ? "M" : (s.DistanceFactor == 1.852 ? "KM" : "MT");
     w.Key("Units", "Distance", QLatin1String(distance));

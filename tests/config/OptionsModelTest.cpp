@@ -250,6 +250,15 @@ TEST_F(OptionsFixture, OkTakesThePortsOnlyWithTheInterfaceOn)
     EXPECT_EQ(Settings.PortTx, 65535);
     EXPECT_EQ(model->Memo3().join("|"), "TCP Srv close.|TCP Srv 6000 open...");
     EXPECT_EQ(Key("ExtItf", "PortRx", WorkingSettingsPath()), "6000");
+
+    // Without a server a port out of range is refused and reported too.
+    links.ServerExists = false;
+    messages.Clear();
+    model->UserSetText(C::Edit5, QStringLiteral("70000"));
+    model->Ok();
+    EXPECT_EQ(Settings.PortRx, 6000);
+    ASSERT_EQ(messages.Questions().size(), 1);
+    EXPECT_EQ(messages.Questions()[0].caption, "Erro");
 }
 
 TEST_F(OptionsFixture, SaveAsDefaultAnsweredNoLeavesTheDefaultsFile)
@@ -616,4 +625,92 @@ TEST_F(OptionsFixture, EnabledStatesFollowTheirControls)
     model->FillControls();
     EXPECT_TRUE(S(C::CheckBox13).Enabled);
     EXPECT_TRUE(model->VectorControlsEnabled());
+}
+
+TEST_F(OptionsFixture, ValuesTakenOnOkOrNextRunWaitForOk)
+{
+    struct Case
+    {
+        C control;
+        const char* text;  // null: a check box, ticked
+        const char* section;
+        const char* key;
+        const char* written;
+    };
+    const Case cases[] = {
+        {C::Edit6, "1", "Units", "DistancesDecPlaces", "1"},
+        {C::Edit3, "2", "Units", "CoordinatesDecPlaces", "2"},
+        {C::CheckBox23, nullptr, "Defaults", "ShowWptRadius", "Y"},
+        {C::CheckBox28, nullptr, "Defaults", "VectorTarget", "Y"},
+        {C::Edit5, "6000", "ExtItf", "PortRx", "6000"},
+        {C::Edit13, "6001", "ExtItf", "PortTx", "6001"},
+        {C::Memo1, "/opt/x", "ExtItf", "AppPath", "/opt/x"},
+        {C::AppGps, nullptr, "ExtItf", "StartApp", "Y"},
+        {C::CheckBox12, nullptr, "S57", "ActivateOnOpening", "Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ResetSettings(Settings);
+        Show(QStringLiteral("[ExtItf]\nEnabled=Y\n[Defaults]\nShowWptRadius=N\n"));
+        EXPECT_NE(OptionsModel::WhenApplied(c.control), AppliesWhen::AtOnce);
+        const QString file = WorkingSettingsPath();
+        SaveSettings(Parties(), file);
+        const QByteArray before = Bytes(file);
+        const SettingsRecord record = Settings;
+        if (c.text)
+            model->UserSetText(c.control, QLatin1String(c.text));
+        else
+            model->UserSetChecked(c.control, true);
+        EXPECT_TRUE(log.Calls.isEmpty());
+        EXPECT_EQ(Bytes(file), before);
+        if (OptionsModel::WhenApplied(c.control) == AppliesWhen::OnOk)
+            ExpectSameRecord(Settings, record);
+        model->Ok();
+        EXPECT_EQ(Key(c.section, c.key, file), c.written);
+    }
+}
+
+TEST_F(OptionsFixture, FirstShowingOfAnEmptyFile)
+{
+    Show(QString());
+    struct Shown
+    {
+        C control;
+        const char* text;
+    };
+    const Shown texts[] = {
+        {C::Edit6, "3"},         {C::Edit3, "3"},          {C::Edit2, "0.050 M"},   {C::Edit4, "0.050 M"},
+        {C::Edit20, "1.000 M"},  {C::Edit21, "5.0 min"},   {C::Edit22, "0.5 kts"},  {C::Edit24, "10.0 m"},
+        {C::Edit25, "0.00 m"},   {C::Edit7, "0 s"},        {C::Edit8, "5 °"},       {C::Edit9, "1.000 M"},
+        {C::Edit26, "1.000 M"},  {C::Edit27, "5 °"},       {C::Edit28, "1.000 M"},  {C::Edit29, "10.0 m"},
+        {C::Edit30, "10.0 m"},   {C::Edit31, "40 °"},      {C::Edit14, "10.0 m"},   {C::Edit15, "2.0 m"},
+        {C::Edit16, "5.0 m"},    {C::Edit17, "0.0 m"},     {C::Edit18, "1.00"},     {C::Edit35, "320"},
+        {C::Edit36, "240"},      {C::Edit32, "10"},        {C::Edit33, "4"},        {C::Edit10, "0 s"},
+        {C::Edit11, "0 °"},      {C::Edit1, "0.0° E"},     {C::Edit34, "0.8"},      {C::Edit19, "10"},
+        {C::Edit12, "0"},        {C::Edit5, "0"},          {C::Edit13, "0"},        {C::ComboBox1, "TCPIP"},
+        {C::ComboBox3, "4800"},  {C::ComboBox2, ""},       {C::ComboBox4, "4800"},
+    };
+    for (const Shown& s : texts)
+        EXPECT_EQ(S(s.control).Text, QString::fromUtf8(s.text)) << static_cast<int>(s.control);
+    for (C radio : {C::RadioButton1, C::RadioButton3, C::RadioButton5, C::RadioButton7, C::RadioButton10,
+                    C::RadioButton16})
+        EXPECT_TRUE(S(radio).Checked) << static_cast<int>(radio);
+    for (C box : {C::CheckBox4, C::CheckBox6, C::CheckBox8, C::CheckBox26, C::CheckBox21, C::CheckBox27,
+                  C::CheckBox13, C::CheckBox15, C::CheckBox18, C::CheckBox32, C::GpsWGS84})
+        EXPECT_TRUE(S(box).Checked) << static_cast<int>(box);
+    for (C box : {C::CheckBox2, C::CheckBox1, C::CheckBox9, C::CheckBox23, C::CheckBox20, C::courseSpeak,
+                  C::GPSTcpIp, C::CheckBox31, C::CheckBox24, C::NavEstim})
+        EXPECT_FALSE(S(box).Checked) << static_cast<int>(box);
+    EXPECT_EQ(S(C::Panel1).Value, 255);
+    EXPECT_EQ(S(C::UpDown3).Value, 8);
+}
+
+TEST_F(OptionsFixture, ClosingWithoutOkKeepsTheChangesForTheEndOfTheRun)
+{
+    Show(QString());
+    model->UserSelectRadio(C::RadioButton2);
+    EXPECT_EQ(Settings.DistanceUnitLabel, "km");
+    // The dialog is closed with its close box; the run ends.
+    SaveSettings(Parties(), WorkingSettingsPath());
+    EXPECT_EQ(Key("Units", "Distance", WorkingSettingsPath()), "KM");
 }
