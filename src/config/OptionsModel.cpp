@@ -292,7 +292,7 @@ void OptionsModel::LoadKeys()
     State(C::CheckBox26).Checked = SettingsYes(key("Chart", QStringLiteral("AlarmSound")));
     const bool useVdo = SettingsYes(key("AIS", QStringLiteral("UseVDO")));
     State(C::CheckBox24).Checked = useVdo;
-    services_.Links.SetUseVDO(useVdo);
+    services_.Ports.SetUseVDO(useVdo);
     State(C::Edit19).Text = key("AIS", QStringLiteral("AutoRemoveInterval"));
     State(C::CheckBox31).Checked = SettingsYes(key("USB", QStringLiteral("ActivateGarminUSB")));
     State(C::CheckBox12).Checked = SettingsYes(key("S57", QStringLiteral("ActivateOnOpening")));
@@ -685,7 +685,7 @@ void OptionsModel::RunHandler(C control)
         break;
     case C::AutoPilotGPSOnly: s.AutoPilotGPSOnly = Checked(control); break;
     case C::CheckBox30: ExtraPortsConfigChanged(); break;
-    case C::CheckBox24: services_.Links.SetUseVDO(Checked(control)); break;
+    case C::CheckBox24: services_.Ports.SetUseVDO(Checked(control)); break;
     case C::NavEstim: s.DR = Checked(control); break;
     case C::GpsWGS84: s.DatumWGS84 = Checked(control); break;
     case C::CheckBox31: GarminUsbChanged(); break;
@@ -903,12 +903,13 @@ void OptionsModel::GpsPortChanged()
     QString speed = Text(C::ComboBox3);
     if (speed.isEmpty())
         speed = QStringLiteral("4800");
+    services_.Ports.ClosePorts();
+    // A name longer than its field is refused, never cut into another port's.
     bool ok = port.size() <= kMaxPortChars;
     if (ok) {
         s.GpsSerialPort = port;
         s.GpsSerialSpeed = speed.left(kMaxPortChars);
-        services_.Links.ClosePorts();
-        ok = services_.Links.OpenPort(port, SettingsInteger(speed));
+        ok = services_.Ports.OpenPort(port, SettingsInteger(speed));
     }
     if (ok) {
         services_.Vessel.SetMode(4);
@@ -949,7 +950,7 @@ void OptionsModel::ReopenExtraPorts(bool clearFailed)
         const C box = Offset(C::COM1CheckBox, i);
         if (!Checked(box))
             continue;
-        if (services_.Links.OpenAuxPort(i, ExtraPortName(i), SettingsInteger(ExtraPortSpeed(i))))
+        if (services_.Ports.OpenAuxPort(i, ExtraPortName(i), SettingsInteger(ExtraPortSpeed(i))))
             continue;
         State(box).Checked = false;
         if (clearFailed)
@@ -966,8 +967,8 @@ void OptionsModel::ExtraPortClicked(int slot)
     if (Checked(box) && ExtraPortName(slot).compare(settings_.GpsSerialPort.toQString(), Qt::CaseInsensitive) == 0)
         State(box).Checked = false;
     for (int i = 0; i < kExtraPorts; ++i)
-        if (services_.Links.AuxPortOpen(i))
-            services_.Links.CloseAuxPort(i);
+        if (services_.Ports.AuxPortOpen(i))
+            services_.Ports.CloseAuxPort(i);
     ReopenExtraPorts(true);
 }
 
@@ -977,7 +978,7 @@ void OptionsModel::ExtraPortsConfigChanged()
     for (int i = 0; i < kExtraPorts; ++i) {
         const C box = Offset(C::COM1CheckBox, i);
         // An absent port stays reachable while it is checked, so it can be switched off.
-        const bool enabled = on && (services_.Links.PortExists(ExtraPortName(i)) || Checked(box));
+        const bool enabled = on && (services_.Ports.PortExists(ExtraPortName(i)) || Checked(box));
         State(box).Enabled = enabled;
         State(Offset(C::COM1ComboBox, i)).Enabled = enabled;
     }

@@ -96,6 +96,7 @@ public:
     // The collaborators outside the dialog. None is owned.
     struct Services
     {
+        InputPorts& Ports;
         InstrumentLinks& Links;
         VectorChartPort& VectorCharts;
         ShellActions& Shell;

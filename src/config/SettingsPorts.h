@@ -101,13 +101,11 @@ public:
     virtual void SetTargetsShowName(bool on) = 0;
 };
 
-// The instrument links: the NMEA input's ports, the autopilot output, the
-// Garmin USB position stream, the external-interface server and the two
-// instrument windows the dialog opens.
-class InstrumentLinks
+// The NMEA input's ports: the GPS port and the extra input ports.
+class InputPorts
 {
 public:
-    virtual ~InstrumentLinks() = default;
+    virtual ~InputPorts() = default;
     // The GPS port and every extra port close.
     virtual void ClosePorts() = 0;
     // Opens the GPS port; a name that is no serial port opens nothing and succeeds.
@@ -120,6 +118,15 @@ public:
     virtual bool PortExists(const QString& port) const = 0;
     // The NMEA input takes the own position from AIS own-ship reports.
     virtual void SetUseVDO(bool on) = 0;
+};
+
+// The other instrument links: the autopilot output, the Garmin USB position
+// stream, the external-interface server and the two instrument windows the
+// dialog opens.
+class InstrumentLinks
+{
+public:
+    virtual ~InstrumentLinks() = default;
 
     virtual void AutoPilotClose() = 0;
     virtual bool AutoPilotOpen(const QString& port, const QString& speed) = 0;

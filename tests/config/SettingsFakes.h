@@ -134,7 +134,7 @@ private:
     SettingsRecord& s_;
 };
 
-class FakeLinks final : public InstrumentLinks
+class FakeLinks final : public InputPorts, public InstrumentLinks
 {
 public:
     explicit FakeLinks(CallLog& log) : log_(log) {}

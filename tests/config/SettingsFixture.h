@@ -53,7 +53,7 @@ protected:
     void MakeModel()
     {
         model = std::make_unique<OptionsModel>(
-            Settings, OptionsModel::Services{links, vectorCharts, shell, vessel}, ClassItems(),
+            Settings, OptionsModel::Services{links, links, vectorCharts, shell, vessel}, ClassItems(),
             WorkingSettingsPath());
         model->SetSaver([this](const QString& file) { SaveSettings(Parties(), file); });
     }
