@@ -225,7 +225,6 @@ private:
     void CourseSpeakChanged();
     void BlackBoxChanged();
     void NightCoefChanged();
-    void VectorDisplayChanged(OptionsControl control);
     void PaletteChanged(int scheme);
     void DistanceUnitChanged(int which);
     void SpeedUnitChanged(int which);
