@@ -46,11 +46,11 @@ QString Acronym(const QString& item)
     return blank < 0 ? head : head.left(blank);
 }
 
-std::int32_t AbsInt(const QString& text)
+// Tenths of the night-vision coefficient within the up-down's range.
+int NightTenths(double coefficient)
 {
-    const std::int32_t v = SettingsInteger(text);
-    return v == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
-                                                         : std::abs(v);
+    const double tenths = std::floor(std::clamp(coefficient, 0.0, 1.0) * 10.0 + 1e-6);
+    return std::clamp(static_cast<int>(tenths), kMinNightTenths, kMaxNightTenths);
 }
 
 QString WithUnit(double value, int decimals, const char* unit)
@@ -315,14 +315,15 @@ void OptionsModel::LoadKeys()
 
     // The coefficient within its up-down's range, so palette bytes never wrap.
     const SettingsKeyText coef = ReadSettingsKey(QStringLiteral("Chart"), QStringLiteral("NightVisionCoef"), file);
-    const int tenths = static_cast<int>(std::floor(settings_.NightVisionCoef * 10.0 + 1e-6));
-    if (tenths < kMinNightTenths || tenths > kMaxNightTenths) {
-        settings_.NightVisionCoef = static_cast<float>(std::clamp(tenths, kMinNightTenths, kMaxNightTenths)) / 10.0f;
-        State(C::Edit34).Text = SettingsFixed(settings_.NightVisionCoef, 1);
+    const double value = settings_.NightVisionCoef;
+    const double kept = std::clamp(value, kMinNightTenths / 10.0, kMaxNightTenths / 10.0);
+    if (kept != value) {
+        settings_.NightVisionCoef = static_cast<float>(kept);
+        State(C::Edit34).Text = SettingsFixed(kept, 1);
     } else {
-        State(C::Edit34).Text = coef.Text.isEmpty() ? SettingsFixed(settings_.NightVisionCoef, 1) : coef.Text;
+        State(C::Edit34).Text = coef.Text.isEmpty() ? SettingsFixed(value, 1) : coef.Text;
     }
-    State(C::UpDown3).Value = std::clamp(tenths, kMinNightTenths, kMaxNightTenths);
+    State(C::UpDown3).Value = NightTenths(kept);
 }
 
 void OptionsModel::ApplyLoadRules()
@@ -680,7 +681,7 @@ void OptionsModel::RunHandler(C control)
     case C::ComboBox4: AutoPilotPortChanged(); break;
     case C::Edit12:
         s.AutoPilotTimer = static_cast<std::int32_t>(
-            std::min<long long>(static_cast<long long>(AbsInt(Text(control))) * 1000,
+            std::min<long long>(static_cast<long long>(SettingsAbsoluteInteger(Text(control))) * 1000,
                                 std::numeric_limits<std::int32_t>::max()));
         break;
     case C::AutoPilotGPSOnly: s.AutoPilotGPSOnly = Checked(control); break;
@@ -760,8 +761,8 @@ void OptionsModel::CourseSpeakChanged()
     const bool on = Checked(C::courseSpeak);
     State(C::Edit10).Enabled = on;
     State(C::Edit11).Enabled = on;
-    settings_.SpeakInterval = on ? AbsInt(Text(C::Edit10)) : 0;
-    settings_.CourseDeviaSpeak = AbsInt(Text(C::Edit11));
+    settings_.SpeakInterval = on ? SettingsAbsoluteInteger(Text(C::Edit10)) : 0;
+    settings_.CourseDeviaSpeak = SettingsAbsoluteInteger(Text(C::Edit11));
 }
 
 void OptionsModel::BlackBoxChanged()
@@ -792,10 +793,9 @@ void OptionsModel::NightCoefChanged()
 {
     const double v = SettingsReal(Text(C::Edit34));
     // Within the up-down's range: a larger factor would wrap the palette bytes.
-    const int tenths = std::clamp(static_cast<int>(std::floor(v * 10.0 + 1e-6)), kMinNightTenths, kMaxNightTenths);
     const double coef = std::clamp(v, kMinNightTenths / 10.0, kMaxNightTenths / 10.0);
     settings_.NightVisionCoef = static_cast<float>(coef);
-    State(C::UpDown3).Value = tenths;
+    State(C::UpDown3).Value = NightTenths(coef);
     if (canvas_) {
         canvas_->ForceRender();
         canvas_->FreeTileCache();
@@ -1041,7 +1041,7 @@ void OptionsModel::ReportPortRefused(int port)
 
 void OptionsModel::RestartServer()
 {
-    ListenOn(AbsInt(Text(C::Edit5)));
+    ListenOn(SettingsAbsoluteInteger(Text(C::Edit5)));
 }
 
 void OptionsModel::TestNmea()
@@ -1070,14 +1070,14 @@ void OptionsModel::Ok()
     s.ShowTargetName = Checked(C::CheckBox27);
     s.VectorTarget = Checked(C::CheckBox28);
     if (Control(C::Edit6).Edited)
-        s.DistancesDecPlaces = std::clamp(AbsInt(Text(C::Edit6)), 0, kMaxDistanceDecimals);
+        s.DistancesDecPlaces = std::clamp(SettingsAbsoluteInteger(Text(C::Edit6)), 0, kMaxDistanceDecimals);
     if (Control(C::Edit3).Edited)
-        s.CoordinatesDecPlaces = std::clamp(AbsInt(Text(C::Edit3)), 0, kMaxCoordinatesDecPlaces);
+        s.CoordinatesDecPlaces = std::clamp(SettingsAbsoluteInteger(Text(C::Edit3)), 0, kMaxCoordinatesDecPlaces);
     s.CoordinateFormat = Checked(C::RadioButton7) ? 0 : 1;
     BuildEditMasks(s);
 
     if (Checked(C::GPSTcpIp)) {
-        const int port = AbsInt(Text(C::Edit5));
+        const int port = SettingsAbsoluteInteger(Text(C::Edit5));
         if (services_.Links.ExtItfServerExists()) {
             ListenOn(port);
         } else if (Control(C::Edit5).Edited) {
@@ -1087,7 +1087,7 @@ void OptionsModel::Ok()
                 ReportPortRefused(port);
         }
         if (Control(C::Edit13).Edited)
-            s.PortTx = std::clamp(AbsInt(Text(C::Edit13)), kMinPort, kMaxPort);
+            s.PortTx = std::clamp(SettingsAbsoluteInteger(Text(C::Edit13)), kMinPort, kMaxPort);
     }
     if (saver_)
         saver_(workingFile_);

@@ -75,7 +75,7 @@ void LoadVessel(OwnVesselSettings& vessel, const QString& file)
     vessel.SetSymbolZoom(SettingsReal(key("ScaleFactor")));
     const QString mode = key("Mode");
     if (!mode.isEmpty())
-        vessel.SetMode(std::abs(SettingsInteger(mode)));
+        vessel.SetMode(SettingsAbsoluteInteger(mode));
     vessel.SetContact(key("Contact"));
     vessel.SetOrientedSymbol(SettingsYes(key("OrientedSymbol"), true));
     vessel.SetProtectedSymbol(SettingsYes(key("ProtectedSymbol"), true));

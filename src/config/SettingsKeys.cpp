@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,12 +21,6 @@ std::int32_t Saturated(long long v)
     constexpr long long lo = std::numeric_limits<std::int32_t>::min();
     constexpr long long hi = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
-}
-
-std::int32_t AbsoluteOf(std::int32_t v)
-{
-    return v == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
-                                                         : (v < 0 ? -v : v);
 }
 
 QString LabelText(int id, std::string_view fallback)
@@ -47,12 +42,16 @@ void StoreText(const SettingsField& field, const SettingsFieldRef& ref, const QS
             } else if constexpr (std::is_same_v<Target, std::int32_t*>) {
                 std::int32_t v = SettingsInteger(text);
                 if (field.Rule == SettingsRule::Absolute)
-                    v = AbsoluteOf(v);
+                    v = SettingsAbsolute(v);
                 else if (field.Rule == SettingsRule::SecondsToMs)
-                    v = Saturated(static_cast<long long>(AbsoluteOf(v)) * 1000);
+                    v = Saturated(static_cast<long long>(SettingsAbsolute(v)) * 1000);
                 *target = v;
             } else if constexpr (std::is_same_v<Target, float*> || std::is_same_v<Target, double*>) {
                 double v = SettingsReal(text);
+                if constexpr (std::is_same_v<Target, float*>) {
+                    constexpr double largest = std::numeric_limits<float>::max();
+                    v = std::clamp(v, -largest, largest);
+                }
                 if (field.Rule == SettingsRule::Absolute)
                     v = std::fabs(v);
                 else if (field.Rule == SettingsRule::DisplayDistance && record.DistanceFactor != 0.0)
@@ -66,6 +65,13 @@ void StoreText(const SettingsField& field, const SettingsFieldRef& ref, const QS
 }
 
 } // namespace
+
+std::int32_t SettingsAbsolute(std::int32_t value)
+{
+    if (value == std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::max();
+    return value < 0 ? -value : value;
+}
 
 bool SettingsYes(const QString& text, bool upperCaseOnly)
 {

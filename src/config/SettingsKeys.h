@@ -16,6 +16,13 @@
 bool SettingsYes(const QString& text, bool upperCaseOnly = false);
 std::int32_t SettingsInteger(const QString& text);
 double SettingsReal(const QString& text);
+// The absolute value of an integer, saturated (the most negative int32 has none).
+std::int32_t SettingsAbsolute(std::int32_t value);
+// The absolute integer of a text.
+inline std::int32_t SettingsAbsoluteInteger(const QString& text)
+{
+    return SettingsAbsolute(SettingsInteger(text));
+}
 // Written yes/no.
 QString SettingsYesNo(bool yes);
 // A real written with a number of decimals ("%f" is 6).

@@ -281,6 +281,18 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
              EXPECT_FLOAT_EQ(s.NightVisionCoef, 0.9f);
              EXPECT_EQ(self(f).Model().NightVisionCoefText(), "0.9");
          }},
+        {"night coefficient beyond any number", "[Chart]\nNightVisionCoef=1e300\n",
+         [self](auto& f, const SettingsRecord& s) {
+             EXPECT_FLOAT_EQ(s.NightVisionCoef, 0.9f);
+             EXPECT_EQ(self(f).Model().Control(OptionsControl::UpDown3).Value, 9);
+         }},
+        {"night coefficient below its range", "[Chart]\nNightVisionCoef=-3\n",
+         [self](auto& f, const SettingsRecord& s) {
+             EXPECT_FLOAT_EQ(s.NightVisionCoef, 0.1f);
+             EXPECT_EQ(self(f).Model().NightVisionCoefText(), "0.1");
+         }},
+        {"a mode beyond the integers", "[Vessel]\nMode=-99999999999\n",
+         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().ModeValue, 2147483647); }},
         {"distance decimals clamped", "[Units]\nDistancesDecPlaces=300\nCoordinatesDecPlaces=-4\n",
          [](auto&, const SettingsRecord& s) {
              EXPECT_EQ(s.DistancesDecPlaces, 9);
