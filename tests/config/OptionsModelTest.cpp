@@ -404,7 +404,7 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
              l.Present.insert("COM2");
              m.UserSetChecked(static_cast<C>(static_cast<int>(C::COM1CheckBox) + 6), true);
          },
-         [this](const M& m, const QStringList& calls, auto&) {
+         [](const M& m, const QStringList& calls, auto&) {
              EXPECT_TRUE(m.ExtraPortChecked(1));
              EXPECT_FALSE(m.ExtraPortChecked(6));
              EXPECT_TRUE(calls.contains("OpenAuxPort 1 COM2 9600"));
@@ -441,7 +441,7 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
              m.UserSetText(C::Edit9, "1.852 km");
              m.UserSetChecked(C::CheckBox20, true);
          },
-         [this](const M& m, const QStringList& calls, auto&) {
+         [](const M& m, const QStringList& calls, auto&) {
              EXPECT_EQ(Key("BlackBox", "DeltaDistance", WorkingSettingsPath()), "1.000000");
              EXPECT_EQ(Key("BlackBox", "Logic", WorkingSettingsPath()), "OR");
              EXPECT_TRUE(calls.contains("StartBlackBox"));
