@@ -53,7 +53,9 @@ const SettingsField kFields[] = {
     {SETTINGS_FIELD(CutSpeed), Opt, "Defaults"sv, "CutSpeed"sv, 0.5, 0.5, Plain},
     {SETTINGS_FIELD(MinDepth), Opt, "Defaults"sv, "MinDepth"sv, 10.0, 10.0, Plain},
     {SETTINGS_FIELD(DepthOffset), Opt, "Defaults"sv, "DepthOffset"sv, 0.0, 0.0, Plain},
-    {SETTINGS_FIELD(FontHeight), Opt, "Defaults"sv, "FontHeight"sv, std::int32_t{16}, std::int32_t{-16}, Abs},
+    // A present but empty FontHeight reads as 16, not the preset -16: the key
+    // is read as its absolute value, so -16 would not survive a save and load.
+    {SETTINGS_FIELD(FontHeight), Opt, "Defaults"sv, "FontHeight"sv, std::int32_t{16}, std::int32_t{16}, Abs},
     {SETTINGS_FIELD(IcnSymbolZoom), Opt, "Defaults"sv, "IcnSymbolZoom"sv, 1.0, 1.0, Abs},
     // ---- coordinates
     {SETTINGS_FIELD(CoordinateFormat), Opt, "Units"sv, "Coordinates"sv, std::int32_t{0}, std::int32_t{0}, SettingsRule::UnitName},
@@ -169,6 +171,34 @@ const SettingsPreset kPresets[] = {
 
 #undef SETTINGS_FIELD
 
+const SettingsOutsideKey kOutsideKeys[] = {
+    {"Timers"sv, "UpdateTimer"sv, "1000"sv, "1000"sv},
+    {"Buttons"sv, "Small"sv, "N"sv, ""sv},
+    {"Vessel"sv, "Mode"sv, ""sv, ""sv},
+    {"Vessel"sv, "Contact"sv, ""sv, ""sv},
+    {"Vessel"sv, "OrientedSymbol"sv, "Y"sv, ""sv},
+    {"Vessel"sv, "ProtectedSymbol"sv, ""sv, ""sv},
+    // An empty zoom would make the own ship invisible: it reads as 1.
+    {"Vessel"sv, "ScaleFactor"sv, "1.0"sv, "1.0"sv},
+    {"Vessel"sv, "VectorWidthMeters"sv, ""sv, ""sv},
+    {"Vessel"sv, "VectorHeightMeters"sv, ""sv, ""sv},
+    {"Vessel"sv, "AntenaOffsetX"sv, ""sv, ""sv},
+    {"Vessel"sv, "AntenaOffsetY"sv, ""sv, ""sv},
+    {"Vessel"sv, "Latitude"sv, ""sv, ""sv},
+    {"Vessel"sv, "Longitude"sv, ""sv, ""sv},
+    {"Chart"sv, "Alarms"sv, "N"sv, ""sv},
+    {"Chart"sv, "AlarmSound"sv, "Y"sv, ""sv},
+    {"AIS"sv, "UseVDO"sv, "N"sv, ""sv},
+    {"AIS"sv, "AutoRemoveInterval"sv, "10"sv, ""sv},
+    {"USB"sv, "ActivateGarminUSB"sv, "N"sv, ""sv},
+    {"S57"sv, "ActivateOnOpening"sv, "N"sv, ""sv},
+    {"AutoPilot"sv, "APB"sv, "Y"sv, ""sv},
+    {"AutoPilot"sv, "RMB"sv, "Y"sv, ""sv},
+    {"AutoPilot"sv, "VTG"sv, "Y"sv, ""sv},
+    {"AutoPilot"sv, "GLL"sv, "Y"sv, ""sv},
+    {"AutoPilot"sv, "RMC"sv, "N"sv, ""sv},
+};
+
 bool SameText(std::string_view a, std::string_view b)
 {
     return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
@@ -188,6 +218,19 @@ const SettingsField* FindSettingsField(std::string_view name)
     const auto it = std::find_if(std::begin(kFields), std::end(kFields),
                                  [name](const SettingsField& f) { return f.Name == name; });
     return it == std::end(kFields) ? nullptr : &*it;
+}
+
+std::span<const SettingsOutsideKey> OutsideSettingsKeys()
+{
+    return kOutsideKeys;
+}
+
+const SettingsOutsideKey* FindOutsideSettingsKey(std::string_view section, std::string_view key)
+{
+    for (const SettingsOutsideKey& row : kOutsideKeys)
+        if (SameText(row.Section, section) && SameText(row.Key, key))
+            return &row;
+    return nullptr;
 }
 
 std::span<const SettingsPreset> OptionPresets()

@@ -84,6 +84,23 @@ void ApplyOptionPresets(SettingsRecord& settings);
 // presets applied, every field at its default, the edit masks built.
 void FillSettingsDefaults(SettingsRecord& settings);
 
+// A key of the settings file that the record does not hold (the main
+// window's, the own ship's, the options dialog's own controls'): its texts
+// when missing and when present but empty. Folder keys and the instrument
+// windows' geometry have defaults computed from the program folder and the
+// screen, and are not listed.
+struct SettingsOutsideKey
+{
+    std::string_view Section;
+    std::string_view Key;
+    std::string_view Default;  // when the key is missing
+    std::string_view Empty;    // when the key is present with an empty value
+};
+std::span<const SettingsOutsideKey> OutsideSettingsKeys();
+// The row of that key (names compared without regard to case), or nullptr:
+// a key not listed is empty when missing.
+const SettingsOutsideKey* FindOutsideSettingsKey(std::string_view section, std::string_view key);
+
 // A display unit derived from a unit name of the settings file.
 struct DisplayUnit
 {

@@ -67,7 +67,9 @@ const ExpectedRow kExpected[] = {
     {"CutSpeed", "double", "[Defaults] CutSpeed", "0.5", ""},
     {"MinDepth", "double", "[Defaults] MinDepth", "10.0", ""},
     {"DepthOffset", "double", "[Defaults] DepthOffset", "0.0", ""},
-    {"FontHeight", "int32", "[Defaults] FontHeight", "16", "-16"},
+    // An empty key reads as 16, not -16: the key is read as its absolute
+    // value, so -16 would not come back from the file it is written to.
+    {"FontHeight", "int32", "[Defaults] FontHeight", "16", "16"},
     {"IcnSymbolZoom", "double", "[Defaults] IcnSymbolZoom", "1.00", ""},
     {"CoordinateFormat", "int32", "[Units] Coordinates", "0", ""},
     {"CoordinatesDecPlaces", "int32", "[Units] CoordinatesDecPlaces", "3", ""},

@@ -1,0 +1,34 @@
+#include "config/EditMask.h"
+
+#include <QStringList>
+
+QString EditMaskValue(const QString& mask, const QString& shown)
+{
+    const QStringList parts = mask.split(QLatin1Char(';'));
+    const QString pattern = parts.value(0);
+    const bool keepLiterals = parts.size() > 1 && parts[1] != QLatin1String("0");
+    const QChar blank = parts.size() > 2 && !parts[2].isEmpty() ? parts[2].front() : QLatin1Char('_');
+
+    QString value;
+    bool upper = false;
+    qsizetype at = 0;
+    for (const QChar m : pattern) {
+        if (m == QLatin1Char('>')) {
+            upper = true;
+            continue;
+        }
+        if (at >= shown.size())
+            break;
+        const QChar c = shown[at++];
+        const bool input = m == QLatin1Char('0') || m == QLatin1Char('L');
+        if (!input) {
+            if (keepLiterals)
+                value += m;
+            continue;
+        }
+        if (c == blank || c == QLatin1Char(' '))
+            continue;
+        value += upper ? c.toUpper() : c;
+    }
+    return value;
+}

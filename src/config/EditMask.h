@@ -1,0 +1,13 @@
+#pragma once
+// The coordinate edits' input masks as the settings record keeps them
+// (">00°00.000' L;0;_"): ">" upper-cases what follows, "0" is a digit, "L" a
+// letter, any other character a literal; after the first ';' a "0" keeps the
+// literals out of the edit's value and the last character is the blank.
+// The value of an edit is what the compact coordinate parser reads.
+#include <QString>
+
+// The value of a text shown in an edit with this mask: the characters typed
+// at the input positions (upper-cased after ">"), the literals left out when
+// the mask says so. Positions the text does not reach, or holds the blank
+// at, are left out.
+QString EditMaskValue(const QString& mask, const QString& shown);
