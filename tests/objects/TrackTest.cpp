@@ -258,6 +258,28 @@ TEST(TrackFile, ReaderTakesWhatWritersLeave)
     EXPECT_FALSE(missing.LoadFromFile(dir.filePath("none.trk")));
 }
 
+TEST(TrackFile, LongBodiesAreCutAndLogged)
+{
+    DefaultObjectSettings settings;
+    QTemporaryDir dir;
+    TestLog log(dir.path());
+    const QString path = dir.filePath("long.trk");
+    Track t(path);
+    const QString body = "01022024,030405,2230500S,04310250W,5.00,045," + QString(300, 'x') + "\r\nG,forged";
+    EXPECT_TRUE(t.AppendRecord('U', body, true));
+    EXPECT_TRUE(t.AppendRecord('U', body, true));
+    ASSERT_EQ(t.RecordCount(), 2);
+    // the first keeps room for its style fields
+    EXPECT_EQ(t.RecordAt(0).size(), Track::MaxRecordText);
+    EXPECT_TRUE(t.RecordAt(0).endsWith(",255000000,0,1"));
+    EXPECT_EQ(t.RecordAt(1).size(), Track::MaxRecordText);
+    double lat = 0, lon = 0;
+    EXPECT_TRUE(t.GetPoint(1, lat, lon));
+    t.CloseFile();
+    EXPECT_EQ(Lines(path).size(), 2); // a line break of the body never makes a record of its own
+    EXPECT_TRUE(log.Text().contains("long.trk"));
+}
+
 TEST(TrackFile, ShownRecords)
 {
     Track t;

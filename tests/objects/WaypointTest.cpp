@@ -1,4 +1,6 @@
 #include "objects/GarminSymbols.h"
+#include "objects/ObjectDialogs.h"
+#include "objects/Track.h"
 #include "objects/ObjectFiles.h"
 #include "objects/Waypoint.h"
 
@@ -237,4 +239,38 @@ TEST(Waypoint, NewWaypointsTakeTheSettings)
     ASSERT_TRUE(w.GetPositionDegrees(lat, lon));
     EXPECT_DOUBLE_EQ(lat, 89.9);
     EXPECT_FALSE(w.EditProperties(0)); // no dialogs installed
+}
+
+namespace {
+
+struct DialogsSpy : ObjectDialogs {
+    bool answer = true;
+    int trackIndex = -2;
+    bool EditWaypoint(WayPoint&) override { return answer; }
+    bool EditTrack(Track&, int pointIndex) override
+    {
+        trackIndex = pointIndex;
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(ObjectDialogs, PropertiesOpenThroughTheInstalledDialogs)
+{
+    DefaultObjectSettings settings;
+    QTemporaryDir dir;
+    DialogsSpy spy;
+    ObjectDialogs* previous = SetObjectDialogs(&spy);
+    WayPoint w(1, 2, 2, QStringLiteral("w"));
+    ASSERT_TRUE(w.SaveToFile(dir.filePath(QStringLiteral("w.wpt"))));
+    EXPECT_TRUE(w.EditProperties(0));
+    EXPECT_FALSE(w.IsSaved()); // whatever the outcome
+    spy.answer = false;
+    EXPECT_FALSE(w.EditProperties(0));
+    Track t;
+    EXPECT_FALSE(t.EditProperties(-1));
+    EXPECT_EQ(spy.trackIndex, -1);
+    SetObjectDialogs(previous);
+    EXPECT_FALSE(t.EditProperties(3));
 }
