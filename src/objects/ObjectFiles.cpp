@@ -15,7 +15,7 @@ QString ObjectFileStem(const QString& name)
     QString stem = name;
     Utilities().CleanFileName(stem);
     // A character Windows-1252 cannot hold comes back from the file layer as '?'.
-    stem.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate(); });
+    stem.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.isSurrogate(); });
     QString kept;
     kept.reserve(stem.size());
     for (QChar c : stem)

@@ -509,7 +509,7 @@ void Track::MirrorRecord(const QString& fileName, const QByteArray& line)
         name = fileName;
     if (!mirror)
         mirror = std::make_unique<TrackMirror>();
-    mirror->Append(ResolvePath(NormalizeSeparators(mirrorDir) + QLatin1Char('/') + name), line);
+    mirror->Append(NormalizeSeparators(mirrorDir) + QLatin1Char('/') + name, line);
 }
 
 void Track::WaitForMirror()

@@ -1,6 +1,7 @@
 #include "objects/TrackMirror.h"
 
 #include "platform/FdWrite.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <condition_variable>
@@ -15,7 +16,7 @@ struct TrackMirror::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<std::pair<QByteArray, QByteArray>> queue; // encoded path, line
+    std::deque<std::pair<QString, QByteArray>> queue; // path, line
     bool busy = false;
     bool stopping = false;
     bool running = false;
@@ -23,9 +24,11 @@ struct TrackMirror::Shared {
 
 namespace {
 
-void AppendTo(const QByteArray& path, const QByteArray& line)
+void AppendTo(const QString& path, const QByteArray& line)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // found on disk here, not by the caller: a dead mount may hang any look at it
+    const QByteArray name = QFile::encodeName(ResolvePath(path));
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     WriteFully(fd, line.constData(), line.size());
@@ -46,7 +49,7 @@ TrackMirror::~TrackMirror()
 void TrackMirror::Append(const QString& path, const QByteArray& line)
 {
     std::lock_guard lock(shared_->mutex);
-    shared_->queue.emplace_back(QFile::encodeName(path), line);
+    shared_->queue.emplace_back(path, line);
     if (!shared_->running) {
         shared_->running = true;
         // the worker holds the shared state, so it may outlive this object

@@ -16,7 +16,8 @@ public:
     TrackMirror(const TrackMirror&) = delete;
     TrackMirror& operator=(const TrackMirror&) = delete;
 
-    // Queues a line for the end of the file at path (created when missing).
+    // Queues a line for the end of the file at path (created when missing; the
+    // path is found on disk, either separator and any letter case, by the worker).
     void Append(const QString& path, const QByteArray& line);
     // Waits until every queued line has been handled.
     void WaitIdle();

@@ -45,6 +45,7 @@ TEST(ObjectFileNames, StemsAreVisibleAndWritable)
         {QStringLiteral("Ilha Grande"), QStringLiteral("Ilha Grande")},
         {QStringLiteral("a/b\\c*d?e<f>g|h:i\"j"), QStringLiteral("abcdefghij")},
         {QStringLiteral("tab\there\r\n"), QStringLiteral("tabhere")},
+        {QStringLiteral("c1\u0085\u0081\u007F!"), QStringLiteral("c1!")},
         {QStringLiteral("São João €"), QStringLiteral("São João €")},
         {QStringLiteral("a\u4E2Db\U0001F600c"), QStringLiteral("abc")},
         {QString(), QStringLiteral("_")},
