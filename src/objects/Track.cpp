@@ -386,7 +386,10 @@ bool Track::OpenForAppend(const QString& path, ExclusiveFile::Disposition dispos
 
 void Track::ReportMissedLine(const char* why)
 {
-    WriteLog("Rastro %s: registro não gravado no arquivo (%s)", GetFileName().toUtf8().constData(), why);
+    // once until the file takes lines again, not once a second
+    if (!linesMissed)
+        WriteLog("Rastro %s: registro não gravado no arquivo (%s)", GetFileName().toUtf8().constData(), why);
+    linesMissed = true;
 }
 
 bool Track::WriteLine(const QByteArray& line)
@@ -410,8 +413,12 @@ bool Track::WriteLine(const QByteArray& line)
         if (::fstat(fd, &st) == 0 && st.st_nlink == 0)
             why = "arquivo apagado";
     }
-    if (!why)
+    if (!why) {
+        if (linesMissed)
+            WriteLog("Rastro %s: gravação no arquivo retomada", GetFileName().toUtf8().constData());
+        linesMissed = false;
         return true;
+    }
     ReportMissedLine(why);
     file.Close(); // the next record opens the file again, or creates it anew
     return false;

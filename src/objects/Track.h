@@ -148,6 +148,7 @@ private:
     std::vector<TrackRecord> records;
     ExclusiveFile file;
     bool recording = false; // opened for recording and not closed: a lost file is opened again
+    bool linesMissed = false; // the last line did not reach the file (and that was logged)
     bool andLogic = false;
     int32_t shownCount = 100;
     bool fileOnly = false;

@@ -444,12 +444,13 @@ TEST_F(RecordingToAFile, DeletedFileIsReportedAndMadeAgain)
     // the line goes into the deleted file: not written
     recorder.OfferRecord(-2, 'G', -22.5, -43.1, 0, "", "", 0, 0, " ");
     EXPECT_EQ(spy.told, 1);
-    EXPECT_TRUE(log.Text().contains("d.trk")) << log.Text().toStdString();
+    EXPECT_EQ(log.Text().count("d.trk"), 1) << log.Text().toStdString();
     // the next one makes the file again
     recorder.OfferRecord(-2, 'G', -22.5, -43.1, 0, "", "", 0, 0, " ");
     EXPECT_EQ(spy.told, 1);
     EXPECT_TRUE(t->AppendRecord('G', kExample, true));
     EXPECT_EQ(Lines(path).size(), 2);
+    EXPECT_EQ(log.Text().count("d.trk"), 2); // and once that it goes on
     recorder.Detach();
     EXPECT_FALSE(t->IsActive());
     EXPECT_FALSE(t->HasOpenFile());
@@ -476,7 +477,7 @@ TEST_F(RecordingToAFile, FullFileIsReportedAndRecordingResumes)
     EXPECT_FALSE(fullWrite);
     EXPECT_EQ(spy.told, 1);
     EXPECT_EQ(QFileInfo(path).size(), size); // no piece of a line left behind
-    EXPECT_TRUE(log.Text().contains("f.trk"));
+    EXPECT_EQ(log.Text().count("f.trk"), 1); // two lines missed, one log line
     EXPECT_TRUE(t->AppendRecord('G', kExample, true));
     recorder.Detach();
     EXPECT_EQ(Lines(path).size(), 61);
