@@ -8,6 +8,7 @@
 #include "ObjectsFixture.h"
 #include "PictureCheck.h"
 #include "platform/DeviceContext.h"
+#include "platform/RecordingDeviceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,62 @@ TEST(ObjectPictures, TrackMarkersAndStyleChange)
     EXPECT_TRUE(Near(dc.Image()->pixelColor(140, 35), QColor(200, 0, 0)) ||
                 Near(dc.Image()->pixelColor(140, 34), QColor(200, 0, 0)));
     EXPECT_TRUE(testsupport::SamePicture(*dc.Image(), QStringLiteral("objects_track"), kTolerance, kBudget));
+}
+
+TEST(ObjectDrawing, TrackMarkersFollowThePenAndSkipRepeatedPixels)
+{
+    DefaultObjectSettings settings;
+    RecordingDeviceContext dc(100, 100);
+    Track t;
+    t.SetHasDepth(false);
+    t.AppendRecord('G', "01022024,030405,2230500S,04310250W,5.00,045, ,000000255,0,1", false);
+    t.AppendRecord('G', "01022024,030405,2230500S,04310250W,5.00,045, ", false);
+    t.AppendRecord('G', "01022024,030405,2230500S,04310250W,5.00,045, ,255000000,0,2", false);
+    const QPoint points[] = {{20, 20}, {20, 20}, {60, 20}};
+    EXPECT_TRUE(t.DrawShape(dc, points, 3, 0, 0, 99, 99));
+    std::vector<DrawCall> squares;
+    int lines = 0;
+    for (const DrawCall& c : dc.Calls()) {
+        if (c.kind == DrawCall::Rectangle)
+            squares.push_back(c);
+        lines += c.kind == DrawCall::Line;
+    }
+    // the repeated pixel gets neither marker nor segment
+    ASSERT_EQ(squares.size(), 2u);
+    EXPECT_EQ(lines, 1);
+    // width 1: 3 pixels about the point; width 2: 5
+    EXPECT_EQ(squares[0].points, (std::vector<QPoint>{{17, 17}, {23, 23}}));
+    EXPECT_EQ(squares[0].pen.colour, QColor(0, 0, 255));
+    EXPECT_EQ(squares[1].points, (std::vector<QPoint>{{55, 15}, {65, 25}}));
+    EXPECT_EQ(squares[1].pen.width, 2);
+    // the symbol is the first shown record's marker in its style
+    dc.ClearCalls();
+    t.SetShownCount(1);
+    EXPECT_TRUE(t.DrawSymbol(dc, 40, 40, 0, 0, 99, 99, 0, 0));
+    ASSERT_EQ(dc.Calls().size(), 1u);
+    EXPECT_EQ(dc.Calls()[0].points, (std::vector<QPoint>{{35, 35}, {45, 45}}));
+    EXPECT_EQ(dc.Calls()[0].pen.colour, QColor(255, 0, 0));
+    // outside the clip rectangle nothing
+    dc.ClearCalls();
+    const QPoint far[] = {{500, 500}, {600, 600}};
+    EXPECT_TRUE(t.DrawShape(dc, far, 2, 0, 0, 99, 99));
+    EXPECT_TRUE(dc.Calls().empty());
+}
+
+TEST(ObjectDrawing, UnknownGarminCodeDrawsTheNameOnly)
+{
+    DefaultObjectSettings settings;
+    RecordingDeviceContext dc(100, 100);
+    WayPoint w(0, 0, 2, QStringLiteral("N"));
+    w.externalSymbol = 20;
+    EXPECT_FALSE(w.DrawSymbol(dc, 40, 40, 0, 0, 99, 99, 0, 0));
+    ASSERT_EQ(dc.Calls().size(), 1u);
+    EXPECT_EQ(dc.Calls()[0].kind, DrawCall::Text);
+    EXPECT_EQ(dc.Calls()[0].points.front(), QPoint(50, 29));
+    dc.ClearCalls();
+    w.SetSymbolHidden(true);
+    EXPECT_TRUE(w.DrawSymbol(dc, 40, 40, 0, 0, 99, 99, 0, 0));
+    w.SetSymbolHidden(false);
+    EXPECT_TRUE(w.DrawSymbol(dc, 200, 40, 0, 0, 99, 99, 0, 0)); // beyond the 30-pixel margin
+    EXPECT_TRUE(dc.Calls().empty());
 }
