@@ -1,2 +1,2 @@
 # The input benchmark reads the receiver logs as the replay tests do.
-target_include_directories(${BENCH_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests/links)
+target_include_directories(${BENCH_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -224,6 +224,11 @@ private:
     void RebuildTagName();
 };
 
+// A colour component, and a colour, as objects draw them: while night vision
+// is on each component is multiplied by the night factor and truncated.
+int NightComponent(int component);
+QColor NightColour(int red, int green, int blue);
+
 // Local date-time as days since 30/12/1899 (the time stamps of objects and
 // their files) and back.
 double DateTimeToDays(const QDateTime& time);

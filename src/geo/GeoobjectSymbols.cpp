@@ -14,8 +14,6 @@
 #include "platform/Profile.h"
 #include "shell/Globals.h"
 
-namespace {
-
 // A colour component as drawn at night: dimmed by the night factor and truncated.
 int NightComponent(int component)
 {
@@ -29,6 +27,8 @@ QColor NightColour(int red, int green, int blue)
     return QColor(std::clamp(NightComponent(red), 0, 255), std::clamp(NightComponent(green), 0, 255),
                   std::clamp(NightComponent(blue), 0, 255));
 }
+
+namespace {
 
 QColor PlainColour(int red, int green, int blue)
 {

@@ -159,6 +159,40 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists)
     return ok;
 }
 
+bool SyncFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool WriteFileDurably(const QString& path, const QByteArray& bytes)
+{
+    const QString resolved = ResolvePath(path);
+    const QFileInfo info(resolved);
+    const QString target = info.canonicalFilePath().isEmpty() ? resolved : info.canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    ::fchmod(fd, ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
+    bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size();
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return SyncFolder(QFileInfo(target).absolutePath());
+}
+
 bool MoveFile(const QString& from, const QString& to)
 {
     const QString source = ResolvePath(from);

@@ -21,6 +21,12 @@ bool FolderExists(const QString& path);
 // Copies a file, replacing the destination unless failIfExists; the
 // destination is written beside itself and renamed into place.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists = false);
+// Puts bytes in place of a file whole: written to a temporary file beside it,
+// synced, renamed into place and the folder synced, so that a crash at any
+// moment leaves the old file or the new one, never a part. False (the old
+// file untouched) when any step fails. The profile layer keeps its copy: it
+// flushes through here, so a writer of a profile file calls ForgetProfileFile.
+bool WriteFileDurably(const QString& path, const QByteArray& bytes);
 // Moves or renames a file; fails when the destination exists.
 bool MoveFile(const QString& from, const QString& to);
 bool DeleteFile(const QString& path);

@@ -82,16 +82,6 @@ ReadResult ReadWhole(const QString& path, QByteArray& bytes, Signature& sig)
     return ReadResult::Ok;
 }
 
-bool SyncFolder(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Puts bytes in place of the file's content in the same file (created when
 // missing). Space is reserved first, so a full disk fails before anything
 // is overwritten.
@@ -129,23 +119,7 @@ bool MakeDurable(const QString& path)
         return true; // gone: nothing left to keep
     if (read == ReadResult::Failed)
         return false;
-    const QFileInfo info(path);
-    const QString target = info.canonicalFilePath().isEmpty() ? path : info.canonicalFilePath();
-    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    ::fchmod(fd, ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
-    bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size();
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    return SyncFolder(QFileInfo(target).absolutePath());
+    return WriteFileDurably(path, bytes);
 }
 
 // What a missing (or, to a reader, an unreadable) file reads as.

@@ -3,3 +3,4 @@
 SettingsRecord Settings;
 MessageWindow* MsgWindowDlg = nullptr;
 Atlas ChartAtlas;
+TrackManager TrackRecorder;

@@ -3,6 +3,7 @@
 // by test fixtures) and live for the whole run; nothing else is global.
 #include "charts/Atlas.h"
 #include "config/Settings.h"
+#include "objects/Trackmanager.h"
 
 // The settings record: zero-filled until its parts are loaded.
 extern SettingsRecord Settings;
@@ -14,3 +15,8 @@ extern MessageWindow* MsgWindowDlg;
 
 // The chart catalogue.
 extern Atlas ChartAtlas;
+
+// The user's track recording: attached to a new track file in the data
+// folder's Tracks when recording starts, detached when it stops; the main
+// update offers it the own ship's positions and the alarm and event marks.
+extern TrackManager TrackRecorder;

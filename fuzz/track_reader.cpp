@@ -1,0 +1,77 @@
+// A track file of arbitrary bytes: the reader keeps every record within its
+// 255 bytes, and every field operation on every record stays inside it and
+// gives a finite position, or none. Seeds (corpus/track_reader): tracks of the
+// first 40 valid RMC fixes of nmea/raw/Hakefjord.log, nmea/raw/gofree-merrimac.log
+// and nmea/gpsd/bundg_zeus_9.log of the test data, as the recorder writes them
+// (the Zeus track with a comment line and an event mark added).
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <unistd.h>
+
+#include "objects/Track.h"
+#include "shell/Globals.h"
+
+namespace {
+
+QString InputPath()
+{
+    static const QString path = QDir::tempPath() + QStringLiteral("/fuzz_track_reader_%1.trk").arg(::getpid());
+    return path;
+}
+
+void CheckRecords(const Track& track)
+{
+    for (int i = 0; i < track.RecordCount(); ++i) {
+        if (track.RecordAt(i).size() > Track::MaxRecordText)
+            std::abort();
+        double lat = 0, lon = 0;
+        if (track.GetPoint(i, lat, lon) && (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90
+                                            || std::fabs(lon) > 180))
+            std::abort();
+        char kind = 0;
+        QString date, time, text, description;
+        double speed = 0, course = 0, depth = 0;
+        track.ParseRecord(i, kind, date, time, lat, lon, speed, course, text);
+        track.RecordDepth(i, depth);
+        track.DescribeRecord(i, description);
+        const TrackRecord* r = track.Record(i);
+        std::string field;
+        for (int n = 0; n < 12; ++n)
+            Track::Field(n, r->text.empty() ? std::string_view() : std::string_view(r->text).substr(1), field, 20);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Settings.CoordinatesDecPlaces = 3;
+    Settings.CoordinateFormat = static_cast<int>(size % 2);
+    QFile file(InputPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    file.close();
+    Track track;
+    if (track.LoadFromFile(InputPath())) {
+        CheckRecords(track);
+        // the same bodies appended anew, with and without style fields
+        Track again;
+        again.SetColor(1, 2, 3);
+        for (int i = 0; i < track.RecordCount(); ++i) {
+            const QString record = track.RecordAt(i);
+            again.AppendRecord(record.isEmpty() ? 'G' : record[0].toLatin1(), record.mid(1), false);
+        }
+        CheckRecords(again);
+    }
+    if (Settings.CoordinateFormat != static_cast<int>(size % 2))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What the object kinds share about their files: names made from object
+// names, files written whole, the numbers of their values, and the paths
+// other files store.
+#include <QString>
+
+class IniDocument;
+
+// A name made fit to be a file name: Utilities::CleanFileName, then control
+// characters and characters Windows-1252 cannot hold dropped; a name left
+// empty, or beginning with '.', gets a visible stand-in ("_" before it), so
+// that no object is saved as a hidden or nameless file.
+QString ObjectFileStem(const QString& name);
+
+// folder/stem.ext, else folder/stem0.ext, stem1.ext, ... : the first that no
+// file takes, compared without regard to case ("A" and "a" are one file).
+QString FreeObjectFileName(const QString& folder, const QString& name, const QString& extension);
+
+// The document written whole beside the path and renamed over it (an old file
+// is replaced only by a complete new one); the profile layer reads it anew.
+bool SaveObjectFile(const QString& path, const IniDocument& document);
+
+// A value read as the C library reads a number: the number at its start
+// (after blanks), 0 when none starts there.
+double ObjectFileNumber(const QString& text);
+// The same for a coordinate, refused (false) when the text reads as no finite
+// number: "nan", "inf" or an overflow.
+bool ObjectFileCoordinate(const QString& text, double& value);
+
+// The file-name part of a stored path: what follows its last '\', '/' or
+// drive colon.
+QString StoredFileName(const QString& stored);
+// A stored path as this system finds it: either separator.
+QString StoredPathOnDisk(const QString& stored);
