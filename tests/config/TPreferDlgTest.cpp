@@ -5,7 +5,9 @@
 
 #include "config/NmeaInputPorts.h"
 #include "config/ui/TPreferDlg.h"
+#include "config/ui/MaskedEdit.h"
 #include "config/ui/UpDown.h"
+#include "geo/Geopoint.h"
 #include "links/Nmea.h"
 #include "links/PtySupport.h"
 #include "links/Serialdevice.h"
@@ -389,6 +391,14 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          [](PreferDlg&, TPreferDlg&) {
              EXPECT_EQ(Settings.CoordinateFormat, 1);
              EXPECT_EQ(Settings.LatEditMask.toQString(), QString::fromUtf8(">00°00'00.000\" L;0;_"));
+             // a position typed next is read in the format the edit shows
+             QLineEdit edit;
+             SetEditMask(edit, Settings.LatEditMask.toQString());
+             edit.setCursorPosition(0);
+             QTest::keyClicks(&edit, QStringLiteral("225430000S"));
+             Latitude lat;
+             ASSERT_TRUE(lat.Parse(MaskedEditValue(edit, Settings.LatEditMask.toQString())));
+             EXPECT_NEAR(lat.Degrees(), -22.908333333, 1e-9);
          }},
         {"the declination with \"M\" is the magnetic declination",
          nothing,
