@@ -334,6 +334,18 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
              for (QWidget* w : std::initializer_list<QWidget*>{d.Edit5, d.Edit13, d.Memo1, d.AppGps, d.Button2, d.Button9})
                  EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
          }},
+        {"\"Restart\" listens on the edit's port and logs it",
+         nothing,
+         [](TPreferDlg& d) {
+             Click(d.GPSTcpIp);
+             Type(d.Edit5, "5000");
+             Click(d.Button9);
+         },
+         [](PreferDlg& f, TPreferDlg& d) {
+             EXPECT_TRUE(f.log.Calls.contains("RestartExtItfServer 5000"));
+             EXPECT_EQ(Settings.PortRx, 5000);
+             EXPECT_EQ(d.Memo3->toPlainText(), "TCP Srv close.\nTCP Srv 5000 open...");
+         }},
         {"\"noturna\" sets the scheme and night vision, the dialog stays open",
          nothing,
          [](TPreferDlg& d) { Click(d.RadioButton14); },
