@@ -13,9 +13,10 @@
 #include <initializer_list>
 #include <optional>
 
-class QButtonGroup;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -214,11 +215,11 @@ private:
     QLabel* MakeLabel(int stringId, QWidget* parent);
     // A label enabled with the control it names.
     QLabel* LabelFor(int stringId, QWidget* control, QWidget* parent);
-    class QGroupBox* MakeGroup(int stringId, QWidget* parent);
+    QGroupBox* MakeGroup(int stringId, QWidget* parent);
     QPushButton* MakeButton(const char* name, int stringId, QWidget* parent);
     // Radio buttons that uncheck each other, added to layout (when given) in
     // order; a button checked by the user runs handler.
-    void Exclusive(QWidget* owner, class QBoxLayout* layout, std::initializer_list<QRadioButton*> radios,
+    void Exclusive(QWidget* owner, QBoxLayout* layout, std::initializer_list<QRadioButton*> radios,
                    void (TPreferDlg::*handler)(QRadioButton*));
     void Bind(OptionsControl control, QWidget* widget);
 
