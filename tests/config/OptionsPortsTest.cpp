@@ -23,9 +23,7 @@ protected:
         ASSERT_LE(pty.slavePath().size(), 14u) << "a device path the port field holds";
         SettingsParties parties = Parties();
         LoadSettings(parties);
-        model = std::make_unique<OptionsModel>(
-            Settings, OptionsModel::Services{ports, links, vectorCharts, shell, vessel}, ClassItems(),
-            WorkingSettingsPath());
+        MakeModel(ports, links);
         model->Load();
         model->SetCanvas(&view);
         model->FillControls();

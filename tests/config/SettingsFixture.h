@@ -50,10 +50,12 @@ protected:
 
     SettingsParties Parties() { return SettingsParties{Settings, main, vessel, atlas, model.get()}; }
 
-    void MakeModel()
+    void MakeModel() { MakeModel(links, links); }
+    // The model on other ports or links than the fakes.
+    void MakeModel(InputPorts& ports, InstrumentLinks& instruments)
     {
         model = std::make_unique<OptionsModel>(
-            Settings, OptionsModel::Services{links, links, vectorCharts, shell, vessel}, ClassItems(),
+            Settings, OptionsModel::Services{ports, instruments, vectorCharts, shell, vessel}, ClassItems(),
             WorkingSettingsPath());
         model->SetSaver([this](const QString& file) { SaveSettings(Parties(), file); });
     }

@@ -1,0 +1,60 @@
+#include "config/ExtItfLinks.h"
+
+#include "platform/Messages.h"
+#include "shell/Log.h"
+
+QString ExtItfLinks::NotAvailableText()
+{
+    return QStringLiteral("Recurso não disponível nesta versão.");
+}
+
+void ExtItfLinks::AutoPilotClose()
+{
+}
+
+bool ExtItfLinks::AutoPilotOpen(const QString& port, const QString& speed)
+{
+    // No autopilot output yet: the port is refused as one that cannot be
+    // opened, so the dialog reports it and keeps no autopilot port.
+    WriteLog("Piloto automático não disponível (%s %s)", qUtf8Printable(port), qUtf8Printable(speed));
+    return false;
+}
+
+void ExtItfLinks::StartPvt()
+{
+    WriteLog("Garmin USB não disponível");
+}
+
+void ExtItfLinks::StopPvt()
+{
+}
+
+bool ExtItfLinks::RestartExtItfServer(int port, QString& error)
+{
+    if (!server_) {
+        server_ = std::make_unique<ExtItfServer>();
+        if (lineHandler_)
+            server_->SetLineHandler(lineHandler_);
+    }
+    const ExtItfServer::RestartResult result = server_->Restart(port);
+    if (!result.Ok)
+        error = result.Error;
+    return result.Ok;
+}
+
+void ExtItfLinks::SetLineHandler(ExtItfServer::LineHandler handler)
+{
+    lineHandler_ = std::move(handler);
+    if (server_)
+        server_->SetLineHandler(lineHandler_);
+}
+
+void ExtItfLinks::ShowGpsTest()
+{
+    ShowMessage(NotAvailableText(), QStringLiteral("Testa NMEA"), MB_OK, MB_ICONINFORMATION);
+}
+
+void ExtItfLinks::ShowClientServer()
+{
+    ShowMessage(NotAvailableText(), QStringLiteral("Cliente/Servidor"), MB_OK, MB_ICONINFORMATION);
+}

@@ -1,0 +1,78 @@
+#include "config/ui/MaskedEdit.h"
+
+#include "config/EditMask.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Mask characters of the record's syntax and what the line edit calls them.
+QChar LineEditCode(QChar c)
+{
+    switch (c.unicode()) {
+    case '0': return QLatin1Char('9'); // digit, required
+    case '9': return QLatin1Char('0'); // digit, optional
+    case '#': return QLatin1Char('#'); // digit or sign, optional
+    case 'L': return QLatin1Char('A'); // letter, required
+    case 'l': return QLatin1Char('a'); // letter, optional
+    case 'A': return QLatin1Char('N'); // letter or digit, required
+    case 'a': return QLatin1Char('n'); // letter or digit, optional
+    case 'C': return QLatin1Char('X'); // any character, required
+    case 'c': return QLatin1Char('x'); // any character, optional
+    default: return QChar();
+    }
+}
+
+// Characters the line edit reads as mask syntax.
+bool LineEditSpecial(QChar c)
+{
+    return QStringLiteral("AaNnXx90Dd#HhBb><!\\;[]{}").contains(c);
+}
+
+} // namespace
+
+QString LineEditMask(const QString& mask)
+{
+    if (mask.isEmpty())
+        return QString();
+    const qsizetype split = mask.indexOf(QLatin1Char(';'));
+    const QString pattern = split < 0 ? mask : mask.left(split);
+    const qsizetype blankAt = mask.lastIndexOf(QLatin1Char(';'));
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('<') && i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char('>')) {
+            out += QLatin1Char('!');
+            ++i;
+        } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
+            out += c;
+        } else if (c == QLatin1Char('!')) {
+            // blanks at the start instead of the end: the line edit has no such choice
+        } else if (c == QLatin1Char('\\')) {
+            if (++i < pattern.size()) {
+                if (LineEditSpecial(pattern[i]))
+                    out += QLatin1Char('\\');
+                out += pattern[i];
+            }
+        } else if (const QChar code = LineEditCode(c); !code.isNull()) {
+            out += code;
+        } else {
+            if (LineEditSpecial(c))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+    }
+    if (split >= 0 && blankAt > split && blankAt + 1 < mask.size())
+        out += QLatin1Char(';') + mask.mid(blankAt + 1, 1);
+    return out;
+}
+
+void SetEditMask(QLineEdit& edit, const QString& mask)
+{
+    edit.setInputMask(LineEditMask(mask));
+}
+
+QString MaskedEditValue(const QLineEdit& edit, const QString& mask)
+{
+    return EditMaskValue(mask, edit.displayText());
+}
