@@ -966,6 +966,11 @@ void OptionsModel::ExtraPortClicked(int slot)
     // The GPS port cannot be an extra port too.
     if (Checked(box) && ExtraPortName(slot).compare(settings_.GpsSerialPort.toQString(), Qt::CaseInsensitive) == 0)
         State(box).Checked = false;
+    // A port ticked before its speed was chosen would open at 0 baud, fail and untick itself
+    // without a word: it takes the list's first speed instead.
+    const C speed = Offset(C::COM1ComboBox, slot);
+    if (Checked(box) && State(speed).Text.trimmed().isEmpty())
+        State(speed).Text = ItemsOf(speed).value(0);
     for (int i = 0; i < kExtraPorts; ++i)
         if (services_.Ports.AuxPortOpen(i))
             services_.Ports.CloseAuxPort(i);

@@ -399,6 +399,17 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
              EXPECT_FALSE(m.ExtraPortChecked(2));
              EXPECT_TRUE(calls.filter("OpenAuxPort").isEmpty());
          }},
+        {"an extra port ticked without a speed opens at the list's first speed", "",
+         [](M& m, FakeLinks& l, auto&, auto&) {
+             l.Present.insert("COM4");
+             m.UserSetChecked(C::CheckBox30, true);
+             m.UserSetChecked(static_cast<C>(static_cast<int>(C::COM1CheckBox) + 3), true);
+         },
+         [](const M& m, const QStringList& calls, auto&) {
+             EXPECT_TRUE(m.ExtraPortChecked(3));
+             EXPECT_EQ(m.ExtraPortSpeed(3), "4800");
+             EXPECT_TRUE(calls.contains("OpenAuxPort 3 COM4 4800"));
+         }},
         {"an extra port that fails is unchecked and cleared in the file", "[ExtItf]\nCOM2=9600\n",
          [](M& m, FakeLinks& l, auto&, auto&) {
              l.Present.insert("COM2");

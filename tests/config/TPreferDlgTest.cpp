@@ -100,6 +100,12 @@ protected:
         else
             QTest::keyClicks(edit, text);
     }
+    // Types a number into an edit and enters it.
+    static void Enter(QLineEdit* edit, const QString& text)
+    {
+        Type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
     // Types a port into an editable list and enters it.
     static void Enter(QComboBox* list, const QString& text)
     {
@@ -230,7 +236,7 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          }},
         {"a lower repeat interval lowers the banner time",
          [](PreferDlg& f) { f.WorkingFile("[Defaults]\nAlarmInterval=10\nVisualAlarmDuration=4\n"); },
-         [](TPreferDlg& d) { Type(d.Edit32, "3"); },
+         [](TPreferDlg& d) { Enter(d.Edit32, "3"); },
          [](PreferDlg&, TPreferDlg& d) {
              EXPECT_EQ(d.Edit33->text(), "3");
              EXPECT_EQ(d.UpDown2->Position(), 3);
@@ -239,10 +245,18 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          }},
         {"a longer banner time raises the repeat interval",
          [](PreferDlg& f) { f.WorkingFile("[Defaults]\nAlarmInterval=10\nVisualAlarmDuration=4\n"); },
-         [](TPreferDlg& d) { Type(d.Edit33, "20"); },
+         [](TPreferDlg& d) { Enter(d.Edit33, "20"); },
          [](PreferDlg&, TPreferDlg& d) {
              EXPECT_EQ(d.Edit32->text(), "20");
              EXPECT_EQ(Settings.AlarmInterval, 20);
+         }},
+        {"a repeat interval typed digit by digit keeps the banner time below it",
+         [](PreferDlg& f) { f.WorkingFile("[Defaults]\nAlarmInterval=10\nVisualAlarmDuration=4\n"); },
+         [](TPreferDlg& d) { Enter(d.Edit32, "30"); },
+         [](PreferDlg&, TPreferDlg& d) {
+             EXPECT_EQ(d.Edit33->text(), "4");
+             EXPECT_EQ(Settings.AlarmInterval, 30);
+             EXPECT_EQ(Settings.VisualAlarmDuration, 4);
          }},
         {"the up-down steps the repeat interval",
          [](PreferDlg& f) { f.WorkingFile("[Defaults]\nAlarmInterval=10\nVisualAlarmDuration=4\n"); },
@@ -324,7 +338,8 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
              EXPECT_TRUE(d.ComPortBoxes[3]->isChecked());
              EXPECT_FALSE(d.ComPortBoxes[0]->isEnabled()) << "COM1 does not exist";
              EXPECT_FALSE(f.log.Calls.contains("OpenAuxPort 2 COM3 4800"));
-             EXPECT_TRUE(f.log.Calls.contains("OpenAuxPort 3 COM4 0"));
+             EXPECT_TRUE(f.log.Calls.contains("OpenAuxPort 3 COM4 4800"));
+             EXPECT_EQ(d.ComPortSpeeds[3]->currentText(), "4800");
          }},
         {"the external application's box enables its group",
          nothing,

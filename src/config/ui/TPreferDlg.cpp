@@ -310,8 +310,10 @@ QWidget* TPreferDlg::BuildPrincipal()
     connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
     connect(CheckBox8, &QCheckBox::toggled, this, [this] { CheckBox8Click(); });
     connect(CheckBox26, &QCheckBox::toggled, this, [this] { CheckBox26Click(); });
-    connect(Edit32, &QLineEdit::textChanged, this, [this] { Edit32Change(); });
-    connect(Edit33, &QLineEdit::textChanged, this, [this] { Edit33Change(); });
+    // The two alarm times pull each other along, so they act on the whole number typed (Enter or
+    // leaving the edit): taken key by key, typing 30 would pass through 3 and lower the banner time.
+    connect(Edit32, &QLineEdit::editingFinished, this, [this] { Edit32Change(); });
+    connect(Edit33, &QLineEdit::editingFinished, this, [this] { Edit33Change(); });
     UpDown1->OnClick = [this](int p) { UpDown1Click(p); };
     UpDown2->OnClick = [this](int p) { UpDown2Click(p); };
     connect(courseSpeak, &QCheckBox::toggled, this, [this] { courseSpeakClick(); });
@@ -933,8 +935,17 @@ void TPreferDlg::CheckBox11Click() { Checked(C::CheckBox11, CheckBox11); }
 void TPreferDlg::CheckBox8Click() { Checked(C::CheckBox8, CheckBox8); }
 void TPreferDlg::CheckBox26Click() { Checked(C::CheckBox26, CheckBox26); }
 void TPreferDlg::CheckBox21Click() { Checked(C::CheckBox21, CheckBox21); }
-void TPreferDlg::Edit32Change() { Typed(C::Edit32, Edit32); }
-void TPreferDlg::Edit33Change() { Typed(C::Edit33, Edit33); }
+void TPreferDlg::Edit32Change()
+{
+    if (Edit32->text() != model_.Control(C::Edit32).Text)
+        Typed(C::Edit32, Edit32);
+}
+
+void TPreferDlg::Edit33Change()
+{
+    if (Edit33->text() != model_.Control(C::Edit33).Text)
+        Typed(C::Edit33, Edit33);
+}
 void TPreferDlg::courseSpeakClick() { Checked(C::courseSpeak, courseSpeak); }
 void TPreferDlg::Edit10Change() { Typed(C::Edit10, Edit10); }
 void TPreferDlg::Edit11Change() { Typed(C::Edit11, Edit11); }
