@@ -295,18 +295,20 @@ int Target::UpdateTrail(double elapsedSeconds)
         return 0;
     const double latitude = position.Lat.Degrees();
     const double longitude = position.Lon.Degrees();
-    QString date;
-    QString time;
-    if (TimeStamp != 0.0) {
-        const QDateTime stamp = DaysToDateTime(TimeStamp);
-        date = stamp.toString(QStringLiteral("ddMMyyyy"));
-        time = stamp.toString(QStringLiteral("hhmmss"));
+    if (recorder.IsRecording()) {
+        QString date;
+        QString time;
+        if (TimeStamp != 0.0) {
+            const QDateTime stamp = DaysToDateTime(TimeStamp);
+            date = stamp.toString(QStringLiteral("ddMMyyyy"));
+            time = stamp.toString(QStringLiteral("hhmmss"));
+        }
+        // The recorder reads 0 as "no time information" and writes at once:
+        // two updates within the same instant are no time passed.
+        const double elapsed = std::max(elapsedSeconds, 1e-9);
+        recorder.OfferRecord(elapsed, 'T', latitude, longitude, 0.0, date, time,
+                             static_cast<int>(std::trunc(Course)), Speed, QStringLiteral(" "));
     }
-    // The recorder reads 0 as "no time information" and writes at once: two
-    // updates within the same instant are no time passed.
-    const double elapsed = std::max(elapsedSeconds, 1e-9);
-    recorder.OfferRecord(elapsed, 'T', latitude, longitude, 0.0, date, time, static_cast<int>(std::trunc(Course)),
-                         Speed, QStringLiteral(" "));
 
     if (trailLength <= 0)
         return 0;
