@@ -8,6 +8,7 @@
 #include "traffic/Target.h"
 
 #include "ClockDouble.h"
+#include "KilledSaves.h"
 
 #include <QDir>
 #include <QFile>
@@ -325,6 +326,22 @@ TEST(TargetFile, ASaveStoppedHalfwayLeavesTheOldFileWhole)
     const QStringList names = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(names, QStringList{QStringLiteral("a.trg")});
     EXPECT_TRUE(ReadAll(path).contains("Longitude=4.000000"));
+}
+
+TEST(TargetFile, ASaveKilledAnywhereLeavesTheOldFileOrTheNewWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k.trg"));
+    Target a(QStringLiteral("OLD"), QString(), QString(), QString(), 1.0, 2.0, 10.0, 3.0, 0, 1, 'N');
+    a.SetComment(QString(200, QLatin1Char('o')));
+    ASSERT_TRUE(a.SaveToFile(path));
+    const QByteArray oldBytes = ReadAll(path);
+    Target b(QStringLiteral("NEW"), QString(), QString(), QString(), 3.0, 4.0, 20.0, 5.0, 0, 1, 'N');
+    b.SetComment(QString(200, QLatin1Char('n')));
+    ASSERT_TRUE(b.SaveToFile(dir.filePath(QStringLiteral("n.trg"))));
+    const QByteArray newBytes = ReadAll(dir.filePath(QStringLiteral("n.trg")));
+    testsupport::ExpectKilledSavesLeaveOldOrNew(
+        path, [&] { b.SaveToFile(path); }, [&] { a.SaveToFile(path); }, oldBytes, newBytes);
 }
 
 TEST(Pma, RadiusHoldsStrictlyCloserPositions)

@@ -5,6 +5,7 @@
 #include "shell/Globals.h"
 #include "traffic/HullDimensions.h"
 #include "traffic/Vessel.h"
+#include "traffic/VesselSettings.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
@@ -288,4 +289,34 @@ TEST(VesselGlobals, OwnShipStartsWhereTheDesignPutsIt)
     EXPECT_EQ(fresh.GetTrailCount(), 0);
     EXPECT_FALSE(OwnVessel.EditProperties(0));
     EXPECT_EQ(CpaMarker.GetPointCount(), 1);
+}
+
+TEST(VesselSettingsPort, WritesAndReadsTheOwnShip)
+{
+    Vessel ship;
+    VesselSettings port(ship);
+    EXPECT_TRUE(port.HasPosition());
+    EXPECT_DOUBLE_EQ(port.Latitude(), -22.5);
+    port.SetMode(4);
+    port.SetContact(QStringLiteral("PY2 VHF"));
+    port.SetOrientedSymbol(true);
+    port.SetProtectedSymbol(false);
+    port.SetSymbolZoom(1.5);
+    port.SetVectorSize(4.2, 12.5);
+    port.SetAntennaOffsetX(-0.5);
+    port.SetAntennaOffsetY(-4.5);
+    port.SetPosition(95.0, -181.0); // limited as every position is
+    port.SetMagneticVariation(21.5);
+    EXPECT_EQ(ship.GetPositionMode(), 4);
+    EXPECT_EQ(port.Contact(), QStringLiteral("PY2 VHF"));
+    EXPECT_TRUE(port.OrientedSymbol());
+    EXPECT_FALSE(port.ProtectedSymbol());
+    EXPECT_DOUBLE_EQ(port.SymbolZoom(), 1.5);
+    EXPECT_DOUBLE_EQ(ship.GetVectorWidthMeters(), 4.2);
+    EXPECT_DOUBLE_EQ(port.VectorHeight(), 12.5);
+    EXPECT_DOUBLE_EQ(ship.AntennaOffsetX(), -0.5);
+    EXPECT_DOUBLE_EQ(port.AntennaOffsetY(), -4.5);
+    EXPECT_DOUBLE_EQ(port.Latitude(), 89.9);
+    EXPECT_DOUBLE_EQ(port.Longitude(), -180.0);
+    EXPECT_DOUBLE_EQ(ship.MagneticVariation(), 21.5);
 }
