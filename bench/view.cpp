@@ -53,7 +53,7 @@ struct Scene : FakeScene {
             view->ZoomByResampling(d, W / 2, H / 2, DatumShift::Off);
         return view;
     }
-    FakeVessel vessel;
+    Vessel vessel;
 };
 
 bool Paint(GeoCanvas& view, DeviceContext& target)
@@ -197,15 +197,13 @@ void CourseUpRepaint(benchmark::State& state)
     auto view = scene.ChartView(1);
     Settings.CourseUp = true;
     Settings.CutSpeed = 0.5;
-    scene.vessel.HasPosition = true;
-    scene.vessel.Lat = -23;
-    scene.vessel.Lon = -42.2;
-    scene.vessel.Speed = 6;
+    scene.vessel.SetPosition(-23, -42.2, 10);
+    scene.vessel.SetSpeed(6);
     double course = 10;
     Paint(*view, target);
     for (auto _ : state) {
         course = course >= 350 ? 10 : course + 7; // every paint turns the view
-        scene.vessel.Course = course;
+        scene.vessel.SetCourse(course);
         benchmark::DoNotOptimize(Paint(*view, target));
         target.Flush();
     }

@@ -229,6 +229,27 @@ private:
 int NightComponent(int component);
 QColor NightColour(int red, int green, int blue);
 
+// A compass direction on a chart turned by rotation degrees, as a screen angle
+// counter-clockwise from east (450 - (direction + rotation)) brought into
+// 0..360: every drawer of courses, headings and outlines takes it from here.
+double ScreenAngle(double direction, double rotation);
+
+// The alarm circle of radius pixels about (x, y), hatched in red so that the
+// chart shows between the lines; the outline takes the current pen.
+void DrawHatchedCircle(DeviceContext& dc, int x, int y, int radius);
+
+// A label in the selected font: text of a colour on an opaque black ground.
+void DrawOpaqueLabel(DeviceContext& dc, int x, int y, const QString& text, const QColor& colour);
+
+// Keeps a decoded value only when it was available; the flag follows the report.
+template <class T>
+void TakeIfAvailable(bool available, const T& value, T& into, bool& flag)
+{
+    flag = available;
+    if (available)
+        into = value;
+}
+
 // Local date-time as days since 30/12/1899 (the time stamps of objects and
 // their files) and back.
 double DateTimeToDays(const QDateTime& time);

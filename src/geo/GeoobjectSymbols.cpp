@@ -15,6 +15,48 @@
 #include "shell/Globals.h"
 
 // A colour component as drawn at night: dimmed by the night factor and truncated.
+double ScreenAngle(double direction, double rotation)
+{
+    double angle = std::fmod(450.0 - (direction + rotation), 360.0);
+    if (angle < 0.0)
+        angle += 360.0;
+    // fmod of a tiny negative can round up to exactly 360
+    return angle >= 360.0 ? 0.0 : angle;
+}
+
+void DrawOpaqueLabel(DeviceContext& dc, int x, int y, const QString& text, const QColor& colour)
+{
+    const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
+    const QColor oldBk = dc.SetBkColor(QColor(0, 0, 0));
+    const QColor oldText = dc.SetTextColor(colour);
+    dc.TextOut(x, y, text);
+    dc.SetTextColor(oldText);
+    dc.SetBkColor(oldBk);
+    dc.SetBkMode(oldMode);
+}
+
+void DrawHatchedCircle(DeviceContext& dc, int x, int y, int radius)
+{
+    const int r = radius;
+    const MixMode oldMix = dc.GetMixMode();
+    const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
+    const QColor oldBk = dc.SetBkColor(QColor(255, 255, 255));
+    {
+        dc.SetMixMode(MixMode::MaskPen);
+        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(0, 0, 0)));
+        dc.Ellipse(x - r, y - r, x + r, y + r);
+    }
+    {
+        dc.SetMixMode(MixMode::MergePen);
+        dc.SetBkColor(QColor(0, 0, 0));
+        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(255, 0, 0)));
+        dc.Ellipse(x - r, y - r, x + r, y + r);
+    }
+    dc.SetMixMode(oldMix);
+    dc.SetBkColor(oldBk);
+    dc.SetBkMode(oldMode);
+}
+
 int NightComponent(int component)
 {
     if (!Settings.NightMode)

@@ -4,6 +4,8 @@
 // then (and in tests that install none) EditProperties gives false.
 class WayPoint;
 class Track;
+class Vessel;
+class Target;
 
 class ObjectDialogs
 {
@@ -14,6 +16,9 @@ public:
     // The configuration page for point index -1, else the points page with
     // that point's row selected.
     virtual bool EditTrack(Track& track, int pointIndex) = 0;
+    // The own ship's and a target's dialogs; until they are installed, false.
+    virtual bool EditVessel(Vessel&) { return false; }
+    virtual bool EditTarget(Target&) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

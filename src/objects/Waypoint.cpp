@@ -131,34 +131,11 @@ bool WayPoint::DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, in
     }
     {
         SelectedFont font(dc, ViewFont(Trunc(15 * Settings.DrawScale), 0, 800));
-        const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
-        const QColor oldBk = dc.SetBkColor(QColor(0, 0, 0));
-        const QColor oldText = dc.SetTextColor(label);
-        dc.TextOut(Trunc(x + width / 2 + 3), Trunc(y - height / 2 - 3), GetName());
-        dc.SetTextColor(oldText);
-        dc.SetBkColor(oldBk);
-        dc.SetBkMode(oldMode);
+        DrawOpaqueLabel(dc, Trunc(x + width / 2 + 3), Trunc(y - height / 2 - 3), GetName(), label);
     }
     if (rangePixels <= 0)
         return false;
-    const int r = rangePixels;
-    const MixMode oldMix = dc.GetMixMode();
-    const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
-    const QColor oldBk = dc.SetBkColor(QColor(255, 255, 255));
-    {
-        dc.SetMixMode(MixMode::MaskPen);
-        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(0, 0, 0)));
-        dc.Ellipse(x - r, y - r, x + r, y + r);
-    }
-    {
-        dc.SetMixMode(MixMode::MergePen);
-        dc.SetBkColor(QColor(0, 0, 0));
-        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(255, 0, 0)));
-        dc.Ellipse(x - r, y - r, x + r, y + r);
-    }
-    dc.SetMixMode(oldMix);
-    dc.SetBkColor(oldBk);
-    dc.SetBkMode(oldMode);
+    DrawHatchedCircle(dc, x, y, rangePixels);
     return true;
 }
 

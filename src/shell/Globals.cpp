@@ -4,3 +4,5 @@ SettingsRecord Settings;
 MessageWindow* MsgWindowDlg = nullptr;
 Atlas ChartAtlas;
 TrackManager TrackRecorder;
+Vessel OwnVessel;
+PMA CpaMarker;

@@ -4,6 +4,8 @@
 #include "charts/Atlas.h"
 #include "config/Settings.h"
 #include "objects/Trackmanager.h"
+#include "traffic/Pma.h"
+#include "traffic/Vessel.h"
 
 // The settings record: zero-filled until its parts are loaded.
 extern SettingsRecord Settings;
@@ -20,3 +22,9 @@ extern Atlas ChartAtlas;
 // folder's Tracks when recording starts, detached when it stops; the main
 // update offers it the own ship's positions and the alarm and event marks.
 extern TrackManager TrackRecorder;
+
+// The own ship: where the boat is, for every window, alarm and instrument.
+extern Vessel OwnVessel;
+
+// The mark of the closest point of approach that the approach panel moves.
+extern PMA CpaMarker;

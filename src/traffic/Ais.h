@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class Target;
+
 class Ais
 {
 public:
@@ -15,4 +17,10 @@ public:
     // fails to decode.
     static std::unique_ptr<AisMessage> DecodeMessage(const char* payload, int length,
                                                      int fillBits = 0);
+    // Copies a decoded message into a (scratch) target: the identity always;
+    // position reports their position (only when sent), motion, status and
+    // accuracy; messages 5 and 24 the static and voyage data. A value not
+    // available clears its flag and leaves the value as it was. True for the
+    // ids that are copied (1, 2, 3, 5, 18, 24).
+    static bool UpdateTarget(const AisMessage* message, Target* target);
 };

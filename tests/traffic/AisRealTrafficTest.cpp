@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "traffic/Ais.h"
 #include "traffic/AisStaticMessage.h"
+#include "traffic/Target.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -526,6 +528,72 @@ bool RefusalIsPrescribed(const Decoded& d)
     }
 }
 
+// The target a message is copied into holds what the message decoded (which
+// the reference has just confirmed), and nothing of what it did not.
+void ExpectTargetHolds(const AisMessage& message)
+{
+    Target t;
+    const bool copied = Ais::UpdateTarget(&message, &t);
+    EXPECT_EQ(t.Mmsi, message.Mmsi);
+    EXPECT_EQ(t.Identifier.toQString(), QString::number(message.Mmsi));
+    if (const auto* m = dynamic_cast<const AisMessagePositionReport*>(&message)) {
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(t.PositionValid, m->LatitudeAvailable && m->LongitudeAvailable);
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(t.GetPositionDegrees(lat, lon));
+        if (t.PositionValid) {
+            EXPECT_NEAR(lat, std::clamp(m->Latitude, -89.9, 89.9), 1e-12);
+            EXPECT_NEAR(lon, m->Longitude, 1e-12);
+        } else {
+            EXPECT_EQ(lat, 0.0); // the scratch target's position, untouched
+        }
+        EXPECT_EQ(t.CourseValid, m->CourseAvailable);
+        EXPECT_EQ(t.GetCourse(), m->CourseAvailable ? m->CourseOverGround : 0.0);
+        EXPECT_EQ(t.SpeedValid, m->SpeedAvailable);
+        EXPECT_EQ(t.GetSpeed(), m->SpeedAvailable ? m->SpeedOverGround : 0.0);
+        EXPECT_EQ(t.HeadingValid, m->HeadingAvailable);
+        if (m->HeadingAvailable) {
+            EXPECT_EQ(t.ReportedHeading(), m->TrueHeading);
+        }
+        EXPECT_EQ(t.RateOfTurnValid, m->RateOfTurnAvailable);
+        if (m->RateOfTurnAvailable) {
+            EXPECT_EQ(t.RateOfTurn, m->RateOfTurn);
+        }
+        EXPECT_EQ(t.NavStatusValid, m->NavStatusAvailable);
+        EXPECT_EQ(t.NavStatus, m->NavStatusAvailable ? m->NavStatus : 15u);
+        EXPECT_EQ(t.PositionAccuracy, m->PositionAccuracyAvailable ? m->PositionAccuracy : 0u);
+        EXPECT_EQ(t.IsClassB, m->MessageId == 18);
+    } else if (const auto* m = dynamic_cast<const AisMessage5ShipStaticAndVoyageRelated*>(&message)) {
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(t.AisName, m->NameAvailable ? m->Name : std::string());
+        EXPECT_EQ(t.CallSign, m->CallSignAvailable ? m->CallSign : std::string());
+        EXPECT_EQ(t.Destination, m->DestinationAvailable ? m->Destination : std::string());
+        EXPECT_EQ(t.ShipType, m->ShipTypeAvailable ? m->ShipType : 0u);
+        EXPECT_EQ(t.ImoNumber, m->ImoAvailable ? m->ImoNumber : 0u);
+        EXPECT_EQ(t.Draught, m->DraughtAvailable ? m->Draught : 0.0);
+        EXPECT_EQ(t.DimensionA, m->DimensionA);
+        EXPECT_EQ(t.DimensionD, m->DimensionD);
+        EXPECT_EQ(t.Length, m->LengthAvailable && m->BeamAvailable ? m->Length : 0u);
+        EXPECT_EQ(t.EtaMonth, m->EtaMonth);
+        EXPECT_EQ(t.EtaDay, m->EtaDay);
+        EXPECT_EQ(t.EtaHour, m->EtaHour);
+        EXPECT_EQ(t.EtaMinute, m->EtaMinute);
+    } else if (const auto* m = dynamic_cast<const AisMessage24ClassBStaticData*>(&message)) {
+        EXPECT_EQ(copied, m->PartNumber <= 1);
+        EXPECT_TRUE(t.IsClassB);
+        if (m->PartNumber == 0) {
+            EXPECT_EQ(t.AisName, m->NameAvailable ? m->Name : std::string());
+        } else if (m->PartNumber == 1) {
+            EXPECT_EQ(t.CallSign, m->CallSignAvailable ? m->CallSign : std::string());
+            EXPECT_EQ(t.VendorId, m->VendorIdAvailable ? m->VendorId : std::string());
+            EXPECT_EQ(t.ShipType, m->ShipTypeAvailable ? m->ShipType : 0u);
+            EXPECT_EQ(t.Beam, m->LengthAvailable && m->BeamAvailable ? m->Beam : 0u);
+        }
+    } else {
+        EXPECT_FALSE(copied);
+    }
+}
+
 // Lines messages up with the reference by (type, MMSI) in file order. Both
 // parts of a message 24 line up with the one record that merges them.
 void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& referencePath)
@@ -557,6 +625,7 @@ void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& 
             }
             Checker checker(records[i], tolerance);
             Compare(*d.message, d.bits, d.part, checker);
+            ExpectTargetHolds(*d.message);
             ++compared;
             break;
         }

@@ -99,10 +99,11 @@ bool FragmentJoiner::Feed(const std::string& line, int lineNumber, LogPayload& o
     const int fill = QString::fromStdString(fields[6]).toInt(&fillOk);
     if (!countOk || !numberOk || count < 1 || number < 1 || number > count)
         return false;
-    const std::string& seq = fields[3];
+    const bool own = line.compare(start + 3, 3, "VDO") == 0;
+    const std::string seq = fields[3] + (own ? "O" : "M");
     const std::string& payload = fields[5];
     if (count == 1) {
-        out = {payload, fillOk ? fill : -1, lineNumber};
+        out = {payload, fillOk ? fill : -1, lineNumber, own};
         return true;
     }
     if (number == 1) {
@@ -119,7 +120,7 @@ bool FragmentJoiner::Feed(const std::string& line, int lineNumber, LogPayload& o
     ++it->second.next;
     if (number < count)
         return false;
-    out = {it->second.payload, fillOk ? fill : -1, lineNumber};
+    out = {it->second.payload, fillOk ? fill : -1, lineNumber, own};
     pending_.erase(it);
     return true;
 }

@@ -36,6 +36,7 @@ struct LogPayload
     std::string payload;
     int fillBits = 0;
     int line = 0;
+    bool own = false; // a VDO sentence (own ship), else VDM
 };
 
 // Joins the fragments of multi-sentence messages by their sequence id. An

@@ -215,19 +215,17 @@ TEST_F(Management, ZoomStopsWhereTheGridFillsTheWindow)
 TEST_F(Management, AutoChartFollowsTheShipAndFallsBackToTheGrid)
 {
     atlas.Add(AreaChart("/c/a.kap", -22, -44, -24, -42, 2000, 2000, 50000));
-    FakeVessel vessel;
+    Vessel vessel;
     services.Vessel = &vessel;
     auto view = View();
     Settings.AutoChart = true;
-    vessel.HasPosition = true;
-    vessel.Lat = -23;
-    vessel.Lon = -43;
+    vessel.SetPosition(-23, -43, 10);
     view->AutoChart();
     ASSERT_NE(view->CurrentChart(), nullptr);
     EXPECT_EQ(view->CurrentChart()->GetChartId(), "a");
     EXPECT_EQ(view->VesselScreenX(), 320);
     EXPECT_EQ(view->VesselScreenY(), 240);
-    vessel.Lat = -30;
+    vessel.SetLatitude(-30);
     view->AutoChart();
     EXPECT_EQ(view->CurrentChart(), nullptr);
     ViewPoint p;

@@ -17,20 +17,20 @@ namespace {
 // An object layer that marks the own ship with a small square.
 class ShipLayer : public ViewObjectLayer {
 public:
-    explicit ShipLayer(const FakeVessel& vessel) : Vessel(vessel) {}
+    explicit ShipLayer(const Vessel& vessel) : Ship(vessel) {}
     void DrawObjects(GeoCanvas& view, DeviceContext& dc, int, int, int, int, bool) override
     {
         ++Draws;
         double lat = 0, lon = 0;
         ViewPoint p;
-        if (!Vessel.GetPosition(lat, lon)
+        if (!Ship.GetPosition(lat, lon)
             || !view.GeoToScreen(lat, lon, p, view.ClientRect(), DatumShift::On))
             return;
         dc.FillRect(int(p.X) - 4, int(p.Y) - 4, int(p.X) + 5, int(p.Y) + 5, Brush::Solid(QColor(255, 0, 255)));
     }
     void DropZoneScreenCaches() override {}
     int ZoneAt(double, double, int) const override { return -1; }
-    const FakeVessel& Vessel;
+    const Vessel& Ship;
     int Draws = 0;
 };
 
@@ -54,7 +54,7 @@ struct Painting : ::testing::Test, FakeScene {
         return dc.Image()->copy();
     }
 
-    FakeVessel vessel;
+    Vessel vessel;
     ShipLayer layer{vessel};
 };
 
@@ -119,16 +119,14 @@ TEST_F(Painting, CourseUpTurnsTheViewOnlyAboveTheCutSpeed)
     ASSERT_TRUE(view->OpenChart("/c/a.kap", false));
     view->UpdateScrollLimits(view->ClientRect());
     view->CenterOn(-23, -43);
-    vessel.HasPosition = true;
-    vessel.Lat = -23;
-    vessel.Lon = -43;
-    vessel.Course = 350;
+    vessel.SetPosition(-23, -43, 10);
+    vessel.SetCourse(350);
     Settings.CourseUp = true;
     Settings.CutSpeed = 0.5;
-    vessel.Speed = 0.2;
+    vessel.SetSpeed(0.2);
     Paint(*view);
     EXPECT_EQ(view->Rotation(), 0);
-    vessel.Speed = 6;
+    vessel.SetSpeed(6);
     const QImage turned = Paint(*view);
     EXPECT_DOUBLE_EQ(view->Rotation(), 10);
     EXPECT_TRUE(testsupport::SamePicture(turned, "view_course_up", 8, 60));
@@ -142,29 +140,31 @@ TEST_F(Painting, RelativeMotionKeepsTheShipWhereItWas)
     view->UpdateScrollLimits(view->ClientRect());
     view->CenterOn(-23, -43);
     Settings.RelativeMove = true;
-    vessel.HasPosition = true;
-    vessel.Lat = -23.01;
-    vessel.Lon = -43.01;
+    double lat = -23.01;
+    double lon = -43.01;
+    vessel.SetPosition(lat, lon, 10);
     Paint(*view);
     ViewPoint first;
-    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, first, view->ClientRect()));
-    vessel.Lat += 0.02;
-    vessel.Lon += 0.03;
+    ASSERT_TRUE(view->GeoToScreen(lat, lon, first, view->ClientRect()));
+    lat += 0.02;
+    lon += 0.03;
+    vessel.SetPosition(lat, lon, 10);
     const QImage moved = Paint(*view);
     ViewPoint second;
-    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, second, view->ClientRect()));
+    ASSERT_TRUE(view->GeoToScreen(lat, lon, second, view->ClientRect()));
     EXPECT_NEAR(second.X, first.X, 1);
     EXPECT_NEAR(second.Y, first.Y, 1);
     EXPECT_TRUE(testsupport::SamePicture(moved, "view_relative_motion", 8, 40));
     // always 1:1 with nothing to fit keeps the remembered point
     Settings.Always1To1 = true;
-    vessel.Lat += 0.01;
+    lat += 0.01;
+    vessel.SetPosition(lat, lon, 10);
     Paint(*view);
-    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, second, view->ClientRect()));
+    ASSERT_TRUE(view->GeoToScreen(lat, lon, second, view->ClientRect()));
     EXPECT_NEAR(second.X, first.X, 1);
     EXPECT_NEAR(second.Y, first.Y, 1);
     // outside the chart nothing moves and the point is forgotten
-    vessel.Lat = -30;
+    vessel.SetPosition(-30, lon, 10);
     Paint(*view);
     EXPECT_EQ(view->VesselScreenX(), -1);
 }
@@ -279,19 +279,20 @@ TEST_F(Painting, AlwaysOneToOneWhileQuiltingFitsOnlyWhenNeeded)
     view->CenterOn(-23, -43);
     Settings.RelativeMove = true;
     Settings.Always1To1 = true;
-    vessel.HasPosition = true;
-    vessel.Lat = -23.01;
-    vessel.Lon = -43.01;
+    double lat = -23.01;
+    double lon = -43.01;
+    vessel.SetPosition(lat, lon, 10);
     const ViewChart* grid = view->BaseGrid();
     Paint(*view);
     ViewPoint first;
-    ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, first, view->ClientRect()));
+    ASSERT_TRUE(view->GeoToScreen(lat, lon, first, view->ClientRect()));
     for (int i = 0; i < 3; ++i) {
-        vessel.Lat += 0.01;
-        vessel.Lon += 0.015;
+        lat += 0.01;
+        lon += 0.015;
+        vessel.SetPosition(lat, lon, 10);
         Paint(*view);
         ViewPoint now;
-        ASSERT_TRUE(view->GeoToScreen(vessel.Lat, vessel.Lon, now, view->ClientRect()));
+        ASSERT_TRUE(view->GeoToScreen(lat, lon, now, view->ClientRect()));
         EXPECT_NEAR(now.X, first.X, 1) << i;
         EXPECT_NEAR(now.Y, first.Y, 1) << i;
     }

@@ -71,7 +71,7 @@ std::vector<RefPoint> ReadRefs(const QString& path)
 using RealChartFactory = MapChartFactory;
 
 // The services a view of real charts needs: the chart factory, a tile cache
-// and, where the test moves the ship, a stand-in vessel.
+// and, where the test moves the ship, an own vessel.
 struct RealChartServices {
     explicit RealChartServices(bool withVessel = false)
     {
@@ -85,7 +85,7 @@ struct RealChartServices {
 
     RealChartFactory factory;
     TileCache tiles;
-    FakeVessel vessel;
+    Vessel vessel;
     ViewServices services;
 };
 
@@ -252,7 +252,7 @@ TEST(RealChartPictures, NorthUpAtThreeZoomsAndCourseUp)
     Settings.GridVisible = true;
     Settings.PaintScale = true;
     RealChartServices fixture(true);
-    FakeVessel& vessel = fixture.vessel;
+    Vessel& vessel = fixture.vessel;
     const ViewServices& services = fixture.services;
     GeoCanvas view(services);
     view.SetClientRect(0, 0, 480, 360);
@@ -274,10 +274,12 @@ TEST(RealChartPictures, NorthUpAtThreeZoomsAndCourseUp)
     ASSERT_TRUE(view.ZoomNativeAt(240, 180));
     Settings.CourseUp = true;
     Settings.CutSpeed = 0.5;
-    vessel.HasPosition = true;
-    ASSERT_TRUE(view.ScreenToGeo(240, 180, vessel.Lat, vessel.Lon, r));
-    vessel.Speed = 6;
-    vessel.Course = 30;
+    double shipLat = 0;
+    double shipLon = 0;
+    ASSERT_TRUE(view.ScreenToGeo(240, 180, shipLat, shipLon, r));
+    vessel.SetPosition(shipLat, shipLon, 10);
+    vessel.SetSpeed(6);
+    vessel.SetCourse(30);
     const QImage turned = paint();
     EXPECT_DOUBLE_EQ(view.Rotation(), 330);
     EXPECT_TRUE(testsupport::SamePicture(turned, "view_real_course_up", 8, 400));
@@ -348,7 +350,7 @@ TEST(RealChartPictures, PaintedPixelsAreTheReferenceDecode)
     Settings.GridVisible = false;
     Settings.PaintScale = false;
     RealChartServices fixture(true);
-    FakeVessel& vessel = fixture.vessel;
+    Vessel& vessel = fixture.vessel;
     const ViewServices& services = fixture.services;
     int checked = 0;
     for (const auto& chart : charts) {
@@ -411,10 +413,12 @@ TEST(RealChartPictures, PaintedPixelsAreTheReferenceDecode)
         // the one under it
         Settings.CourseUp = true;
         Settings.CutSpeed = 0.5;
-        vessel.HasPosition = true;
-        ASSERT_TRUE(view.ScreenToGeo(r.Width() / 2.0, r.Height() / 2.0, vessel.Lat, vessel.Lon, r));
-        vessel.Speed = 6;
-        vessel.Course = 30;
+        double shipLat = 0;
+        double shipLon = 0;
+        ASSERT_TRUE(view.ScreenToGeo(r.Width() / 2.0, r.Height() / 2.0, shipLat, shipLon, r));
+        vessel.SetPosition(shipLat, shipLon, 10);
+        vessel.SetSpeed(6);
+        vessel.SetCourse(30);
         const QImage turned = paint();
         ASSERT_NE(view.Rotation(), 0);
         compared = wrong = 0;

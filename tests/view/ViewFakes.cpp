@@ -242,13 +242,6 @@ int FakeAtlas::BestChartAt(double latitude, double longitude) const
     return best;
 }
 
-bool FakeVessel::GetPosition(double& latitude, double& longitude) const
-{
-    latitude = Lat;
-    longitude = Lon;
-    return HasPosition;
-}
-
 FakeScene::FakeScene()
 {
     FillSettingsDefaults(Settings);

@@ -11,6 +11,7 @@
 #include "view/TileCache.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
+#include "traffic/Vessel.h"
 
 namespace viewfakes {
 
@@ -109,15 +110,6 @@ public:
 
     FakeFactory& Factory;
     std::vector<std::unique_ptr<FakeChart>> Records;
-};
-
-class FakeVessel : public ViewVessel {
-public:
-    bool GetPosition(double& latitude, double& longitude) const override;
-    double GetSpeed() const override { return Speed; }
-    double GetCourse() const override { return Course; }
-    bool HasPosition = false;
-    double Lat = 0, Lon = 0, Speed = 0, Course = 0;
 };
 
 // The fakes a view is wired to: chart factory, catalogue and tile cache. While

@@ -26,9 +26,7 @@ struct ViewOptions : ::testing::Test, FakeScene {
     }
     void ShipAt(double lat, double lon)
     {
-        vessel.HasPosition = true;
-        vessel.Lat = lat;
-        vessel.Lon = lon;
+        vessel.SetPosition(lat, lon, 10);
         services.Vessel = &vessel;
     }
     // A 320 x 240 view of one chart, centred in it.
@@ -42,7 +40,7 @@ struct ViewOptions : ::testing::Test, FakeScene {
         return view;
     }
 
-    FakeVessel vessel;
+    Vessel vessel;
 };
 
 TEST_F(ViewOptions, EachSwitchIsSharedByEveryView)

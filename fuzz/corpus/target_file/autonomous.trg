@@ -1,0 +1,9 @@
+[Target]
+Name=ALV2
+Latitude=57.98
+Longitude=11.73
+Autonomous=Y
+ActivateTime=05032024070000
+Group=3
+Speed=12.5
+Course=359.99

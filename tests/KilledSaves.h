@@ -1,0 +1,18 @@
+#pragma once
+// A file saved over and over by a child process that is killed at random
+// moments: what is left at the path must be one of the two whole files.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace testsupport {
+
+// saveNew and saveOld write the two versions to path (the child alternates
+// them until killed); oldBytes and newBytes are what each writes. Adds a
+// failure for every round that leaves anything else.
+void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<void()>& saveNew,
+                                    const std::function<void()>& saveOld, const QByteArray& oldBytes,
+                                    const QByteArray& newBytes);
+
+} // namespace testsupport
