@@ -2,8 +2,36 @@
 // The properties dialogs the objects open from EditProperties. The dialogs
 // live in the user interface; the program installs them at start, and until
 // then (and in tests that install none) EditProperties gives false.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "geo/Geopoint.h"
+
 class WayPoint;
 class Track;
+
+// What the polygon and circle editors show and change of a zone. The editor
+// works on this copy; the zone takes it back only when the editor closes with OK.
+struct ZoneEdit {
+    bool circle = false;
+    int selectedVertex = -1;
+    QString name;
+    uint32_t colour = 0; // red in the low byte, then green, then blue
+    int penStyle = 0;
+    int penWidth = 1;
+    bool closed = true;
+    bool hatch = false;
+    bool transparent = false;
+    bool solid = false;
+    int alpha = 128;
+    bool active = false;
+    bool alarmInside = false;
+    int scope = 1;
+    std::vector<GeoPoint> vertices; // polygon: every vertex; circle: the centre
+    double radiusNm = 0.0;          // circle: a number, never re-read from a text
+};
 
 class ObjectDialogs
 {
@@ -14,6 +42,8 @@ public:
     // The configuration page for point index -1, else the points page with
     // that point's row selected.
     virtual bool EditTrack(Track& track, int pointIndex) = 0;
+    // The polygon or circle editor; true when it closed with OK.
+    virtual bool EditZone(ZoneEdit&) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

@@ -8,6 +8,12 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class DefaultObjectSettings
 {
 public:
@@ -46,4 +52,31 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// Kills (SIGKILL) a child that saves the two versions of a file in turn, after
+// a random wait of minMicroseconds..maxMicroseconds, round after round: each
+// time the file must be one of them, whole.
+inline void ExpectOldOrNewAfterKills(const QString& path, const std::function<void()>& saveOld,
+                                     const std::function<void()>& saveNew, const QByteArray& oldBytes,
+                                     const QByteArray& newBytes, int rounds, int minMicroseconds,
+                                     int maxMicroseconds, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                saveNew();
+                saveOld();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(minMicroseconds, maxMicroseconds)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QByteArray now = ReadBytes(path);
+        EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+    }
 }

@@ -187,23 +187,8 @@ TEST(WaypointFile, KilledSaveLeavesOldOrNew)
     ASSERT_TRUE(b.SaveToFile(dir.filePath(QStringLiteral("n.wpt"))));
     const QByteArray newBytes = ReadBytes(dir.filePath(QStringLiteral("n.wpt")));
 
-    std::mt19937 random(1234);
-    for (int round = 0; round < 20; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) {
-                b.SaveToFile(path);
-                a.SaveToFile(path);
-            }
-        }
-        ::usleep(std::uniform_int_distribution<int>(200, 5000)(random));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        const QByteArray now = ReadBytes(path);
-        EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
-    }
+    ExpectOldOrNewAfterKills(path, [&] { a.SaveToFile(path); }, [&] { b.SaveToFile(path); }, oldBytes, newBytes, 20,
+                             200, 5000, 1234);
 }
 
 TEST(Waypoint, ArrivalIsInsideTheRadius)
