@@ -184,21 +184,22 @@ public:
     void Placemark()
     {
         // the name and style may come after the geometry: the Placemark's
-        // polygons take them once it ends
+        // polygons take them once it ends; the style itself may be defined
+        // after the Placemark, so its id is looked up once the file is read
         QString name;
-        int style = -1;
+        QString styleId;
         const size_t first = tables_.polygons.size();
         while (xml_.readNextStartElement()) {
             if (xml_.name() == QLatin1String("name"))
                 name = Text();
             else if (xml_.name() == QLatin1String("styleUrl"))
-                style = tables_.FindStyle(Text().trimmed().mid(1));
+                styleId = Text().trimmed().mid(1);
             else
-                Geometry(name, style);
+                Geometry(name, -1);
         }
         for (size_t i = first; i < tables_.polygons.size(); ++i) {
             tables_.polygons[i].name = name;
-            tables_.polygons[i].style = style;
+            styleIds_.push_back(styleId);
         }
     }
 
@@ -218,9 +219,16 @@ public:
         }
     }
 
+    void ResolveStyles()
+    {
+        for (size_t i = 0; i < tables_.polygons.size() && i < styleIds_.size(); ++i)
+            tables_.polygons[i].style = styleIds_[i].isEmpty() ? -1 : tables_.FindStyle(styleIds_[i]);
+    }
+
 private:
     QXmlStreamReader& xml_;
     KmlTables& tables_;
+    std::vector<QString> styleIds_; // one per stored polygon
 };
 
 } // namespace
@@ -245,6 +253,7 @@ bool ReadKmlPolygons(const QByteArray& bytes, KmlTables& tables, int& status, QS
             }
         }
     }
+    walk.ResolveStyles();
     if (xml.hasError()) {
         status = 8;
         errorText = QStringLiteral("%1 (%2:%3)")
