@@ -11,6 +11,7 @@
 
 class WayPoint;
 class Track;
+class Anota;
 
 // What the polygon and circle editors show and change of a zone. The editor
 // works on this copy; the zone takes it back only when the editor closes with OK.
@@ -44,6 +45,8 @@ public:
     virtual bool EditTrack(Track& track, int pointIndex) = 0;
     // The polygon or circle editor; true when it closed with OK.
     virtual bool EditZone(ZoneEdit&) { return false; }
+    // The text properties dialog, on the annotation itself.
+    virtual bool EditText(Anota&) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

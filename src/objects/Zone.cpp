@@ -26,42 +26,7 @@ QString YesNo(bool on)
 
 QString VertexText(const GeoPoint& p)
 {
-    return FormatDecimalText(p.Lat.Degrees(), 6) + QLatin1Char(' ') + FormatDecimalText(p.Lon.Degrees(), 6);
-}
-
-// "lat lon": two finite numbers in range, split at blanks.
-bool ParseVertex(const QString& text, GeoPoint& point)
-{
-    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() < 2)
-        return false;
-    double latitude = 0.0;
-    double longitude = 0.0;
-    if (!ParseDecimal(parts[0].toStdString(), latitude) || !ParseDecimal(parts[1].toStdString(), longitude))
-        return false;
-    if (std::fabs(latitude) > 90.0 || std::fabs(longitude) > 180.0)
-        return false;
-    point = GeoPoint(latitude, longitude);
-    return true;
-}
-
-// "rrr|ggg|bbb", each 0..255.
-bool ParseColour(const QString& text, int16_t& red, int16_t& green, int16_t& blue)
-{
-    const QStringList parts = text.split(QLatin1Char('|'));
-    if (parts.size() != 3)
-        return false;
-    int values[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        values[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || values[i] < 0 || values[i] > 255)
-            return false;
-    }
-    red = static_cast<int16_t>(values[0]);
-    green = static_cast<int16_t>(values[1]);
-    blue = static_cast<int16_t>(values[2]);
-    return true;
+    return ObjectFileVertexText(p.Lat.Degrees(), p.Lon.Degrees());
 }
 
 // The leading integer of a value within limits; def when absent, empty or out of them.
@@ -456,10 +421,7 @@ void Zone::ToDocument(IniDocument& document) const
     }
     int16_t r = 0, g = 0, b = 0;
     GetColor(r, g, b);
-    set(QStringLiteral("Color"), QStringLiteral("%1|%2|%3")
-                                     .arg(r & 0xff, 3, 10, QLatin1Char('0'))
-                                     .arg(g & 0xff, 3, 10, QLatin1Char('0'))
-                                     .arg(b & 0xff, 3, 10, QLatin1Char('0')));
+    set(QStringLiteral("Color"), ObjectFileColourText(r, g, b));
     set(QStringLiteral("Trace"), QString::number(penStyle));
     set(QStringLiteral("Thickness"), QString::number(penWidth));
     set(QStringLiteral("Hatch"), YesNo(hatch));
@@ -497,7 +459,7 @@ bool Zone::FromDocument(const IniDocument& document)
                 : KindPolygon;
     const auto colour = value(QStringLiteral("Color"));
     int16_t r = 0, g = 0, b = 255;
-    if (colour && !colour->isEmpty() && !ParseColour(*colour, r, g, b))
+    if (colour && !colour->isEmpty() && !ObjectFileColour(*colour, r, g, b))
         return false;
     SetColor(r, g, b);
     penStyle = BoundedInt(value(QStringLiteral("Trace")), 0, 0, 1);
@@ -524,8 +486,8 @@ bool Zone::FromDocument(const IniDocument& document)
             const auto v = value(key(i));
             if (!v || v->isEmpty())
                 return true;
-            GeoPoint p;
-            if (!ParseVertex(*v, p) || !AddPoint(p.Lat.Degrees(), p.Lon.Degrees()))
+            double latitude = 0.0, longitude = 0.0;
+            if (!ObjectFileVertex(*v, latitude, longitude) || !AddPoint(latitude, longitude))
                 return false;
         }
     };
@@ -551,10 +513,8 @@ bool Zone::FromDocument(const IniDocument& document)
 
 bool Zone::LoadFromFile(const QString& fileName)
 {
-    QFile file(StoredPathOnDisk(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (!FromDocument(IniDocument::Parse(file.readAll())))
+    IniDocument document;
+    if (!ReadObjectFile(fileName, document) || !FromDocument(document))
         return false;
     SetFileName(fileName);
     return true;

@@ -1,0 +1,130 @@
+#include "objects/Anota.h"
+#include "platform/DeviceContext.h"
+#include "platform/IniDocument.h"
+
+#include "ObjectsFixture.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(ChartObjectsText, FileRoundTripKeepsEveryKeyUncut)
+{
+    DefaultObjectSettings settings;
+    QTemporaryDir dir;
+    Anota text(QString(79, QLatin1Char('t')), -23.5, -43.25);
+    text.fontName = QString(49, QLatin1Char('f'));
+    text.fontHeight = -21;
+    text.style = 1 | 4;
+    text.colour = 0x0a1420;
+    text.pitch = 2;
+    text.charSet = 1;
+    text.SetAngle(-30);
+    text.SetAlignment(3);
+    text.SetEtiquette(true);
+    text.SetPoint(0, -23.4, -43.2);
+    text.SetHasArrow(true);
+    const QString path = dir.filePath(QStringLiteral("t.ant"));
+    ASSERT_TRUE(text.SaveToFile(path));
+    EXPECT_TRUE(text.IsSaved());
+    Anota back;
+    ASSERT_TRUE(back.LoadFromFile(path));
+    EXPECT_EQ(back.GetName(), text.GetName());
+    EXPECT_EQ(back.fontName, text.fontName);
+    EXPECT_EQ(back.fontHeight, -21);
+    EXPECT_EQ(back.style, 5);
+    EXPECT_EQ(back.colour, 0x0a1420u);
+    EXPECT_EQ(back.pitch, 2);
+    EXPECT_EQ(back.charSet, 1);
+    EXPECT_EQ(back.GetAngle(), 330);
+    EXPECT_EQ(back.GetAlignment(), 3);
+    EXPECT_TRUE(back.HasEtiquette());
+    EXPECT_TRUE(back.HasMark());
+    ASSERT_TRUE(back.HasArrow());
+    ASSERT_EQ(back.GetPointCount(), 2);
+    double lat = 0, lon = 0;
+    back.GetPoint(0, lat, lon);
+    EXPECT_NEAR(lat, -23.4, 5e-7);
+    back.GetPoint(1, lat, lon);
+    EXPECT_NEAR(lat, -23.5, 5e-7) << "the first move left the anchor where the text stood";
+    EXPECT_NEAR(lon, -43.25, 5e-7);
+}
+
+TEST(ChartObjectsText, DefaultsAndAnArrowWithoutAnchor)
+{
+    Anota text;
+    ASSERT_TRUE(text.FromDocument(IniDocument::Parse("[Anota]\nName=\nLatitude=1\nLongitude=2\n")));
+    EXPECT_EQ(text.GetName(), QStringLiteral("*INVALID*"));
+    EXPECT_EQ(text.colour, 0xffu);
+    EXPECT_FALSE(text.HasArrow());
+
+    Anota one(QStringLiteral("a"), 1, 2);
+    one.SetHasArrow(true);
+    IniDocument doc;
+    one.ToDocument(doc);
+    EXPECT_FALSE(doc.Value(QStringLiteral("Anota"), QStringLiteral("ALatitude")).has_value());
+    Anota back;
+    ASSERT_TRUE(back.FromDocument(doc));
+    EXPECT_FALSE(back.HasArrow());
+}
+
+TEST(ChartObjectsText, BadFilesAreRefused)
+{
+    const char* cases[] = {
+        "[Anota]\nName=a\nLatitude=1\n",
+        "[Anota]\nName=a\nLatitude=nan\nLongitude=1\n",
+        "[Anota]\nName=a\nLatitude=95\nLongitude=1\n",
+        "[Anota]\nName=a\nLatitude=1\nLongitude=1\nFontHeight=-2147483648\n",
+        "[Anota]\nName=a\nLatitude=1\nLongitude=1\nFontHeight=50000\n",
+        "[Anota]\nName=a\nLatitude=1\nLongitude=1\nColor=12\n",
+        "[Anota]\nName=a\nLatitude=1\nLongitude=1\nALatitude=2\n",
+        "[Anota]\nName=a\nLatitude=1\nLongitude=1\nALatitude=2\nALongitude=inf\n",
+    };
+    for (const char* c : cases) {
+        Anota text;
+        EXPECT_FALSE(text.FromDocument(IniDocument::Parse(c))) << c;
+        EXPECT_EQ(text.GetPointCount(), 0) << c;
+    }
+}
+
+TEST(ChartObjectsText, AlignmentsTurnAboutThePoint)
+{
+    const QPoint p(100, 100);
+    const struct {
+        int alignment, angle;
+        QPoint corner;
+    } cases[] = {
+        {1, 0, {105, 95}}, {2, 0, {55, 95}}, {3, 0, {80, 85}}, {4, 0, {80, 105}}, {0, 0, {100, 100}},
+        {3, 90, {85, 120}}, // above, turned a quarter: left of the point, reading upwards
+        {1, 90, {95, 95}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnotaTextCorner(p, 40, 10, c.alignment, c.angle), c.corner) << c.alignment << " " << c.angle;
+}
+
+TEST(ChartObjectsText, LabelBoxIsWiderAndNothingDrawsAtCountZero)
+{
+    DefaultObjectSettings settings;
+    QImage plain(200, 60, QImage::Format_RGB32), boxed(200, 60, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    boxed.fill(Qt::black);
+    Anota text(QStringLiteral("Ilha"), 0, 0);
+    text.fontHeight = -14;
+    text.SetMark(false);
+    const QPoint at(20, 30);
+    {
+        DeviceContext dc(&plain);
+        EXPECT_FALSE(text.DrawShape(dc, &at, 0, 0, 0, 200, 60));
+    }
+    text.SetEtiquette(true);
+    {
+        DeviceContext dc(&boxed);
+        EXPECT_TRUE(text.DrawShape(dc, &at, 1, 0, 0, 200, 60));
+    }
+    int white = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            white += boxed.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 100) << "the label box is white";
+    EXPECT_EQ(plain.pixel(30, 30), qRgb(0, 0, 0));
+}
