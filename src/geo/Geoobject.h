@@ -231,5 +231,10 @@ QColor NightColour(int red, int green, int blue);
 
 // Local date-time as days since 30/12/1899 (the time stamps of objects and
 // their files) and back.
+// A day count outside years 100..9999, or not finite, is no date: an invalid
+// QDateTime.
 double DateTimeToDays(const QDateTime& time);
 QDateTime DaysToDateTime(double days);
+constexpr double MinDateDays = -657434.0;
+constexpr double MaxDateDays = 2958465.0;
+bool IsDateDays(double days);

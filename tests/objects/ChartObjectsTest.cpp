@@ -128,3 +128,94 @@ TEST(ChartObjectsText, LabelBoxIsWiderAndNothingDrawsAtCountZero)
     EXPECT_GT(white, 100) << "the label box is white";
     EXPECT_EQ(plain.pixel(30, 30), qRgb(0, 0, 0));
 }
+
+#include "objects/Mark.h"
+#include "objects/Markslist.h"
+
+#include <cmath>
+
+TEST(ChartObjectsMark, LineOfPositionAngles)
+{
+    const struct {
+        double bearing, rotation, angle;
+    } cases[] = {
+        {0, 0, 270}, {90, 0, 180}, {0, 30, 240}, {180, 0, 90}, {350, 360, 280}, {700, 0, 290}, {-300, 0, 210},
+        {1e20, 0, std::fmod(450.0 - 1e20 + 180.0, 360.0) + 360.0},
+    };
+    for (const auto& c : cases) {
+        double angle = -1;
+        ASSERT_TRUE(LinePositionAngle(c.bearing, c.rotation, angle)) << c.bearing;
+        EXPECT_NEAR(angle, std::fmod(c.angle, 360.0), 1e-6) << c.bearing << " " << c.rotation;
+        EXPECT_GE(angle, 0.0);
+        EXPECT_LT(angle, 360.0);
+    }
+    double angle = 0;
+    EXPECT_FALSE(LinePositionAngle(HUGE_VAL, 0, angle));
+    EXPECT_FALSE(LinePositionAngle(std::nan(""), 0, angle));
+    EXPECT_FALSE(LinePositionAngle(0, HUGE_VAL, angle));
+    PMark mark(QStringLiteral("farol"), 0, 0, 10, 0);
+    EXPECT_FALSE(mark.SetBearing(HUGE_VAL));
+    EXPECT_DOUBLE_EQ(mark.GetBearing(), 10.0);
+    EXPECT_TRUE(mark.SetBearing(1e20));
+    EXPECT_GE(mark.GetBearing(), 0.0);
+    EXPECT_LT(mark.GetBearing(), 360.0);
+}
+
+// A landmark 12 nm off at a metre a pixel (22,224 pixels above the view): its
+// line still reaches the ship at the bottom of the view.
+TEST(ChartObjectsMark, FarLandmarkLineCrossesTheWholeView)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    PMark mark(QStringLiteral("farol"), 0, 0, 0, 0);
+    {
+        DeviceContext dc(&image);
+        EXPECT_TRUE(mark.DrawSymbol(dc, 200, -22224, 0, 0, 399, 299, 0, 0));
+    }
+    const auto lineAt = [&](int y) {
+        for (int x = 198; x <= 202; ++x)
+            if (image.pixel(x, y) == qRgb(255, 0, 255))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(lineAt(0));
+    EXPECT_TRUE(lineAt(298));
+    EXPECT_EQ(image.pixel(100, 150), qRgb(0, 0, 0));
+    // reading 90: the line runs west, off the view for a landmark to its left
+    QImage none(400, 300, QImage::Format_RGB32);
+    none.fill(Qt::black);
+    mark.SetBearing(90);
+    {
+        DeviceContext dc(&none);
+        mark.DrawSymbol(dc, -50, 150, 0, 0, 399, 299, 0, 0);
+    }
+    int magenta = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            magenta += none.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_EQ(magenta, 0);
+}
+
+TEST(ChartObjectsMark, ListTextsOnAFixedClockAndCellEdits)
+{
+    DefaultObjectSettings settings;
+    const double when = DateTimeToDays(QDateTime(QDate(2026, 12, 12), QTime(14, 5)));
+    PMark mark(QStringLiteral("farol"), -23.5, -43.25, 45.7, when);
+    const QStringList row = MarkListRow(mark);
+    ASSERT_EQ(row.size(), 6);
+    EXPECT_EQ(row[0], QStringLiteral("farol"));
+    EXPECT_EQ(row[3], QStringLiteral("45° T"));
+    EXPECT_EQ(row[4], QStringLiteral("12/12/2026"));
+    EXPECT_EQ(row[5], QStringLiteral("14:05"));
+    EXPECT_TRUE(ApplyMarkCell(mark, 3, QStringLiteral("045° T")));
+    EXPECT_DOUBLE_EQ(mark.GetBearing(), 45.0);
+    EXPECT_FALSE(ApplyMarkCell(mark, 3, QStringLiteral("inf")));
+    EXPECT_FALSE(ApplyMarkCell(mark, 1, QStringLiteral("xx")));
+    EXPECT_DOUBLE_EQ(mark.GetBearing(), 45.0);
+    PMark undated(QStringLiteral("x"), 0, 0, 0, std::nan(""));
+    EXPECT_TRUE(MarkListRow(undated)[4].isEmpty());
+    EXPECT_FALSE(DaysToDateTime(1e300).isValid());
+    EXPECT_FALSE(DaysToDateTime(MaxDateDays + 1).isValid());
+    EXPECT_TRUE(DaysToDateTime(MaxDateDays).isValid());
+    EXPECT_TRUE(DaysToDateTime(MinDateDays).isValid());
+}
