@@ -219,3 +219,73 @@ TEST(ChartObjectsMark, ListTextsOnAFixedClockAndCellEdits)
     EXPECT_TRUE(DaysToDateTime(MaxDateDays).isValid());
     EXPECT_TRUE(DaysToDateTime(MinDateDays).isValid());
 }
+
+#include "objects/Estimatedposition.h"
+
+TEST(ChartObjectsEpo, FileRoundTripAndRefusals)
+{
+    DefaultObjectSettings settings;
+    QTemporaryDir dir;
+    EstimatedPosition epo(-23.123456, -43.654321, 123.4, 7.25);
+    epo.SetTime(46000.123456);
+    const QString path = dir.filePath(QStringLiteral("e.epo"));
+    ASSERT_TRUE(epo.SaveToFile(path));
+    EXPECT_TRUE(ReadBytes(path).contains("Course=123.4 T\r\nSpeed=7.25 n\xf3s\r\n"));
+    EstimatedPosition back;
+    ASSERT_TRUE(back.LoadFromFile(path));
+    EXPECT_NEAR(back.GetTime(), 46000.123456, 1e-9);
+    EXPECT_NEAR(back.GetCourse(), 123.4, 1e-9);
+    EXPECT_NEAR(back.GetSpeed(), 7.25, 1e-9);
+    double lat = 0, lon = 0;
+    back.GetPositionDegrees(lat, lon);
+    EXPECT_NEAR(lat, -23.123456, 5e-7);
+    EXPECT_NEAR(lon, -43.654321, 5e-7);
+    EXPECT_TRUE(back.IsSaved());
+
+    EstimatedPosition bare;
+    ASSERT_TRUE(bare.FromDocument(IniDocument::Parse("[EstimatedPosition]\nLatitude=1\nLongitude=2\n")));
+    EXPECT_EQ(bare.GetCourse(), 0.0);
+    EXPECT_EQ(bare.GetSpeed(), 0.0);
+    const char* bad[] = {
+        "[EstimatedPosition]\nLatitude=1\nLongitude=\n",
+        "[EstimatedPosition]\nDateTime=nan\nLatitude=1\nLongitude=2\n",
+        "[EstimatedPosition]\nDateTime=1e300\nLatitude=1\nLongitude=2\n",
+        "[EstimatedPosition]\nDateTime=-700000\nLatitude=1\nLongitude=2\n",
+        "[EstimatedPosition]\nLatitude=nan\nLongitude=2\n",
+        "[EstimatedPosition]\nLatitude=1\nLongitude=200\n",
+        "[EstimatedPosition]\nLatitude=1\nLongitude=2\nCourse=inf T\n",
+    };
+    for (const char* text : bad) {
+        EstimatedPosition e;
+        EXPECT_FALSE(e.FromDocument(IniDocument::Parse(text))) << text;
+    }
+}
+
+TEST(ChartObjectsEpo, ListTextsOnAFixedClockAndTheDrawingMargin)
+{
+    DefaultObjectSettings settings;
+    EstimatedPosition epo(-23.5, -43.25, 10, 5);
+    epo.SetTime(DateTimeToDays(QDateTime(QDate(2026, 12, 12), QTime(14, 5))));
+    const QStringList row = EstimatedPositionRow(epo);
+    ASSERT_EQ(row.size(), 5);
+    EXPECT_EQ(row[0], QStringLiteral("12/12/2026 sáb 02:05 PM"));
+    EXPECT_EQ(row[3], QStringLiteral("10.00 T"));
+    EXPECT_EQ(row[4], QStringLiteral("5.00 nós"));
+    epo.SetTime(DateTimeToDays(QDateTime(QDate(2026, 12, 14), QTime(0, 30))));
+    EXPECT_EQ(EstimatedPositionRow(epo)[0], QStringLiteral("14/12/2026 seg 12:30 AM"));
+
+    for (const int x : {-31, -30}) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QImage before = image;
+        {
+            DeviceContext dc(&image);
+            EXPECT_TRUE(epo.DrawSymbol(dc, x, 50, 0, 0, 99, 99, 0, 0));
+        }
+        if (x == -31) {
+            EXPECT_EQ(image, before);
+        } else {
+            EXPECT_NE(image, before) << "its label reaches into the view";
+        }
+    }
+}
