@@ -214,12 +214,10 @@ bool Anota::SaveToFile(const QString& fileName)
 {
     if (Points.Count() < 1)
         return false;
-    IniDocument document;
-    ToDocument(document);
-    if (!SaveObjectFile(fileName, document))
-        return false;
-    SetFileName(fileName);
-    return true;
+    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) {
+        ToDocument(d);
+        return true;
+    });
 }
 
 bool Anota::FromDocument(const IniDocument& document)
@@ -279,9 +277,5 @@ bool Anota::FromDocument(const IniDocument& document)
 
 bool Anota::LoadFromFile(const QString& fileName)
 {
-    IniDocument document;
-    if (!ReadObjectFile(fileName, document) || !FromDocument(document))
-        return false;
-    SetFileName(fileName);
-    return true;
+    return LoadObjectDocument(*this, fileName, [this](const IniDocument& d) { return FromDocument(d); });
 }

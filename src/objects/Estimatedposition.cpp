@@ -70,11 +70,7 @@ bool EstimatedPosition::ToDocument(IniDocument& document) const
 
 bool EstimatedPosition::SaveToFile(const QString& fileName)
 {
-    IniDocument document;
-    if (!ToDocument(document) || !SaveObjectFile(fileName, document))
-        return false;
-    SetFileName(fileName);
-    return true;
+    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) { return ToDocument(d); });
 }
 
 bool EstimatedPosition::FromDocument(const IniDocument& document)
@@ -102,11 +98,7 @@ bool EstimatedPosition::FromDocument(const IniDocument& document)
 
 bool EstimatedPosition::LoadFromFile(const QString& fileName)
 {
-    IniDocument document;
-    if (!ReadObjectFile(fileName, document) || !FromDocument(document))
-        return false;
-    SetFileName(fileName);
-    return true;
+    return LoadObjectDocument(*this, fileName, [this](const IniDocument& d) { return FromDocument(d); });
 }
 
 QString EstimatedPositionListTime(double days)

@@ -12,6 +12,19 @@
 class WayPoint;
 class Track;
 class Anota;
+class Notice;
+
+// What the notice dialog shows and changes: a copy that the notice takes back
+// only on OK (its points too, so a cancelled dialog changes nothing).
+struct NoticeEdit {
+    int selectedPoint = -1;
+    int type = 14;
+    QString number;
+    QString text;
+    double validFrom = 0.0;
+    double validUntil = 0.0;
+    std::vector<GeoPoint> points;
+};
 
 // What the polygon and circle editors show and change of a zone. The editor
 // works on this copy; the zone takes it back only when the editor closes with OK.
@@ -47,6 +60,7 @@ public:
     virtual bool EditZone(ZoneEdit&) { return false; }
     // The text properties dialog, on the annotation itself.
     virtual bool EditText(Anota&) { return false; }
+    virtual bool EditNotice(NoticeEdit&) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

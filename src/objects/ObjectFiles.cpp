@@ -1,5 +1,6 @@
 #include "objects/ObjectFiles.h"
 
+#include "geo/Geoobject.h"
 #include "geo/Utilities.h"
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
@@ -51,6 +52,24 @@ bool ReadObjectFile(const QString& path, IniDocument& document)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     document = IniDocument::Parse(file.readAll());
+    return true;
+}
+
+bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill)
+{
+    IniDocument document;
+    if (!fill(document) || !SaveObjectFile(path, document))
+        return false;
+    object.SetFileName(path);
+    return true;
+}
+
+bool LoadObjectDocument(GeoObject& object, const QString& path, const std::function<bool(const IniDocument&)>& take)
+{
+    IniDocument document;
+    if (!ReadObjectFile(path, document) || !take(document))
+        return false;
+    object.SetFileName(path);
     return true;
 }
 

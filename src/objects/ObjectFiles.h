@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
+class GeoObject;
 class IniDocument;
 
 // A name made fit to be a file name: Utilities::CleanFileName, then control
@@ -25,6 +27,12 @@ bool SaveObjectFile(const QString& path, const IniDocument& document);
 // The whole file in one parse (a stored path: either separator); false when
 // it cannot be opened.
 bool ReadObjectFile(const QString& path, IniDocument& document);
+
+// An object's file written whole from the document fill makes (false: no
+// file), or read in one parse into the object by take; on success the object
+// records the path as its file name and counts as saved.
+bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill);
+bool LoadObjectDocument(GeoObject& object, const QString& path, const std::function<bool(const IniDocument&)>& take);
 
 // A value read as the C library reads a number: the number at its start
 // (after blanks), 0 when none starts there.

@@ -1,6 +1,7 @@
 #include "objects/Waypoint.h"
 
 #include "objects/GarminSymbols.h"
+#include "objects/HatchPasses.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
 #include "platform/DeviceContext.h"
@@ -142,23 +143,7 @@ bool WayPoint::DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, in
     if (rangePixels <= 0)
         return false;
     const int r = rangePixels;
-    const MixMode oldMix = dc.GetMixMode();
-    const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
-    const QColor oldBk = dc.SetBkColor(QColor(255, 255, 255));
-    {
-        dc.SetMixMode(MixMode::MaskPen);
-        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(0, 0, 0)));
-        dc.Ellipse(x - r, y - r, x + r, y + r);
-    }
-    {
-        dc.SetMixMode(MixMode::MergePen);
-        dc.SetBkColor(QColor(0, 0, 0));
-        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(255, 0, 0)));
-        dc.Ellipse(x - r, y - r, x + r, y + r);
-    }
-    dc.SetMixMode(oldMix);
-    dc.SetBkColor(oldBk);
-    dc.SetBkMode(oldMode);
+    DrawHatchPasses(dc, HatchStyle::BDiagonal, QColor(255, 0, 0), [&] { dc.Ellipse(x - r, y - r, x + r, y + r); });
     return true;
 }
 

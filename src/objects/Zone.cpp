@@ -1,5 +1,6 @@
 #include "objects/Zone.h"
 
+#include "objects/HatchPasses.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
 #include "platform/DeviceContext.h"
@@ -437,12 +438,10 @@ void Zone::ToDocument(IniDocument& document) const
 
 bool Zone::SaveToFile(const QString& fileName)
 {
-    IniDocument document;
-    ToDocument(document);
-    if (!SaveObjectFile(fileName, document))
-        return false;
-    SetFileName(fileName);
-    return true;
+    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) {
+        ToDocument(d);
+        return true;
+    });
 }
 
 bool Zone::FromDocument(const IniDocument& document)
@@ -513,11 +512,7 @@ bool Zone::FromDocument(const IniDocument& document)
 
 bool Zone::LoadFromFile(const QString& fileName)
 {
-    IniDocument document;
-    if (!ReadObjectFile(fileName, document) || !FromDocument(document))
-        return false;
-    SetFileName(fileName);
-    return true;
+    return LoadObjectDocument(*this, fileName, [this](const IniDocument& d) { return FromDocument(d); });
 }
 
 void Zone::FillTransparent(DeviceContext& dc, const ::Region& region) const
@@ -530,29 +525,6 @@ void Zone::FillTransparent(DeviceContext& dc, const ::Region& region) const
     const QRect box = region.Box();
     dc.AlphaBlend(box.left(), box.top(), box.width(), box.height(), tint, 0, 0, 16, 16, GetAlpha() & 0xff, false);
     dc.SelectClipRegion(nullptr);
-}
-
-void Zone::TwoPassHatch(DeviceContext& dc, const std::function<void()>& draw) const
-{
-    int16_t r = 0, g = 0, b = 0;
-    GetColor(r, g, b);
-    const MixMode oldMix = dc.GetMixMode();
-    const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
-    const QColor oldBk = dc.SetBkColor(QColor(255, 255, 255));
-    {
-        dc.SetMixMode(MixMode::MaskPen);
-        SelectedBrush hatchBrush(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(0, 0, 0)));
-        draw();
-    }
-    {
-        dc.SetMixMode(MixMode::MergePen);
-        dc.SetBkColor(QColor(0, 0, 0));
-        SelectedBrush hatchBrush(dc, Brush::Hatch(HatchStyle::BDiagonal, NightColour(r, g, b)));
-        draw();
-    }
-    dc.SetMixMode(oldMix);
-    dc.SetBkColor(oldBk);
-    dc.SetBkMode(oldMode);
 }
 
 bool Zone::DrawShape(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
@@ -594,7 +566,7 @@ bool Zone::DrawShape(DeviceContext& dc, const QPoint* points, int count, int lef
             }
             dc.SetBkMode(oldMode);
         } else if (hatch) {
-            TwoPassHatch(dc, [&] {
+            DrawHatchPasses(dc, HatchStyle::BDiagonal, colour, [&] {
                 if (holes)
                     dc.FillRegion(region, dc.CurrentBrush());
                 else
@@ -630,7 +602,7 @@ bool Zone::DrawShape(DeviceContext& dc, const QPoint* points, int count, int lef
         if (transparent) {
             FillTransparent(dc, ::Region::Ellipse(c.x() - rad, c.y() - rad, c.x() + rad, c.y() + rad));
         } else if (hatch && rad < 32768) {
-            TwoPassHatch(dc, [&] { dc.Ellipse(c.x() - rad, c.y() - rad, c.x() + rad, c.y() + rad); });
+            DrawHatchPasses(dc, HatchStyle::BDiagonal, colour, [&] { dc.Ellipse(c.x() - rad, c.y() - rad, c.x() + rad, c.y() + rad); });
         } else {
             SelectedBrush brush(dc, Brush::Hollow());
             dc.Ellipse(c.x() - rad, c.y() - rad, c.x() + rad, c.y() + rad);

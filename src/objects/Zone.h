@@ -101,7 +101,6 @@ private:
     void Empty();
     void PlaceRim();
     void FillTransparent(DeviceContext& dc, const ::Region& region) const;
-    void TwoPassHatch(DeviceContext& dc, const std::function<void()>& draw) const;
 
     // Alarm rings in unwrapped degrees (x longitude, y latitude) with a box,
     // built on first use after each vertex change.

@@ -289,3 +289,82 @@ TEST(ChartObjectsEpo, ListTextsOnAFixedClockAndTheDrawingMargin)
         }
     }
 }
+
+#include "objects/Notice.h"
+#include "objects/ObjectDialogs.h"
+
+TEST(ChartObjectsNotice, FileRoundTripKeepsNumberAndTextUncut)
+{
+    QTemporaryDir dir;
+    const std::vector<GeoPoint> pts{GeoPoint(-23, -43), GeoPoint(-23.1, -43), GeoPoint(-23.1, -43.1)};
+    Notice notice(Notice::TypeArea, pts, QStringLiteral("S00001/2010"), QString(254, QLatin1Char('x')), 46000.5,
+                  46010.25);
+    const QString path = dir.filePath(QStringLiteral("n.not"));
+    ASSERT_TRUE(notice.SaveToFile(path));
+    Notice back;
+    ASSERT_TRUE(back.LoadFromFile(path));
+    EXPECT_EQ(back.GetNumber(), QStringLiteral("S00001/2010"));
+    EXPECT_EQ(back.GetText().size(), 254);
+    EXPECT_EQ(back.GetType(), Notice::TypeArea);
+    EXPECT_DOUBLE_EQ(back.GetValidFrom(), 46000.5);
+    EXPECT_DOUBLE_EQ(back.GetValidUntil(), 46010.25);
+    ASSERT_EQ(back.GetPointCount(), 3);
+    double lat = 0, lon = 0;
+    back.GetPoint(2, lat, lon);
+    EXPECT_NEAR(lon, -43.1, 5e-7);
+    EXPECT_TRUE(back.IsSaved());
+    EXPECT_FALSE(back.IsExpired(46010.25));
+    EXPECT_TRUE(back.IsExpired(46010.26));
+
+    Notice lower;
+    ASSERT_TRUE(lower.FromDocument(IniDocument::Parse("[Notice]\nType=stnd\nP0=1 2\n")));
+    EXPECT_EQ(lower.GetType(), Notice::TypeStandard);
+    const char* bad[] = {
+        "[Notice]\nType=STND\nP0=1\n",
+        "[Notice]\nType=STND\nP0=nan 1\n",
+        "[Notice]\nInitialValDate=nan\nP0=1 1\n",
+        "[Notice]\nFinalValDate=1e300\nP0=1 1\n",
+    };
+    for (const char* text : bad) {
+        Notice n;
+        EXPECT_FALSE(n.FromDocument(IniDocument::Parse(text))) << text;
+        EXPECT_EQ(n.GetPointCount(), 0);
+    }
+}
+
+namespace {
+
+struct NoticeDialogFake : ObjectDialogs {
+    bool EditWaypoint(WayPoint&) override { return false; }
+    bool EditTrack(Track&, int) override { return false; }
+    bool EditNotice(NoticeEdit& edit) override
+    {
+        edit.points.pop_back();
+        edit.number = QStringLiteral("N2");
+        return ok;
+    }
+    bool ok = false;
+};
+
+} // namespace
+
+TEST(ChartObjectsNotice, DialogChangesApplyOnOkOnlyAndFlatAreasLabelAtTheirPoints)
+{
+    NoticeDialogFake fake;
+    ObjectDialogs* previous = SetObjectDialogs(&fake);
+    const std::vector<GeoPoint> pts{GeoPoint(-23, -43), GeoPoint(-23.1, -43), GeoPoint(-23.1, -43.1)};
+    Notice notice(Notice::TypeArea, pts, QStringLiteral("N1"), QString(), 0, 0);
+    EXPECT_FALSE(notice.EditProperties(0));
+    EXPECT_EQ(notice.GetPointCount(), 3);
+    EXPECT_EQ(notice.GetNumber(), QStringLiteral("N1"));
+    fake.ok = true;
+    EXPECT_TRUE(notice.EditProperties(0));
+    EXPECT_EQ(notice.GetPointCount(), 2);
+    EXPECT_EQ(notice.GetNumber(), QStringLiteral("N2"));
+    SetObjectDialogs(previous);
+
+    const QPoint line[] = {{100, 100}, {200, 100}, {300, 100}};
+    EXPECT_EQ(NoticeLabelPoint(line, 3), QPoint(200, 100));
+    const QPoint square[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    EXPECT_EQ(NoticeLabelPoint(square, 4), QPoint(50, 50));
+}
