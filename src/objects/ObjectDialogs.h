@@ -13,6 +13,7 @@ class WayPoint;
 class Track;
 class Anota;
 class Notice;
+class Icone;
 
 // What the notice dialog shows and changes: a copy that the notice takes back
 // only on OK (its points too, so a cancelled dialog changes nothing).
@@ -61,6 +62,8 @@ public:
     // The text properties dialog, on the annotation itself.
     virtual bool EditText(Anota&) { return false; }
     virtual bool EditNotice(NoticeEdit&) { return false; }
+    // The icon properties dialog, on the icon itself.
+    virtual bool EditIcon(Icone&) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

@@ -368,3 +368,120 @@ TEST(ChartObjectsNotice, DialogChangesApplyOnOkOnlyAndFlatAreasLabelAtTheirPoint
     const QPoint square[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     EXPECT_EQ(NoticeLabelPoint(square, 4), QPoint(50, 50));
 }
+
+#include "objects/Icone.h"
+#include "platform/ShellOpen.h"
+
+#include <QFile>
+
+TEST(ChartObjectsIcon, FileRoundTripKeepsCommentAndPathsUncut)
+{
+    QTemporaryDir dir;
+    Icone icon(-23.5, -43.25);
+    icon.SetName(QString(79, QLatin1Char('t')));
+    icon.SetComment(QString(254, QLatin1Char('c')));
+    icon.SetBitmapPath(QStringLiteral("C:\\") + QString(251, QLatin1Char('b')));
+    icon.SetContentPath(QString(254, QLatin1Char('p')));
+    icon.SetZoomPercent(50);
+    const QString path = dir.filePath(QStringLiteral("i.icn"));
+    ASSERT_TRUE(icon.SaveToFile(path));
+    Icone back;
+    ASSERT_TRUE(back.LoadFromFile(path));
+    EXPECT_EQ(back.GetName(), icon.GetName());
+    EXPECT_EQ(back.GetComment(), icon.GetComment());
+    EXPECT_EQ(back.GetBitmapPath(), icon.GetBitmapPath());
+    EXPECT_EQ(back.GetContentPath(), icon.GetContentPath());
+    EXPECT_EQ(back.GetZoomPercent(), 50);
+    EXPECT_TRUE(back.IsSaved());
+
+    Icone plain;
+    ASSERT_TRUE(plain.FromDocument(IniDocument::Parse("[Icone]\nLatitude=1\nLongitude=2\n")));
+    EXPECT_EQ(plain.GetZoomPercent(), 100);
+    for (const char* bad : {"[Icone]\nLatitude=1\n", "[Icone]\nLatitude=nan\nLongitude=1\n",
+                            "[Icone]\nLatitude=1\nLongitude=1\nZoomFactor=-5\n",
+                            "[Icone]\nLatitude=1\nLongitude=1\nZoomFactor=2147483647\n"}) {
+        Icone i;
+        EXPECT_FALSE(i.FromDocument(IniDocument::Parse(bad))) << bad;
+    }
+    EXPECT_EQ(IconMaskPath(QStringLiteral("a/b.bmp")), QStringLiteral("a/b.msk"));
+    EXPECT_EQ(IconMaskPath(QStringLiteral("a.b/c")), QStringLiteral("a.b/c.msk"));
+    EXPECT_EQ(IconMaskPath(QStringLiteral("x")), QStringLiteral("x.msk"));
+}
+
+TEST(ChartObjectsIcon, MaskedPictureLetsTheChartShowThrough)
+{
+    QTemporaryDir dir;
+    QImage picture(32, 32, QImage::Format_RGB888);
+    picture.fill(Qt::black);
+    QImage mask(32, 32, QImage::Format_RGB888);
+    mask.fill(Qt::white);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) {
+            picture.setPixel(x, y, qRgb(255, 255, 0));
+            mask.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Boia.bmp")), "BMP"));
+    ASSERT_TRUE(mask.save(dir.filePath(QStringLiteral("Boia.msk")), "BMP"));
+    Icone icon(0, 0);
+    // a stored path with the other separator and another case still finds both files
+    icon.SetBitmapPath(dir.path().replace(QLatin1Char('/'), QLatin1Char('\\')) + QStringLiteral("\\BOIA.BMP"));
+    icon.SetZoomPercent(100);
+    QImage chart(100, 100, QImage::Format_RGB32);
+    chart.fill(qRgb(0, 0, 128));
+    {
+        DeviceContext dc(&chart);
+        EXPECT_TRUE(icon.DrawSymbol(dc, 50, 50, 0, 0, 99, 99, 0, 0));
+    }
+    EXPECT_EQ(chart.pixel(50, 50), qRgb(255, 255, 0));
+    EXPECT_EQ(chart.pixel(37, 37), qRgb(0, 0, 128)) << "the chart shows where the mask is white";
+    icon.SetZoomPercent(50);
+    chart.fill(qRgb(0, 0, 128));
+    {
+        DeviceContext dc(&chart);
+        icon.DrawSymbol(dc, 50, 50, 0, 0, 99, 99, 0, 0);
+    }
+    EXPECT_EQ(chart.pixel(50, 50), qRgb(255, 255, 0));
+    EXPECT_EQ(chart.pixel(44, 44), qRgb(0, 0, 128));
+}
+
+namespace {
+
+struct OpenerFake : ShellOpener {
+    bool Open(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+} // namespace
+
+TEST(ChartObjectsIcon, OpensOnlyPlainFiles)
+{
+    QTemporaryDir dir;
+    OpenerFake fake;
+    ShellOpener* previous = SetShellOpener(&fake);
+    const auto make = [&](const QString& name, QFile::Permissions permissions) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        f.close();
+        f.setPermissions(permissions);
+        return dir.filePath(name);
+    };
+    const QString doc = make(QStringLiteral("Carta.pdf"), QFile::ReadOwner | QFile::WriteOwner);
+    const QString exe = make(QStringLiteral("run.sh"), QFile::ReadOwner | QFile::ExeOwner);
+    const QString launcher = make(QStringLiteral("x.desktop"), QFile::ReadOwner | QFile::WriteOwner);
+    Icone icon(0, 0);
+    EXPECT_FALSE(icon.OpenContent()) << "no content";
+    icon.SetContentPath(dir.path().replace(QLatin1Char('/'), QLatin1Char('\\')) + QStringLiteral("\\carta.PDF"));
+    EXPECT_TRUE(icon.OpenContent());
+    for (const QString& refused : {exe, launcher, dir.path(), dir.filePath(QStringLiteral("none.pdf"))}) {
+        icon.SetContentPath(refused);
+        EXPECT_FALSE(icon.OpenContent()) << refused.toStdString();
+    }
+    ASSERT_EQ(fake.opened.size(), 1);
+    EXPECT_EQ(fake.opened[0], doc);
+    SetShellOpener(previous);
+}
