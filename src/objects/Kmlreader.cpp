@@ -4,7 +4,6 @@
 #include "platform/Numbers.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -37,18 +36,39 @@ bool ParseKmlCoordinates(const QString& text, KmlRing& ring)
     ring = KmlRing();
     if (text.size() >= KmlTables::MaxCoordinatesText)
         return false;
-    const QStringList tuples = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    for (const QString& tuple : tuples) {
-        const QStringList parts = tuple.split(QLatin1Char(','));
-        if (parts.size() != 2 && parts.size() != 3)
+    // one pass over the bytes: tuples end at white space, numbers at commas
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (p < end) {
+        while (p < end && blank(*p))
+            ++p;
+        if (p == end)
+            break;
+        double values[3] = {};
+        int n = 0;
+        for (;;) {
+            if (n == 3)
+                return false;
+            const char* after = ParseDecimal(p, end, values[n]);
+            if (!after)
+                return false;
+            ++n;
+            p = after;
+            if (p < end && *p == ',') {
+                ++p;
+                continue;
+            }
+            if (p == end || blank(*p))
+                break;
             return false;
-        double longitude = 0.0;
-        double latitude = 0.0;
-        double altitude = 0.0;
-        if (!ParseDecimal(parts[0].toStdString(), longitude) || !ParseDecimal(parts[1].toStdString(), latitude)
-            || (parts.size() == 3 && !ParseDecimal(parts[2].toStdString(), altitude)))
+        }
+        if (n < 2)
             return false;
-        if (std::fabs(latitude) > 90.0 || std::fabs(longitude) > 180.0)
+        const double longitude = values[0];
+        const double latitude = values[1];
+        if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0) || !std::isfinite(values[2]))
             return false;
         if (ring.Count() >= KmlTables::MaxRingPoints)
             return false;
