@@ -112,7 +112,8 @@ bool Notice::DrawShape(DeviceContext& dc, const QPoint* points, int count, int l
 {
     if (!IsVisible() || count <= 0 || !points)
         return true;
-    if (IsPolylineOutside(points, count, left, top, right, bottom, type_ == TypeArea))
+    // a one-point notice is culled by its 30-pixel margin below
+    if (type_ == TypeArea && IsPolylineOutside(points, count, left, top, right, bottom, true))
         return true;
     int16_t r = 0, g = 0, b = 0;
     GetColor(r, g, b);
