@@ -34,13 +34,28 @@ bool ApplyMarkCell(PMark& mark, int column, const QString& text)
         return lon.Parse(text) && mark.SetLongitude(lon.Degrees());
     }
     case 3: {
-        const std::string bytes = text.trimmed().toStdString();
-        double value = 0.0;
-        if (!ParseDecimal(bytes.data(), bytes.data() + bytes.size(), value))
-            return false;
-        return mark.SetBearing(value);
+        double bearing = 0.0;
+        return MarkReading(text, bearing) && mark.SetBearing(bearing);
     }
     default:
         return false;
     }
+}
+
+QString TypedObjectName(const QString& text)
+{
+    QString name = text;
+    name.removeIf([](QChar c) {
+        return c == u'*' || c == u'/' || c == u'<' || c == u'>' || c == u'?' || c == u'\\';
+    });
+    return name;
+}
+
+bool MarkReading(const QString& text, double& bearing)
+{
+    const std::string bytes = text.trimmed().toStdString();
+    double value = 0.0;
+    if (!ParseDecimal(bytes.data(), bytes.data() + bytes.size(), value))
+        return false;
+    return NormalBearing(value, bearing);
 }

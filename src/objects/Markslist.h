@@ -12,3 +12,10 @@ QStringList MarkListRow(const PMark& mark);
 // Applies an edited cell (0 name, 1 latitude, 2 longitude, 3 reading); a text
 // that does not read changes nothing (false).
 bool ApplyMarkCell(PMark& mark, int column, const QString& text);
+
+// A name typed into an object dialog, without "*", "/", "<", ">", "?" and "\".
+QString TypedObjectName(const QString& text);
+
+// The reading of the mark dialog's "000° T" field: its leading number, fmod
+// into 0..360; false when no finite number starts it.
+bool MarkReading(const QString& text, double& bearing);
