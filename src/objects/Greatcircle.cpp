@@ -1,5 +1,9 @@
 #include "objects/Greatcircle.h"
 
+#include "objects/DisplayTexts.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
+
 #include <cmath>
 
 GreatCircleParameters ComputeGreatCircle(GeoPoint origin, GeoPoint destination)
@@ -32,4 +36,33 @@ bool GreatCirclePoints(GeoPoint origin, GeoPoint destination, double spacingNm, 
 QString GreatCircleWaypointName(const QString& prefix, int index)
 {
     return prefix + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+GreatCircleResult GenerateGreatCircle(GreatCircleTarget& target, WayPoint& origin, WayPoint& destination,
+                                      const QString& prefix, const QString& spacingText, bool onlyWaypoints)
+{
+    double spacing = 0.0;
+    GeoPoint from, to;
+    if (!TypedDistanceNm(spacingText, spacing) || !origin.GetPosition(from) || !destination.GetPosition(to))
+        return GreatCircleResult::Nothing;
+    std::vector<GeoPoint> points;
+    if (!GreatCirclePoints(from, to, spacing, points))
+        return GreatCircleResult::Nothing;
+    std::vector<WayPoint*> made;
+    for (size_t i = 0; i < points.size(); ++i) {
+        WayPoint* w = target.AddNamedWaypoint(points[i].Lat.Degrees(), points[i].Lon.Degrees(),
+                                              GreatCircleWaypointName(prefix, static_cast<int>(i)));
+        if (!w)
+            return GreatCircleResult::Stopped;
+        made.push_back(w);
+    }
+    if (onlyWaypoints)
+        return GreatCircleResult::WaypointsMade;
+    auto route = std::make_unique<Route>();
+    route->SetName(prefix);
+    route->AddWaypoint(&origin);
+    for (WayPoint* w : made)
+        route->AddWaypoint(w);
+    route->AddWaypoint(&destination);
+    return target.AddRoute(std::move(route)) ? GreatCircleResult::RouteMade : GreatCircleResult::Stopped;
 }

@@ -6,7 +6,11 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class Route;
+class WayPoint;
 
 struct GreatCircleParameters {
     double distanceNm = 0.0;      // great circle
@@ -27,3 +31,26 @@ bool GreatCirclePoints(GeoPoint origin, GeoPoint destination, double spacingNm, 
 
 // "GC000": the prefix and the point's index in three digits.
 QString GreatCircleWaypointName(const QString& prefix, int index);
+
+// Where generated waypoints and routes go (the chart view's lists).
+class GreatCircleTarget
+{
+public:
+    virtual ~GreatCircleTarget() = default;
+    // A waypoint with the default settings; null when it cannot be added.
+    virtual WayPoint* AddNamedWaypoint(double latitude, double longitude, const QString& name) = 0;
+    virtual bool AddRoute(std::unique_ptr<Route> route) = 0;
+};
+
+enum class GreatCircleResult {
+    Nothing,        // no spacing: nothing made, no message
+    WaypointsMade,  // "Waypoints foram criados com sucesso!"
+    RouteMade,      // "Rota no Grande Círculo e waypoints foram criados com sucesso!"
+    Stopped,        // a waypoint or the route could not be added: no message
+};
+
+// The "Gera" command: waypoints "<prefix>000", ... at the spacing typed in the
+// user's unit, and unless only waypoints are asked, the route named prefix
+// from the origin through them to the destination.
+GreatCircleResult GenerateGreatCircle(GreatCircleTarget& target, WayPoint& origin, WayPoint& destination,
+                                      const QString& prefix, const QString& spacingText, bool onlyWaypoints);

@@ -1,5 +1,7 @@
 #include "objects/DisplayTexts.h"
 #include "objects/Greatcircle.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
 
 #include "ObjectsFixture.h"
 #include "TestSupport.h"
@@ -127,4 +129,64 @@ TEST(GreatCircle, DisplayedTexts)
     ASSERT_TRUE(TypedDistanceNm(QStringLiteral("18.52 km"), nm));
     EXPECT_NEAR(nm, 10.0, 1e-12);
     EXPECT_FALSE(TypedDistanceNm(QStringLiteral("abc"), nm));
+}
+
+namespace {
+
+struct TargetFake : GreatCircleTarget {
+    WayPoint* AddNamedWaypoint(double latitude, double longitude, const QString& name) override
+    {
+        if (static_cast<int>(waypoints.size()) >= limit)
+            return nullptr;
+        waypoints.push_back(std::make_unique<WayPoint>(latitude, longitude, 2, name));
+        return waypoints.back().get();
+    }
+    bool AddRoute(std::unique_ptr<Route> route) override
+    {
+        routes.push_back(std::move(route));
+        return true;
+    }
+    std::vector<std::unique_ptr<WayPoint>> waypoints;
+    std::vector<std::unique_ptr<Route>> routes;
+    int limit = 1000000;
+};
+
+} // namespace
+
+TEST(GreatCircle, GenerationMakesNamedWaypointsAndTheRoute)
+{
+    DefaultObjectSettings settings;
+    Settings.DistanceFactor = 1.0;
+    GeoPoint d(-23.0, -43.0);
+    d.RhumbDestination(10.5, 0.0);
+    WayPoint origin(-23.0, -43.0, 2, QStringLiteral("O"));
+    WayPoint destination(d.Lat.Degrees(), d.Lon.Degrees(), 2, QStringLiteral("D"));
+    TargetFake target;
+    EXPECT_EQ(GenerateGreatCircle(target, origin, destination, QStringLiteral("GC"), QStringLiteral("2 M"), false),
+              GreatCircleResult::RouteMade);
+    ASSERT_EQ(target.waypoints.size(), 5u);
+    EXPECT_EQ(target.waypoints[4]->GetName(), QStringLiteral("GC004"));
+    ASSERT_EQ(target.routes.size(), 1u);
+    const Route& route = *target.routes[0];
+    EXPECT_EQ(route.GetName(), QStringLiteral("GC"));
+    ASSERT_EQ(route.WaypointCount(), 7);
+    EXPECT_EQ(route.WaypointAt(0), &origin);
+    EXPECT_EQ(route.WaypointAt(6), &destination);
+
+    for (const char* bad : {"0", "-5", "abc", "nan", "inf"}) {
+        TargetFake none;
+        EXPECT_EQ(GenerateGreatCircle(none, origin, destination, QStringLiteral("GC"), QString::fromLatin1(bad), false),
+                  GreatCircleResult::Nothing)
+            << bad;
+        EXPECT_TRUE(none.waypoints.empty() && none.routes.empty()) << bad;
+    }
+    TargetFake only;
+    EXPECT_EQ(GenerateGreatCircle(only, origin, destination, QStringLiteral("GC"), QStringLiteral("2"), true),
+              GreatCircleResult::WaypointsMade);
+    EXPECT_TRUE(only.routes.empty());
+    TargetFake full;
+    full.limit = 2;
+    EXPECT_EQ(GenerateGreatCircle(full, origin, destination, QStringLiteral("GC"), QStringLiteral("2"), false),
+              GreatCircleResult::Stopped);
+    EXPECT_TRUE(full.routes.empty());
 }
