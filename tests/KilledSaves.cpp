@@ -13,10 +13,11 @@ namespace testsupport {
 
 void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<void()>& saveNew,
                                     const std::function<void()>& saveOld, const QByteArray& oldBytes,
-                                    const QByteArray& newBytes)
+                                    const QByteArray& newBytes, int rounds, int minMicroseconds,
+                                    int maxMicroseconds, unsigned seed)
 {
-    std::mt19937 random(1234);
-    for (int round = 0; round < 20; ++round) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -25,7 +26,7 @@ void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<voi
                 saveOld();
             }
         }
-        ::usleep(std::uniform_int_distribution<int>(200, 5000)(random));
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(minMicroseconds, maxMicroseconds)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

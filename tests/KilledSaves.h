@@ -9,10 +9,12 @@
 namespace testsupport {
 
 // saveNew and saveOld write the two versions to path (the child alternates
-// them until killed); oldBytes and newBytes are what each writes. Adds a
-// failure for every round that leaves anything else.
+// them until killed after a random wait of minMicroseconds..maxMicroseconds);
+// oldBytes and newBytes are what each writes. Adds a failure for every round
+// that leaves anything else.
 void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<void()>& saveNew,
                                     const std::function<void()>& saveOld, const QByteArray& oldBytes,
-                                    const QByteArray& newBytes);
+                                    const QByteArray& newBytes, int rounds = 20, int minMicroseconds = 200,
+                                    int maxMicroseconds = 5000, unsigned seed = 1234);
 
 } // namespace testsupport

@@ -22,8 +22,16 @@ double DateTimeToDays(const QDateTime& time)
     return days + fraction;
 }
 
+bool IsDateDays(double days)
+{
+    return std::isfinite(days) && days >= MinDateDays && days <= MaxDateDays;
+}
+
 QDateTime DaysToDateTime(double days)
 {
+    // what the integer casts below can hold: years 100 to 9999
+    if (!IsDateDays(days))
+        return QDateTime();
     const double whole = std::floor(days);
     const qint64 ms = std::llround((days - whole) * 86400000.0);
     return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(ms);

@@ -16,12 +16,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "config/FixedText.h"
 #include "geo/Georegion.h"
 
 class DeviceContext;
+enum class HatchStyle;
 
 class GeoObject
 {
@@ -234,6 +236,13 @@ QColor NightColour(int red, int green, int blue);
 // 0..360: every drawer of courses, headings and outlines takes it from here.
 double ScreenAngle(double direction, double rotation);
 
+// The transparent hatch of the object drawings: a first pass clears the hatch
+// lines to black (destination AND black), a second paints them in the colour
+// (destination OR colour); the chart shows between the lines. Runs draw once
+// per pass with its mix mode, background and hatch brush selected; the device
+// context's settings are restored afterwards.
+void DrawHatchPasses(DeviceContext& dc, HatchStyle style, const QColor& colour, const std::function<void()>& draw);
+
 // The alarm circle of radius pixels about (x, y), hatched in red so that the
 // chart shows between the lines; the outline takes the current pen.
 void DrawHatchedCircle(DeviceContext& dc, int x, int y, int radius);
@@ -252,5 +261,10 @@ void TakeIfAvailable(bool available, const T& value, T& into, bool& flag)
 
 // Local date-time as days since 30/12/1899 (the time stamps of objects and
 // their files) and back.
+// A day count outside years 100..9999, or not finite, is no date: an invalid
+// QDateTime.
 double DateTimeToDays(const QDateTime& time);
 QDateTime DaysToDateTime(double days);
+constexpr double MinDateDays = -657434.0;
+constexpr double MaxDateDays = 2958465.0;
+bool IsDateDays(double days);

@@ -35,26 +35,31 @@ void DrawOpaqueLabel(DeviceContext& dc, int x, int y, const QString& text, const
     dc.SetBkMode(oldMode);
 }
 
-void DrawHatchedCircle(DeviceContext& dc, int x, int y, int radius)
+void DrawHatchPasses(DeviceContext& dc, HatchStyle style, const QColor& colour, const std::function<void()>& draw)
 {
-    const int r = radius;
     const MixMode oldMix = dc.GetMixMode();
     const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
     const QColor oldBk = dc.SetBkColor(QColor(255, 255, 255));
     {
         dc.SetMixMode(MixMode::MaskPen);
-        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(0, 0, 0)));
-        dc.Ellipse(x - r, y - r, x + r, y + r);
+        SelectedBrush hatch(dc, Brush::Hatch(style, QColor(0, 0, 0)));
+        draw();
     }
     {
         dc.SetMixMode(MixMode::MergePen);
         dc.SetBkColor(QColor(0, 0, 0));
-        SelectedBrush hatch(dc, Brush::Hatch(HatchStyle::BDiagonal, QColor(255, 0, 0)));
-        dc.Ellipse(x - r, y - r, x + r, y + r);
+        SelectedBrush hatch(dc, Brush::Hatch(style, colour));
+        draw();
     }
     dc.SetMixMode(oldMix);
     dc.SetBkColor(oldBk);
     dc.SetBkMode(oldMode);
+}
+
+void DrawHatchedCircle(DeviceContext& dc, int x, int y, int radius)
+{
+    const int r = radius;
+    DrawHatchPasses(dc, HatchStyle::BDiagonal, QColor(255, 0, 0), [&] { dc.Ellipse(x - r, y - r, x + r, y + r); });
 }
 
 int NightComponent(int component)

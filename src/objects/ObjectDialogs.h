@@ -2,10 +2,53 @@
 // The properties dialogs the objects open from EditProperties. The dialogs
 // live in the user interface; the program installs them at start, and until
 // then (and in tests that install none) EditProperties gives false.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "geo/Geopoint.h"
+
 class WayPoint;
 class Track;
 class Vessel;
 class Target;
+class Anota;
+class Notice;
+class Icone;
+
+// What the notice dialog shows and changes: a copy that the notice takes back
+// only on OK (its points too, so a cancelled dialog changes nothing).
+struct NoticeEdit {
+    int selectedPoint = -1;
+    int type = 14;
+    QString number;
+    QString text;
+    double validFrom = 0.0;
+    double validUntil = 0.0;
+    std::vector<GeoPoint> points;
+};
+
+// What the polygon and circle editors show and change of a zone. The editor
+// works on this copy; the zone takes it back only when the editor closes with OK.
+struct ZoneEdit {
+    bool circle = false;
+    int selectedVertex = -1;
+    QString name;
+    uint32_t colour = 0; // red in the low byte, then green, then blue
+    int penStyle = 0;
+    int penWidth = 1;
+    bool closed = true;
+    bool hatch = false;
+    bool transparent = false;
+    bool solid = false;
+    int alpha = 128;
+    bool active = false;
+    bool alarmInside = false;
+    int scope = 1;
+    std::vector<GeoPoint> vertices; // polygon: every vertex; circle: the centre
+    double radiusNm = 0.0;          // circle: a number, never re-read from a text
+};
 
 class ObjectDialogs
 {
@@ -19,6 +62,13 @@ public:
     // The own ship's and a target's dialogs; until they are installed, false.
     virtual bool EditVessel(Vessel&) { return false; }
     virtual bool EditTarget(Target&) { return false; }
+    // The polygon or circle editor; true when it closed with OK.
+    virtual bool EditZone(ZoneEdit&) { return false; }
+    // The text properties dialog, on the annotation itself.
+    virtual bool EditText(Anota&) { return false; }
+    virtual bool EditNotice(NoticeEdit&) { return false; }
+    // The icon properties dialog, on the icon itself.
+    virtual bool EditIcon(Icone&) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

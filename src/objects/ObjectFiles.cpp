@@ -1,11 +1,14 @@
 #include "objects/ObjectFiles.h"
 
+#include "geo/Geoobject.h"
 #include "geo/Utilities.h"
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
+
+#include <QFile>
 
 #include <cmath>
 #include <string>
@@ -41,6 +44,33 @@ bool SaveObjectFile(const QString& path, const IniDocument& document)
     const bool ok = WriteFileDurably(path, document.Serialize());
     ForgetProfileFile(ResolvePath(path));
     return ok;
+}
+
+bool ReadObjectFile(const QString& path, IniDocument& document)
+{
+    QFile file(StoredPathOnDisk(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    document = IniDocument::Parse(file.readAll());
+    return true;
+}
+
+bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill)
+{
+    IniDocument document;
+    if (!fill(document) || !SaveObjectFile(path, document))
+        return false;
+    object.SetFileName(path);
+    return true;
+}
+
+bool LoadObjectDocument(GeoObject& object, const QString& path, const std::function<bool(const IniDocument&)>& take)
+{
+    IniDocument document;
+    if (!ReadObjectFile(path, document) || !take(document))
+        return false;
+    object.SetFileName(path);
+    return true;
 }
 
 namespace {
@@ -96,4 +126,51 @@ QString StoredFileName(const QString& stored)
 QString StoredPathOnDisk(const QString& stored)
 {
     return NormalizeSeparators(stored);
+}
+
+QString ObjectFileColourText(int red, int green, int blue)
+{
+    return QStringLiteral("%1|%2|%3")
+        .arg(red & 0xff, 3, 10, QLatin1Char('0'))
+        .arg(green & 0xff, 3, 10, QLatin1Char('0'))
+        .arg(blue & 0xff, 3, 10, QLatin1Char('0'));
+}
+
+bool ObjectFileColour(const QString& text, int16_t& red, int16_t& green, int16_t& blue)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    if (parts.size() != 3)
+        return false;
+    int values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || values[i] < 0 || values[i] > 255)
+            return false;
+    }
+    red = static_cast<int16_t>(values[0]);
+    green = static_cast<int16_t>(values[1]);
+    blue = static_cast<int16_t>(values[2]);
+    return true;
+}
+
+QString ObjectFileVertexText(double latitude, double longitude)
+{
+    return FormatDecimalText(latitude, 6) + QLatin1Char(' ') + FormatDecimalText(longitude, 6);
+}
+
+bool ObjectFileVertex(const QString& text, double& latitude, double& longitude)
+{
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return false;
+    double lat = 0.0;
+    double lon = 0.0;
+    if (!ParseDecimal(parts[0].toStdString(), lat) || !ParseDecimal(parts[1].toStdString(), lon))
+        return false;
+    if (std::fabs(lat) > 90.0 || std::fabs(lon) > 180.0)
+        return false;
+    latitude = lat;
+    longitude = lon;
+    return true;
 }

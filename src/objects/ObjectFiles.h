@@ -4,6 +4,10 @@
 // other files store.
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
+class GeoObject;
 class IniDocument;
 
 // A name made fit to be a file name: Utilities::CleanFileName, then control
@@ -20,12 +24,32 @@ QString FreeObjectFileName(const QString& folder, const QString& name, const QSt
 // is replaced only by a complete new one); the profile layer reads it anew.
 bool SaveObjectFile(const QString& path, const IniDocument& document);
 
+// The whole file in one parse (a stored path: either separator); false when
+// it cannot be opened.
+bool ReadObjectFile(const QString& path, IniDocument& document);
+
+// An object's file written whole from the document fill makes (false: no
+// file), or read in one parse into the object by take; on success the object
+// records the path as its file name and counts as saved.
+bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill);
+bool LoadObjectDocument(GeoObject& object, const QString& path, const std::function<bool(const IniDocument&)>& take);
+
 // A value read as the C library reads a number: the number at its start
 // (after blanks), 0 when none starts there.
 double ObjectFileNumber(const QString& text);
 // The same for a coordinate, refused (false) when the text reads as no finite
 // number: "nan", "inf" or an overflow.
 bool ObjectFileCoordinate(const QString& text, double& value);
+
+// A colour written "%03d|%03d|%03d" and read back as three '|' fields, each
+// 0..255; false (outputs untouched) for any other text.
+QString ObjectFileColourText(int red, int green, int blue);
+bool ObjectFileColour(const QString& text, int16_t& red, int16_t& green, int16_t& blue);
+
+// A position "lat lon" (blank-separated), and its reading: two finite numbers,
+// latitude within 90 and longitude within 180 degrees.
+QString ObjectFileVertexText(double latitude, double longitude);
+bool ObjectFileVertex(const QString& text, double& latitude, double& longitude);
 
 // The file-name part of a stored path: what follows its last '\', '/' or
 // drive colon.

@@ -170,12 +170,29 @@ bool IniDocument::Set(const QString& section, const QString& key, const QString&
         int at = s->end;
         while (at > s->header + 1 && Trim(lines_[static_cast<size_t>(at - 1)].text).isEmpty())
             --at;
+        if (at == static_cast<int>(lines_.size())) {
+            // appended at the end of the text: only this section's index grows, so a
+            // file written key by key costs no re-indexing per key
+            Section& grown = sections_[static_cast<size_t>(s - sections_.data())];
+            lines_.push_back(Classify(name + u'=' + val));
+            grown.keys.insert(name.toCaseFolded(), at);
+            grown.end = at + 1;
+            return true;
+        }
         lines_.insert(lines_.begin() + at, Classify(name + u'=' + val));
     } else {
         if (!lines_.empty() && !Trim(lines_.back().text).isEmpty())
             lines_.push_back(Classify(QString()));
+        const int header = static_cast<int>(lines_.size());
         lines_.push_back(Classify(u'[' + sectionName + u']'));
         lines_.push_back(Classify(name + u'=' + val));
+        if (!sections_.empty())
+            sections_.back().end = header;
+        Section added{header, header + 2, {}};
+        added.keys.insert(name.toCaseFolded(), header + 1);
+        sections_.push_back(std::move(added));
+        sectionIndex_.insert(sectionName.toCaseFolded(), static_cast<int>(sections_.size()) - 1);
+        return true;
     }
     Reindex();
     return true;

@@ -8,6 +8,12 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class DefaultObjectSettings
 {
 public:

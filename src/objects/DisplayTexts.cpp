@@ -1,0 +1,34 @@
+#include "objects/DisplayTexts.h"
+
+#include "objects/ObjectFiles.h"
+#include "platform/Numbers.h"
+#include "shell/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString DisplayDistanceText(double nm)
+{
+    return FormatDecimalText(nm * Settings.DistanceFactor, std::clamp(Settings.DistancesDecPlaces, 0, 17))
+           + QLatin1Char(' ') + Settings.DistanceUnitLabel.toQString();
+}
+
+bool TypedDistanceNm(const QString& text, double& nm)
+{
+    const std::string bytes = text.trimmed().toStdString();
+    double value = 0.0;
+    if (!ParseDecimal(bytes.data(), bytes.data() + bytes.size(), value) || !std::isfinite(value)
+        || !(Settings.DistanceFactor > 0.0))
+        return false;
+    nm = value / Settings.DistanceFactor;
+    return std::isfinite(nm);
+}
+
+QString DisplayCourseText(double degrees)
+{
+    const double shown = std::trunc(degrees + Settings.MagneticDeclination + 360.0);
+    if (!std::isfinite(shown))
+        return QStringLiteral("N/A");
+    const int whole = static_cast<int>(std::fmod(std::fmod(shown, 360.0) + 360.0, 360.0));
+    return QStringLiteral("%1° %2").arg(whole, 3, 10, QLatin1Char('0')).arg(Settings.CourseRefLabel.toQString());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Distances and courses as the object dialogs show them: the distance in the
+// user's unit with its decimals and label, the course with the magnetic
+// declination and the course reference.
+#include <QString>
+
+// "12.345 M": nautical miles times the distance factor.
+QString DisplayDistanceText(double nm);
+// A typed distance in the user's unit back to nautical miles: the leading
+// number divided by the distance factor; false for no number, a non-finite one
+// or a factor that is not positive.
+bool TypedDistanceNm(const QString& text, double& nm);
+// "010° T": trunc(course + declination + 360) mod 360; "N/A" when not finite.
+QString DisplayCourseText(double degrees);

@@ -1,0 +1,349 @@
+#include "objects/Kmlreader.h"
+
+#include "objects/Zone.h"
+#include "platform/Numbers.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+int KmlTables::FindStyle(const QString& id) const
+{
+    for (size_t i = 0; i < styles.size(); ++i)
+        if (styles[i].id.compare(id, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ParseHexByte(const QString& text)
+{
+    int value = 0;
+    for (QChar c : text) {
+        const int d = c >= u'0' && c <= u'9'   ? c.unicode() - u'0'
+                      : c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
+                      : c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
+                                               : -1;
+        if (d < 0 || value > 0x7ffffff)
+            return -1;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+bool ParseKmlCoordinates(const QString& text, KmlRing& ring)
+{
+    ring = KmlRing();
+    if (text.size() >= KmlTables::MaxCoordinatesText)
+        return false;
+    // one pass over the bytes: tuples end at white space, numbers at commas
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (p < end) {
+        while (p < end && blank(*p))
+            ++p;
+        if (p == end)
+            break;
+        double values[3] = {};
+        int n = 0;
+        for (;;) {
+            if (n == 3)
+                return false;
+            const char* after = ParseDecimal(p, end, values[n]);
+            if (!after)
+                return false;
+            ++n;
+            p = after;
+            if (p < end && *p == ',') {
+                ++p;
+                continue;
+            }
+            if (p == end || blank(*p))
+                break;
+            return false;
+        }
+        if (n < 2)
+            return false;
+        const double longitude = values[0];
+        const double latitude = values[1];
+        if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0) || !std::isfinite(values[2]))
+            return false;
+        if (ring.Count() >= KmlTables::MaxRingPoints)
+            return false;
+        ring.latitudes.push_back(latitude);
+        ring.longitudes.push_back(longitude);
+        ring.maxLatitude = std::max(ring.maxLatitude, latitude);
+        ring.minLatitude = std::min(ring.minLatitude, latitude);
+        ring.maxLongitude = std::max(ring.maxLongitude, longitude);
+        ring.minLongitude = std::min(ring.minLongitude, longitude);
+    }
+    return true;
+}
+
+namespace {
+
+// A streaming walk: no tree is built, no entity resolved beyond XML's own.
+class KmlWalk
+{
+public:
+    KmlWalk(QXmlStreamReader& xml, KmlTables& tables) : xml_(xml), tables_(tables) {}
+
+    // Skips to the end of the current element.
+    void Skip() { xml_.skipCurrentElement(); }
+
+    QString Text() { return xml_.readElementText(QXmlStreamReader::IncludeChildElements); }
+
+    void Style()
+    {
+        const QString id = xml_.attributes().value(QLatin1String("id")).toString();
+        QString colour;
+        bool hasColour = false;
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("PolyStyle")) {
+                while (xml_.readNextStartElement()) {
+                    if (xml_.name() == QLatin1String("color")) {
+                        colour = Text().trimmed();
+                        hasColour = true;
+                    } else {
+                        Skip();
+                    }
+                }
+            } else {
+                Skip();
+            }
+        }
+        if (id.isEmpty() || !hasColour)
+            return;
+        if (static_cast<int>(tables_.styles.size()) >= KmlTables::MaxStyles) {
+            ++tables_.droppedStyles;
+            return;
+        }
+        KmlStyle style;
+        style.id = id;
+        style.alpha = ParseHexByte(colour.mid(0, 2));
+        style.blue = ParseHexByte(colour.mid(2, 2));
+        style.green = ParseHexByte(colour.mid(4, 2));
+        style.red = ParseHexByte(colour.mid(6, 2));
+        // a pair cut short by a short text is no colour component
+        for (int k = 0; k < 4; ++k)
+            if (colour.size() < 2 * (k + 1))
+                (k == 0 ? style.alpha : k == 1 ? style.blue : k == 2 ? style.green : style.red) = -1;
+        tables_.styles.push_back(style);
+    }
+
+    // A boundary: its LinearRing's coordinates.
+    bool Boundary(KmlRing& ring)
+    {
+        bool found = false;
+        bool ok = false;
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("LinearRing") && !found) {
+                while (xml_.readNextStartElement()) {
+                    if (xml_.name() == QLatin1String("coordinates") && !found) {
+                        found = true;
+                        ok = ParseKmlCoordinates(Text(), ring);
+                    } else {
+                        Skip();
+                    }
+                }
+            } else {
+                Skip();
+            }
+        }
+        return found && ok;
+    }
+
+    void Polygon(const QString& name, int style)
+    {
+        KmlPolygon polygon;
+        polygon.name = name;
+        polygon.style = style;
+        bool outer = false;
+        bool ok = true;
+        int dropped = 0;
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("outerBoundaryIs") && !outer) {
+                outer = true;
+                ok = Boundary(polygon.outer) && ok;
+            } else if (xml_.name() == QLatin1String("innerBoundaryIs")) {
+                KmlRing ring;
+                const bool read = Boundary(ring);
+                if (static_cast<int>(polygon.inner.size()) >= KmlTables::MaxInnerRings)
+                    ++dropped;
+                else if (read)
+                    polygon.inner.push_back(std::move(ring));
+                else
+                    ok = false;
+            } else {
+                Skip();
+            }
+        }
+        if (!outer || !ok || static_cast<int>(tables_.polygons.size()) >= KmlTables::MaxPolygons) {
+            ++tables_.droppedPolygons;
+            return;
+        }
+        tables_.droppedRings += dropped;
+        tables_.polygons.push_back(std::move(polygon));
+    }
+
+    // Polygons of a Placemark's geometry: directly, or in MultiGeometry at any depth.
+    void Geometry(const QString& name, int style)
+    {
+        if (xml_.name() == QLatin1String("Polygon")) {
+            Polygon(name, style);
+        } else if (xml_.name() == QLatin1String("MultiGeometry")) {
+            while (xml_.readNextStartElement())
+                Geometry(name, style);
+        } else {
+            Skip();
+        }
+    }
+
+    void Placemark()
+    {
+        // the name and style may come after the geometry: the Placemark's
+        // polygons take them once it ends; the style itself may be defined
+        // after the Placemark, so its id is looked up once the file is read
+        QString name;
+        QString styleId;
+        const size_t first = tables_.polygons.size();
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("name"))
+                name = Text();
+            else if (xml_.name() == QLatin1String("styleUrl"))
+                styleId = Text().trimmed().mid(1);
+            else
+                Geometry(name, -1);
+        }
+        for (size_t i = first; i < tables_.polygons.size(); ++i) {
+            tables_.polygons[i].name = name;
+            styleIds_.push_back(styleId);
+        }
+    }
+
+    // Document or Folder content at any depth.
+    void Container()
+    {
+        while (xml_.readNextStartElement()) {
+            const auto n = xml_.name();
+            if (n == QLatin1String("Style"))
+                Style();
+            else if (n == QLatin1String("Placemark"))
+                Placemark();
+            else if (n == QLatin1String("Folder") || n == QLatin1String("Document"))
+                Container();
+            else
+                Skip();
+        }
+    }
+
+    void ResolveStyles()
+    {
+        for (size_t i = 0; i < tables_.polygons.size() && i < styleIds_.size(); ++i)
+            tables_.polygons[i].style = styleIds_[i].isEmpty() ? -1 : tables_.FindStyle(styleIds_[i]);
+    }
+
+private:
+    QXmlStreamReader& xml_;
+    KmlTables& tables_;
+    std::vector<QString> styleIds_; // one per stored polygon
+};
+
+} // namespace
+
+bool ReadKmlPolygons(const QByteArray& bytes, KmlTables& tables, int& status, QString& errorText)
+{
+    tables = KmlTables();
+    status = 0;
+    errorText.clear();
+    QXmlStreamReader xml(bytes);
+    KmlWalk walk(xml, tables);
+    bool root = false;
+    bool document = false;
+    if (xml.readNextStartElement()) {
+        root = true;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("Document")) {
+                document = true;
+                walk.Container();
+            } else {
+                walk.Skip();
+            }
+        }
+    }
+    walk.ResolveStyles();
+    if (xml.hasError()) {
+        status = 8;
+        errorText = QStringLiteral("%1 (%2:%3)")
+                        .arg(xml.errorString())
+                        .arg(xml.lineNumber())
+                        .arg(xml.columnNumber());
+        return false;
+    }
+    if (!root) {
+        status = 2;
+        return false;
+    }
+    if (!document) {
+        status = 3;
+        return false;
+    }
+    return true;
+}
+
+bool LoadKmlPolygons(const QString& fileName, KmlTables& tables, int& status, QString& errorText)
+{
+    tables = KmlTables();
+    errorText.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        status = 1;
+        return false;
+    }
+    return ReadKmlPolygons(file.readAll(), tables, status, errorText);
+}
+
+QString KmlZoneName(const QString& fileBase, const QString& polygonName, int index)
+{
+    const QString tail = QStringLiteral(" - %1").arg(index);
+    QString head = fileBase + QStringLiteral(" - ") + polygonName;
+    head.truncate(std::max<qsizetype>(0, Zone::MaxNameLength - tail.size()));
+    return head + tail;
+}
+
+std::unique_ptr<Zone> MakeKmlZone(const KmlTables& tables, int index, const QString& fileBase)
+{
+    if (index < 1 || index > static_cast<int>(tables.polygons.size()))
+        return nullptr;
+    const KmlPolygon& polygon = tables.polygons[static_cast<size_t>(index - 1)];
+    auto zone = std::make_unique<Zone>();
+    zone->SetName(KmlZoneName(fileBase, polygon.name, index));
+    const KmlStyle* style = polygon.style >= 0 && polygon.style < static_cast<int>(tables.styles.size())
+                                ? &tables.styles[static_cast<size_t>(polygon.style)]
+                                : nullptr;
+    if (style) {
+        const auto component = [](int v) { return static_cast<int16_t>(std::clamp(v, 0, 255)); };
+        zone->SetColor(component(style->red), component(style->green), component(style->blue));
+        if (style->alpha >= 0)
+            zone->SetAlpha(component(style->alpha));
+    } else {
+        zone->SetColor(255, 0, 0);
+    }
+    zone->penStyle = 0;
+    zone->penWidth = 1;
+    zone->transparent = true;
+    zone->SetClosed(true);
+    zone->SetType(Zone::KindPolygon);
+    const auto add = [&](const KmlRing& ring) {
+        for (int i = 0; i < ring.Count(); ++i)
+            zone->AddPoint(ring.latitudes[static_cast<size_t>(i)], ring.longitudes[static_cast<size_t>(i)]);
+    };
+    add(polygon.outer);
+    for (const KmlRing& hole : polygon.inner)
+        if (zone->AddHole())
+            add(hole);
+    zone->MarkSaved();
+    return zone;
+}

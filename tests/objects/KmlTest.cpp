@@ -1,0 +1,436 @@
+#include "objects/Areacalc.h"
+#include "objects/Kmlreader.h"
+#include "objects/Zone.h"
+
+#include "ObjectsFixture.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#ifdef VELMORA_HAVE_GEOGRAPHICLIB
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/PolygonArea.hpp>
+#endif
+
+namespace {
+
+using Ring = std::vector<std::pair<double, double>>; // lon, lat
+using Polygon = std::vector<Ring>;
+using Feature = std::vector<Polygon>;
+
+// The polygon geometries of an ogrinfo listing, one feature a line.
+std::vector<Feature> ReadWktFeatures(const QString& text)
+{
+    std::vector<Feature> features;
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        const bool multi = line.startsWith(QLatin1String("MULTIPOLYGON"));
+        if (!multi && !line.startsWith(QLatin1String("POLYGON")))
+            continue;
+        Feature feature;
+        int depth = 0;
+        Polygon polygon;
+        QString coordinates;
+        const int ringDepth = multi ? 3 : 2;
+        for (QChar c : line) {
+            if (c == u'(') {
+                ++depth;
+                coordinates.clear();
+            } else if (c == u')') {
+                if (depth == ringDepth) {
+                    Ring ring;
+                    for (const QString& tuple : coordinates.split(QLatin1Char(','))) {
+                        const QStringList parts = tuple.simplified().split(QLatin1Char(' '));
+                        ring.emplace_back(parts[0].toDouble(), parts[1].toDouble());
+                    }
+                    polygon.push_back(ring);
+                } else if (depth == ringDepth - 1) {
+                    feature.push_back(polygon);
+                    polygon.clear();
+                }
+                --depth;
+            } else if (depth == ringDepth) {
+                coordinates.append(c);
+            }
+        }
+        features.push_back(feature);
+    }
+    return features;
+}
+
+QString ReadText(const QString& path)
+{
+    return QString::fromUtf8(ReadBytes(path));
+}
+
+KmlTables ReadOrFail(const QString& path)
+{
+    KmlTables tables;
+    int status = -1;
+    QString error;
+    EXPECT_TRUE(LoadKmlPolygons(path, tables, status, error)) << path.toStdString() << " " << error.toStdString();
+    EXPECT_EQ(status, 0) << path.toStdString();
+    return tables;
+}
+
+double RingDifference(const KmlRing& ours, const Ring& reference)
+{
+    if (ours.Count() != static_cast<int>(reference.size()))
+        return 1e9;
+    double worst = 0.0;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        worst = std::max(worst, std::fabs(ours.longitudes[i] - reference[i].first));
+        worst = std::max(worst, std::fabs(ours.latitudes[i] - reference[i].second));
+    }
+    return worst;
+}
+
+// Our polygons against a reference's, in order; the worst difference.
+double CompareRings(const KmlTables& tables, const std::vector<Feature>& reference)
+{
+    std::vector<const Polygon*> flat;
+    for (const Feature& f : reference)
+        for (const Polygon& p : f)
+            flat.push_back(&p);
+    EXPECT_EQ(tables.polygons.size(), flat.size());
+    double worst = 0.0;
+    for (size_t i = 0; i < std::min(flat.size(), tables.polygons.size()); ++i) {
+        const KmlPolygon& ours = tables.polygons[i];
+        const Polygon& ref = *flat[i];
+        EXPECT_EQ(ours.inner.size() + 1, ref.size()) << i;
+        if (ours.inner.size() + 1 != ref.size())
+            return 1e9;
+        worst = std::max(worst, RingDifference(ours.outer, ref[0]));
+        for (size_t k = 0; k < ours.inner.size(); ++k)
+            worst = std::max(worst, RingDifference(ours.inner[k], ref[k + 1]));
+    }
+    return worst;
+}
+
+int HoleCount(const KmlTables& tables)
+{
+    int n = 0;
+    for (const KmlPolygon& p : tables.polygons)
+        n += static_cast<int>(p.inner.size());
+    return n;
+}
+
+QString Tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(KmlFiles, EveryReferencedFileGivesTheReferenceRings)
+{
+    VELMORA_REQUIRE_DATA(folder, QStringLiteral("kml"));
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.kml")}, QDir::Files, QDir::Name);
+    int checked = 0;
+    for (const QString& name : files) {
+        const QString reference = folder + QStringLiteral("/reference/") + QFileInfo(name).completeBaseName()
+                                  + QStringLiteral(".ogrinfo.txt");
+        if (!QFileInfo::exists(reference))
+            continue;
+        const KmlTables tables = ReadOrFail(folder + QLatin1Char('/') + name);
+        const double worst = CompareRings(tables, ReadWktFeatures(ReadText(reference)));
+        EXPECT_LE(worst, 1e-12) << name.toStdString();
+        ++checked;
+        if (name == QLatin1String("20160516_0013d.kml")) {
+            EXPECT_EQ(tables.polygons.size(), 12u);
+            EXPECT_EQ(HoleCount(tables), 5);
+            ASSERT_GE(tables.polygons[0].style, 0);
+            const KmlStyle& style = tables.styles[static_cast<size_t>(tables.polygons[0].style)];
+            EXPECT_EQ(style.alpha, 255);
+            EXPECT_EQ(style.red, 255);
+        }
+        if (name == QLatin1String("map.kml")) {
+            EXPECT_EQ(tables.polygons.size(), 2u);
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(KmlFiles, GdalExportsOfTheShapefilesGiveTheShapefileRings)
+{
+    VELMORA_REQUIRE_DATA(folder, QStringLiteral("shp"));
+    const QString ogr2ogr = Tool("ogr2ogr");
+    if (ogr2ogr.isEmpty())
+        GTEST_SKIP() << "ogr2ogr absent";
+    QTemporaryDir dir;
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.shp")}, QDir::Files, QDir::Name);
+    const std::map<QString, std::pair<int, int>> expected = {
+        {QStringLiteral("20160516_0013d"), {12, 5}},
+        {QStringLiteral("Overflight1050_May14"), {3, 0}},
+        {QStringLiteral("square"), {1, 1}},
+        {QStringLiteral("water"), {29, 7}},
+    };
+    for (const QString& name : files) {
+        const QString base = QFileInfo(name).completeBaseName();
+        const QString reference = folder + QStringLiteral("/reference/") + base + QStringLiteral(".ogrinfo.txt");
+        const QString referenceText = QFileInfo::exists(reference)
+                                          ? ReadText(reference)
+                                          : RunTool(Tool("ogrinfo"), {QStringLiteral("-al"), folder + QLatin1Char('/') + name});
+        for (const char* driver : {"KML", "LIBKML"}) {
+            const QString out = dir.filePath(base + QLatin1Char('.') + QLatin1String(driver) + QStringLiteral(".kml"));
+            RunTool(ogr2ogr, {QStringLiteral("-f"), QLatin1String(driver), out, folder + QLatin1Char('/') + name});
+            ASSERT_TRUE(QFileInfo::exists(out)) << out.toStdString();
+            const KmlTables tables = ReadOrFail(out);
+            EXPECT_LE(CompareRings(tables, ReadWktFeatures(referenceText)), 1e-12) << out.toStdString();
+            if (const auto it = expected.find(base); it != expected.end()) {
+                EXPECT_EQ(static_cast<int>(tables.polygons.size()), it->second.first) << out.toStdString();
+                EXPECT_EQ(HoleCount(tables), it->second.second) << out.toStdString();
+            }
+        }
+    }
+}
+
+namespace {
+
+// Zones of a KML file grouped by the features of its reference listing.
+struct ZonesOfFeature {
+    std::vector<std::unique_ptr<Zone>> zones;
+    double west = 180, east = -180, south = 90, north = -90;
+};
+
+std::vector<ZonesOfFeature> GroupZones(const KmlTables& tables, const std::vector<Feature>& features,
+                                       const QString& base)
+{
+    std::vector<ZonesOfFeature> groups;
+    int index = 1;
+    for (const Feature& f : features) {
+        ZonesOfFeature group;
+        for (const Polygon& p : f) {
+            for (const auto& [lon, lat] : p[0]) {
+                group.west = std::min(group.west, lon);
+                group.east = std::max(group.east, lon);
+                group.south = std::min(group.south, lat);
+                group.north = std::max(group.north, lat);
+            }
+            group.zones.push_back(MakeKmlZone(tables, index++, base));
+            group.zones.back()->alarmInside = true;
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+double GeodesicAreaNm2(const AreaRings& area)
+{
+#ifdef VELMORA_HAVE_GEOGRAPHICLIB
+    double total = 0.0;
+    for (size_t k = 0; k < area.rings.size(); ++k) {
+        GeographicLib::PolygonArea polygon(GeographicLib::Geodesic::WGS84());
+        for (int i = area.rings[k].first; i < area.rings[k].second; ++i)
+            polygon.AddPoint(area.vertices[static_cast<size_t>(i)].Lat.Degrees(),
+                             area.vertices[static_cast<size_t>(i)].Lon.Degrees());
+        double perimeter = 0.0, a = 0.0;
+        polygon.Compute(false, true, perimeter, a);
+        total += (k == 0 ? 1 : -1) * std::fabs(a);
+    }
+    return total / (1852.0 * 1852.0);
+#else
+    (void)area;
+    return std::nan("");
+#endif
+}
+
+} // namespace
+
+// Containment on a grid over each feature against SpatiaLite's ST_Contains
+// (through ogrinfo's SQLite dialect); areas against GeographicLib's
+// ellipsoidal polygon areas.
+TEST(KmlZones, ContainmentAndAreaMatchGdal)
+{
+    VELMORA_REQUIRE_DATA(kml, QStringLiteral("kml"));
+    VELMORA_REQUIRE_DATA(shp, QStringLiteral("shp"));
+    const QString ogrinfo = Tool("ogrinfo");
+    const QString ogr2ogr = Tool("ogr2ogr");
+    if (ogrinfo.isEmpty() || ogr2ogr.isEmpty())
+        GTEST_SKIP() << "GDAL tools absent";
+    QTemporaryDir dir;
+    const QString waterKml = dir.filePath(QStringLiteral("water.kml"));
+    RunTool(ogr2ogr, {QStringLiteral("-f"), QStringLiteral("KML"), waterKml, shp + QStringLiteral("/water.shp")});
+    const struct {
+        QString kml, shp, layer;
+    } sets[] = {
+        {kml + QStringLiteral("/20160516_0013d.kml"), shp + QStringLiteral("/20160516_0013d.shp"),
+         QStringLiteral("20160516_0013d")},
+        {waterKml, shp + QStringLiteral("/water.shp"), QStringLiteral("water")},
+    };
+    int points = 0;
+    int insidePoints = 0;
+    double worstArea = 0.0;
+    for (const auto& set : sets) {
+        const KmlTables tables = ReadOrFail(set.kml);
+        const auto features = ReadWktFeatures(RunTool(ogrinfo, {QStringLiteral("-al"), set.shp}));
+        const QString base = QFileInfo(set.kml).completeBaseName();
+        const auto groups = GroupZones(tables, features, base);
+        if (base == QLatin1String("20160516_0013d")) {
+            for (int i = 1; i <= 12; ++i)
+                EXPECT_EQ(MakeKmlZone(tables, i, base)->GetName(), QStringLiteral("20160516_0013d - %1 - %2").arg(tables.polygons[static_cast<size_t>(i - 1)].name).arg(i));
+        }
+        for (size_t f = 0; f < groups.size(); ++f) {
+            const ZonesOfFeature& g = groups[f];
+            constexpr int N = 14;
+            QStringList grid;
+            std::vector<std::pair<double, double>> cells;
+            for (int i = 0; i < N; ++i)
+                for (int j = 0; j < N; ++j) {
+                    const double lon = std::round((g.west + (g.east - g.west) * (i + 0.5) / N) * 1e5) / 1e5;
+                    const double lat = std::round((g.south + (g.north - g.south) * (j + 0.5) / N) * 1e5) / 1e5;
+                    cells.emplace_back(lon, lat);
+                    grid << QStringLiteral("(%1 %2)").arg(lon, 0, 'f', 5).arg(lat, 0, 'f', 5);
+                }
+            const QString sql = QStringLiteral("SELECT ST_AsText(ST_Intersection(geometry, "
+                                               "ST_GeomFromText('MULTIPOINT(%1)', ST_SRID(geometry)))) AS w FROM \"%2\" "
+                                               "WHERE ROWID=%3")
+                                    .arg(grid.join(QLatin1Char(',')), set.layer)
+                                    .arg(f);
+            const QString out = RunTool(ogrinfo, {QStringLiteral("-q"), QStringLiteral("-dialect"), QStringLiteral("SQLite"),
+                                              QStringLiteral("-sql"), sql, set.shp});
+            std::set<std::pair<long, long>> inside;
+            const auto w = QRegularExpression(QStringLiteral("w \\(String\\) = (.*)")).match(out);
+            ASSERT_TRUE(w.hasMatch()) << out.toStdString();
+            const auto numbers = QRegularExpression(QStringLiteral("(-?[0-9.]+) (-?[0-9.]+)")).globalMatch(w.captured(1));
+            auto it = numbers;
+            while (it.hasNext()) {
+                const auto m = it.next();
+                inside.emplace(std::lround(m.captured(1).toDouble() * 1e5), std::lround(m.captured(2).toDouble() * 1e5));
+            }
+            for (const auto& [lon, lat] : cells) {
+                bool ours = false;
+                for (const auto& z : g.zones)
+                    ours = ours || z->ContainsPosition(lat, lon);
+                const bool theirs = inside.count({std::lround(lon * 1e5), std::lround(lat * 1e5)}) > 0;
+                EXPECT_EQ(ours, theirs) << base.toStdString() << " feature " << f << " at " << lat << " " << lon;
+                ++points;
+                insidePoints += theirs;
+            }
+            // areas: each zone's topographic area about its own centroid
+            // against the ellipsoidal area of its rings
+            double oursNm2 = 0.0;
+            double geodesicNm2 = 0.0;
+            for (const auto& z : g.zones) {
+                AreaRings area;
+                for (int i = 0; i < z->VertexCount(); ++i)
+                    area.vertices.push_back(*z->GetVertex(i));
+                area.rings = z->Rings();
+                double lat = 0, lon = 0;
+                ASSERT_TRUE(ProposedAreaOrigin(area, lat, lon));
+                oursNm2 += TopographicAreaNm2(area, lat, lon, 0.0);
+                geodesicNm2 += GeodesicAreaNm2(area);
+            }
+            const double relative = std::fabs(oursNm2 / geodesicNm2 - 1.0);
+            worstArea = std::max(worstArea, relative);
+            EXPECT_LT(relative, 3e-4) << base.toStdString() << " feature " << f;
+        }
+    }
+    std::printf("containment: %d grid points, %d inside; worst area difference %.4f %%\n", points, insidePoints,
+                worstArea * 100);
+    EXPECT_GT(insidePoints, 0);
+}
+
+TEST(KmlReader, StatusesStylesTuplesAndLimits)
+{
+    const auto read = [](const QByteArray& xml, KmlTables& tables) {
+        int status = -1;
+        QString error;
+        const bool ok = ReadKmlPolygons(xml, tables, status, error);
+        EXPECT_EQ(ok, status == 0);
+        EXPECT_EQ(error.isEmpty(), status != 8);
+        return status;
+    };
+    KmlTables t;
+    EXPECT_EQ(read("", t), 8);
+    EXPECT_EQ(read("<?xml version=\"1.0\"?><!-- nothing -->", t), 8);
+    EXPECT_EQ(read("<kml><Placemark/></kml>", t), 3);
+    EXPECT_EQ(read("<kml><Document><Folder></Document></kml>", t), 8);
+    // an external entity is never fetched
+    EXPECT_EQ(read("<!DOCTYPE kml [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><kml><Document><Placemark><name>&x;"
+                   "</name><Polygon><outerBoundaryIs><LinearRing><coordinates>0,0 1,0 1,1</coordinates></LinearRing>"
+                   "</outerBoundaryIs></Polygon></Placemark></Document></kml>", t),
+              0);
+    ASSERT_EQ(t.polygons.size(), 1u);
+    EXPECT_FALSE(t.polygons[0].name.contains(QLatin1String("root")));
+
+    const auto ring = [](int n, const char* sep) {
+        QByteArray text;
+        for (int i = 0; i < n; ++i)
+            text += QByteArray::number(i * 0.001, 'f', 3) + "," + QByteArray::number(i % 7 * 0.001, 'f', 3) + sep;
+        return text;
+    };
+    const auto polygon = [](const QByteArray& outer, const QByteArray& extra = {}) {
+        return "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + outer +
+               "</coordinates></LinearRing></outerBoundaryIs>" + extra + "</Polygon>";
+    };
+    const QByteArray hole = "<innerBoundaryIs><LinearRing><coordinates>0.1,0.1 0.2,0.1 0.2,0.2</coordinates></LinearRing></innerBoundaryIs>";
+    QByteArray twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += hole;
+    const QByteArray doc =
+        "<kml><Document><Style id=\"Poly1\"><PolyStyle><color>7f0000ff</color></PolyStyle></Style>"
+        "<Style id=\"bad\"><PolyStyle><color>zz00ff00</color></PolyStyle></Style>"
+        "<Placemark><name>a</name><styleUrl>#poly1</styleUrl>" + polygon(ring(999, "\n")) + "</Placemark>"
+        "<Placemark><name>too long</name>" + polygon(ring(1000, " ")) + "</Placemark>"
+        "<Placemark><styleUrl>#none</styleUrl>" + polygon("1,1 2,1,5 2,2") + "</Placemark>"
+        "<Placemark><name>bad tuple</name>" + polygon("1,1,1,1 2,1 2,2") + "</Placemark>"
+        "<Folder><Folder><Placemark><name>deep</name><styleUrl>#bad</styleUrl><MultiGeometry>" +
+        polygon("1,1 2,1 2,2", twelve) + polygon("3,3 4,3 4,4") + "</MultiGeometry></Placemark></Folder></Folder>"
+        "<Placemark><name>point</name><Point><coordinates>1,1</coordinates></Point></Placemark>"
+        "</Document></kml>";
+    ASSERT_EQ(read(doc, t), 0);
+    ASSERT_EQ(t.polygons.size(), 4u);
+    EXPECT_EQ(t.droppedPolygons, 2);
+    EXPECT_EQ(t.droppedRings, 2);
+    EXPECT_EQ(t.polygons[0].outer.Count(), 999);
+    EXPECT_EQ(t.polygons[0].style, 0);
+    EXPECT_EQ(t.styles[0].alpha, 127);
+    EXPECT_EQ(t.styles[0].red, 255);
+    EXPECT_EQ(t.styles[0].green, 0);
+    EXPECT_EQ(t.styles[0].blue, 0);
+    EXPECT_EQ(t.styles[1].red, 0);
+    EXPECT_EQ(t.styles[1].alpha, -1);
+    EXPECT_EQ(t.polygons[1].style, -1);
+    EXPECT_EQ(t.polygons[1].outer.Count(), 3);
+    EXPECT_EQ(t.polygons[2].name, QStringLiteral("deep"));
+    EXPECT_EQ(t.polygons[2].inner.size(), 10u);
+    EXPECT_EQ(t.polygons[3].name, QStringLiteral("deep"));
+
+    const auto zone = MakeKmlZone(t, 2, QStringLiteral("x"));
+    int16_t r, g, b;
+    zone->GetColor(r, g, b);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    EXPECT_TRUE(zone->transparent);
+    EXPECT_TRUE(zone->closed);
+    EXPECT_TRUE(zone->IsSaved());
+    const auto holed = MakeKmlZone(t, 3, QStringLiteral("x"));
+    EXPECT_EQ(holed->GetOutlinePartCount(), 10);
+    EXPECT_EQ(MakeKmlZone(t, 5, QString()), nullptr);
+}
+
+TEST(KmlReader, ZoneNamesKeepTheirIndexWithin79)
+{
+    EXPECT_EQ(KmlZoneName(QStringLiteral("lagoas"), QStringLiteral("Ilha"), 1), QStringLiteral("lagoas - Ilha - 1"));
+    const QString name = KmlZoneName(QString(60, QLatin1Char('f')), QString(60, QLatin1Char('p')), 100);
+    EXPECT_EQ(name.size(), 79);
+    EXPECT_TRUE(name.endsWith(QStringLiteral("p - 100")));
+}
