@@ -3,9 +3,21 @@
 // by test fixtures) and live for the whole run; nothing else is global.
 #include "charts/Atlas.h"
 #include "config/Settings.h"
+#include "geo/Linkedlist.h"
 #include "objects/Trackmanager.h"
 #include "traffic/Pma.h"
 #include "traffic/Vessel.h"
+
+class Anota;
+class EstimatedPosition;
+class Icone;
+class Notice;
+class PMark;
+class Route;
+class Target;
+class Track;
+class WayPoint;
+class Zone;
 
 // The settings record: zero-filled until its parts are loaded.
 extern SettingsRecord Settings;
@@ -28,3 +40,26 @@ extern Vessel OwnVessel;
 
 // The mark of the closest point of approach that the approach panel moves.
 extern PMA CpaMarker;
+
+// The navigator's objects, one list per kind, shared by every chart window.
+// Each list owns its items; only the chart view's operations add and remove
+// them. Routes refer to the waypoints of WaypointList without owning them.
+extern LinkedList<WayPoint> WaypointList;
+extern LinkedList<Route> RouteList;
+extern FastLinkedList<Target> TargetList;
+extern LinkedList<PMark> BearingMarkList;
+extern LinkedList<EstimatedPosition> EstimatedPositionList;
+extern LinkedList<Zone> ZoneList;
+extern LinkedList<Notice> NoticeList;
+extern LinkedList<Track> TrackList;
+extern LinkedList<Icone> IconList;
+extern FastLinkedList<Anota> TextList;
+// Nothing adds to it; clearing everything empties it.
+extern LinkedList<Zone> SpareZoneList;
+
+// Navigation state, null when none: the destination, the destination before it
+// (the autopilot's origin; cleared when its waypoint is removed, so it never
+// names a freed one) and the route being followed.
+extern WayPoint* ActiveWaypoint;
+extern WayPoint* PreviousWaypoint;
+extern Route* ActiveRoute;
