@@ -217,6 +217,16 @@ public:
     int RenderOffsetX() const { return RenderOffsetX_; }
     int RenderOffsetY() const { return RenderOffsetY_; }
 
+    // ---- shapefile import: each ring of the file's polylines or polygons
+    // becomes a zone of ZoneList; all of them or, on any fault, none.
+    // zone: the UTM zone and band letter ("25M"), unless a ".prj" beside the
+    // file names the zone.
+    bool ImportShapefileUtm(const QString& path, const QString& zone);
+    bool ImportShapefileLatLon(const QString& path);
+    // The name text of attribute record `record` (from 0) of a ".dbf"; false
+    // (text empty) when the file or the record cannot be read.
+    static bool ReadDbfName(const QString& path, int record, QString& text);
+
 private:
     // The chart under the window centre and its shift, looked up once per
     // view state (scroll origin, client rectangle, rotation, resampling, base
