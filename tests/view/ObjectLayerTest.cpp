@@ -164,6 +164,35 @@ TEST_F(ObjectLayer, ZoneCacheFollowsTheViewsPixelSpace)
     EXPECT_TRUE(zone->screenCache.empty());
 }
 
+// Scrolled from a chart in WGS-84 onto a quilted neighbour with a datum shift
+// of its own, the zone is converted again with the new shift rather than
+// moved from its cache.
+TEST_F(ObjectLayer, ZoneCacheFollowsTheDatumShiftUnderTheCentre)
+{
+    ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
+    ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
+    east.Datum = DatumUnknown;
+    east.ShiftLat = 0.01;
+    east.ShiftLon = 0.01;
+    atlas.Records.clear(); // only the two neighbours
+    atlas.Add(west);
+    atlas.Add(east);
+    Zone* zone = AddZone(Square);
+    auto view = MakeView(320, 240);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43.06);
+    Paint(*view);
+    ExpectOutlineAt(*view, FirstOf(Record(*view), DrawCall::Polygon), Square);
+    const std::vector<QPoint> before = zone->screenCache.front().points;
+    view->ScrollBy(120, 0, false);
+    Paint(*view);
+    ASSERT_NE(view->ChartAt(-23, -42.94), nullptr);
+    ExpectOutlineAt(*view, FirstOf(Record(*view), DrawCall::Polygon), Square);
+    // the shift moved the outline by several pixels beyond the scroll
+    EXPECT_GT(std::abs(zone->screenCache.front().points[0].y() - before[0].y()), 4);
+}
+
 // Consecutive equal screen points are dropped from a polygon, not from a
 // two-point line; a far-off polygon reaches the zone cut to the window.
 TEST_F(ObjectLayer, ScreenPointsAreFilteredAndCut)
