@@ -230,6 +230,18 @@ TEST_F(ObjectLayer, ScreenPointsAreFilteredAndCut)
         EXPECT_GE(p.y(), -20);
         EXPECT_LE(p.y(), 260);
     }
+    // printing, zones have no right edge: the square goes on to its own
+    const ViewRect r = view->ClientRect();
+    RecordingDeviceContext printed(r.Width(), r.Height());
+    ASSERT_TRUE(view->DrawObjects(printed, r, r, true));
+    const DrawCall* wide = FirstOf(printed.Calls(), DrawCall::Polygon);
+    ASSERT_NE(wide, nullptr);
+    ViewPoint east;
+    ASSERT_TRUE(view->GeoToScreen(-23, -42, east, r, DatumShift::On));
+    int right = 0;
+    for (const QPoint& p : wide->points)
+        right = std::max(right, p.x());
+    EXPECT_NEAR(right, east.X, 1);
 }
 
 TEST(ShapeClip, OutlinesAndLinesAreCutToTheBox)
