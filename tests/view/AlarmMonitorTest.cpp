@@ -201,6 +201,23 @@ TEST_F(AlarmMonitor, ScenarioTable)
              AddTarget("Zefir", Own.Lat.Degrees() + 3 / 60.0, Own.Lon.Degrees(), 0, 0);
          },
          {{0, 6, "Zefir"}}},
+        {"a target zone across 180 degrees holds the target inside it, not the one beyond",
+         [] {
+             Reset(10.0, 179.0, 0, 0);
+             AddPolygonZone("Data", {GeoPoint(9.9, 179.5), GeoPoint(10.1, 179.5), GeoPoint(10.1, -179.5),
+                                     GeoPoint(9.9, -179.5)},
+                            2, true);
+             AddTarget("Fora", 10.0, -179.0, 0, 0);
+             AddTarget("Dentro", 10.0, -179.9, 0, 0);
+         },
+         {{0, 6, "Data [Dentro]"}, {1000, 0}}},
+        {"an alarm-if-outside target zone holds a target far from it",
+         [] {
+             BoxAbout("Porto", Offset(-23, -43, 3, 0), 2, false);
+             AddTarget("Dentro", Own.Lat.Degrees() + 3 / 60.0, Own.Lon.Degrees(), 0, 0);
+             AddTarget("Longe", Own.Lat.Degrees() - 1, Own.Lon.Degrees() + 2, 0, 0);
+         },
+         {{0, 6, "Porto [Longe]"}, {1000, 0}}},
         {"zones that do not watch the targets, or are not armed, stay silent",
          [] {
              BoxAbout("Canal", Offset(-23, -43, 3, 0), 1, true);
