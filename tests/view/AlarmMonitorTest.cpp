@@ -148,6 +148,13 @@ TEST_F(AlarmMonitor, ScenarioTable)
              BoxAbout("recife", Own, 1, true);
          },
          {{0, 3, "recife"}}},
+        {"a group of both modes: in its alarm-if-outside member nothing, in its alarm-if-inside member 3 "
+         "named by the last member that holds",
+         [] {
+             BoxAbout("Banco", Offset(-23, -43, 0, 3), 1, true);
+             BoxAbout("banco", Own, 1, false);
+         },
+         {{0, 0}, {1000, 3, "banco", false, 0, false, [] { MoveOwn(Offset(-23, -43, 0, 3)); }}}},
         {"an unnamed zone: 3 with an empty name", [] { BoxAbout("", Own, 1, true); }, {{0, 3, ""}}},
         {"own speed 0: no target is too close",
          [] { AddTarget("T", Own.Lat.Degrees() + 0.5 / 60, Own.Lon.Degrees(), 180, 10); },
