@@ -13,6 +13,7 @@
 #include "shell/Globals.h"
 
 #include "PeerRatio.h"
+#include "StarRing.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -28,18 +29,6 @@
 #include <vector>
 
 namespace {
-
-// A star-shaped ring of n vertices about a centre.
-std::vector<GeoPoint> Ring(int n, double lat, double lon, double radius)
-{
-    std::vector<GeoPoint> ring;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double r = radius * (1.0 + 0.2 * std::sin(7 * a));
-        ring.emplace_back(lat + r * std::sin(a), lon + r * std::cos(a));
-    }
-    return ring;
-}
 
 std::unique_ptr<Zone> BigZone(int holes)
 {

@@ -22,3 +22,5 @@ LinkedList<Zone> SpareZoneList;
 WayPoint* ActiveWaypoint = nullptr;
 WayPoint* PreviousWaypoint = nullptr;
 Route* ActiveRoute = nullptr;
+
+AlarmRingTable AlarmRing;

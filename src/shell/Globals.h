@@ -7,6 +7,7 @@
 #include "objects/Trackmanager.h"
 #include "traffic/Pma.h"
 #include "traffic/Vessel.h"
+#include "view/AlarmRing.h"
 
 class Anota;
 class EstimatedPosition;
@@ -63,3 +64,6 @@ extern LinkedList<Zone> SpareZoneList;
 extern WayPoint* ActiveWaypoint;
 extern WayPoint* PreviousWaypoint;
 extern Route* ActiveRoute;
+
+// The alarm monitor's recently raised alarms and the sounder's held failure.
+extern AlarmRingTable AlarmRing;

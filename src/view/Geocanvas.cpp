@@ -34,8 +34,7 @@ GeoCanvas::GeoCanvas(const ViewServices& services) : Services_(services)
     }
     Quilting_ = Settings.ChartQuilt;
     // A new view starts with no alarm counted as recently raised.
-    if (Services_.Alarms)
-        Services_.Alarms->ClearTimes();
+    AlarmRing.ClearTimes();
 }
 
 GeoCanvas::~GeoCanvas()

@@ -195,6 +195,22 @@ public:
     void DrawBox(DeviceContext& dc, const ViewRect& draw, double latitude1, double longitude1,
                  double latitude2, double longitude2, double distanceNm);
 
+    // ---- navigation alarm monitor (GeocanvasAlarms.cpp)
+    // The alarm of this update (0 none, 1 to 10) with its text, the name of the
+    // waypoint, zone or target concerned and, for the zone alarms 3 and 6, the
+    // zone (valid until the zone list changes). Of the alarms that hold and
+    // were not raised with the same text within the alarm interval, the one
+    // raised longest ago is returned (one never raised first, then the order
+    // of the checks) and remembered.
+    int CheckAlarms(QString& text, QString& name, bool depthKnown, double depth, bool sounderFailure,
+                    Zone** zone = nullptr);
+    // The alarm step of the navigation cycle: the sounder's flag is taken at
+    // every update, the checks run only on a chart window's view (0 without).
+    static int CheckAlarmsOf(GeoCanvas* view, QString& text, QString& name, bool depthKnown, double depth,
+                             bool sounderFailure, Zone** zone = nullptr);
+    bool AlarmRecentlyRaised(const QString& text) const;
+    void RememberAlarm(const QString& text);
+
     // ---- view state read by the other parts of the view and by tests
     ViewChart* BaseGrid() const { return BaseGrid_.get(); }
     ViewChart* CurrentChart() const { return CurrentChart_.get(); }

@@ -1,7 +1,7 @@
 #pragma once
 // What the chart view asks of its neighbours that are not charts: the own
-// vessel, the zone list, the per-chart work areas and the
-// alarm ring. The program wires the real units in; tests give small fakes.
+// vessel, the zone list and the per-chart work areas. The program wires the
+// real units in; tests give small fakes.
 class DeviceContext;
 class GeoCanvas;
 class TileCache;
@@ -36,14 +36,6 @@ public:
     virtual void FreeChartWorkAreas() = 0;
 };
 
-// The program-wide ring of recently raised alarm texts of the alarm monitor.
-class ViewAlarmRing {
-public:
-    virtual ~ViewAlarmRing() = default;
-    // Empties the time of every entry, so no alarm counts as recently raised.
-    virtual void ClearTimes() = 0;
-};
-
 // Everything a view is wired to. Null members are absent services: the view
 // then does without (no catalogue: no automatic chart; no vessel: no motion
 // modes; no object layer: no zone lookups).
@@ -54,5 +46,4 @@ struct ViewServices {
     ViewObjectLayer* Objects = nullptr;
     ViewWorkAreas* WorkAreas = nullptr;
     TileCache* Tiles = nullptr;
-    ViewAlarmRing* Alarms = nullptr;
 };

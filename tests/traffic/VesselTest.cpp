@@ -1,6 +1,7 @@
 // The own ship: leg geometry against GeographicLib's rhumb lines and
 // geodesics, the passing of a destination, the hull centre from AIS
 // distances, and the drawing angles.
+#include "GoldenSection.h"
 #include "geo/Sailings.h"
 #include "shell/Globals.h"
 #include "traffic/HullDimensions.h"
@@ -50,29 +51,7 @@ double OracleXte(LatLonD o, LatLonD d, LatLonD v)
         Wgs84().Inverse(lat, lon, v.lat, v.lon, metres);
         return metres;
     };
-    double a = -length - 10000.0;
-    double b = 2.0 * length + 10000.0;
-    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-    double c = b - g * (b - a);
-    double e = a + g * (b - a);
-    double fc = distanceAt(c);
-    double fe = distanceAt(e);
-    while (b - a > 1e-4) {
-        if (fc < fe) {
-            b = e;
-            e = c;
-            fe = fc;
-            c = b - g * (b - a);
-            fc = distanceAt(c);
-        } else {
-            a = c;
-            c = e;
-            fc = fe;
-            e = a + g * (b - a);
-            fe = distanceAt(e);
-        }
-    }
-    const double s = (a + b) / 2.0;
+    const double s = GoldenSectionMinimum(distanceAt, -length - 10000.0, 2.0 * length + 10000.0, 1e-4);
     double lat = 0.0;
     double lon = 0.0;
     line.Position(s, lat, lon);
