@@ -420,3 +420,26 @@ TEST_F(ObjectLists, TheOwnShipMovesToAPointAndTurnsByDegrees)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectLists, CentringBringsUpTheMostDetailedChartOfTheObject)
+{
+    atlas.Add(viewfakes::AreaChart("/c/coast.kap", -21, -45, -25, -41, 2000, 2000, 200000));
+    atlas.Add(viewfakes::AreaChart("/c/harbour.kap", -22.9, -43.1, -23.1, -42.9, 2000, 2000, 10000));
+    ASSERT_TRUE(view->AddNamedWaypoint("Cais", -23.02, -43.03, false));
+    Settings.AutoChart = true;
+    ASSERT_TRUE(view->CenterOnWaypoint(0));
+    ASSERT_NE(view->CurrentChart(), nullptr);
+    EXPECT_EQ(view->CurrentChart()->GetChartId(), "harbour");
+    EXPECT_FALSE(view->GetAutoChart());
+    const ViewRect r = view->ClientRect();
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(view->ScreenToGeo((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0, lat, lon, r));
+    EXPECT_NEAR(lat, -23.02, 2e-4);
+    EXPECT_NEAR(lon, -43.03, 2e-4);
+    EXPECT_FALSE(view->CenterOnWaypoint(1));
+    EXPECT_FALSE(view->CenterOnTarget(0));
+}
+
+} // namespace
