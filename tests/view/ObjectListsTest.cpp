@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 #include <random>
 
 #include "ObjectListsFixture.h"
@@ -14,6 +15,7 @@
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
 #include "platform/AppDir.h"
+#include "platform/DeviceContext.h"
 #include "platform/Clock.h"
 #include "traffic/Target.h"
 
@@ -488,6 +490,47 @@ TEST_F(ObjectLists, NoticeFilesOfTheDataFolderLoadOnce)
     ASSERT_EQ(NoticeList.Count(), 1);
     EXPECT_EQ(NoticeList.GetAt(0)->GetText(), "Farol apagado");
     EXPECT_TRUE(view->HasNoticeFile(NoticeList.GetAt(0)->GetFileName()));
+}
+
+} // namespace
+
+namespace {
+
+// Every change of the lists renders the chart layer again at the next paint,
+// except the recorder's attaching and detaching and a notice switch set to
+// what it was.
+TEST_F(ObjectLists, ChangesRenderAgainAtTheNextPaint)
+{
+    const ViewRect r = view->ClientRect();
+    auto paint = [&] {
+        DeviceContext dc(r.Width(), r.Height());
+        view->Paint(dc, r, r, false, false);
+    };
+    TrackManager recorder;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool renders;
+    };
+    const Case cases[] = {
+        {"waypoint added", [&] { view->AddWaypointAt(50, 50); }, true},
+        {"waypoint removed", [&] { view->RemoveWaypoint(0); }, true},
+        {"target added", [&] { view->AddTarget("T", ShipLat, ShipLon, 0, 0); }, true},
+        {"destination cancelled", [&] { view->SetActiveWaypoint(nullptr); }, true},
+        {"valid notices as they were", [&] { view->SetShowValidNotices(true); }, false},
+        {"expired notices shown", [&] { view->SetShowExpiredNotices(true); }, true},
+        {"recording track added", [&] { view->AddRecordingTrack(Path("r.trk"), recorder, false, true); }, false},
+        {"recording track detached", [&] { view->DetachRecordingTrack(recorder); }, false},
+        {"no radar duplicate", [&] { view->DropRadarDuplicates(); }, false},
+        {"marker hidden", [&] { view->HidePma(); }, true},
+    };
+    for (const Case& c : cases) {
+        paint();
+        const int before = view->RenderCount();
+        c.change();
+        paint();
+        EXPECT_EQ(view->RenderCount() > before, c.renders) << c.name;
+    }
 }
 
 } // namespace
