@@ -197,7 +197,7 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
     DrawEach(*this, BearingMarkList, dc, draw, objects);
     DrawObject(dc, draw, objects, OwnVessel);
     DrawRangeRings(dc, draw, objects);
-    if (PmaShown_)
+    if (PmaShown())
         DrawObject(dc, draw, objects, CpaMarker);
     return true;
 }

@@ -125,7 +125,8 @@ void FinishZone(Zone& zone, const QString& numberName, const QString& suffix)
     zone.MarkSaved();
 }
 
-// The one way imported zones join the program's zones.
+// The one way imported zones join the program's zones: appended directly,
+// so that a failure part way can take back the file's earlier zones.
 bool AppendZone(Zone* zone)
 {
     return ZoneList.Append(zone) == 1;
@@ -225,12 +226,16 @@ bool GeoCanvas::ImportShapefileUtm(const QString& path, const QString& zone)
     ShapeCoordinates coordinates;
     if (!UtmCoordinates(path, zone, coordinates))
         return false;
-    return ImportShapefile(path, coordinates, QStringLiteral("UTM Shapefile"), false);
+    const bool imported = ImportShapefile(path, coordinates, QStringLiteral("UTM Shapefile"), false);
+    ForceRender_ = ForceRender_ || imported;
+    return imported;
 }
 
 bool GeoCanvas::ImportShapefileLatLon(const QString& path)
 {
-    return ImportShapefile(path, ShapeCoordinates{}, QStringLiteral("Lat-Lon Shapefile"), true);
+    const bool imported = ImportShapefile(path, ShapeCoordinates{}, QStringLiteral("Lat-Lon Shapefile"), true);
+    ForceRender_ = ForceRender_ || imported;
+    return imported;
 }
 
 bool GeoCanvas::ReadDbfName(const QString& path, int record, QString& text)

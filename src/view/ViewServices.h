@@ -1,11 +1,12 @@
 #pragma once
 // What the chart view asks of its neighbours that are not charts: the own
-// vessel, the zone list and the per-chart work areas. The program wires the
-// real units in; tests give small fakes.
+// vessel, the per-chart work areas and the chart dialogs. The program wires
+// the real units in; tests give small fakes.
 class DeviceContext;
 class GeoCanvas;
 class TileCache;
 class ViewAtlas;
+class ViewChart;
 class ViewChartFactory;
 
 // The own ship as the paint reads it.
@@ -18,15 +19,6 @@ public:
     virtual double GetCourse() const = 0; // degrees true over ground
 };
 
-// The zones the view walks.
-class ViewObjectLayer {
-public:
-    virtual ~ViewObjectLayer() = default;
-    // Index of the first zone, other than skip, whose alarm test with the inside
-    // flag holds at the position; -1 when none.
-    virtual int ZoneAt(double latitude, double longitude, int skip) const = 0;
-};
-
 // The per-chart work areas (loaded when a chart comes on screen).
 class ViewWorkAreas {
 public:
@@ -36,14 +28,26 @@ public:
     virtual void FreeChartWorkAreas() = 0;
 };
 
+// The chart dialogs that editing at a point without an object opens, shown
+// modally and freed before the call returns.
+class ViewChartDialogs {
+public:
+    virtual ~ViewChartDialogs() = default;
+    // The vector cell's settings at the mouse point and its position.
+    virtual void ShowVectorCellDialog(GeoCanvas& view, int x, int y, double latitude, double longitude,
+                                      ViewChart& cell) = 0;
+    // The properties of a raster chart.
+    virtual void ShowChartProperties(ViewChart& chart) = 0;
+};
+
 // Everything a view is wired to. Null members are absent services: the view
 // then does without (no catalogue: no automatic chart; no vessel: no motion
-// modes; no object layer: no zone lookups).
+// modes; no chart dialogs: nothing to edit at a bare point).
 struct ViewServices {
     ViewChartFactory* Charts = nullptr;
     ViewAtlas* Atlas = nullptr;
     ViewVessel* Vessel = nullptr;
-    ViewObjectLayer* Objects = nullptr;
     ViewWorkAreas* WorkAreas = nullptr;
     TileCache* Tiles = nullptr;
+    ViewChartDialogs* ChartDialogs = nullptr;
 };

@@ -348,7 +348,7 @@ TEST_F(AlarmMonitor, EightPersistingAlarmsAllShow)
     const GeoPoint here = Offset(-23, -43, -3, 0.2);
     CpaMarker.SetPosition(here.Lat.Degrees(), here.Lon.Degrees());
     CpaMarker.SetRadius(0.5);
-    view->SetPmaShown(true);                                     // 4: at the marker
+    view->ShowPma();                                              // 4: at the marker
     BoxAbout("Fundeio", here, 1, true);                          // 3: in a zone
     const GeoPoint meeting = Offset(-23, -43, -2, 0.5);
     AddTarget("Proa", meeting.Lat.Degrees(), meeting.Lon.Degrees(), 180, 10); // 8: passes 0.3 nm off
