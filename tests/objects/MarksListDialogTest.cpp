@@ -98,6 +98,8 @@ TEST_F(ChartObjectsMarksList, CellEditsApplyOnEnterOnly)
         {"a reading left with Esc", 3, "120", Qt::Key_Escape,
          [](PMark& m) { EXPECT_DOUBLE_EQ(m.GetBearing(), 300.0); }},
         {"a reading left with Tab", 3, "120", Qt::Key_Tab, [](PMark& m) { EXPECT_DOUBLE_EQ(m.GetBearing(), 300.0); }},
+        {"a huge reading, kept within a turn", 3, "1e20", Qt::Key_Return,
+         [](PMark& m) { EXPECT_DOUBLE_EQ(m.GetBearing(), std::fmod(1e20, 360.0)); }},
         {"a reading that does not read", 3, "inf", Qt::Key_Return,
          [](PMark& m) { EXPECT_DOUBLE_EQ(m.GetBearing(), 300.0); }},
         {"a latitude typed under its mask", 1, "2215000S", Qt::Key_Return,
