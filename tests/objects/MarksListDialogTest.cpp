@@ -123,10 +123,6 @@ TEST_F(ChartObjectsMarksList, CellEditsApplyOnEnterOnly)
         TMarksListDlg dialog(nullptr, &canvas);
         QLineEdit* editor = OpenEditor(dialog, 1, c.column);
         ASSERT_NE(editor, nullptr);
-        if (editor->inputMask().isEmpty())
-            editor->clear();
-        else
-            editor->setCursorPosition(0);
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
         QTest::keyClick(editor, c.end);
         QCoreApplication::processEvents();
@@ -214,6 +210,7 @@ TEST_F(ChartObjectsMarksList, ChangesRepaintTheMainWindow)
     QTest::keyClicks(editor, QStringLiteral("90"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Mark(0).GetBearing(), 90.0);
     EXPECT_GT(chart->paints, before);
     const int afterEdit = chart->paints;
     messages.QueueAnswer(IDYES);

@@ -17,7 +17,8 @@
 
 namespace {
 
-// The chart view's removal of one mark; the view owns the list.
+// Marks leave the list only through the chart view, which owns them: this is
+// the one place the list does it.
 bool RemoveListedMark(GeoCanvas&, int index)
 {
     return BearingMarkList.DeleteAt(index);
@@ -42,7 +43,11 @@ public:
     {
         auto* edit = static_cast<QLineEdit*>(editor);
         edit->setText(dialog_.StringGrid1GetEditText(index.column(), index.row()));
-        edit->setCursorPosition(0);
+        // under a mask typing overwrites digit by digit; a plain text is replaced
+        if (edit->inputMask().isEmpty())
+            edit->selectAll();
+        else
+            edit->setCursorPosition(0);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
