@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 
 #include <vector>
 
@@ -86,11 +87,18 @@ public:
     double radius = 0.0; // nm, circles
     int32_t scope = 1;   // bit 0 own vessel, bit 1 targets
 
-    // Screen cache of the chart view (dropped on every vertex change).
-    std::vector<QPoint> screenCache;
+    // Screen points as one chart view converted them: one entry per view,
+    // valid only while the view holds the same owner token and state (its
+    // charts, zoom and datum shift); dropped on every vertex change.
+    struct ScreenPoints {
+        std::weak_ptr<const void> owner;
+        std::vector<double> state;
+        double originX = 0.0;
+        double originY = 0.0;
+        std::vector<QPoint> points;
+    };
+    std::vector<ScreenPoints> screenCache;
     bool editing = false;
-    double cacheOriginX = 0.0;
-    double cacheOriginY = 0.0;
 
     // Revision of the vertices: counts every change, so that prepared data
     // (screen points, alarm rings) knows when to renew itself.

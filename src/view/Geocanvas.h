@@ -22,12 +22,16 @@
 #include <memory>
 #include <vector>
 
+#include "objects/Zone.h"
 #include "platform/DibBlock.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
 
 class DeviceContext;
+class GeoObject;
+class Target;
 class TileCache;
+class Zone;
 
 enum class DatumShift : bool { Off = false, On = true };
 
@@ -176,6 +180,21 @@ public:
     static double RoundGraticuleStep(double minutes);
     void DrawScaleBar(DeviceContext& dc, const ViewRect& rect);
 
+    // ---- the object layer (GeocanvasObjects.cpp): the program-wide lists, the
+    // own ship and the closest-approach marker over the chart layer. Object
+    // positions are converted with the datum shift on; objects clip to the
+    // object rectangle (with the print flag, zones and routes to no right edge).
+    bool DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, bool print);
+    bool DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, GeoObject& object);
+    // A target drawn to scale from its hull dimensions.
+    bool DrawTargetSymbol(DeviceContext& dc, Target& target, const ViewRect& draw);
+    // A triangle pointing along a screen angle (radians, anticlockwise from east).
+    void DrawTriangle(DeviceContext& dc, double latitude, double longitude, double angle,
+                      const ViewRect& draw, int length, int width, const QColor& colour);
+    // The cross-track lines of a leg, distanceNm either side of it.
+    void DrawBox(DeviceContext& dc, const ViewRect& draw, double latitude1, double longitude1,
+                 double latitude2, double longitude2, double distanceNm);
+
     // ---- view state read by the other parts of the view and by tests
     ViewChart* BaseGrid() const { return BaseGrid_.get(); }
     ViewChart* CurrentChart() const { return CurrentChart_.get(); }
@@ -217,6 +236,16 @@ public:
     int RenderOffsetX() const { return RenderOffsetX_; }
     int RenderOffsetY() const { return RenderOffsetY_; }
 
+    // ---- shapefile import: each ring of the file's polylines or polygons
+    // becomes a zone of ZoneList; all of them or, on any fault, none.
+    // zone: the UTM zone and band letter ("25M"), unless a ".prj" beside the
+    // file names the zone.
+    bool ImportShapefileUtm(const QString& path, const QString& zone);
+    bool ImportShapefileLatLon(const QString& path);
+    // The name text of attribute record `record` (from 0) of a ".dbf"; false
+    // (text empty) when the file or the record cannot be read.
+    static bool ReadDbfName(const QString& path, int record, QString& text);
+
 private:
     // The chart under the window centre and its shift, looked up once per
     // view state (scroll origin, client rectangle, rotation, resampling, base
@@ -252,6 +281,21 @@ private:
     // pixels from origin over the size of target, as positions (the first
     // and the last pixel), so the window is exactly as large as the target.
     bool ChartWindowBounds(const ViewPoint& origin, const ViewRect& target, GeoBounds& window) const;
+    // The single-point path of DrawObject: trail, symbol, guard sector and hull.
+    bool DrawSinglePoint(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects,
+                         GeoObject& object);
+    void DrawOwnHull(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects,
+                     const ViewChart& chart, double latitude, double longitude,
+                     const ViewPoint& ship);
+    void DrawGuardSector(DeviceContext& dc, const ViewRect& draw, double latitude, double longitude,
+                         const ViewPoint& ship);
+    void DrawRangeRings(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects);
+    // The range of pixels of a distance at a position on a chart, in view pixels.
+    int ViewPixelsForDistance(const ViewChart& chart, double distanceNm, double latitude,
+                              double longitude) const;
+    // What a zone's cached screen points depend on besides the scroll origin.
+    std::vector<double> ZoneCacheState() const;
+    Zone::ScreenPoints* ZoneCacheEntry(Zone& zone);
     void ApplyCourseUp();
     void ApplyRelativeMotion();
     bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);
@@ -316,4 +360,7 @@ private:
 
     std::uint64_t ChartEpoch_ = 0;
     mutable CentreDatum CentreDatum_;
+    // The owner of this view's entries in the zones' screen-point caches:
+    // renewed when the view's pixel space changes, which orphans them all.
+    std::shared_ptr<int> ZoneCacheOwner_ = std::make_shared<int>(0);
 };

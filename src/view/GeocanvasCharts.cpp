@@ -235,8 +235,8 @@ bool GeoCanvas::UpdateScrollLimits(const ViewRect& rect)
     ScrollLimitX_ = std::floor(BaseGrid_->GetImageWidth()) - rect.Width();
     ScrollLimitY_ = std::floor(BaseGrid_->GetImageHeight()) - rect.Height();
     ScrollBy(0, 0, false);
-    if (Services_.Objects)
-        Services_.Objects->DropZoneScreenCaches();
+    // the zones' screen points of this view's old pixel space are never used again
+    ZoneCacheOwner_ = std::make_shared<int>(0);
     return true;
 }
 

@@ -9,26 +9,7 @@
 #include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "view/Geocanvas.h"
-
-namespace {
-
-// Restores the view's rotation when the scope ends.
-class RotationScope {
-public:
-    RotationScope(double& rotation, double during) : rotation_(rotation), saved_(rotation)
-    {
-        rotation_ = during;
-    }
-    ~RotationScope() { rotation_ = saved_; }
-    RotationScope(const RotationScope&) = delete;
-    RotationScope& operator=(const RotationScope&) = delete;
-
-private:
-    double& rotation_;
-    double saved_;
-};
-
-} // namespace
+#include "view/RotationScope.h"
 
 void GeoCanvas::SetCourseUp(bool on)
 {
@@ -252,9 +233,7 @@ bool GeoCanvas::Paint(DeviceContext& target, const ViewRect& draw, const ViewRec
         return false;
     {
         DeviceContext dc(&composed);
-        if (Services_.Objects)
-            Services_.Objects->DrawObjects(*this, dc, ClientRect_.Right, ClientRect_.Bottom,
-                                           composed.width(), composed.height(), print);
+        DrawObjects(dc, ClientRect_, ViewRect{0, 0, composed.width(), composed.height()}, print);
         if (Settings.PaintScale)
             DrawScaleBar(dc, ClientRect_);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // What the chart view asks of its neighbours that are not charts: the own
-// vessel, the object layer, the zone list, the per-chart work areas and the
+// vessel, the zone list, the per-chart work areas and the
 // alarm ring. The program wires the real units in; tests give small fakes.
 class DeviceContext;
 class GeoCanvas;
@@ -18,16 +18,10 @@ public:
     virtual double GetCourse() const = 0; // degrees true over ground
 };
 
-// The objects drawn over the chart layer and the zones the view walks.
+// The zones the view walks.
 class ViewObjectLayer {
 public:
     virtual ~ViewObjectLayer() = default;
-    // Draws the object layer of the view onto dc; objects convert their
-    // positions with the view's datum shift on.
-    virtual void DrawObjects(GeoCanvas& view, DeviceContext& dc, int clientRight, int clientBottom,
-                             int objectRight, int objectBottom, bool print) = 0;
-    // Forgets every zone's cached screen points (the view's pixel space changed).
-    virtual void DropZoneScreenCaches() = 0;
     // Index of the first zone, other than skip, whose alarm test with the inside
     // flag holds at the position; -1 when none.
     virtual int ZoneAt(double latitude, double longitude, int skip) const = 0;
@@ -52,7 +46,7 @@ public:
 
 // Everything a view is wired to. Null members are absent services: the view
 // then does without (no catalogue: no automatic chart; no vessel: no motion
-// modes; no object layer: no objects).
+// modes; no object layer: no zone lookups).
 struct ViewServices {
     ViewChartFactory* Charts = nullptr;
     ViewAtlas* Atlas = nullptr;

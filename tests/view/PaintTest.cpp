@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PictureCheck.h"
+#include "LayerFakes.h"
 #include "ViewFakes.h"
 #include "config/SettingsTable.h"
 #include "platform/DeviceContext.h"
@@ -14,48 +15,21 @@ using namespace viewfakes;
 
 namespace {
 
-// An object layer that marks the own ship with a small square.
-class ShipLayer : public ViewObjectLayer {
-public:
-    explicit ShipLayer(const Vessel& vessel) : Ship(vessel) {}
-    void DrawObjects(GeoCanvas& view, DeviceContext& dc, int, int, int, int, bool) override
-    {
-        ++Draws;
-        double lat = 0, lon = 0;
-        ViewPoint p;
-        if (!Ship.GetPosition(lat, lon)
-            || !view.GeoToScreen(lat, lon, p, view.ClientRect(), DatumShift::On))
-            return;
-        dc.FillRect(int(p.X) - 4, int(p.Y) - 4, int(p.X) + 5, int(p.Y) + 5, Brush::Solid(QColor(255, 0, 255)));
-    }
-    void DropZoneScreenCaches() override {}
-    int ZoneAt(double, double, int) const override { return -1; }
-    const Vessel& Ship;
-    int Draws = 0;
-};
-
 struct Painting : ::testing::Test, FakeScene {
     void SetUp() override
     {
         Settings.PaintScale = false;
         Settings.GridVisible = false;
+        ResetObjects(QStringLiteral("20"));
         services.Vessel = &vessel;
-        services.Objects = &layer;
     }
+    void TearDown() override { ResetObjects(); }
 
     std::unique_ptr<GeoCanvas> View(int width = 320, int height = 240) { return MakeView(width, height); }
 
-    QImage Paint(GeoCanvas& view, bool print = false)
-    {
-        const ViewRect r = view.ClientRect();
-        DeviceContext dc(r.Width(), r.Height());
-        EXPECT_TRUE(view.Paint(dc, r, r, false, print));
-        dc.Flush();
-        return dc.Image()->copy();
-    }
+    QImage Paint(GeoCanvas& view, bool print = false) { return PaintedImage(view, print); }
 
-    Vessel vessel;
-    ShipLayer layer{vessel};
+    Vessel& vessel = OwnVessel;
 };
 
 TEST_F(Painting, RenderCacheIsReusedUntilSomethingChanges)
@@ -69,10 +43,13 @@ TEST_F(Painting, RenderCacheIsReusedUntilSomethingChanges)
     const int decoded = factory.Count.ImagesDecoded;
     EXPECT_EQ(view->RenderCount(), 1);
     EXPECT_GT(decoded, 0);
-    // nothing changed: the layer is reused, the objects are drawn again
-    Paint(*view);
+    // nothing changed: the layer is reused; the objects are drawn again
+    vessel.SetPosition(-23, -43, 10);
+    const QImage shipHere = Paint(*view);
     EXPECT_EQ(view->RenderCount(), 1);
-    EXPECT_EQ(layer.Draws, 2);
+    vessel.SetPosition(-23.02, -43.02, 10);
+    EXPECT_NE(Paint(*view), shipHere);
+    EXPECT_EQ(view->RenderCount(), 1);
     // a forced render draws again from the cached tiles
     view->SetForceRender();
     Paint(*view);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "LayerFakes.h"
 #include "ViewFakes.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
@@ -16,14 +17,7 @@ using namespace viewfakes;
 namespace {
 
 struct ViewOptions : ::testing::Test, FakeScene {
-    QImage Paint(GeoCanvas& view)
-    {
-        const ViewRect r = view.ClientRect();
-        DeviceContext dc(r.Width(), r.Height());
-        EXPECT_TRUE(view.Paint(dc, r, r, false, false));
-        dc.Flush();
-        return dc.Image()->copy();
-    }
+    QImage Paint(GeoCanvas& view, bool print = false) { return PaintedImage(view, print); }
     void ShipAt(double lat, double lon)
     {
         vessel.SetPosition(lat, lon, 10);

@@ -1,0 +1,542 @@
+// The object layer: the navigator's objects, the targets, the own ship with
+// its range rings, guard sector and true-scale hull, and the closest-approach
+// marker, drawn over the chart layer in that order. The view converts the
+// points and hands them to each object's own drawing; zones keep their
+// screen points between paints, one set per view.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "geo/Sailings.h"
+#include "geo/Utilities.h"
+#include "objects/Anota.h"
+#include "objects/Estimatedposition.h"
+#include "objects/Icone.h"
+#include "objects/Mark.h"
+#include "objects/Notice.h"
+#include "objects/Route.h"
+#include "objects/Track.h"
+#include "objects/Waypoint.h"
+#include "objects/Zone.h"
+#include "platform/Clock.h"
+#include "platform/DeviceContext.h"
+#include "platform/Screen.h"
+#include "shell/Globals.h"
+#include "traffic/Target.h"
+#include "vector/S57kernel.h"
+#include "view/Geocanvas.h"
+#include "view/RotationScope.h"
+#include "view/ShapeClip.h"
+#include "view/ViewFont.h"
+
+namespace {
+
+constexpr int KindRoute = 5;
+constexpr int KindTrack = 16;
+
+double Degrees360(double angle)
+{
+    angle = std::fmod(angle, 360.0);
+    if (angle < 0)
+        angle += 360.0;
+    return angle >= 360.0 ? 0.0 : angle;
+}
+
+int Trunc(double v)
+{
+    return static_cast<int>(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
+}
+
+GeoPoint Moved(GeoPoint p, double distanceNm, double bearing)
+{
+    if (distanceNm != 0)
+        p.GeodesicDestination(distanceNm, Degrees360(bearing));
+    return p;
+}
+
+// A segment clipped to the rectangle, drawn with the selected pen.
+void ClippedLine(DeviceContext& dc, const ViewPoint& a, const ViewPoint& b, const ViewRect& r)
+{
+    double x1 = a.X, y1 = a.Y, x2 = b.X, y2 = b.Y;
+    if (!Utilities().ClipLine(x1, y1, x2, y2, r.Left, r.Top, r.Right, r.Bottom))
+        return;
+    dc.MoveTo(Trunc(x1), Trunc(y1));
+    dc.LineTo(Trunc(x2), Trunc(y2));
+}
+
+template <class T>
+T* Item(LinkedList<T>& list, int i)
+{
+    return list.GetAt(i);
+}
+
+template <class T>
+T* Item(FastLinkedList<T>& list, int i)
+{
+    return list.Get(i);
+}
+
+template <class List>
+void DrawEach(GeoCanvas& view, List& list, DeviceContext& dc, const ViewRect& draw, const ViewRect& objects)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (GeoObject* o = Item(list, i))
+            view.DrawObject(dc, draw, objects, *o);
+}
+
+// How far beyond the object rectangle a clipped shape reaches, so that its
+// pen does not show along the cut.
+int ClipMargin(const GeoObject& object)
+{
+    const Zone* zone = dynamic_cast<const Zone*>(&object);
+    return 8 + (zone ? std::max(0, zone->penWidth) : 0);
+}
+
+// The zone's points cut to the object rectangle and drawn. Only zones without
+// holes are cut: the hole table indexes the points.
+void DrawZoneShape(Zone& zone, DeviceContext& dc, const std::vector<QPoint>& points, const ViewRect& objects)
+{
+    const int count = static_cast<int>(points.size());
+    const int m = ClipMargin(zone);
+    const ClipBox box{double(objects.Left) - m, double(objects.Top) - m, double(objects.Right) + m,
+                      double(objects.Bottom) + m};
+    if (zone.GetKind() != Zone::KindPolygon || zone.GetOutlinePartCount() > 0
+        || AllInside(points.data(), count, box)) {
+        zone.DrawShape(dc, points.data(), count, objects.Left, objects.Top, objects.Right, objects.Bottom);
+        return;
+    }
+    if (zone.closed) {
+        const std::vector<QPoint> cut = ClipOutline(points.data(), count, box);
+        if (!cut.empty())
+            zone.DrawShape(dc, cut.data(), static_cast<int>(cut.size()), objects.Left, objects.Top,
+                           objects.Right, objects.Bottom);
+        return;
+    }
+    for (const std::vector<QPoint>& run : ClipPolyline(points.data(), count, box))
+        zone.DrawShape(dc, run.data(), static_cast<int>(run.size()), objects.Left, objects.Top, objects.Right,
+                       objects.Bottom);
+}
+
+} // namespace
+
+int GeoCanvas::ViewPixelsForDistance(const ViewChart& chart, double distanceNm, double latitude,
+                                     double longitude) const
+{
+    double lat2 = latitude + distanceNm / 60;
+    if (std::fabs(lat2) >= 90)
+        lat2 = latitude - distanceNm / 60;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!chart.GeoToPixel(latitude, longitude, x1, y1) || !chart.GeoToPixel(lat2, longitude, x2, y2))
+        return 0;
+    double pixels = std::trunc(std::hypot(x2 - x1, y2 - y1));
+    // a chart shown in its own pixels is resampled; the grid is the view's space
+    if (!Quilting_ && &chart != BaseGrid_.get())
+        pixels = std::trunc(pixels / Resampling_);
+    return Trunc(pixels);
+}
+
+std::vector<double> GeoCanvas::ZoneCacheState() const
+{
+    const CentreDatum& datum = CentreDatumMemo();
+    const auto id = [](const void* p) { return double(reinterpret_cast<std::uintptr_t>(p)); };
+    return {id(BaseGrid_.get()),
+            id(CurrentChart_.get()),
+            BaseGrid_ ? BaseGrid_->GetImageWidth() : 0.0,
+            BaseGrid_ ? BaseGrid_->GetImageHeight() : 0.0,
+            Quilting_ ? 1.0 : 0.0,
+            Resampling_,
+            Rotation_,
+            ScreenScale_,
+            double(ClientRect_.Width()),
+            double(ClientRect_.Height()),
+            datum.HasChart ? 1.0 : 0.0,
+            double(datum.Datum),
+            datum.DLat,
+            datum.DLon};
+}
+
+Zone::ScreenPoints* GeoCanvas::ZoneCacheEntry(Zone& zone)
+{
+    for (Zone::ScreenPoints& entry : zone.screenCache)
+        if (!entry.owner.owner_before(ZoneCacheOwner_) && !ZoneCacheOwner_.owner_before(entry.owner)
+            && !entry.owner.expired())
+            return &entry;
+    return nullptr;
+}
+
+bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, bool print)
+{
+    ViewRect open = objects;
+    if (print)
+        open.Right = INT_MAX;
+
+    DrawEach(*this, EstimatedPositionList, dc, draw, objects);
+    DrawEach(*this, TrackList, dc, draw, objects);
+    DrawEach(*this, ZoneList, dc, draw, open);
+    DrawEach(*this, NoticeList, dc, draw, objects);
+    const qint64 now = MonotonicMs();
+    for (int i = 0; i < TargetList.Count(); ++i) {
+        Target* t = Item(TargetList, i);
+        if (!t)
+            continue;
+        if (Track* track = t->RecordedTrack())
+            DrawObject(dc, draw, objects, *track);
+        // AIS targets, and targets of typed dimensions shown to scale, are
+        // drawn as hulls; the others by their own symbol
+        const bool toScale = t->IsAis || (t->VectorSymbol && t->Length != 0 && t->Beam != 0);
+        if (!toScale)
+            DrawObject(dc, draw, objects, *t);
+        else if (t->IsVisible() && t->IsShownAt(now))
+            DrawTargetSymbol(dc, *t, draw);
+    }
+    DrawEach(*this, TextList, dc, draw, objects);
+    DrawEach(*this, IconList, dc, draw, objects);
+    DrawEach(*this, RouteList, dc, draw, open);
+    DrawEach(*this, WaypointList, dc, draw, objects);
+    DrawEach(*this, BearingMarkList, dc, draw, objects);
+    DrawObject(dc, draw, objects, OwnVessel);
+    DrawRangeRings(dc, draw, objects);
+    if (PmaShown_)
+        DrawObject(dc, draw, objects, CpaMarker);
+    return true;
+}
+
+bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, GeoObject& o)
+{
+    if (!o.IsVisible())
+        return true;
+    if (o.GetPointCount() == 1)
+        return DrawSinglePoint(dc, draw, objects, o);
+
+    const int first = o.GetFirstShownPoint();
+    const int end = o.GetShownPointEnd();
+    const int m = end - first;
+    const int kind = o.GetKind();
+    Zone* zone = kind == Zone::KindPolygon ? dynamic_cast<Zone*>(&o) : nullptr;
+    const bool cacheable = zone && !zone->editing && !Settings.CourseUp;
+
+    if (zone && !Settings.CourseUp) {
+        Zone::ScreenPoints* cached = ZoneCacheEntry(*zone);
+        if (cached && cached->state == ZoneCacheState()) {
+            const int dx = Trunc(cached->originX - ScrollOriginX_);
+            const int dy = Trunc(cached->originY - ScrollOriginY_);
+            if (dx != 0 || dy != 0) {
+                for (QPoint& p : cached->points)
+                    p += QPoint(dx, dy);
+                cached->originX = ScrollOriginX_;
+                cached->originY = ScrollOriginY_;
+            }
+            if (!cached->points.empty())
+                DrawZoneShape(*zone, dc, cached->points, objects);
+            if (zone->editing)
+                zone->screenCache.clear();
+            return true;
+        }
+    }
+
+    std::vector<QPoint> kept;
+    if (m > 0)
+        kept.reserve(static_cast<size_t>(m));
+    const bool filter = m >= 3 && kind != KindTrack && o.GetOutlinePartCount() == 0;
+    for (int i = first; i < end; ++i) {
+        double lat = 0, lon = 0;
+        ViewPoint p;
+        if (!o.GetPoint(i, lat, lon) || !GeoToScreen(lat, lon, p, draw, DatumShift::On)
+            || !(std::fabs(p.X) < 2147483647.0) || !(std::fabs(p.Y) < 2147483647.0)) {
+            kept.clear();
+            break;
+        }
+        const QPoint q(static_cast<int>(p.X), static_cast<int>(p.Y));
+        if (filter && !kept.empty() && kept.back() == q)
+            continue;
+        kept.push_back(q);
+    }
+
+    if (!kept.empty()) {
+        if (zone)
+            DrawZoneShape(*zone, dc, kept, objects);
+        else
+            o.DrawShape(dc, kept.data(), static_cast<int>(kept.size()), objects.Left, objects.Top,
+                        objects.Right, objects.Bottom);
+    }
+
+    if (kind == KindRoute && &o == static_cast<GeoObject*>(ActiveRoute) && ActiveWaypoint) {
+        const int i = ActiveRoute->IndexOfWaypoint(ActiveWaypoint);
+        double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+        if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
+            DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());
+    }
+
+    if (cacheable) {
+        Zone::ScreenPoints* entry = ZoneCacheEntry(*zone);
+        if (!entry) {
+            // entries of views gone or of a pixel space forgotten make room
+            std::erase_if(zone->screenCache, [](const Zone::ScreenPoints& e) { return e.owner.expired(); });
+            entry = &zone->screenCache.emplace_back();
+            entry->owner = ZoneCacheOwner_;
+        }
+        entry->state = ZoneCacheState();
+        entry->originX = ScrollOriginX_;
+        entry->originY = ScrollOriginY_;
+        entry->points = std::move(kept);
+    }
+    return true;
+}
+
+bool GeoCanvas::DrawSinglePoint(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, GeoObject& o)
+{
+    for (int k = 0; k < o.GetTrailCount(); ++k) {
+        double lat = 0, lon = 0;
+        ViewPoint p;
+        if (o.GetTrailPoint(k, lat, lon) && GeoToScreen(lat, lon, p, draw, DatumShift::On))
+            o.DrawMarkerSquare(dc, Trunc(p.X), Trunc(p.Y), objects.Left, objects.Top, objects.Right,
+                               objects.Bottom);
+    }
+    double lat = 0, lon = 0;
+    ViewPoint screen;
+    if (!o.GetPositionDegrees(lat, lon) || !GeoToScreen(lat, lon, screen, draw, DatumShift::On))
+        return false;
+    const ViewChart* chart = Quilting_ ? BaseGrid_.get() : ChartAt(lat, lon);
+    if (!chart)
+        return false;
+    const int range = o.IsRangeShown() ? ViewPixelsForDistance(*chart, o.GetRangeNm(), lat, lon) : 0;
+    const double rotation = chart->NorthAngleAt(lat, lon, 1.0) + Rotation_;
+    if (!o.DrawSymbol(dc, Trunc(screen.X), Trunc(screen.Y), objects.Left, objects.Top, objects.Right,
+                      objects.Bottom, range, rotation))
+        return false;
+    if (&o != static_cast<GeoObject*>(&OwnVessel))
+        return true;
+    if (S57KernelActive && Settings.ShowGuardZone)
+        DrawGuardSector(dc, draw, lat, lon, screen);
+    if (o.IsVectorSymbol())
+        DrawOwnHull(dc, draw, objects, *chart, lat, lon, screen);
+    return true;
+}
+
+void GeoCanvas::DrawGuardSector(DeviceContext& dc, const ViewRect& draw, double latitude, double longitude,
+                                const ViewPoint& ship)
+{
+    double length = OwnVessel.IsRangeShown() ? OwnVessel.GetRangeNm() : 0;
+    length = std::max(length, Settings.AntiGrndMinDist);
+    const double half = Settings.AntiGrndAng / 2.0;
+    const GeoPoint at(latitude, longitude);
+    const double course = OwnVessel.GetCourse();
+    const GeoPoint a = Moved(at, length, course - half);
+    const GeoPoint b = Moved(at, length, course + half);
+    ViewPoint pa, pb;
+    if (!GeoToScreen(a.Lat.Degrees(), a.Lon.Degrees(), pa, draw, DatumShift::On)
+        || !GeoToScreen(b.Lat.Degrees(), b.Lon.Degrees(), pb, draw, DatumShift::On))
+        return;
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, QColor(255, 0, 0)));
+    ClippedLine(dc, ship, pa, draw);
+    ClippedLine(dc, pa, pb, draw);
+    ClippedLine(dc, pb, ship, draw);
+}
+
+void GeoCanvas::DrawOwnHull(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects,
+                            const ViewChart& chart, double latitude, double longitude, const ViewPoint& ship)
+{
+    const GeoPoint at(latitude, longitude);
+    double bw = 0, bl = 0;
+    {
+        RotationScope north(Rotation_, 0);
+        ViewPoint centre, east, ahead;
+        const GeoPoint e = Moved(at, OwnVessel.GetVectorWidthMeters() / MetresPerNm, 90);
+        const GeoPoint n = Moved(at, OwnVessel.GetVectorHeightMeters() / MetresPerNm, 0);
+        if (!GeoToScreen(latitude, longitude, centre, draw, DatumShift::On)
+            || !GeoToScreen(e.Lat.Degrees(), e.Lon.Degrees(), east, draw, DatumShift::On)
+            || !GeoToScreen(n.Lat.Degrees(), n.Lon.Degrees(), ahead, draw, DatumShift::On))
+            return;
+        bw = std::fabs(east.X - centre.X);
+        bl = std::fabs(ahead.Y - centre.Y);
+    }
+    const double minimum = ScreenWidthPixels() / 84;
+    bool small = false;
+    if (OwnVessel.GetVectorHeightMeters() > OwnVessel.GetVectorWidthMeters())
+        small = 2 * minimum > bl || bw < 1;
+    else
+        small = 2 * minimum > bw || bl < 1;
+    if (small) {
+        bl = 2 * minimum;
+        bw = minimum;
+    }
+    GeoPoint place = at;
+    if (!small)
+        OwnVessel.ReferencePosition(&place);
+    ViewPoint origin;
+    if (!GeoToScreen(place.Lat.Degrees(), place.Lon.Degrees(), origin, draw, DatumShift::On))
+        return;
+
+    QPoint hull[7] = {{Trunc(-bw / 2), 0},
+                      {Trunc(-bw / 2), Trunc(bl / 2)},
+                      {Trunc(bw / 2), Trunc(bl / 2)},
+                      {Trunc(bw / 2), Trunc(-bl / 3)},
+                      {0, Trunc(-bl / 2)},
+                      {Trunc(-bw / 2), Trunc(-bl / 3)},
+                      {Trunc(-bw / 2), Trunc(-bl / 6)}};
+    double heading = 0;
+    bool valid = false;
+    OwnVessel.GetHeading(heading, valid);
+    const double angle = chart.NorthAngleAt(latitude, longitude, 1.0) + Rotation_
+                         + (valid ? heading : OwnVessel.GetCourse());
+    Utilities().RotatePoints(hull, 7, Degrees360(angle));
+    for (QPoint& p : hull)
+        p += QPoint(Trunc(origin.X), Trunc(origin.Y));
+    if (OwnVessel.DrawPolygon(dc, hull, 7, objects.Left, objects.Top, objects.Right, objects.Bottom, true,
+                              NightColour(0, 138, 35))) {
+        const int x = Trunc(ship.X), y = Trunc(ship.Y);
+        dc.MoveTo(x - 3, y);
+        dc.LineTo(x + 3, y);
+        dc.MoveTo(x, y - 3);
+        dc.LineTo(x, y + 3);
+    }
+}
+
+void GeoCanvas::DrawRangeRings(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects)
+{
+    double lat = 0, lon = 0;
+    const double radii[2] = {OwnVessel.Circle1Radius(), OwnVessel.Circle2Radius()};
+    if (!OwnVessel.GetPosition(lat, lon) || (radii[0] == 0 && radii[1] == 0))
+        return;
+    // while quilting the view's pixels are the base grid's, whichever chart
+    // lies under the ship
+    const ViewChart* chart = Quilting_ ? BaseGrid_.get() : ChartAt(lat, lon);
+    ViewPoint ship;
+    if (!chart || !GeoToScreen(lat, lon, ship, draw, DatumShift::On))
+        return;
+    const int r1 = radii[0] != 0 ? ViewPixelsForDistance(*chart, radii[0], lat, lon) : 0;
+    const int r2 = radii[1] != 0 ? ViewPixelsForDistance(*chart, radii[1], lat, lon) : 0;
+    const double sx = Trunc(ship.X), sy = Trunc(ship.Y);
+    const auto reaches = [&](double r) {
+        return sx + r >= objects.Left && sx - r <= objects.Right && sy + r >= objects.Top
+               && sy - r <= objects.Bottom;
+    };
+    if (!reaches(r1) && !reaches(r2))
+        return;
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, QColor(0, 0, 255)));
+    SelectedBrush brush(dc, Brush::Hollow());
+    for (int r : {r1, r2})
+        if (r != 0)
+            dc.Ellipse(Trunc(sx - r), Trunc(sy - r), Trunc(sx + r), Trunc(sy + r));
+}
+
+bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& t, const ViewRect& draw)
+{
+    double lat = 0, lon = 0;
+    ViewPoint screen;
+    if (!t.GetPositionDegrees(lat, lon) || !GeoToScreen(lat, lon, screen, draw, DatumShift::On))
+        return false;
+    if (screen.X < draw.Left || screen.X > draw.Right || screen.Y < draw.Top || screen.Y > draw.Bottom)
+        return false;
+    const int sx = Trunc(screen.X), sy = Trunc(screen.Y);
+    const QColor colour = NightColour(0, 196, 49);
+
+    for (int k = 0; k < t.GetTrailCount(); ++k) {
+        double tlat = 0, tlon = 0;
+        ViewPoint p;
+        if (t.GetTrailPoint(k, tlat, tlon) && GeoToScreen(tlat, tlon, p, draw, DatumShift::On))
+            t.DrawMarkerSquare(dc, Trunc(p.X), Trunc(p.Y), draw.Left, draw.Top, draw.Right, draw.Bottom);
+    }
+
+    const double length = t.Length, beam = t.Beam;
+    const double hull[5][2] = {{0, length / 2},
+                               {beam / 2, length / 2 - length / 10},
+                               {beam / 2, -length / 2},
+                               {-beam / 2, -length / 2},
+                               {-beam / 2, length / 2 - length / 10}};
+
+    const ViewChart* chart = Quilting_ ? BaseGrid_.get() : ChartAt(lat, lon);
+    const double north = chart ? chart->NorthAngleAt(lat, lon, 1.0) : 0.0;
+    double heading = 0;
+    bool headingValid = false;
+    t.GetHeading(heading, headingValid);
+    // The hull's points are positions: they go along the true heading, and
+    // the screen conversion turns them with the chart. The triangle, heading
+    // line and vector are screen figures and take the chart's north angle.
+    const double trueHeading = Degrees360(t.HeadingValid ? heading : t.GetCourse());
+    const double h = Degrees360(north + trueHeading);
+    const double s = (450.0 - Degrees360(h + Rotation_)) * Pi / 180.0;
+
+    GeoPoint reference;
+    t.ReferencePosition(&reference, trueHeading);
+    const int range = chart ? ViewPixelsForDistance(*chart, t.GetRangeNm(), lat, lon) : 0;
+    {
+        SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, colour));
+        ViewPoint corners[5];
+        bool converted[5];
+        for (int k = 0; k < 5; ++k) {
+            const GeoPoint p = Moved(Moved(reference, hull[k][0] / MetresPerNm, trueHeading + 90),
+                                     hull[k][1] / MetresPerNm, trueHeading);
+            converted[k] = GeoToScreen(p.Lat.Degrees(), p.Lon.Degrees(), corners[k], draw, DatumShift::On);
+        }
+        for (int k = 0; k < 5; ++k) {
+            const int next = (k + 1) % 5;
+            if (converted[k] && converted[next])
+                ClippedLine(dc, corners[k], corners[next], draw);
+        }
+    }
+    {
+        SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, colour));
+        if (t.GetShowName()) {
+            SelectedFont font(dc, ViewFont(12, 0, 500));
+            const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
+            const QColor oldBk = dc.SetBkColor(Settings.NightMode ? QColor(100, 100, 100) : QColor(255, 255, 255));
+            const QColor oldText = dc.SetTextColor(QColor(NightComponent(255), 0, 0));
+            dc.TextOut(Trunc(sx + 8.5), Trunc(sy + 8.5), t.GetName().trimmed());
+            dc.SetTextColor(oldText);
+            dc.SetBkColor(oldBk);
+            dc.SetBkMode(oldMode);
+        }
+        DrawTriangle(dc, lat, lon, s, draw, 17, 8, colour);
+        if (t.HeadingValid) {
+            const double c = std::cos(s), n = std::sin(s);
+            dc.MoveTo(Trunc(sx + 8 * c), Trunc(sy - 8 * n));
+            dc.LineTo(Trunc(sx + 34 * c), Trunc(sy - 34 * n));
+        }
+    }
+    if (t.SpeedValid && t.CourseValid)
+        t.DrawVectorLine(dc, sx, sy, ScreenAngle(t.GetCourse() + north, Rotation_), range);
+    return true;
+}
+
+void GeoCanvas::DrawTriangle(DeviceContext& dc, double latitude, double longitude, double angle,
+                             const ViewRect& draw, int length, int width, const QColor& colour)
+{
+    ViewPoint screen;
+    if (!GeoToScreen(latitude, longitude, screen, draw, DatumShift::On))
+        return;
+    const int reach = std::max(length, width);
+    if (screen.X < draw.Left - reach || screen.X > draw.Right + reach || screen.Y < draw.Top - reach
+        || screen.Y > draw.Bottom + reach)
+        return;
+    const double shape[3][2] = {{std::trunc(length / 2.0), 0},
+                                {std::trunc(-length / 2.0), std::trunc(width / 2.0)},
+                                {std::trunc(-length / 2.0), std::trunc(-width / 2.0)}};
+    const double c = std::cos(angle), s = std::sin(angle);
+    QPoint points[3];
+    for (int k = 0; k < 3; ++k) {
+        const double x = shape[k][0] * c - shape[k][1] * s;
+        const double y = shape[k][0] * s + shape[k][1] * c;
+        points[k] = QPoint(Trunc(screen.X + x), Trunc(screen.Y - y));
+    }
+    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, QColor(0, 0, 0)));
+    SelectedBrush brush(dc, Brush::Solid(colour));
+    dc.Polygon(points, 3);
+}
+
+void GeoCanvas::DrawBox(DeviceContext& dc, const ViewRect& draw, double latitude1, double longitude1,
+                        double latitude2, double longitude2, double distanceNm)
+{
+    const GeoPoint a(latitude1, longitude1), b(latitude2, longitude2);
+    const double bearing = a.RhumbBearing(b);
+    ViewPoint ends[4];
+    const GeoPoint points[4] = {Moved(a, distanceNm, bearing + 90), Moved(b, distanceNm, bearing + 90),
+                                Moved(a, distanceNm, bearing - 90), Moved(b, distanceNm, bearing - 90)};
+    for (int k = 0; k < 4; ++k)
+        if (!GeoToScreen(points[k].Lat.Degrees(), points[k].Lon.Degrees(), ends[k], draw, DatumShift::On))
+            return;
+    SelectedPen pen(dc, Pen::Make(PenStyle::DashDot, 1, QColor(255, 0, 0)));
+    ClippedLine(dc, ends[0], ends[1], draw);
+    ClippedLine(dc, ends[2], ends[3], draw);
+}
