@@ -1,12 +1,13 @@
 // Lines of position over a real chart shown a metre a pixel: a landmark
-// farther off than any screen still draws a line through the ship.
+// farther off than any screen, and off the skewed chart, still draws a line
+// through the ship.
 #include "config/SettingsTable.h"
 #include "objects/Mark.h"
 #include "platform/DeviceContext.h"
+#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
 #include "view/TileCache.h"
-#include "view/ViewChart.h"
 
 #include "KapCharts.h"
 #include "ObjectsFixture.h"
@@ -20,7 +21,8 @@ namespace {
 
 // A magenta pixel of the line within four pixels (metres here) of a screen
 // point: the chart's north angle, taken over a mile, and the whole pixels of
-// the landmark leave the line of a landmark 22 km off up to 3 m aside.
+// the landmark leave the line of a landmark 22 km off up to 3 m aside (off
+// by the chart's 45 degree skew it would miss by kilometres).
 bool LineNear(const QImage& image, double x, double y)
 {
     for (int dy = -4; dy <= 4; ++dy)
@@ -70,15 +72,15 @@ TEST(ChartObjectsMark, LineReachesTheShipTwelveMilesFromTheLandmark)
             ASSERT_TRUE(view.GeoToScreen(lat, shipLon, landmark, view.ClientRect()));
             const double pixels = std::hypot(landmark.X - ship.X, landmark.Y - ship.Y);
             EXPECT_NEAR(12 * 1852.0 / pixels, 1.0, 0.02) << "a metre a pixel";
-            const double turn = view.CurrentChart()->NorthAngleAt(lat, shipLon, 1.0) + view.Rotation();
+            // drawn by the view's object layer, the landmark far off the chart
             QImage image(800, 600, QImage::Format_RGB32);
             image.fill(Qt::black);
+            BearingMarkList.Append(new PMark(QStringLiteral("farol"), lat, shipLon, bearing, 0));
             {
                 DeviceContext dc(&image);
-                PMark mark(QStringLiteral("farol"), lat, shipLon, bearing, 0);
-                EXPECT_TRUE(mark.DrawSymbol(dc, static_cast<int>(landmark.X), static_cast<int>(landmark.Y), 0, 0,
-                                            799, 599, 0, turn));
+                EXPECT_TRUE(view.DrawObjects(dc, view.ClientRect(), view.ClientRect(), false));
             }
+            BearingMarkList.DeleteAll();
             EXPECT_TRUE(LineNear(image, ship.X, ship.Y)) << "the line reaches the ship";
             // and runs on past it to the view's edge
             const double ux = (ship.X - landmark.X) / pixels, uy = (ship.Y - landmark.Y) / pixels;
