@@ -73,4 +73,13 @@ inline std::vector<KapChart> ListedKapCharts()
     return charts;
 }
 
+// The file of one listed chart; empty when the chart or its list is absent.
+inline QString ListedKapChartPath(const QString& name)
+{
+    for (const KapChart& chart : ListedKapCharts())
+        if (chart.name == name)
+            return chart.path;
+    return QString();
+}
+
 } // namespace testsupport

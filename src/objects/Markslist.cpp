@@ -1,8 +1,11 @@
 #include "objects/Markslist.h"
 
+#include "geo/Utilities.h"
 #include "objects/Mark.h"
 #include "platform/Numbers.h"
 #include "shell/Globals.h"
+
+#include <qnamespace.h>
 
 #include <cmath>
 
@@ -58,4 +61,32 @@ bool MarkReading(const QString& text, double& bearing)
     if (!ParseDecimal(bytes.data(), bytes.data() + bytes.size(), value))
         return false;
     return NormalBearing(value, bearing);
+}
+
+bool MarkCellSelectable(int column)
+{
+    return column >= MarkColumnName && column <= MarkColumnReading;
+}
+
+QString MarkCellEditText(int column, const QString& shown)
+{
+    QString text = shown;
+    if (column == MarkColumnLatitude || column == MarkColumnLongitude)
+        Utilities().StripCoordinateText(text);
+    return text;
+}
+
+QString MarkCellEditMask(int column)
+{
+    if (column == MarkColumnLatitude)
+        return Settings.LatEditMask.toQString();
+    if (column == MarkColumnLongitude)
+        return Settings.LonEditMask.toQString();
+    return QString();
+}
+
+bool MarkListEditing::KeyDown(int key)
+{
+    enter_ = key == Qt::Key_Return || key == Qt::Key_Enter;
+    return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }

@@ -94,6 +94,11 @@ bool GeoCanvas::ChartUsesOwnPixels() const
     return !Quilting_ && CurrentChart_;
 }
 
+const ViewChart* GeoCanvas::PixelChart() const
+{
+    return ChartUsesOwnPixels() ? CurrentChart_.get() : BaseGrid_.get();
+}
+
 bool GeoCanvas::GeoToChartPixel(double latitude, double longitude, ViewPoint& point) const
 {
     if (!ChartUsesOwnPixels())

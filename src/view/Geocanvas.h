@@ -516,6 +516,10 @@ private:
     bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);
     void SwitchAutomaticOptionsOff();
     bool ChartUsesOwnPixels() const;
+    // The chart whose pixels the view shows (the current chart, else the base
+    // grid): a figure placed on the screen takes its north angle and scale,
+    // also at a position off the chart.
+    const ViewChart* PixelChart() const;
     std::unique_ptr<ViewChart> FittedGridFor(const ViewChart& chart) const;
     void ReplaceBaseGrid(std::unique_ptr<ViewChart> grid);
     // Shows the chart (null: none) over its grid at the chart's own

@@ -297,7 +297,7 @@ bool GeoCanvas::DrawSinglePoint(DeviceContext& dc, const ViewRect& draw, const V
     ViewPoint screen;
     if (!o.GetPositionDegrees(lat, lon) || !GeoToScreen(lat, lon, screen, draw, DatumShift::On))
         return false;
-    const ViewChart* chart = Quilting_ ? BaseGrid_.get() : ChartAt(lat, lon);
+    const ViewChart* chart = PixelChart();
     if (!chart)
         return false;
     const int range = o.IsRangeShown() ? ViewPixelsForDistance(*chart, o.GetRangeNm(), lat, lon) : 0;
@@ -401,7 +401,7 @@ void GeoCanvas::DrawRangeRings(DeviceContext& dc, const ViewRect& draw, const Vi
         return;
     // while quilting the view's pixels are the base grid's, whichever chart
     // lies under the ship
-    const ViewChart* chart = Quilting_ ? BaseGrid_.get() : ChartAt(lat, lon);
+    const ViewChart* chart = PixelChart();
     ViewPoint ship;
     if (!chart || !GeoToScreen(lat, lon, ship, draw, DatumShift::On))
         return;
@@ -446,7 +446,7 @@ bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& t, const ViewRect& d
                                {-beam / 2, -length / 2},
                                {-beam / 2, length / 2 - length / 10}};
 
-    const ViewChart* chart = Quilting_ ? BaseGrid_.get() : ChartAt(lat, lon);
+    const ViewChart* chart = PixelChart();
     const double north = chart ? chart->NorthAngleAt(lat, lon, 1.0) : 0.0;
     double heading = 0;
     bool headingValid = false;

@@ -121,3 +121,107 @@ TEST(ChartObjectsPicture, TextsMarksNoticesAndAnEstimatedPosition)
     }
     EXPECT_TRUE(testsupport::SamePicture(image, QStringLiteral("objects_texts_marks"), 8, 60));
 }
+
+// Each alignment plain, on its label box and with an arrow to its anchor, at
+// 0 and at 90 degrees; the cross marks the point the text is placed by.
+TEST(ChartObjectsPicture, TextsInFourAlignmentsPlainBoxedAndWithArrow)
+{
+    DefaultObjectSettings settings;
+    QImage image(520, 560, QImage::Format_RGB32);
+    image.fill(qRgb(200, 230, 180));
+    const struct {
+        int y;
+        int angle;
+        bool box;
+        bool arrow;
+    } rows[] = {{30, 0, false, false}, {120, 90, false, false}, {210, 0, true, false},
+                {300, 90, true, false}, {385, 0, false, true},   {480, 90, false, true}};
+    {
+        DeviceContext dc(&image);
+        for (const auto& row : rows) {
+            for (int a = 1; a <= 4; ++a) {
+                Anota text(QStringLiteral("Ilha %1").arg(a), 0, 0);
+                text.fontHeight = -13;
+                text.SetAlignment(a);
+                text.SetAngle(row.angle);
+                text.SetEtiquette(row.box);
+                text.SetMark(true);
+                const QPoint at(65 + 130 * (a - 1), row.y);
+                if (row.arrow) {
+                    text.SetPoint(1, 1, 1);
+                    text.SetHasArrow(true);
+                    const QPoint both[] = {at, at + QPoint(40, 30)};
+                    EXPECT_TRUE(text.DrawShape(dc, both, 2, 0, 0, 519, 559));
+                } else {
+                    EXPECT_TRUE(text.DrawShape(dc, &at, 1, 0, 0, 519, 559));
+                }
+            }
+        }
+    }
+    // a boxed text paints its label white
+    int white = 0;
+    for (int x = 0; x < 520; ++x)
+        white += image.pixel(x, 210) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 40);
+    EXPECT_TRUE(testsupport::SamePicture(image, QStringLiteral("objects_texts_alignments"), 8, 80));
+}
+
+#include "objects/Icone.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+
+// A buoy picture on black, its mask white around it, drawn at three zooms
+// over sea and land; beside it the same picture without a mask (its black
+// square shows) and an icon without a picture (a red cross).
+TEST(ChartObjectsPicture, MaskedIconsAtThreeZooms)
+{
+    DefaultObjectSettings settings;
+    QTemporaryDir dir;
+    QImage picture(32, 32, QImage::Format_RGB888);
+    picture.fill(Qt::black);
+    QImage mask(32, 32, QImage::Format_RGB888);
+    mask.fill(Qt::white);
+    {
+        const QPolygon cone({{16, 2}, {26, 20}, {6, 20}});
+        QPainter p(&picture);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 0, 0));
+        p.drawPolygon(cone);
+        p.setBrush(QColor(0, 160, 0));
+        p.drawRect(8, 21, 16, 9);
+        QPainter m(&mask);
+        m.setPen(Qt::NoPen);
+        m.setBrush(Qt::black);
+        m.drawPolygon(cone);
+        m.drawRect(8, 21, 16, 9);
+    }
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Boia.bmp")), "BMP"));
+    ASSERT_TRUE(mask.save(dir.filePath(QStringLiteral("Boia.msk")), "BMP"));
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Solta.bmp")), "BMP"));
+
+    QImage image(440, 120, QImage::Format_RGB32);
+    image.fill(qRgb(181, 213, 234)); // sea
+    for (int y = 60; y < 120; ++y)
+        for (int x = 0; x < 440; ++x)
+            image.setPixel(x, y, qRgb(200, 230, 180)); // land
+    {
+        DeviceContext dc(&image);
+        for (const auto& [x, zoom] : {std::pair{50, 100}, std::pair{140, 200}, std::pair{230, 50}}) {
+            Icone icon(0, 0);
+            icon.SetBitmapPath(dir.filePath(QStringLiteral("Boia.bmp")));
+            icon.SetZoomPercent(zoom);
+            EXPECT_TRUE(icon.DrawSymbol(dc, x, 60, 0, 0, 439, 119, 0, 0));
+        }
+        Icone unmasked(0, 0);
+        unmasked.SetBitmapPath(dir.filePath(QStringLiteral("Solta.bmp")));
+        unmasked.SetZoomPercent(100);
+        EXPECT_TRUE(unmasked.DrawSymbol(dc, 320, 60, 0, 0, 439, 119, 0, 0));
+        Icone bare(0, 0);
+        EXPECT_TRUE(bare.DrawSymbol(dc, 400, 60, 0, 0, 439, 119, 0, 0));
+    }
+    EXPECT_EQ(image.pixel(36, 46), qRgb(181, 213, 234)) << "the sea shows around the masked buoy";
+    EXPECT_EQ(image.pixel(36, 74), qRgb(200, 230, 180)) << "and the land";
+    EXPECT_EQ(image.pixel(306, 46), qRgb(0, 0, 0)) << "no mask: the picture's black square";
+    EXPECT_TRUE(testsupport::SamePicture(image, QStringLiteral("objects_icons"), 8, 40));
+}

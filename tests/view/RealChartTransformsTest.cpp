@@ -241,10 +241,7 @@ namespace {
 TEST(RealChartPictures, NorthUpAtThreeZoomsAndCourseUp)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    QString path;
-    for (const auto& chart : testsupport::ListedKapCharts())
-        if (chart.name == QLatin1String("11361_3"))
-            path = chart.path;
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("11361_3"));
     if (path.isEmpty())
         GTEST_SKIP() << "11361_3 is not in the data set";
     FillSettingsDefaults(Settings);

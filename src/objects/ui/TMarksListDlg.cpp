@@ -1,0 +1,231 @@
+#include "objects/ui/TMarksListDlg.h"
+
+#include "config/ui/MaskedEdit.h"
+#include "objects/Mark.h"
+#include "platform/Messages.h"
+#include "shell/Globals.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Marks leave the list only through the chart view, which owns them: this is
+// the one place the list does it.
+bool RemoveListedMark(GeoCanvas&, int index)
+{
+    return BearingMarkList.DeleteAt(index);
+}
+
+// Cell editors under the column's mask, opened with the compact text and
+// handing back what the mask reads; the dialog decides whether it applies.
+class MarkCellDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit MarkCellDelegate(TMarksListDlg& dialog) : QStyledItemDelegate(&dialog), dialog_(dialog) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        SetEditMask(*editor, dialog_.StringGrid1GetEditMask(index.column()));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        edit->setText(dialog_.StringGrid1GetEditText(index.column(), index.row()));
+        // under a mask typing overwrites digit by digit; a plain text is replaced
+        if (edit->inputMask().isEmpty())
+            edit->selectAll();
+        else
+            edit->setCursorPosition(0);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const auto* edit = static_cast<QLineEdit*>(editor);
+        const QString mask = dialog_.StringGrid1GetEditMask(index.column());
+        dialog_.StringGrid1SetEditText(index.column(), index.row(),
+                                       mask.isEmpty() ? edit->text() : MaskedEditValue(*edit, mask));
+    }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(editor, event);
+        // the flag first, so that the commit an Enter starts applies and the
+        // one Tab starts does not
+        dialog_.StringGrid1KeyDown(static_cast<QKeyEvent*>(event)->key());
+        const bool handled = QStyledItemDelegate::eventFilter(editor, event);
+        return handled;
+    }
+
+private:
+    TMarksListDlg& dialog_;
+};
+
+// Key presses on the grid itself, outside a cell editor.
+class GridKeys final : public QObject
+{
+public:
+    explicit GridKeys(TMarksListDlg& dialog) : QObject(&dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            dialog_.StringGrid1KeyDown(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+
+private:
+    TMarksListDlg& dialog_;
+};
+
+} // namespace
+
+TMarksListDlg::TMarksListDlg(QWidget* owner, GeoCanvas* canvas) : QDialog(owner), canvas_(canvas)
+{
+    setWindowTitle(QStringLiteral("Lista de Marcações"));
+    StringGrid1 = new QTableWidget(0, MarkColumnCount, this);
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Latitude"),
+                                            QStringLiteral("Longitude"), QStringLiteral("Leitura"),
+                                            QStringLiteral("Data"), QStringLiteral("Hora")});
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    StringGrid1->setItemDelegate(new MarkCellDelegate(*this));
+    StringGrid1->installEventFilter(new GridKeys(*this));
+    Button2 = new QPushButton(QStringLiteral("Remove"), this);
+    Button3 = new QPushButton(QStringLiteral("Limpa"), this);
+    Button1 = new QPushButton(QStringLiteral("Fecha"), this);
+    Button1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(StringGrid1);
+    layout->addLayout(buttons);
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { StringGrid1SelectCell(); });
+    FillGrid();
+}
+
+void TMarksListDlg::FillGrid()
+{
+    if (filling_)
+        return;
+    filling_ = true;
+    const int count = canvas_ ? BearingMarkList.Count() : 0;
+    // texts are renewed in place: a refill can come from inside a cell editor's commit
+    StringGrid1->setRowCount(count);
+    for (int r = 0; r < count; ++r) {
+        const PMark* mark = BearingMarkList.GetAt(r);
+        const QStringList texts = mark ? MarkListRow(*mark) : QStringList();
+        for (int c = 0; c < MarkColumnCount; ++c) {
+            QTableWidgetItem* item = StringGrid1->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setFlags(MarkCellSelectable(c)
+                                   ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                   : Qt::ItemIsEnabled);
+                StringGrid1->setItem(r, c, item);
+            }
+            item->setText(texts.value(c));
+        }
+    }
+    if (count > 0 && StringGrid1->currentRow() < 0)
+        StringGrid1->setCurrentCell(0, MarkColumnName);
+    filling_ = false;
+}
+
+int TMarksListDlg::SelectedRow() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = StringGrid1->selectedRanges();
+    if (!ranges.isEmpty())
+        return ranges.front().topRow();
+    return StringGrid1->currentRow();
+}
+
+void TMarksListDlg::Button2Click()
+{
+    const int row = SelectedRow();
+    if (!canvas_ || row < 0 || row >= BearingMarkList.Count())
+        return;
+    if (ShowMessage(QStringLiteral("Tem certeza que deseja remover a marcação ?"), QStringLiteral("Atenção"),
+                    MB_YESNOCANCEL, MB_ICONQUESTION) != IDYES)
+        return;
+    RemoveListedMark(*canvas_, row);
+    FillGrid();
+    RepaintMainWindow();
+}
+
+void TMarksListDlg::Button3Click()
+{
+    if (!canvas_ || BearingMarkList.Count() == 0)
+        return;
+    if (ShowMessage(QStringLiteral("Tem certeza que deseja remover todas as marcações ?"),
+                    QStringLiteral("Atenção"), MB_YESNOCANCEL, MB_ICONQUESTION) != IDYES)
+        return;
+    for (int n = BearingMarkList.Count(); n > 0; --n)
+        RemoveListedMark(*canvas_, 0);
+    FillGrid();
+    RepaintMainWindow();
+}
+
+void TMarksListDlg::StringGrid1SelectCell()
+{
+    editing_.EditorOpened();
+    FillGrid();
+}
+
+void TMarksListDlg::StringGrid1KeyDown(int key)
+{
+    if (editing_.KeyDown(key))
+        FillGrid();
+}
+
+QString TMarksListDlg::StringGrid1GetEditText(int column, int row)
+{
+    editing_.EditorOpened();
+    const QTableWidgetItem* item = StringGrid1->item(row, column);
+    return MarkCellEditText(column, item ? item->text() : QString());
+}
+
+QString TMarksListDlg::StringGrid1GetEditMask(int column) const
+{
+    return MarkCellEditMask(column);
+}
+
+void TMarksListDlg::StringGrid1SetEditText(int column, int row, const QString& text)
+{
+    if (!canvas_ || row < 0 || !editing_.Entered())
+        return;
+    PMark* mark = BearingMarkList.GetAt(row);
+    if (!mark)
+        return;
+    ApplyMarkCell(*mark, column, text);
+    FillGrid();
+    RepaintMainWindow();
+}
+
+void TMarksListDlg::RepaintMainWindow()
+{
+    if (QWidget* owner = parentWidget())
+        owner->window()->repaint();
+}
