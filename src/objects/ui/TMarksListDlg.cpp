@@ -4,6 +4,7 @@
 #include "objects/Mark.h"
 #include "platform/Messages.h"
 #include "shell/Globals.h"
+#include "view/Geocanvas.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,13 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Marks leave the list only through the chart view, which owns them: this is
-// the one place the list does it.
-bool RemoveListedMark(GeoCanvas&, int index)
-{
-    return BearingMarkList.DeleteAt(index);
-}
 
 // Cell editors under the column's mask, opened with the compact text and
 // handing back what the mask reads; the dialog decides whether it applies.
@@ -170,7 +164,7 @@ void TMarksListDlg::Button2Click()
     if (ShowMessage(QStringLiteral("Tem certeza que deseja remover a marcação ?"), QStringLiteral("Atenção"),
                     MB_YESNOCANCEL, MB_ICONQUESTION) != IDYES)
         return;
-    RemoveListedMark(*canvas_, row);
+    canvas_->RemoveBearingMark(row);
     FillGrid();
     RepaintMainWindow();
 }
@@ -182,8 +176,7 @@ void TMarksListDlg::Button3Click()
     if (ShowMessage(QStringLiteral("Tem certeza que deseja remover todas as marcações ?"),
                     QStringLiteral("Atenção"), MB_YESNOCANCEL, MB_ICONQUESTION) != IDYES)
         return;
-    for (int n = BearingMarkList.Count(); n > 0; --n)
-        RemoveListedMark(*canvas_, 0);
+    canvas_->ClearBearingMarks();
     FillGrid();
     RepaintMainWindow();
 }
