@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <gdal.h>
@@ -27,7 +28,14 @@ QString DataRoot()
     const QByteArray env = qgetenv("VELMORA_TEST_DATA");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QDir(QStringLiteral(VELMORA_SOURCE_DIR "/../shared/data")).absolutePath();
+    // a checkout one level deeper (a worktree in a folder of its own) finds
+    // the same folder one level further up
+    for (const char* up : {"/../shared/data", "/../../shared/data"}) {
+        const QString d = QDir(QStringLiteral(VELMORA_SOURCE_DIR) + QLatin1String(up)).absolutePath();
+        if (QFileInfo(d).isDir())
+            return d;
+    }
+    return {};
 }
 
 QString Cells() { return DataRoot() + QStringLiteral("/s57"); }
@@ -204,6 +212,9 @@ BENCHMARK(GuardZone)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // the drawing measures its texts with the application's fonts
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
