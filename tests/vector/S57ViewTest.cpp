@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <gdal.h>
 #include <cmath>
 #include <ogr_geometry.h>
 
@@ -217,4 +219,101 @@ TEST_F(VectorKernelFixture, ClassFilter)
     EXPECT_TRUE(S57Kernel.ClassFilter[0].Hidden);
     EXPECT_FALSE(S57Kernel.ClassFilter[1].Hidden);
     EXPECT_TRUE(S57SetClassFilter("NOTHIN", true));
+}
+
+namespace {
+
+// World Mercator (EPSG:3395) ordinate of a latitude, metres.
+double Mercator3395(double lat)
+{
+    const double a = 6378137.0, e = std::sqrt(0.00669437999014), p = lat * M_PI / 180;
+    return a * std::log(std::tan(M_PI / 4 + p / 2)
+                        * std::pow((1 - e * std::sin(p)) / (1 + e * std::sin(p)), e / 2));
+}
+
+int ClassOfColour(QRgb c)
+{
+    const S57Colour kinds[] = {S57Colour::DepthIntertidal, S57Colour::DepthVeryShallow,
+                               S57Colour::DepthMediumShallow, S57Colour::DepthMediumDeep,
+                               S57Colour::DepthDeep};
+    for (int i = 0; i < 5; ++i)
+        if (S57SchemeColour(0, kinds[i]).rgb() == c)
+            return i + 1;
+    if (S57SchemeColour(0, S57Colour::Land).rgb() == c)
+        return 9;
+    return c == qRgb(255, 255, 255) ? 0 : -1;
+}
+
+} // namespace
+
+// Depth areas and land of the overview cell, 1000 px square, against GDAL's
+// rasterizer burning the same shade classes into the same Mercator grid.
+TEST_F(S57ViewDrawing, DepthAreasAndLandMatchGdalRasterize)
+{
+    const QString cellPath = root + "/noaa/ENC_ROOT/US1AK90M/US1AK90M.000";
+    const auto cell = S57Kernel.Cell(cellPath.toStdString());
+    ASSERT_TRUE(cell);
+    const int size = 1000;
+    const double lat0 = 70.0, lon0 = -156.0, range = 150.0;
+    const double top = Mercator3395(lat0 + range / 60), bottom = Mercator3395(lat0 - range / 60);
+    const double half = (top - bottom) / 2, x0 = 6378137.0 * lon0 * M_PI / 180;
+
+    const QString raster = temp.filePath("oracle.tif");
+    const QString d1 = "COALESCE(DRVAL1, -1)", d2 = "COALESCE(DRVAL2, COALESCE(DRVAL1, -1) + 0.01)";
+    const QString shade = QString("CASE WHEN %1 < 0 AND %2 <= 0 THEN 1 WHEN %1 >= 30 AND %2 > 30 THEN 5 "
+                                  "WHEN %1 >= 10 AND %2 > 10 THEN 4 WHEN %1 >= 2 AND %2 > 2 THEN 3 ELSE 2 END")
+                              .arg(d1, d2);
+    const QStringList extent = {QString::number(x0 - half, 'f', 3), QString::number(bottom, 'f', 3),
+                                QString::number(x0 + half, 'f', 3), QString::number(top, 'f', 3)};
+    QProcess p;
+    p.start("gdal_rasterize", QStringList{"-q", "-ot", "Byte", "-init", "0", "-a_srs", "EPSG:3395", "-te"}
+                                  + extent
+                                  + QStringList{"-ts", "1000", "1000", "-dialect", "SQLite", "-sql",
+                                                "SELECT ST_Transform(SetSRID(GEOMETRY, 4326), 3395) AS geom, " + shade
+                                                    + " AS c FROM DEPARE", "-a", "c",
+                                                cellPath, raster});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    p.start("gdal_rasterize", {"-q", "-burn", "9", "-l", "LNDARE", cellPath, raster});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0);
+    GDALDatasetH oracle = GDALOpen(raster.toUtf8().constData(), GA_ReadOnly);
+    ASSERT_NE(oracle, nullptr);
+    std::vector<unsigned char> expected(size * size);
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(oracle, 1), GF_Read, 0, 0, size, size, expected.data(), size,
+                           size, GDT_Byte, 0, 0),
+              CE_None);
+    GDALClose(oracle);
+
+    S57Portrayal portrayal;
+    for (const auto& [name, count] : cell->LayerCounts)
+        if (name != "DEPARE" && name != "LNDARE")
+            portrayal.Hidden.push_back(name);
+    QImage ours(size, size, QImage::Format_RGB32);
+    ours.fill(Qt::white);
+    {
+        QPainter painter(&ours);
+        S57DrawFeatures(painter, S57Viewport(size, size, lat0, lon0, range, 0, 240, 1080), *cell, portrayal);
+    }
+    ours.save("s57_pictures/US1AK90M_depth_areas.png");
+    int equal = 0, near = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int mine = ClassOfColour(ours.pixel(x, y));
+            ASSERT_GE(mine, 0) << x << "," << y;
+            if (mine == expected[y * size + x]) {
+                ++equal;
+                ++near;
+                continue;
+            }
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    found = xx >= 0 && yy >= 0 && xx < size && yy < size && expected[yy * size + xx] == mine;
+                }
+            near += found;
+        }
+    EXPECT_GE(equal, 0.985 * size * size);
+    EXPECT_GE(near, 0.9995 * size * size);
 }
