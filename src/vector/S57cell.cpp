@@ -107,7 +107,7 @@ bool ReadFeatures(GDALDataset& data, S57Cell& cell, std::string& error)
         const int drval1 = d->GetFieldIndex("DRVAL1"), drval2 = d->GetFieldIndex("DRVAL2");
         const int valsou = d->GetFieldIndex("VALSOU"), valdco = d->GetFieldIndex("VALDCO");
         const int verclr = d->GetFieldIndex("VERCLR"), catcov = d->GetFieldIndex("CATCOV");
-        const int objnam = d->GetFieldIndex("OBJNAM");
+        const int objnam = d->GetFieldIndex("OBJNAM"), scamin = d->GetFieldIndex("SCAMIN");
         const bool isHeader = std::string_view(name) == "DSID";
         int count = 0;
         layer->ResetReading();
@@ -127,6 +127,7 @@ bool ReadFeatures(GDALDataset& data, S57Cell& cell, std::string& error)
             feature.Valdco = Real(*f, valdco);
             feature.Verclr = Real(*f, verclr);
             feature.Catcov = Integer(*f, catcov);
+            feature.Scamin = Integer(*f, scamin);
             feature.Objnam = String(*f, objnam);
             feature.Geometry.reset(f->StealGeometry());
             cell.Bytes += sizeof(S57Feature) + feature.Class.size() + feature.Objnam.size();

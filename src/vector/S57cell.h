@@ -39,6 +39,7 @@ struct S57Feature {
     // NaN when the feature does not carry the attribute.
     double Drval1, Drval2, Valsou, Valdco, Verclr;
     int Catcov = 0;
+    int Scamin = 0;   // the smallest scale the feature is shown at; 0: any
     std::string Objnam;
 };
 

@@ -203,7 +203,8 @@ void S57DrawFeatures(QPainter& painter, const S57Viewport& v, const S57Cell& cel
     v.Bounds(south, west, north, east);
     const auto visible = [&](const S57Feature& f) {
         return f.Geometry && !Hidden(p, f.Class) && f.Box.MaxY >= south && f.Box.MinY <= north
-               && f.Box.MaxX >= west && f.Box.MinX <= east;
+               && f.Box.MaxX >= west && f.Box.MinX <= east
+               && (f.Scamin <= 0 || v.Scale() <= f.Scamin);
     };
     // areas: depth shades, then land over them
     painter.setPen(Qt::NoPen);
@@ -274,6 +275,15 @@ void S57DrawFeatures(QPainter& painter, const S57Viewport& v, const S57Cell& cel
             painter.setPen(Colour(p, S57Colour::Text));
             painter.drawText(at + QPointF(5, -3), QString::fromStdString(f.Objnam));
         }
+    }
+    // zoomed in past twice the cell's compilation scale: its coverage hatched
+    const int compiled = cell.Header.CompilationScale;
+    if (p.Overscale && compiled > 0 && v.Scale() * 2 < compiled) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(Colour(p, S57Colour::Hatch), Qt::BDiagPattern));
+        for (const S57Feature& f : cell.Features)
+            if (f.Class == "M_COVR" && f.Catcov == 1 && f.Geometry)
+                painter.drawPath(AreaPath(*f.Geometry, v));
     }
     painter.restore();
 }

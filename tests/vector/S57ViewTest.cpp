@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <gdal.h>
 #include <cmath>
+#include <set>
 #include <ogr_geometry.h>
 
 #include "VectorFixture.h"
@@ -316,4 +317,54 @@ TEST_F(S57ViewDrawing, DepthAreasAndLandMatchGdalRasterize)
         }
     EXPECT_GE(equal, 0.985 * size * size);
     EXPECT_GE(near, 0.9995 * size * size);
+}
+
+// Features below their smallest scale are left out; a cell drawn past twice
+// its compilation scale is hatched while overscale is shown.
+TEST_F(S57ViewDrawing, ScaminAndOverscale)
+{
+    const auto cell = S57Kernel.Cell((root + "/s58/AA500006/ENC_ROOT/AA500006.000").toStdString());
+    ASSERT_TRUE(cell);
+    S57Cell one;
+    one.Header = cell->Header;   // 1:22,000
+    S57Feature land;
+    land.Class = "LNDARE";
+    OGRGeometry* made = nullptr;
+    const char* wkt = "POLYGON((60.97 -32.49,60.99 -32.49,60.99 -32.47,60.97 -32.47,60.97 -32.49))";
+    ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt, nullptr, &made), OGRERR_NONE);
+    land.Geometry.reset(made);
+    land.Geometry->getEnvelope(&land.Box);
+    land.Catcov = 1;
+    one.Features.push_back(std::move(land));
+    S57Feature cover;
+    cover.Class = "M_COVR";
+    cover.Catcov = 1;
+    cover.Geometry.reset(one.Features[0].Geometry->clone());
+    cover.Box = one.Features[0].Box;
+    one.Features.push_back(std::move(cover));
+
+    const auto draw = [&](double scale, int scamin, bool overscale) {
+        one.Features[0].Scamin = scamin;
+        const double range = scale * (300 * 0.240 / 1080) / (2 * 1852);
+        const S57Viewport v(300, 300, -32.48, 60.98, range, 0, 240, 1080);
+        S57Portrayal p;
+        p.Overscale = overscale;
+        QImage image(300, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        S57DrawFeatures(painter, v, one, p);
+        painter.end();
+        std::set<QRgb> colours;
+        for (int y = 140; y < 160; ++y)
+            for (int x = 140; x < 160; ++x)
+                colours.insert(image.pixel(x, y));
+        return colours;
+    };
+    const QRgb landColour = S57SchemeColour(0, S57Colour::Land).rgb();
+    const QRgb hatch = S57SchemeColour(0, S57Colour::Hatch).rgb();
+    EXPECT_EQ(draw(20000, 0, false), std::set<QRgb>{landColour});
+    EXPECT_EQ(draw(20000, 30000, false), std::set<QRgb>{landColour});
+    EXPECT_EQ(draw(40000, 30000, false), std::set<QRgb>{qRgb(255, 255, 255)});
+    EXPECT_EQ(draw(12000, 0, true), std::set<QRgb>{landColour});
+    EXPECT_EQ(draw(10000, 0, true), (std::set<QRgb>{landColour, hatch}));
 }
