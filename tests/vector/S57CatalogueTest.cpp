@@ -5,6 +5,7 @@
 #include <map>
 
 #include "VectorFixture.h"
+#include "charts/Atlas.h"
 #include "vector/Dencmap.h"
 #include "vector/S57cell.h"
 
@@ -275,4 +276,28 @@ TEST_F(S57Catalogue, TheCellCacheIsBounded)
     ASSERT_TRUE(again);
     EXPECT_EQ(S57Kernel.CachedCells(), 1);
     EXPECT_EQ(again->LayerCounts.at("DEPARE"), 7);
+}
+
+// The atlas takes the cells as charts with their own scales: at a point both
+// approach and harbour cells cover, the harbour cell is the most detailed.
+TEST_F(S57Catalogue, TheAtlasPicksTheMostDetailedCell)
+{
+    VELMORA_REQUIRE_DATA(root, "s57");
+    Start();
+    Atlas atlas;
+    ASSERT_TRUE(atlas.AddDirectory(root));
+    EXPECT_EQ(atlas.Build(false), 4);
+    const int best = atlas.BestChartAt(-32.48, 61.002);
+    ASSERT_GE(best, 0);
+    EXPECT_STREQ(atlas.GetChart(best)->GetChartId(), "AA500006");
+    EXPECT_EQ(atlas.GetChart(best)->GetScale(), 22000);
+    const int overview = atlas.BestChartAt(70.4, -150.0);
+    ASSERT_GE(overview, 0);
+    EXPECT_STREQ(atlas.GetChart(overview)->GetChartId(), "US1AK90M");
+    // a rebuild does not grow the cell list
+    const int entries = S57Kernel.CellList.Count();
+    atlas.Clear();
+    ASSERT_TRUE(atlas.AddDirectory(root));
+    atlas.Build(false);
+    EXPECT_EQ(S57Kernel.CellList.Count(), entries);
 }
