@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <unistd.h>
 
 #include "platform/DeviceContext.h"
@@ -28,6 +29,14 @@ const QString& Folder()
 bool Started()
 {
     static const bool started = [] {
+        // the drawing measures its texts with the application's fonts
+        static int argc = 1;
+        static char name[] = "fuzz_s57_cell";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // kept for the whole run, with the font caches it holds
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
         if (!S57Kernel.LoadModule() || !S57Kernel.LoadProcs())
             return false;
         S57KernelActive = true;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cpl_conv.h>
+#include <cpl_error.h>
 #include <gdal.h>
 #include <ogr_geometry.h>
 
@@ -29,7 +30,8 @@ QString GdalDataFolder()
 } // namespace
 
 VectorKernel::VectorKernel() = default;
-VectorKernel::~VectorKernel() = default;
+// The cell list owns its entries.
+VectorKernel::~VectorKernel() { CellList.DeleteAll(); }
 
 bool VectorKernel::LoadModule()
 {
@@ -37,6 +39,10 @@ bool VectorKernel::LoadModule()
     if (forced_ == Missing::Module)
         return false;
     GDALAllRegister();
+    // What GDAL reports is read where it matters (a cell being read); the
+    // rest, such as a damaged ring met by a geometry test, is not for the
+    // terminal.
+    CPLSetErrorHandler(CPLQuietErrorHandler);
     ModuleLoaded = GDALGetDriverByName("S57") != nullptr;
     return ModuleLoaded;
 }
