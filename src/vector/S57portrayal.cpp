@@ -100,8 +100,9 @@ S57Viewport::S57Viewport(int width, int height, double latitude, double longitud
     lon0_ = LonToMercatorX(longitude);
     y0_ = top;
     pixelsPerUnit_ = top > bottom ? height / (top - bottom) : 1;
-    cos_ = std::cos(rotation * M_PI / 180);
-    sin_ = std::sin(rotation * M_PI / 180);
+    // turning the picture anticlockwise brings the rotation's bearing up
+    cos_ = std::cos(-rotation * M_PI / 180);
+    sin_ = std::sin(-rotation * M_PI / 180);
     const double mm = screenHeightMm > 0 ? screenHeightMm : 240;
     const int px = screenPixelHeight > 0 ? screenPixelHeight : 1080;
     const double pictureMetres = height * mm / px / 1000;

@@ -11,8 +11,9 @@ class QPainter;
 class S57Cell;
 
 // Latitudes centre +- range/60 map to the bottom and top rows in Mercator,
-// longitudes at the same scale; the picture is then turned by the rotation
-// (degrees, clockwise) about its centre.
+// longitudes at the same scale; the picture is then turned about its centre
+// so that the bearing the rotation names (degrees) points up: a chart view
+// turned clockwise by some angle asks for its negation.
 class S57Viewport {
 public:
     S57Viewport(int width, int height, double latitude, double longitude, double rangeNm,

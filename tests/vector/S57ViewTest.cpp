@@ -40,9 +40,9 @@ TEST(S57Portrayal, ViewportTransform)
         const S57Viewport turned(800, 600, -32.48, 60.98, 3, rotation, 240, 1080);
         const QPointF centre = turned.ToPixel(-32.48, 60.98);
         const QPointF north = turned.ToPixel(-32.48 + 1.0 / 60, 60.98);
-        // north turns clockwise with the rotation
+        // the rotation's bearing points up: north leans the other way
         const double bearing = std::atan2(north.x() - centre.x(), centre.y() - north.y()) * 180 / M_PI;
-        EXPECT_NEAR(std::remainder(bearing - rotation, 360), 0, 0.2) << rotation;
+        EXPECT_NEAR(std::remainder(bearing + rotation, 360), 0, 0.2) << rotation;
         double lat, lon;
         turned.ToGeo(turned.ToPixel(-32.47, 60.99), lat, lon);
         EXPECT_NEAR(lat, -32.47, 1e-9);
