@@ -1,8 +1,11 @@
 #include "shell/Globals.h"
 
+#include "vector/VectorKernel.h"
+
 SettingsRecord Settings;
 MessageWindow* MsgWindowDlg = nullptr;
 Atlas ChartAtlas;
+VectorKernel S57Kernel;
 TrackManager TrackRecorder;
 Vessel OwnVessel;
 PMA CpaMarker;

@@ -31,6 +31,11 @@ extern MessageWindow* MsgWindowDlg;
 // The chart catalogue.
 extern Atlas ChartAtlas;
 
+// The vector chart kernel: the S-57 reader's binding, dictionary, danger
+// rules, cell catalogues and cells read (vector/VectorKernel.h).
+class VectorKernel;
+extern VectorKernel S57Kernel;
+
 // The user's track recording: attached to a new track file in the data
 // folder's Tracks when recording starts, detached when it stops; the main
 // update offers it the own ship's positions and the alarm and event marks.

@@ -34,7 +34,7 @@ bool DENCMap::LoadFromCellEntry(const S57CellEntry& entry)
     Title = entry.Title.c_str();
     ChartId = entry.Name.c_str();
     EditionDate = entry.Edition.c_str();
-    Scale = 1;
+    Scale = entry.Scale;
     Kind = KindVectorCell;
     Datum = DatumWgs84;
     Projection = ProjectionMercator;

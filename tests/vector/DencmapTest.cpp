@@ -18,6 +18,7 @@ TEST(DENCMap, WithoutAKernelNothingLoads)
     S57CellEntry entry;
     entry.Name = "US5MA22M";
     entry.Title = "Boston";
+    entry.Scale = 20000;
     entry.South = 42.0;
     entry.West = -71.0;
     entry.North = 42.5;
@@ -25,7 +26,7 @@ TEST(DENCMap, WithoutAKernelNothingLoads)
     ASSERT_TRUE(cell.LoadFromCellEntry(entry));
     EXPECT_EQ(cell.GetKind(), KindVectorCell);
     EXPECT_EQ(cell.GetDatum(), DatumWgs84);
-    EXPECT_EQ(cell.GetScale(), 1);
+    EXPECT_EQ(cell.GetScale(), 20000);
     EXPECT_STREQ(cell.GetChartId(), "US5MA22M");
     EXPECT_EQ(cell.Outline.Count(), 4);
     EXPECT_TRUE(cell.OutlineBoxContains(42.2, -70.7));
