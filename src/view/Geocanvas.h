@@ -68,6 +68,32 @@ struct ChartInfo {
     double Scale = 0;
 };
 
+// What a work area is asked to hold, and how its files are written.
+struct WorkAreaSaveOptions {
+    bool Chart = false;
+    bool Targets = false;
+    bool Waypoints = false;
+    bool Routes = false;
+    bool EstimatedPositions = false;
+    bool Zones = false;
+    bool Tracks = false;
+    bool Texts = false;
+    bool Icons = false;
+    bool CopyToAutoload = false;
+    bool ClearAutoload = false;
+    bool KeepNames = false;
+    bool Overwrite = false;
+};
+
+// The chart and view a work area records.
+struct ViewChartState {
+    QString ChartPath;
+    double PixelsPerRadian = 0;
+    double Resampling = 1;
+    double Latitude = 0, Longitude = 0;
+    bool Quilt = false, AutoChart = false, RelativeMotion = false, BestChart = false;
+};
+
 class GeoCanvas {
 public:
     static constexpr int QuiltSlotCount = 50;
@@ -217,7 +243,27 @@ public:
     int RenderOffsetX() const { return RenderOffsetX_; }
     int RenderOffsetY() const { return RenderOffsetY_; }
 
+    // ---- work areas (GeocanvasWorkAreas.cpp)
+    // Writes the work area and the object files it names; false when the work
+    // area, or any object file, could not be written (each failure logged).
+    bool SaveWorkArea(const QString& path, const WorkAreaSaveOptions& options);
+    // Reads a work area into the object lists and opens its chart; always true.
+    bool LoadWorkArea(const QString& path, bool user, bool keepNames);
+    bool ChartState(ViewChartState& state) const;
+    // The per-chart work areas brought in line with the charts the last paint
+    // showed; true when one was loaded or unloaded. Runs queued after a paint.
+    bool SyncChartWorkAreas();
+    bool LoadChartWorkArea(const QString& chartId);
+    bool MarkChartWorkAreaShown(const QString& chartId);
+    void UnloadWorkAreaObjects(const QString& path);
+    // The ids of the charts the last paint showed (quilt slots, or the chart).
+    const std::vector<QString>& ShownChartIds() const { return ShownChartIds_; }
+    // Notes the charts shown now, as the paint does.
+    void NoteShownCharts();
+
 private:
+    // LoadWorkArea; a per-chart work area leaves the chart alone.
+    bool LoadWorkAreaFile(const QString& path, bool user, bool keepNames, bool withChart);
     // The chart under the window centre and its shift, looked up once per
     // view state (scroll origin, client rectangle, rotation, resampling, base
     // grid, current chart, quilt slots, quilting).
@@ -316,4 +362,5 @@ private:
 
     std::uint64_t ChartEpoch_ = 0;
     mutable CentreDatum CentreDatum_;
+    std::vector<QString> ShownChartIds_;
 };

@@ -7,6 +7,7 @@ class GeoCanvas;
 class TileCache;
 class ViewAtlas;
 class ViewChartFactory;
+class ChartWorkAreas;
 
 // The own ship as the paint reads it.
 class ViewVessel {
@@ -33,15 +34,6 @@ public:
     virtual int ZoneAt(double latitude, double longitude, int skip) const = 0;
 };
 
-// The per-chart work areas (loaded when a chart comes on screen).
-class ViewWorkAreas {
-public:
-    virtual ~ViewWorkAreas() = default;
-    virtual void SyncChartWorkAreas(GeoCanvas& view) = 0;
-    // Frees every entry of the program-wide list.
-    virtual void FreeChartWorkAreas() = 0;
-};
-
 // The program-wide ring of recently raised alarm texts of the alarm monitor.
 class ViewAlarmRing {
 public:
@@ -58,7 +50,7 @@ struct ViewServices {
     ViewAtlas* Atlas = nullptr;
     ViewVessel* Vessel = nullptr;
     ViewObjectLayer* Objects = nullptr;
-    ViewWorkAreas* WorkAreas = nullptr;
+    ChartWorkAreas* WorkAreas = nullptr; // the per-chart work areas (view/ChartWorkAreas.h)
     TileCache* Tiles = nullptr;
     ViewAlarmRing* Alarms = nullptr;
 };
