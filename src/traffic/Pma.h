@@ -10,6 +10,9 @@ public:
     PMA();
 
     void SetRadius(double nm) { alarmRadius = nm; }
+    // Whether the chart windows show the marker (hidden at start).
+    void SetShown(bool on) { shown = on; }
+    bool IsShown() const { return shown; }
     double Radius() const { return alarmRadius; }
 
     int GetPointCount() const override;
@@ -22,4 +25,5 @@ public:
 
 private:
     double alarmRadius = 0.0;
+    bool shown = false;
 };

@@ -5,6 +5,7 @@
 
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
+#include "objects/Zone.h"
 #include "shell/Globals.h"
 #include "view/ChartWorkAreas.h"
 #include "view/TileCache.h"
@@ -260,9 +261,11 @@ bool GeoCanvas::ViewHalfHeightDistance(double& nm) const
 
 int GeoCanvas::ZoneAt(double latitude, double longitude, int skip) const
 {
-    if (!BaseGrid_ || !Services_.Objects)
-        return -1;
-    return Services_.Objects->ZoneAt(latitude, longitude, skip);
+    int index = 0;
+    for (auto* node = ZoneList.NodeAt(0); node; node = node->Next, ++index)
+        if (index != skip && node->Item->IsAlarmPosition(latitude, longitude, true))
+            return index;
+    return -1;
 }
 
 void GeoCanvas::ClearQuiltSlots()

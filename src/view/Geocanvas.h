@@ -26,8 +26,26 @@
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
 
+class Anota;
 class DeviceContext;
+class EstimatedPosition;
+class GeoObject;
+class Icone;
+class Notice;
+class PMark;
+class Route;
+class Target;
 class TileCache;
+class Track;
+class TrackManager;
+class Vessel;
+class WayPoint;
+class Zone;
+struct GeoPoint;
+template <class T>
+class LinkedList;
+template <class T>
+class FastLinkedList;
 
 enum class DatumShift : bool { Off = false, On = true };
 
@@ -122,7 +140,193 @@ public:
     bool ViewHalfHeightDistance(double& nm) const;
     // The datum rule: the shift of the chart under the window centre.
     void ApplyChartDatumShift(ShiftDirection direction, double& latitude, double& longitude) const;
+    // Index of the first zone of the zone list, other than skip, whose alarm
+    // test with the inside flag holds at the position; -1 when none.
     int ZoneAt(double latitude, double longitude, int skip) const;
+
+    // ---- the program-wide object lists and the navigation state (GeocanvasLists.cpp)
+    // Every change sets ForceRender unless said otherwise. Indexes are list
+    // indexes at the time of the call; an index out of range does nothing and
+    // gives false (null, -1). Object positions convert with the datum shift on.
+    LinkedList<WayPoint>& Waypoints() const;
+    LinkedList<Route>& Routes() const;
+    LinkedList<PMark>& BearingMarks() const;
+    LinkedList<EstimatedPosition>& EstimatedPositions() const;
+    LinkedList<Zone>& Zones() const;
+    LinkedList<Track>& Tracks() const;
+    LinkedList<Icone>& Icons() const;
+    FastLinkedList<Target>& Targets() const;
+    FastLinkedList<Anota>& Texts() const;
+    int TrackCount() const;
+    // (Named apart from the program-wide OwnVessel and ActiveWaypoint, which
+    // the view's members read.)
+    Vessel& GetOwnVessel() const;
+    WayPoint* GetActiveWaypoint() const;
+    bool VesselPosition(GeoPoint& point) const;
+    double VesselSpeed() const;
+    double VesselCourse() const;
+    bool ShowExpiredNotices() const { return ExpiredNoticesShown_; }
+    bool ShowValidNotices() const { return ValidNoticesShown_; }
+
+    // Creating: each new object goes to the end of its list; when the append
+    // fails the object is destroyed (also one handed in) and the result is false.
+    // A screen point that does not convert adds nothing and gives true.
+    bool AddWaypointAt(int x, int y);
+    bool AddWaypoint(const QString& name, double latitude, double longitude, bool edit, double arrivalRadius,
+                     bool activate);
+    bool AddNamedWaypoint(const QString& name, double latitude, double longitude, bool edit);
+    void AddRouteFromPoints(const std::vector<GeoPoint>& points, const QString& name);
+    // False (the route stays with the caller) for null or a failed append.
+    bool AddRoute(Route* route);
+    bool AddTarget(const QString& name, double latitude, double longitude, double course, double speed);
+    bool AddTargetAt(int x, int y);
+    bool AddBearingMarkAt(int x, int y, const QString& landmark, double bearing, double time);
+    bool AddEstimatedPositionAt(int x, int y, double course, double speed);
+    bool AddEstimatedPosition(double latitude, double longitude, double course, double speed);
+    bool AddZone(Zone* zone);
+    bool AddBlankZone(const QString& name, int vertexCount);
+    bool AddZoneFromPoints(int type, const QString& name, const std::vector<GeoPoint>& points,
+                           std::uint32_t colour, int trace, int thickness, bool closed, bool hatch,
+                           bool transparent, int alpha, bool solid, bool alarmActive, bool alarmInside);
+    bool AddNotice(int type, const std::vector<GeoPoint>& points, const QString& number, const QString& text,
+                   double validFrom, double validUntil);
+    bool AddIcon(Icone* icon);
+    bool AddText(Anota* text);
+    // A track recording into the file (continued when it exists) attached to
+    // the recorder; a new file asks the track's dialog when ask is set, and a
+    // cancelled dialog deletes the file. No ForceRender.
+    bool AddRecordingTrack(const QString& path, TrackManager& recorder, bool ask, bool visible);
+
+    // Loading from the objects' files; a failed load leaves the list as it was.
+    bool LoadWaypoint(const QString& path, int& index);
+    bool LoadRoute(const QString& path);
+    bool LoadTarget(const QString& path);
+    bool LoadZone(const QString& path);
+    bool LoadNotice(const QString& path);
+    bool LoadTrack(const QString& path);
+    bool LoadEstimatedPosition(const QString& path);
+    bool LoadText(const QString& path);
+    bool LoadIcon(const QString& path);
+    // Every notice file of the data folder not loaded yet; true.
+    bool LoadNoticeFiles();
+
+    // Removing. A removed waypoint leaves every route, routes left empty go,
+    // and the navigation state never keeps it.
+    bool RemoveWaypoint(int index);
+    bool RemoveRoute(int index);
+    bool RemoveTarget(int index);
+    // Refused while the track records.
+    bool RemoveTrack(int index);
+    bool RemoveZone(int index);
+    bool RemoveZoneObject(const Zone* zone);
+    // The zone goes when one vertex or none remains.
+    bool RemoveZonePoint(int zoneIndex, int vertexIndex);
+    bool RemoveNotice(int index);
+    bool RemoveNoticePoint(int noticeIndex, int pointIndex);
+    bool RemoveText(int index);
+    // Part 0 the text, part 1 its arrow only.
+    bool RemoveTextPart(int index, int part);
+    bool RemoveBearingMark(int index);
+    bool RemoveEstimatedPosition(int index);
+    bool RemoveIcon(int index);
+    bool RemoveSpareZone(int index);
+    bool ClearWaypoints();
+    bool ClearRoutes();
+    bool ClearTargets();
+    // Tracks being recorded stay.
+    bool ClearTracks();
+    bool ClearZones();
+    bool ClearNotices();
+    bool ClearTexts();
+    bool ClearBearingMarks();
+    bool ClearEstimatedPositions();
+    bool ClearIcons();
+    bool ClearSpareZones();
+    bool ClearAll();
+
+    // Centring: the most detailed chart holding the object's first shown
+    // point, at its native resolution.
+    bool CenterOnObject(GeoObject& object);
+    bool CenterOnWaypoint(int index);
+    bool CenterOnRoute(int index);
+    bool CenterOnTrack(int index);
+    bool CenterOnZone(int index);
+    bool CenterOnIcon(int index);
+    bool CenterOnText(int index);
+    bool CenterOnTarget(int index);
+    bool CenterOnEstimatedPosition(int index);
+    bool CenterOnVessel();
+
+    // Finding (names ignore case, file names do not).
+    GeoObject* FindByName(const QString& name) const;
+    WayPoint* FindWaypoint(const QString& name) const;
+    Target* FindTarget(const QString& name) const;
+    Zone* FindZone(const QString& name) const;
+    int TargetIndex(const QString& name) const;
+    Target* FindTargetById(const QString& identifier) const;
+    bool IsZoneNameFree(const QString& name) const;
+    bool NamedPosition(const QString& tag, GeoPoint& point) const;
+    bool WaypointIndexByFile(const QString& path, int& index) const;
+    int TrackIndexByFile(const QString& path) const;
+    bool HasEstimatedPositionFile(const QString& path) const;
+    bool HasTextFile(const QString& path) const;
+    bool HasIconFile(const QString& path) const;
+    bool HasZoneFile(const QString& path) const;
+    bool HasNoticeFile(const QString& path) const;
+    bool AnyTrackActive() const;
+
+    // Navigation, notices, own ship and traffic.
+    void SetActiveWaypoint(WayPoint* waypoint);
+    void SetActiveRoute(Route* route);
+    void SetShowExpiredNotices(bool show);
+    void SetShowValidNotices(bool show);
+    // The marker of the closest point of approach is one for the program, so
+    // whether it is shown is one flag for every view.
+    void ShowPma();
+    void HidePma();
+    bool PmaShown() const;
+    bool MoveVesselToScreenPoint(int x, int y);
+    void VesselHeadingUp();
+    void VesselHeadingDown();
+    bool EditTarget(int index);
+    // Removes every radar target closer than 0.01 nm to a target of the AIS.
+    void DropRadarDuplicates();
+    bool RecordVesselPoint(char kind, const QString& text, TrackManager& recorder, double depth);
+    bool RecordEventPoint(const QString& text, TrackManager& recorder, double latitude, double longitude,
+                          double depth);
+    // The recorder's track, closed and detached (null when none). No ForceRender.
+    Track* DetachRecordingTrack(TrackManager& recorder);
+
+    // ---- hit testing and object kinds (GeocanvasHitTest.cpp)
+    // Kind codes of the objects, in the order the lists are searched.
+    enum ObjectKind : int {
+        KindOwnShip = 19,
+        KindWaypoint = 1,
+        KindText = 17,
+        KindIcon = 18,
+        KindRoute = 5,
+        KindTarget = 7,
+        KindBearingMark = 6,
+        KindEstimatedPosition = 8,
+        KindZone = 9,
+        KindNotice = 12,
+        KindTrack = 16,
+    };
+    static constexpr int HitRadius = 8;
+    // Whether a shown point of the object lies within the hit radius of the
+    // mouse; index: the last such point (its own index), -1 when none.
+    bool HitTestObject(const ViewRect& rect, int x, int y, const GeoObject& object, int& index) const;
+    // The first object hit in search order (routes never: their waypoints),
+    // with its point index and a description; null when none.
+    GeoObject* HitTest(const ViewRect& rect, int x, int y, int& index, QString& description, bool tracks) const;
+    GeoObject* HitTestAt(int x, int y, int& index, QString& description, bool tracks) const;
+    // The object's list index and kind code; -1 (kind untouched) when in no list.
+    int ObjectKindOf(const GeoObject* object, int& kind) const;
+    Route* RouteOfWaypoint(const WayPoint* waypoint) const;
+    bool ToggleDestinationAt(int x, int y);
+    bool DeleteAt(int x, int y);
+    bool DeleteRouteAt(int x, int y);
+    bool EditAt(int x, int y, bool objectsOnly);
 
     // ---- chart management
     bool OpenChart(const QString& path, bool user);
@@ -234,8 +438,6 @@ public:
     void SetRelativeMove(bool on);
     // A change that the chart layer shows without a change of the cache key.
     void SetForceRender() { ForceRender_ = true; }
-    void SetPmaShown(bool shown) { PmaShown_ = shown; }
-    bool PmaShown() const { return PmaShown_; }
     // The clean chart layer of the last render (null before the first).
     const QImage& CachedBitmap() const { return CachedBitmap_; }
     // Renders made so far (each new chart layer counts one).
@@ -328,7 +530,6 @@ private:
     int RenderOffsetX_ = 0, RenderOffsetY_ = 0;
     bool ExpiredNoticesShown_ = false;
     bool ValidNoticesShown_ = true;
-    bool PmaShown_ = false;
     double ScrollOriginX_ = 0, ScrollOriginY_ = 0;
     ViewRect ClientRect_;
     bool ForceRender_ = false;

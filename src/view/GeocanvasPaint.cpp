@@ -100,7 +100,7 @@ void GeoCanvas::ApplyRelativeMotion()
 bool GeoCanvas::RenderCacheValid(double originX, double originY, double rotation,
                                  const ViewRect& rect, const GeoBounds& bounds)
 {
-    if (PmaShown_)
+    if (PmaShown())
         ForceRender_ = true;
     if (ForceRender_) {
         ForceRender_ = false;

@@ -6,6 +6,7 @@ class DeviceContext;
 class GeoCanvas;
 class TileCache;
 class ViewAtlas;
+class ViewChart;
 class ViewChartFactory;
 class ChartWorkAreas;
 
@@ -29,9 +30,6 @@ public:
                              int objectRight, int objectBottom, bool print) = 0;
     // Forgets every zone's cached screen points (the view's pixel space changed).
     virtual void DropZoneScreenCaches() = 0;
-    // Index of the first zone, other than skip, whose alarm test with the inside
-    // flag holds at the position; -1 when none.
-    virtual int ZoneAt(double latitude, double longitude, int skip) const = 0;
 };
 
 // The program-wide ring of recently raised alarm texts of the alarm monitor.
@@ -40,6 +38,18 @@ public:
     virtual ~ViewAlarmRing() = default;
     // Empties the time of every entry, so no alarm counts as recently raised.
     virtual void ClearTimes() = 0;
+};
+
+// The chart dialogs that editing at a point without an object opens, shown
+// modally and freed before the call returns.
+class ViewChartDialogs {
+public:
+    virtual ~ViewChartDialogs() = default;
+    // The vector cell's settings at the mouse point and its position.
+    virtual void ShowVectorCellDialog(GeoCanvas& view, int x, int y, double latitude, double longitude,
+                                      ViewChart& cell) = 0;
+    // The properties of a raster chart.
+    virtual void ShowChartProperties(ViewChart& chart) = 0;
 };
 
 // Everything a view is wired to. Null members are absent services: the view
@@ -53,4 +63,5 @@ struct ViewServices {
     ChartWorkAreas* WorkAreas = nullptr; // the per-chart work areas (view/ChartWorkAreas.h)
     TileCache* Tiles = nullptr;
     ViewAlarmRing* Alarms = nullptr;
+    ViewChartDialogs* ChartDialogs = nullptr;
 };

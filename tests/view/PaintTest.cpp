@@ -29,7 +29,6 @@ public:
         dc.FillRect(int(p.X) - 4, int(p.Y) - 4, int(p.X) + 5, int(p.Y) + 5, Brush::Solid(QColor(255, 0, 255)));
     }
     void DropZoneScreenCaches() override {}
-    int ZoneAt(double, double, int) const override { return -1; }
     const Vessel& Ship;
     int Draws = 0;
 };
@@ -79,19 +78,22 @@ TEST_F(Painting, RenderCacheIsReusedUntilSomethingChanges)
     EXPECT_EQ(view->RenderCount(), 2);
     EXPECT_EQ(factory.Count.ImagesDecoded, decoded);
     // the closest-approach marker renders at every paint, and so does printing
-    view->SetPmaShown(true);
+    view->ShowPma();
     Paint(*view);
     Paint(*view);
     EXPECT_EQ(view->RenderCount(), 4);
-    view->SetPmaShown(false);
+    // hiding it renders once more, then the cache serves again
+    view->HidePma();
     Paint(*view);
-    Paint(*view, true);
+    Paint(*view);
     EXPECT_EQ(view->RenderCount(), 5);
+    Paint(*view, true);
+    EXPECT_EQ(view->RenderCount(), 6);
     // a scroll decodes what came into view and frees what left it
     const std::size_t before = tiles.TileCount();
     view->ScrollBy(600, 0, false);
     Paint(*view);
-    EXPECT_EQ(view->RenderCount(), 6);
+    EXPECT_EQ(view->RenderCount(), 7);
     EXPECT_GT(factory.Count.ImagesDecoded, decoded);
     EXPECT_LE(tiles.TileCount(), before + 2);
     // night colours renew the render and the tiles
@@ -99,12 +101,12 @@ TEST_F(Painting, RenderCacheIsReusedUntilSomethingChanges)
     Settings.NightMode = true;
     Settings.NightVisionCoef = 0.5f;
     Paint(*view);
-    EXPECT_EQ(view->RenderCount(), 7);
+    EXPECT_EQ(view->RenderCount(), 8);
     EXPECT_GT(factory.Count.ImagesDecoded, dayDecoded);
     const int nightDecoded = factory.Count.ImagesDecoded;
     Settings.NightVisionCoef = 0.3f;
     Paint(*view);
-    EXPECT_EQ(view->RenderCount(), 8);
+    EXPECT_EQ(view->RenderCount(), 9);
     EXPECT_GT(factory.Count.ImagesDecoded, nightDecoded);
     // only the tiles of the last render stay
     const std::size_t nightTiles = tiles.TileCount();

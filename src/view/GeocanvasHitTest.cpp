@@ -1,0 +1,335 @@
+// Which object lies under a screen point, and what the chart window does
+// with it: delete it, delete its route, edit it, make it the destination.
+#include "view/Geocanvas.h"
+
+#include <cmath>
+#include <vector>
+
+#include "charts/Map.h"
+#include "geo/Linkedlist.h"
+#include "objects/Anota.h"
+#include "objects/Estimatedposition.h"
+#include "objects/Icone.h"
+#include "objects/Mark.h"
+#include "objects/Notice.h"
+#include "objects/Route.h"
+#include "objects/Track.h"
+#include "objects/Waypoint.h"
+#include "objects/Zone.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+#include "shell/Globals.h"
+#include "traffic/Target.h"
+
+namespace {
+
+// The first item of a list that the object layer's hit test finds.
+template <class T, class F>
+T* FirstHit(LinkedList<T>& list, F hit)
+{
+    for (auto* node = list.NodeAt(0); node; node = node->Next)
+        if (hit(*node->Item))
+            return node->Item;
+    return nullptr;
+}
+
+template <class T>
+int IndexOfObject(LinkedList<T>& list, const GeoObject* object)
+{
+    int i = 0;
+    for (auto* node = list.NodeAt(0); node; node = node->Next, ++i)
+        if (static_cast<const GeoObject*>(node->Item) == object)
+            return i;
+    return -1;
+}
+
+template <class T>
+int IndexOfObject(FastLinkedList<T>& list, const GeoObject* object)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Get(i) && static_cast<const GeoObject*>(list.Get(i)) == object)
+            return i;
+    return -1;
+}
+
+// The listed object under the mouse with its point and kind (tracks not searched).
+GeoObject* ListedObjectAt(const GeoCanvas& view, int x, int y, int& point, int& kind)
+{
+    QString description;
+    GeoObject* object = view.HitTestAt(x, y, point, description, false);
+    return object && view.ObjectKindOf(object, kind) >= 0 ? object : nullptr;
+}
+
+bool Confirmed(int question, int caption, const QString& text = QString())
+{
+    const QString asked = text.isEmpty() ? LoadStr(question) : text;
+    return ShowMessage(asked, LoadStr(caption), MB_YESNO, MB_ICONQUESTION) == IDYES;
+}
+
+} // namespace
+
+bool GeoCanvas::HitTestObject(const ViewRect& rect, int x, int y, const GeoObject& object, int& index) const
+{
+    // The object's own points, converted now: a screen cache could be stale
+    // (another view, a turned view) and would not name the object's own point.
+    index = -1;
+    const int end = object.GetShownPointEnd();
+    for (int i = std::max(0, object.GetFirstShownPoint()); i < end; ++i) {
+        double lat = 0, lon = 0;
+        ViewPoint p;
+        if (!object.GetPoint(i, lat, lon) || !GeoToScreen(lat, lon, p, rect, DatumShift::On))
+            continue;
+        if (int(std::hypot(p.X - x, p.Y - y)) <= HitRadius)
+            index = i;
+    }
+    return index >= 0;
+}
+
+GeoObject* GeoCanvas::HitTest(const ViewRect& rect, int x, int y, int& index, QString& description,
+                              bool tracks) const
+{
+    description.clear();
+    auto hit = [&](const GeoObject& object) { return HitTestObject(rect, x, y, object, index); };
+    if (hit(OwnVessel))
+        return &OwnVessel;
+    if (GeoObject* w = FirstHit(WaypointList, hit))
+        return w;
+    for (int i = 0; i < TextList.Count(); ++i)
+        if (Anota* text = TextList.Get(i); text && hit(*text))
+            return text;
+    if (Icone* icon = FirstHit(IconList, hit)) {
+        description = icon->GetName();
+        return icon;
+    }
+    for (int i = 0; i < TargetList.Count(); ++i) {
+        Target* target = TargetList.Get(i);
+        double lat = 0, lon = 0;
+        ViewPoint p;
+        if (!target || !target->GetPositionDegrees(lat, lon) || !GeoToScreen(lat, lon, p, rect, DatumShift::On))
+            continue;
+        if (p.X < rect.Left || p.X > rect.Right || p.Y < rect.Top || p.Y > rect.Bottom)
+            continue;
+        if (hit(*target)) {
+            description = target->GetName();
+            return target;
+        }
+    }
+    if (GeoObject* e = FirstHit(EstimatedPositionList, hit))
+        return e;
+    if (GeoObject* m = FirstHit(BearingMarkList, hit))
+        return m;
+    if (GeoObject* z = FirstHit(ZoneList, hit))
+        return z;
+    if (Notice* notice = FirstHit(NoticeList, [&](const Notice& n) { return n.IsVisible() && hit(n); })) {
+        description = notice->GetText();
+        return notice;
+    }
+    if (tracks) {
+        if (Track* track = FirstHit(TrackList, [&](const Track& t) { return t.IsVisible() && hit(t); })) {
+            track->DescribeRecord(index, description);
+            return track;
+        }
+    }
+    index = -1;
+    return nullptr;
+}
+
+GeoObject* GeoCanvas::HitTestAt(int x, int y, int& index, QString& description, bool tracks) const
+{
+    return HitTest(ClientRect_, x, y, index, description, tracks);
+}
+
+int GeoCanvas::ObjectKindOf(const GeoObject* object, int& kind) const
+{
+    if (!object)
+        return -1;
+    struct Search {
+        int code;
+        int index;
+    };
+    const Search searches[] = {
+        {KindOwnShip, object == &OwnVessel ? 0 : -1},
+        {KindWaypoint, IndexOfObject(WaypointList, object)},
+        {KindText, IndexOfObject(TextList, object)},
+        {KindIcon, IndexOfObject(IconList, object)},
+        {KindRoute, IndexOfObject(RouteList, object)},
+        {KindTarget, IndexOfObject(TargetList, object)},
+        {KindBearingMark, IndexOfObject(BearingMarkList, object)},
+        {KindEstimatedPosition, IndexOfObject(EstimatedPositionList, object)},
+        {KindZone, IndexOfObject(ZoneList, object)},
+        {KindNotice, IndexOfObject(NoticeList, object)},
+        {KindTrack, IndexOfObject(TrackList, object)},
+    };
+    for (const Search& s : searches) {
+        if (s.index >= 0) {
+            kind = s.code;
+            return s.index;
+        }
+    }
+    return -1;
+}
+
+Route* GeoCanvas::RouteOfWaypoint(const WayPoint* waypoint) const
+{
+    if (!waypoint)
+        return nullptr;
+    return FirstHit(RouteList, [waypoint](const Route& r) { return r.HasWaypoint(waypoint); });
+}
+
+bool GeoCanvas::ToggleDestinationAt(int x, int y)
+{
+    ForceRender_ = true;
+    int index = -1;
+    WayPoint* waypoint =
+        FirstHit(WaypointList, [&](const WayPoint& w) { return HitTestObject(ClientRect_, x, y, w, index); });
+    if (!waypoint)
+        return false;
+    if (waypoint == ActiveWaypoint) {
+        SetActiveWaypoint(nullptr);
+        SetActiveRoute(nullptr);
+        return true;
+    }
+    // The route being followed keeps being followed when it holds the
+    // waypoint (a return leg through the same waypoints).
+    Route* route = ActiveRoute && ActiveRoute->HasWaypoint(waypoint) ? ActiveRoute : RouteOfWaypoint(waypoint);
+    SetActiveRoute(route);
+    SetActiveWaypoint(waypoint);
+    return true;
+}
+
+bool GeoCanvas::DeleteAt(int x, int y)
+{
+    ForceRender_ = true;
+    int point = -1;
+    int kind = 0;
+    GeoObject* object = ListedObjectAt(*this, x, y, point, kind);
+    if (!object)
+        return false;
+
+    bool ask = true;
+    int question = 0;
+    int caption = 0;
+    QString text;
+    switch (kind) {
+    case KindWaypoint:
+        question = 6821;
+        caption = 6831;
+        text = LoadStr(6821) + QLatin1Char(' ') + object->GetName() + QStringLiteral(" ?");
+        break;
+    case KindTarget:
+        question = 6835;
+        caption = 6836;
+        break;
+    case KindBearingMark:
+        question = 6841;
+        caption = 6851;
+        break;
+    case KindEstimatedPosition:
+        question = 6861;
+        caption = 6871;
+        break;
+    case KindZone:
+        question = 6881;
+        caption = 6891;
+        break;
+    case KindText:
+        ask = point == 0;
+        question = 6921;
+        caption = 6931;
+        break;
+    case KindIcon:
+        question = 6941;
+        caption = 6951;
+        break;
+    case KindNotice:
+        question = object->GetPointCount() < 2 ? 6981 : 6961;
+        caption = question == 6981 ? 6991 : 6971;
+        break;
+    default:
+        return false;
+    }
+    if (ask && !Confirmed(question, caption, text))
+        return false;
+
+    // The navigation cycle runs while the question is open and may have
+    // removed the object: find it again; gone, nothing to delete.
+    int again = 0;
+    const int index = ObjectKindOf(object, again);
+    if (index < 0)
+        return false;
+    switch (kind) {
+    case KindWaypoint:
+        return RemoveWaypoint(index);
+    case KindTarget:
+        return RemoveTarget(index);
+    case KindBearingMark:
+        return RemoveBearingMark(index);
+    case KindEstimatedPosition:
+        return RemoveEstimatedPosition(index);
+    case KindZone:
+        return RemoveZonePoint(index, point);
+    case KindText:
+        return RemoveTextPart(index, point);
+    case KindIcon:
+        return RemoveIcon(index);
+    case KindNotice:
+        return RemoveNoticePoint(index, point);
+    default:
+        return false;
+    }
+}
+
+bool GeoCanvas::DeleteRouteAt(int x, int y)
+{
+    ForceRender_ = true;
+    int point = -1;
+    int kind = 0;
+    GeoObject* object = ListedObjectAt(*this, x, y, point, kind);
+    if (!object)
+        return false;
+    if (kind == KindZone) {
+        if (!Confirmed(6901, 6911))
+            return false;
+        const int index = IndexOfObject(ZoneList, object);
+        return index >= 0 && RemoveZone(index);
+    }
+    if (kind != KindWaypoint)
+        return false;
+    Route* route = RouteOfWaypoint(static_cast<WayPoint*>(object));
+    if (!route || !Confirmed(7001, 7011))
+        return false;
+    if (IndexOfObject(RouteList, route) < 0)
+        return false;
+    std::vector<WayPoint*> waypoints;
+    for (int i = 0; i < route->WaypointCount(); ++i)
+        waypoints.push_back(route->WaypointAt(i));
+    // The route goes with its last waypoint; pointers are only compared from here on.
+    for (WayPoint* waypoint : waypoints) {
+        const int index = IndexOfObject(WaypointList, waypoint);
+        if (index >= 0)
+            RemoveWaypoint(index);
+    }
+    return IndexOfObject(RouteList, route) < 0;
+}
+
+bool GeoCanvas::EditAt(int x, int y, bool objectsOnly)
+{
+    ForceRender_ = true;
+    int point = -1;
+    QString description;
+    if (GeoObject* object = HitTest(ClientRect_, x, y, point, description, true))
+        return object->EditProperties(point);
+    if (objectsOnly)
+        return false;
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo(x, y, lat, lon, ClientRect_))
+        return false;
+    ViewChart* chart = ChartAt(lat, lon);
+    if (!chart || !Services_.ChartDialogs)
+        return false;
+    if (chart->GetKind() == KindVectorCell)
+        Services_.ChartDialogs->ShowVectorCellDialog(*this, x, y, lat, lon, *chart);
+    else
+        Services_.ChartDialogs->ShowChartProperties(*chart);
+    return true;
+}
