@@ -466,6 +466,7 @@ public:
 private:
     // LoadWorkArea; a per-chart work area leaves the chart alone.
     bool LoadWorkAreaFile(const QString& path, bool user, bool keepNames, bool withChart);
+    bool LoadChartWorkAreaFile(const QString& path, const QString& chartId);
     // The chart under the window centre and its shift, looked up once per
     // view state (scroll origin, client rectangle, rotation, resampling, base
     // grid, current chart, quilt slots, quilting).

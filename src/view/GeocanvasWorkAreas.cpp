@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "geo/Utilities.h"
 #include "objects/Anota.h"
@@ -314,11 +315,16 @@ bool GeoCanvas::MarkChartWorkAreaShown(const QString& chartId)
 
 bool GeoCanvas::LoadChartWorkArea(const QString& chartId)
 {
-    if (!Services_.WorkAreas)
-        return false;
     const QString path = ChartWorkAreaPath(chartId);
-    if (path.size() > MaxWorkAreaPathLength || !FileExists(path))
+    return FileExists(path) && LoadChartWorkAreaFile(path, chartId);
+}
+
+bool GeoCanvas::LoadChartWorkAreaFile(const QString& path, const QString& chartId)
+{
+    if (!Services_.WorkAreas || path.size() > MaxWorkAreaPathLength)
         return false;
+    // A per-chart work area brings its objects, never its chart: the view
+    // stays where the user has it, with its automatic options.
     if (!LoadWorkAreaFile(path, true, true, false))
         return false;
     Services_.WorkAreas->Add(*this, path, chartId);
@@ -331,9 +337,18 @@ bool GeoCanvas::SyncChartWorkAreas()
         return false;
     bool changed = false;
     Services_.WorkAreas->ClearShown(*this);
-    for (const QString& id : ShownChartIds_)
-        if (!MarkChartWorkAreaShown(id) && LoadChartWorkArea(id))
+    // The charts without an entry are looked up in one listing of the data
+    // folder, made only when one needs it.
+    std::optional<QHash<QString, QString>> files;
+    for (const QString& id : ShownChartIds_) {
+        if (MarkChartWorkAreaShown(id))
+            continue;
+        if (!files)
+            files = ChartWorkAreaFiles();
+        const auto found = files->constFind(ChartWorkAreaKey(id));
+        if (found != files->constEnd() && LoadChartWorkAreaFile(found.value(), id))
             changed = true;
+    }
     for (const QString& path : Services_.WorkAreas->TakeUnshown()) {
         UnloadWorkAreaObjects(path);
         changed = true;

@@ -47,6 +47,19 @@ QString ChartWorkAreaPath(const QString& chartId)
                        + WorkAreaExtension());
 }
 
+QHash<QString, QString> ChartWorkAreaFiles()
+{
+    QHash<QString, QString> files;
+    for (const FoundFile& found : FindFiles(WorkAreaDataFolder() + QStringLiteral("/H_*.") + WorkAreaExtension()))
+        files.insert(found.name.toLower(), found.path);
+    return files;
+}
+
+QString ChartWorkAreaKey(const QString& chartId)
+{
+    return (QStringLiteral("H_") + chartId + QLatin1Char('.') + WorkAreaExtension()).toLower();
+}
+
 QString KindFolder(const QString& folder, const QString& subfolder)
 {
     return ResolvePath(WithoutTrailingSeparator(NormalizeSeparators(folder)) + QLatin1Char('/') + subfolder);

@@ -5,6 +5,7 @@
 // goes through the file layer: stored paths may use either separator, and a
 // subfolder or file of any letter case is the one meant.
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -20,6 +21,11 @@ QString WorkAreaDataFolder();
 QString AutoloadFolder();
 // The per-chart work area of a chart id in the data folder ("H_<id>.wka").
 QString ChartWorkAreaPath(const QString& chartId);
+// Every per-chart work area of the data folder, in one listing: the path
+// by the lower-case file name ("h_<id>.wka").
+QHash<QString, QString> ChartWorkAreaFiles();
+// The lower-case file name of a chart id's per-chart work area.
+QString ChartWorkAreaKey(const QString& chartId);
 // The work-area file extension ("wka").
 QString WorkAreaExtension();
 

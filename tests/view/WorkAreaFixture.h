@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "objects/Anota.h"
@@ -23,6 +26,12 @@
 #include "platform/Numbers.h"
 #include "shell/Globals.h"
 #include "traffic/Target.h"
+
+// QStrings told as text when a check fails.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace workareatest {
 
@@ -51,7 +60,9 @@ inline QStringList ObjectsSignature()
     auto add = [&out](const char* kind, const GeoObject* o) {
         if (!o)
             return;
-        QString line = QString::fromLatin1(kind) + QLatin1Char(' ') + o->GetName();
+        // a track is named after its file
+        QString line = QString::fromLatin1(kind) + QLatin1Char(' ')
+                       + (o->GetKind() == 16 ? QString() : o->GetName().trimmed());
         for (int i = 0; i < o->GetPointCount(); ++i) {
             double lat = 0, lon = 0;
             if (o->GetPoint(i, lat, lon))
