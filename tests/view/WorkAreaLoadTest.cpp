@@ -261,7 +261,10 @@ struct PerChart : ::testing::Test {
                   false, 128, false, false, false);
         QDir().mkpath(f.Data + "/Areas");
         EXPECT_TRUE(zone.SaveToFile(f.Data + "/Areas/Z.zon"));
-        WriteText(f.Data + "/h_abc.WKA", "[Areas]\r\nArea0=Z.zon\r\n[Chart]\r\nFileName=charts/DEF.kap\r\n"
+        QDir().mkpath(f.Data + "/Targets");
+        Target target("T1", "00", QString(), QString(), -23, -43, 0, 0, 10, 1, 'N');
+        EXPECT_TRUE(target.SaveToFile(f.Data + "/Targets/T1.trg"));
+        WriteText(f.Data + "/h_abc.WKA", "[Targets]\r\nTrg0=T1.trg\r\n[Areas]\r\nArea0=Z.zon\r\n[Chart]\r\nFileName=charts/DEF.kap\r\n"
                                          "Latitude=-20.5\r\nLongitude=-39.5\r\nZoomFactor=3\r\n");
     }
     std::unique_ptr<GeoCanvas> View(const char* chart)
@@ -285,6 +288,7 @@ TEST_F(PerChart, LoadedAfterThePaintWhileAViewShowsTheChart)
     EXPECT_EQ(ZoneList.Count(), 0);
     EXPECT_EQ(areas.RunQueued(), 1);
     ASSERT_EQ(ZoneList.Count(), 1);
+    EXPECT_EQ(TargetList.Count(), 1);
     // the work area's chart is not opened and the options stay
     EXPECT_EQ(a->CurrentChart()->GetChartId(), "ABC");
     EXPECT_DOUBLE_EQ(a->Resampling(), 1.0);
@@ -311,6 +315,8 @@ TEST_F(PerChart, LoadedAfterThePaintWhileAViewShowsTheChart)
     areas.RunQueued();
     EXPECT_EQ(ZoneList.Count(), 0);
     EXPECT_TRUE(areas.Entries().empty());
+    // its targets stay
+    EXPECT_EQ(TargetList.Count(), 1);
 }
 
 TEST_F(PerChart, AClosingViewReleasesOnlyItsOwn)
@@ -341,4 +347,28 @@ TEST_F(PerChart, TheEventLoopRunsTheQueuedSync)
     QCoreApplication::processEvents();
     EXPECT_FALSE(areas.HasQueued());
     EXPECT_EQ(ZoneList.Count(), 1);
+}
+
+TEST_F(PerChart, FollowsTheChartsOfTheQuiltSlots)
+{
+    auto view = scene.MakeView(400, 300);
+    ASSERT_TRUE(view->QuiltOn());
+    Counters counters;
+    auto show = [&](std::initializer_list<const char*> paths) {
+        view->ClearQuiltSlots();
+        for (const char* path : paths) {
+            const ChartSpec& spec = scene.factory.Files.at(path);
+            view->AddQuiltSlot(path, std::make_shared<FakeChart>(spec, &counters),
+                               GeoBounds{spec.West, spec.North, spec.East, spec.South});
+        }
+        view->NoteShownCharts();
+        return view->SyncChartWorkAreas();
+    };
+    EXPECT_TRUE(show({"charts/DEF.kap", "charts/ABC.kap"}));
+    EXPECT_EQ(ZoneList.Count(), 1);
+    EXPECT_FALSE(show({"charts/ABC.kap"}));
+    EXPECT_EQ(ZoneList.Count(), 1);
+    // scrolled out of the quilt: gone at the next sync
+    EXPECT_TRUE(show({"charts/DEF.kap"}));
+    EXPECT_EQ(ZoneList.Count(), 0);
 }
