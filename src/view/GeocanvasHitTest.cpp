@@ -2,7 +2,9 @@
 // with it: delete it, delete its route, edit it, make it the destination.
 #include "view/Geocanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "charts/Map.h"
@@ -52,6 +54,61 @@ int IndexOfObject(FastLinkedList<T>& list, const GeoObject* object)
     return -1;
 }
 
+// The positions about the mouse that can be hit: the box of the corners of
+// a square a few pixels wider than the hit circle, so that a point outside it
+// is passed over without its screen conversion. A screen segment is straight
+// on the Mercator plane, so latitude and longitude run monotonically along
+// each side and the corners bound the square; the margin takes up charts
+// calibrated otherwise. No box (every point converted) when a corner does
+// not convert or the box would cross 180 degrees.
+struct MouseBox {
+    bool Valid = false;
+    double South = 0, North = 0, West = 0, East = 0;
+    bool Holds(double lat, double lon) const
+    {
+        return !Valid || (lat >= South && lat <= North && lon >= West && lon <= East);
+    }
+};
+
+MouseBox MouseBoxAt(const GeoCanvas& view, const ViewRect& rect, int x, int y)
+{
+    constexpr int half = GeoCanvas::HitRadius + 4;
+    MouseBox box;
+    box.South = box.West = 1e9;
+    box.North = box.East = -1e9;
+    for (const auto& [dx, dy] : {std::pair{-half, -half}, {half, -half}, {half, half}, {-half, half}}) {
+        double lat = 0, lon = 0;
+        if (!view.ScreenToGeo(x + dx, y + dy, lat, lon, rect, DatumShift::On))
+            return MouseBox{};
+        box.South = std::min(box.South, lat);
+        box.North = std::max(box.North, lat);
+        box.West = std::min(box.West, lon);
+        box.East = std::max(box.East, lon);
+    }
+    box.Valid = box.East - box.West < 180;
+    return box;
+}
+
+// The points of an object from its first shown one, converted now: a screen
+// cache could be stale (another view, a turned view) and would not name the
+// object's own point. The last point hit wins.
+bool HitPoints(const GeoCanvas& view, const ViewRect& rect, int x, int y, const GeoObject& object, int& index,
+               const MouseBox& box)
+{
+    index = -1;
+    const int end = object.GetShownPointEnd();
+    for (int i = std::max(0, object.GetFirstShownPoint()); i < end; ++i) {
+        double lat = 0, lon = 0;
+        ViewPoint p;
+        if (!object.GetPoint(i, lat, lon) || !box.Holds(lat, lon)
+            || !view.GeoToScreen(lat, lon, p, rect, DatumShift::On))
+            continue;
+        if (int(std::hypot(p.X - x, p.Y - y)) <= GeoCanvas::HitRadius)
+            index = i;
+    }
+    return index >= 0;
+}
+
 // The listed object under the mouse with its point and kind (tracks not searched).
 GeoObject* ListedObjectAt(const GeoCanvas& view, int x, int y, int& point, int& kind)
 {
@@ -70,26 +127,15 @@ bool Confirmed(int question, int caption, const QString& text = QString())
 
 bool GeoCanvas::HitTestObject(const ViewRect& rect, int x, int y, const GeoObject& object, int& index) const
 {
-    // The object's own points, converted now: a screen cache could be stale
-    // (another view, a turned view) and would not name the object's own point.
-    index = -1;
-    const int end = object.GetShownPointEnd();
-    for (int i = std::max(0, object.GetFirstShownPoint()); i < end; ++i) {
-        double lat = 0, lon = 0;
-        ViewPoint p;
-        if (!object.GetPoint(i, lat, lon) || !GeoToScreen(lat, lon, p, rect, DatumShift::On))
-            continue;
-        if (int(std::hypot(p.X - x, p.Y - y)) <= HitRadius)
-            index = i;
-    }
-    return index >= 0;
+    return HitPoints(*this, rect, x, y, object, index, MouseBox());
 }
 
 GeoObject* GeoCanvas::HitTest(const ViewRect& rect, int x, int y, int& index, QString& description,
                               bool tracks) const
 {
     description.clear();
-    auto hit = [&](const GeoObject& object) { return HitTestObject(rect, x, y, object, index); };
+    const MouseBox box = MouseBoxAt(*this, rect, x, y);
+    auto hit = [&](const GeoObject& object) { return HitPoints(*this, rect, x, y, object, index, box); };
     if (hit(OwnVessel))
         return &OwnVessel;
     if (GeoObject* w = FirstHit(WaypointList, hit))
@@ -105,7 +151,8 @@ GeoObject* GeoCanvas::HitTest(const ViewRect& rect, int x, int y, int& index, QS
         Target* target = TargetList.Get(i);
         double lat = 0, lon = 0;
         ViewPoint p;
-        if (!target || !target->GetPositionDegrees(lat, lon) || !GeoToScreen(lat, lon, p, rect, DatumShift::On))
+        if (!target || !target->GetPositionDegrees(lat, lon) || !box.Holds(lat, lon)
+            || !GeoToScreen(lat, lon, p, rect, DatumShift::On))
             continue;
         if (p.X < rect.Left || p.X > rect.Right || p.Y < rect.Top || p.Y > rect.Bottom)
             continue;
@@ -180,8 +227,9 @@ bool GeoCanvas::ToggleDestinationAt(int x, int y)
 {
     ForceRender_ = true;
     int index = -1;
-    WayPoint* waypoint =
-        FirstHit(WaypointList, [&](const WayPoint& w) { return HitTestObject(ClientRect_, x, y, w, index); });
+    const MouseBox box = MouseBoxAt(*this, ClientRect_, x, y);
+    WayPoint* waypoint = FirstHit(
+        WaypointList, [&](const WayPoint& w) { return HitPoints(*this, ClientRect_, x, y, w, index, box); });
     if (!waypoint)
         return false;
     if (waypoint == ActiveWaypoint) {

@@ -2,6 +2,7 @@
 // what deleting, editing and choosing the destination there do.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "MessagesDouble.h"
@@ -60,6 +61,30 @@ TEST_F(HitTesting, APointIsHitUpToEightPixelsAfterTruncation)
         int index = 7;
         EXPECT_EQ(view->HitTestObject(view->ClientRect(), c.x, c.y, *w, index), c.hit);
         EXPECT_EQ(index, c.hit ? 0 : -1);
+    }
+}
+
+// Every mouse point about a waypoint, in views turned by any angle: hit
+// exactly when its truncated distance is at most 8 px.
+TEST_F(HitTesting, EveryPointAboutTheMouseCountsInTurnedViews)
+{
+    const GeoPoint p = At(140, 90);
+    ASSERT_TRUE(view->AddNamedWaypoint("W", p.Lat.Degrees(), p.Lon.Degrees(), false));
+    for (double rotation : {0.0, 30.0, 45.0, 300.0}) {
+        SCOPED_TRACE(rotation);
+        view->SetRotation(rotation);
+        const ViewPoint at = ScreenOf(p.Lat.Degrees(), p.Lon.Degrees());
+        int wrong = 0;
+        for (int dy = -12; dy <= 12; ++dy) {
+            for (int dx = -12; dx <= 12; ++dx) {
+                const int x = int(at.X) + dx, y = int(at.Y) + dy;
+                const bool expected = int(std::hypot(at.X - x, at.Y - y)) <= GeoCanvas::HitRadius;
+                int index = -1;
+                QString description;
+                wrong += (view->HitTestAt(x, y, index, description, false) == WaypointList.GetAt(0)) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
+#include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "traffic/Target.h"
 
@@ -417,6 +418,76 @@ TEST_F(ObjectLists, TheOwnShipMovesToAPointAndTurnsByDegrees)
     EXPECT_NEAR(view->VesselCourse(), 0.5, 1e-9);
     view->VesselHeadingDown();
     EXPECT_NEAR(view->VesselCourse(), 359.5, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectLists, CentringBringsUpTheMostDetailedChartOfTheObject)
+{
+    atlas.Add(viewfakes::AreaChart("/c/coast.kap", -21, -45, -25, -41, 2000, 2000, 200000));
+    atlas.Add(viewfakes::AreaChart("/c/harbour.kap", -22.9, -43.1, -23.1, -42.9, 2000, 2000, 10000));
+    ASSERT_TRUE(view->AddNamedWaypoint("Cais", -23.02, -43.03, false));
+    Settings.AutoChart = true;
+    ASSERT_TRUE(view->CenterOnWaypoint(0));
+    ASSERT_NE(view->CurrentChart(), nullptr);
+    EXPECT_EQ(view->CurrentChart()->GetChartId(), "harbour");
+    EXPECT_FALSE(view->GetAutoChart());
+    const ViewRect r = view->ClientRect();
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(view->ScreenToGeo((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0, lat, lon, r));
+    EXPECT_NEAR(lat, -23.02, 2e-4);
+    EXPECT_NEAR(lon, -43.03, 2e-4);
+    EXPECT_FALSE(view->CenterOnWaypoint(1));
+    EXPECT_FALSE(view->CenterOnTarget(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectLists, TheZoneAtAPositionSkipsTheOneAsked)
+{
+    for (const char* name : {"A", "B"})
+        ASSERT_TRUE(view->AddZoneFromPoints(Zone::KindPolygon, name, {At(100, 100), At(300, 100), At(300, 200), At(100, 200)},
+                                            0xff, 0, 1, true, false, false, 128, false, false, false));
+    const GeoPoint inside = At(200, 150);
+    EXPECT_EQ(view->ZoneAt(inside.Lat.Degrees(), inside.Lon.Degrees(), -1), 0);
+    EXPECT_EQ(view->ZoneAt(inside.Lat.Degrees(), inside.Lon.Degrees(), 0), 1);
+    const GeoPoint outside = At(20, 20);
+    EXPECT_EQ(view->ZoneAt(outside.Lat.Degrees(), outside.Lon.Degrees(), -1), -1);
+}
+
+TEST_F(ObjectLists, MarksOfTheOwnShipAreRecordedOncePerKind)
+{
+    TrackManager recorder;
+    ASSERT_TRUE(view->AddRecordingTrack(Path("marks.trk"), recorder, false, true));
+    Track* track = recorder.AttachedTrack();
+    ASSERT_NE(track, nullptr);
+    const int before = track->RecordCount();
+    EXPECT_TRUE(view->RecordVesselPoint('W', "chegada", recorder, 4.5));
+    view->RecordVesselPoint('W', "chegada", recorder, 4.5);
+    EXPECT_EQ(track->RecordCount(), before + 1) << "the same kind again writes nothing";
+    EXPECT_TRUE(track->RecordAt(track->RecordCount() - 1).startsWith('W'));
+    EXPECT_TRUE(view->RecordEventPoint("evento", recorder, -23.5, -43.5, 0));
+    EXPECT_TRUE(track->RecordAt(track->RecordCount() - 1).startsWith('U'));
+    EXPECT_EQ(view->DetachRecordingTrack(recorder), track);
+    EXPECT_FALSE(view->RecordVesselPoint('X', "", recorder, 0)) << "no track attached";
+}
+
+TEST_F(ObjectLists, NoticeFilesOfTheDataFolderLoadOnce)
+{
+    SetAppDir(dir.path());
+    const double now = DateTimeToDays(LocalNow());
+    Notice notice(Notice::TypeArea, {At(10, 10)}, "12", "Farol apagado", now - 1, now + 1);
+    ASSERT_TRUE(notice.SaveToFile(Path("farol.not")));
+    ASSERT_TRUE(view->LoadNoticeFiles());
+    ASSERT_TRUE(view->LoadNoticeFiles());
+    SetAppDir(QString());
+    ASSERT_EQ(NoticeList.Count(), 1);
+    EXPECT_EQ(NoticeList.GetAt(0)->GetText(), "Farol apagado");
+    EXPECT_TRUE(view->HasNoticeFile(NoticeList.GetAt(0)->GetFileName()));
 }
 
 } // namespace
