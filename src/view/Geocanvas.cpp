@@ -7,6 +7,7 @@
 #include "geo/Utilities.h"
 #include "objects/Zone.h"
 #include "shell/Globals.h"
+#include "view/ChartWorkAreas.h"
 #include "view/TileCache.h"
 
 namespace {
@@ -43,8 +44,10 @@ GeoCanvas::~GeoCanvas()
     ClearQuiltSlots();
     if (Services_.Tiles)
         Services_.Tiles->ReleaseView(this);
+    // Only the per-chart work areas no other view shows go with this one.
     if (Services_.WorkAreas)
-        Services_.WorkAreas->FreeChartWorkAreas();
+        for (const QString& path : Services_.WorkAreas->ViewClosed(*this))
+            UnloadWorkAreaObjects(path);
 }
 
 void GeoCanvas::SetClientRect(int left, int top, int right, int bottom)

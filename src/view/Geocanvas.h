@@ -87,6 +87,32 @@ struct ChartInfo {
     double Scale = 0;
 };
 
+// What a work area is asked to hold, and how its files are written.
+struct WorkAreaSaveOptions {
+    bool Chart = false;
+    bool Targets = false;
+    bool Waypoints = false;
+    bool Routes = false;
+    bool EstimatedPositions = false;
+    bool Zones = false;
+    bool Tracks = false;
+    bool Texts = false;
+    bool Icons = false;
+    bool CopyToAutoload = false;
+    bool ClearAutoload = false;
+    bool KeepNames = false;
+    bool Overwrite = false;
+};
+
+// The chart and view a work area records.
+struct ViewChartState {
+    QString ChartPath;
+    double PixelsPerRadian = 0;
+    double Resampling = 1;
+    double Latitude = 0, Longitude = 0;
+    bool Quilt = false, AutoChart = false, RelativeMotion = false, BestChart = false;
+};
+
 class GeoCanvas {
 public:
     static constexpr int QuiltSlotCount = 50;
@@ -461,7 +487,28 @@ public:
     // (text empty) when the file or the record cannot be read.
     static bool ReadDbfName(const QString& path, int record, QString& text);
 
+    // ---- work areas (GeocanvasWorkAreas.cpp)
+    // Writes the work area and the object files it names; false when the work
+    // area, or any object file, could not be written (each failure logged).
+    bool SaveWorkArea(const QString& path, const WorkAreaSaveOptions& options);
+    // Reads a work area into the object lists and opens its chart; always true.
+    bool LoadWorkArea(const QString& path, bool user, bool keepNames);
+    bool ChartState(ViewChartState& state) const;
+    // The per-chart work areas brought in line with the charts the last paint
+    // showed; true when one was loaded or unloaded. Runs queued after a paint.
+    bool SyncChartWorkAreas();
+    bool LoadChartWorkArea(const QString& chartId);
+    bool MarkChartWorkAreaShown(const QString& chartId);
+    void UnloadWorkAreaObjects(const QString& path);
+    // The ids of the charts the last paint showed (quilt slots, or the chart).
+    const std::vector<QString>& ShownChartIds() const { return ShownChartIds_; }
+    // Notes the charts shown now, as the paint does.
+    void NoteShownCharts();
+
 private:
+    // LoadWorkArea; a per-chart work area leaves the chart alone.
+    bool LoadWorkAreaFile(const QString& path, bool user, bool keepNames, bool withChart);
+    bool LoadChartWorkAreaFile(const QString& path, const QString& chartId);
     // The chart under the window centre and its shift, looked up once per
     // view state (scroll origin, client rectangle, rotation, resampling, base
     // grid, current chart, quilt slots, quilting).
@@ -581,4 +628,5 @@ private:
     // The owner of this view's entries in the zones' screen-point caches:
     // renewed when the view's pixel space changes, which orphans them all.
     std::shared_ptr<int> ZoneCacheOwner_ = std::make_shared<int>(0);
+    std::vector<QString> ShownChartIds_;
 };

@@ -8,6 +8,7 @@
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
 #include "vector/S57kernel.h"
+#include "view/ChartWorkAreas.h"
 #include "view/Geocanvas.h"
 #include "view/RotationScope.h"
 
@@ -252,7 +253,11 @@ bool GeoCanvas::Paint(DeviceContext& target, const ViewRect& draw, const ViewRec
     // rebuild the grid and lose the remembered ship position.
     if (Settings.Always1To1 && CanZoomNative())
         ZoomNativeAt((ClientRect_.Left + ClientRect_.Right) * 0.5, (ClientRect_.Top + ClientRect_.Bottom) * 0.5);
-    if (Services_.WorkAreas)
-        Services_.WorkAreas->SyncChartWorkAreas(*this);
+    // The per-chart work areas follow what this paint showed, after it:
+    // loading them changes the object lists it has just drawn.
+    if (!print && Services_.WorkAreas) {
+        NoteShownCharts();
+        Services_.WorkAreas->ChartsShown(*this);
+    }
     return true;
 }

@@ -8,6 +8,7 @@ class TileCache;
 class ViewAtlas;
 class ViewChart;
 class ViewChartFactory;
+class ChartWorkAreas;
 
 // The own ship as the paint reads it.
 class ViewVessel {
@@ -17,15 +18,6 @@ public:
     virtual bool GetPosition(double& latitude, double& longitude) const = 0;
     virtual double GetSpeed() const = 0;  // knots over ground
     virtual double GetCourse() const = 0; // degrees true over ground
-};
-
-// The per-chart work areas (loaded when a chart comes on screen).
-class ViewWorkAreas {
-public:
-    virtual ~ViewWorkAreas() = default;
-    virtual void SyncChartWorkAreas(GeoCanvas& view) = 0;
-    // Frees every entry of the program-wide list.
-    virtual void FreeChartWorkAreas() = 0;
 };
 
 // The chart dialogs that editing at a point without an object opens, shown
@@ -47,7 +39,7 @@ struct ViewServices {
     ViewChartFactory* Charts = nullptr;
     ViewAtlas* Atlas = nullptr;
     ViewVessel* Vessel = nullptr;
-    ViewWorkAreas* WorkAreas = nullptr;
+    ChartWorkAreas* WorkAreas = nullptr; // the per-chart work areas (view/ChartWorkAreas.h)
     TileCache* Tiles = nullptr;
     ViewChartDialogs* ChartDialogs = nullptr;
 };

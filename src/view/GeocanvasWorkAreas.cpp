@@ -1,0 +1,357 @@
+// Work areas: saving one with the object files it names, the chart state it
+// records, and the per-chart work areas that follow the charts a view shows.
+#include "view/Geocanvas.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "geo/Utilities.h"
+#include "objects/Anota.h"
+#include "objects/Estimatedposition.h"
+#include "objects/Icone.h"
+#include "objects/ObjectFiles.h"
+#include "objects/Route.h"
+#include "objects/Track.h"
+#include "objects/Waypoint.h"
+#include "objects/Zone.h"
+#include "platform/Files.h"
+#include "platform/IniDocument.h"
+#include "platform/Numbers.h"
+#include "platform/StringTable.h"
+#include "shell/Globals.h"
+#include "shell/Log.h"
+#include "traffic/Target.h"
+#include "view/ChartWorkAreas.h"
+#include "view/WorkAreaFiles.h"
+
+namespace {
+
+// How the objects of one kind are written: section, key, subfolder, file
+// extension (string id and its text when the table has none) and the
+// stand-in name for a name that leaves nothing once cleaned.
+struct KindFiles {
+    const char* Section;
+    const char* Key;
+    const char* Subfolder;
+    int ExtensionId;
+    const char* Extension;
+    const char* Fallback;
+    const char* LogTag; // null: not logged
+};
+
+const KindFiles TargetFiles{"Targets", "Trg%1", "Targets", 7504, "trg", "", nullptr};
+const KindFiles WaypointFiles{"Waypoints", "Wp%1", "Waypoints", 7501, "wpt", "", "Wpt"};
+const KindFiles RouteFiles{"Routes", "Rt%1", "Waypoints", 7531, "rte", "", "Rte"};
+const KindFiles EposFiles{"EPos", "Ep%1", "Epos", 7471, "epo", "", nullptr};
+const KindFiles ZoneFiles{"Areas", "Area%1", "Areas", 7591, "zon", "area", "Zon"};
+const KindFiles TextFiles{"Anotas", "Anota%1", "Texts", 7681, "ant", "anota", nullptr};
+const KindFiles IconFiles{"Icones", "ICN%1", "Icones", 7711, "icn", "icn", "Icn"};
+
+QString Extension(const KindFiles& kind)
+{
+    const QString text = LoadStr(kind.ExtensionId);
+    return text.isEmpty() ? QString::fromLatin1(kind.Extension) : text;
+}
+
+// One save: the work area's document and folder, the files written so far
+// (no two objects share one) and whether every file was written.
+class WorkAreaWriter
+{
+public:
+    WorkAreaWriter(const QString& folder, bool overwrite) : folder_(folder), overwrite_(overwrite) {}
+
+    IniDocument Document;
+    bool AllWritten = true;
+
+    // Writes one object to its file in the kind's subfolder and its key.
+    void WriteObject(GeoObject& object, const KindFiles& kind, int index)
+    {
+        const QString subfolder = KindFolder(folder_, QString::fromLatin1(kind.Subfolder));
+        const QString wanted = subfolder + QLatin1Char('/')
+                               + ObjectFileBaseName(object.GetName(), QString::fromLatin1(kind.Fallback), index)
+                               + QLatin1Char('.') + Extension(kind);
+        const QString oldFile = object.GetFileName();
+        const QString path = ChooseObjectFile(wanted, oldFile, overwrite_, written_);
+        if (path.isEmpty()) {
+            Fail(QStringLiteral("caminho longo demais para %1").arg(object.GetName()));
+            return;
+        }
+        if (!FolderExists(subfolder) && !CreateFolder(subfolder)) {
+            Fail(QStringLiteral("pasta %1 não criada").arg(subfolder));
+            return;
+        }
+        written_.insert(PathKey(path));
+        if (!object.SaveToFile(path)) {
+            Fail(QStringLiteral("%1 não gravado").arg(path));
+            return;
+        }
+        Document.Set(QString::fromLatin1(kind.Section), QString::fromLatin1(kind.Key).arg(index), path);
+        if (kind.LogTag) {
+            WriteLog("%s %s", kind.LogTag, qUtf8Printable(object.GetName()));
+            WriteLog("Arquivo original = %s", qUtf8Printable(oldFile));
+            WriteLog("Arquivo final = %s", qUtf8Printable(path));
+        }
+    }
+
+    // A track's file copied into the Tracks subfolder; the copy's path, or
+    // the file itself when it lies there already. Empty when it cannot be.
+    QString CopyTrackFile(const QString& file)
+    {
+        const QString subfolder = KindFolder(folder_, QStringLiteral("Tracks"));
+        const QString source = ResolvePath(StoredPathOnDisk(file));
+        QString target = subfolder + QLatin1Char('/') + StoredFileName(file);
+        if (PathKey(source) == PathKey(target) && !written_.contains(PathKey(target))) {
+            written_.insert(PathKey(target));
+            return target;
+        }
+        // An earlier copy of the track is replaced by the present one; a file
+        // this save wrote for another track is not.
+        while (written_.contains(PathKey(target)) && target.size() <= MaxWorkAreaPathLength)
+            target = InsertFileNameR(target);
+        if (target.size() > MaxWorkAreaPathLength) {
+            Fail(QStringLiteral("caminho longo demais para %1").arg(file));
+            return QString();
+        }
+        if ((!FolderExists(subfolder) && !CreateFolder(subfolder)) || !CopyFile(source, target)) {
+            Fail(QStringLiteral("rastro %1 não copiado").arg(file));
+            return QString();
+        }
+        written_.insert(PathKey(target));
+        return target;
+    }
+
+    void Fail(const QString& message)
+    {
+        AllWritten = false;
+        WriteLog("SaveWorkArea: %s", qUtf8Printable(message));
+    }
+
+private:
+    QString folder_;
+    bool overwrite_;
+    QSet<QString> written_;
+};
+
+template <class List, class Get>
+void WriteKind(WorkAreaWriter& writer, List& list, Get get, const KindFiles& kind,
+               const std::function<bool(GeoObject&)>& wanted = {})
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        GeoObject* object = get(list, i);
+        if (object && (!wanted || wanted(*object)))
+            writer.WriteObject(*object, kind, i);
+    }
+}
+
+template <class T>
+T* Linked(LinkedList<T>& list, int i)
+{
+    return list.GetAt(i);
+}
+
+template <class T>
+T* Fast(FastLinkedList<T>& list, int i)
+{
+    return list.Get(i);
+}
+
+bool BelongsToRoute(const GeoObject& object)
+{
+    for (int r = 0; r < RouteList.Count(); ++r)
+        if (const Route* route = RouteList.GetAt(r); route && route->HasWaypoint(static_cast<const WayPoint*>(&object)))
+            return true;
+    return false;
+}
+
+QString Decimal(double value)
+{
+    return FormatDecimalText(value, 6);
+}
+
+} // namespace
+
+bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& options)
+{
+    WriteLog("SaveWorkArea %s", qUtf8Printable(path));
+    const QString file = ResolvePath(NormalizeSeparators(path));
+    QString folder;
+    QString name;
+    if (file.isEmpty() || file.size() > MaxWorkAreaPathLength
+        || Utilities().SplitPath(file, folder, name) != 0 || name.isEmpty() || !FolderExists(folder)) {
+        WriteLog("SaveWorkArea: %s não pode ser criado", qUtf8Printable(path));
+        return false;
+    }
+
+    WorkAreaWriter writer(folder, options.Overwrite);
+    if (options.Targets)
+        WriteKind(writer, TargetList, Fast<Target>, TargetFiles);
+    if (options.Waypoints || options.Routes)
+        WriteKind(writer, WaypointList, Linked<WayPoint>, WaypointFiles,
+                  options.Waypoints ? std::function<bool(GeoObject&)>() : BelongsToRoute);
+    if (options.Routes)
+        WriteKind(writer, RouteList, Linked<Route>, RouteFiles);
+    if (options.EstimatedPositions)
+        WriteKind(writer, EstimatedPositionList, Linked<EstimatedPosition>, EposFiles);
+    if (options.Zones)
+        WriteKind(writer, ZoneList, Linked<Zone>, ZoneFiles);
+    if (options.Tracks) {
+        for (int i = 0; i < TrackList.Count(); ++i) {
+            Track* track = TrackList.GetAt(i);
+            if (!track)
+                continue;
+            const QString key = QStringLiteral("Track%1").arg(i);
+            // Every track is copied beside the work area, so that one moved
+            // with its subfolders keeps them, recording ones with their
+            // records so far.
+            const QString value = track->GetFileName().isEmpty() ? QString() : writer.CopyTrackFile(track->GetFileName());
+            writer.Document.Set(QStringLiteral("Tracks"), key, value);
+            if (track->IsActive()) {
+                writer.Document.Set(QStringLiteral("Tracks"), key + QStringLiteral("SaveInterval"),
+                                    QString::number(track->TimeInterval()));
+                writer.Document.Set(QStringLiteral("Tracks"), key + QStringLiteral("DeltaCourse"),
+                                    QString::number(track->CourseDelta()));
+                writer.Document.Set(QStringLiteral("Tracks"), key + QStringLiteral("DeltaDistance"),
+                                    Decimal(track->DistanceDelta()));
+                writer.Document.Set(QStringLiteral("Tracks"), key + QStringLiteral("Logic"),
+                                    track->IsAndLogic() ? QStringLiteral("AND") : QStringLiteral("OR"));
+                writer.Document.Set(QStringLiteral("Tracks"), key + QStringLiteral("Active"), QStringLiteral("Y"));
+            }
+        }
+    }
+    if (options.Texts)
+        WriteKind(writer, TextList, Fast<Anota>, TextFiles);
+    if (options.Icons)
+        WriteKind(writer, IconList, Linked<Icone>, IconFiles);
+
+    ViewChartState state;
+    if (options.Chart && ChartState(state)) {
+        const QString chart = QStringLiteral("Chart");
+        writer.Document.Set(chart, QStringLiteral("FileName"), state.ChartPath);
+        writer.Document.Set(chart, QStringLiteral("Latitude"), Decimal(state.Latitude));
+        writer.Document.Set(chart, QStringLiteral("Longitude"), Decimal(state.Longitude));
+        writer.Document.Set(chart, QStringLiteral("ZoomFactor"), Decimal(state.Resampling));
+        writer.Document.Set(chart, QStringLiteral("PixPerDegree"), Decimal(state.PixelsPerRadian));
+    }
+
+    // Written whole beside itself and renamed into place.
+    if (!SaveObjectFile(file, writer.Document)) {
+        WriteLog("SaveWorkArea: %s não gravado", qUtf8Printable(file));
+        return false;
+    }
+
+    const QString autoload = AutoloadFolder();
+    if (options.ClearAutoload) {
+        // the work area just written stays, should it lie there
+        for (const FoundFile& found : FindFiles(autoload + QStringLiteral("/*.") + WorkAreaExtension()))
+            if (PathKey(found.path) != PathKey(file))
+                DeleteFile(found.path);
+    }
+    if (options.CopyToAutoload) {
+        if (!FolderExists(autoload) && !CreateFolder(autoload)) {
+            writer.Fail(QStringLiteral("pasta %1 não criada").arg(autoload));
+        } else {
+            const QString copy = AutoloadCopyPath(autoload, QDateTime::currentDateTime());
+            if (!CopyFile(file, copy, true))
+                writer.Fail(QStringLiteral("cópia %1 não gravada").arg(copy));
+        }
+    }
+    return writer.AllWritten;
+}
+
+bool GeoCanvas::ChartState(ViewChartState& state) const
+{
+    double lat = 0, lon = 0;
+    if (!ScreenToGeo((ClientRect_.Left + ClientRect_.Right) / 2, (ClientRect_.Top + ClientRect_.Bottom) / 2, lat,
+                     lon, ClientRect_))
+        return false;
+    const ViewChart* chart = ChartAt(lat, lon);
+    if (!chart)
+        return false;
+    // A view on the world grid has no chart of its own: its scale is the grid's.
+    const ViewChart* scale = CurrentChart_ ? CurrentChart_.get() : BaseGrid_.get();
+    state.ChartPath = chart->GetHeaderPath().isEmpty() ? chart->GetFilePath() : chart->GetHeaderPath();
+    state.PixelsPerRadian = scale ? scale->GetPixelsPerRadian() : 0.0;
+    state.Resampling = Resampling_;
+    state.Latitude = lat;
+    state.Longitude = lon;
+    state.Quilt = Quilting_;
+    state.AutoChart = GetAutoChart();
+    state.RelativeMotion = GetRelativeMove();
+    state.BestChart = GetBestChart();
+    return true;
+}
+
+void GeoCanvas::NoteShownCharts()
+{
+    ShownChartIds_.clear();
+    auto note = [this](const ViewChart* chart) {
+        if (!chart)
+            return;
+        const QString id = chart->GetChartId();
+        if (id.isEmpty())
+            return;
+        for (const QString& known : ShownChartIds_)
+            if (known.compare(id, Qt::CaseInsensitive) == 0)
+                return;
+        ShownChartIds_.push_back(id);
+    };
+    if (Settings.ChartQuilt && Quilting_) {
+        for (const QuiltSlot& slot : QuiltSlots_)
+            if (slot.InUse())
+                note(slot.Chart.get());
+    } else {
+        note(CurrentChart_.get());
+    }
+}
+
+bool GeoCanvas::MarkChartWorkAreaShown(const QString& chartId)
+{
+    return Services_.WorkAreas && Services_.WorkAreas->MarkShown(*this, chartId);
+}
+
+bool GeoCanvas::LoadChartWorkArea(const QString& chartId)
+{
+    const QString path = ChartWorkAreaPath(chartId);
+    return FileExists(path) && LoadChartWorkAreaFile(path, chartId);
+}
+
+bool GeoCanvas::LoadChartWorkAreaFile(const QString& path, const QString& chartId)
+{
+    if (!Services_.WorkAreas || path.size() > MaxWorkAreaPathLength)
+        return false;
+    // A per-chart work area brings its objects, never its chart: the view
+    // stays where the user has it, with its automatic options.
+    if (!LoadWorkAreaFile(path, true, true, false))
+        return false;
+    Services_.WorkAreas->Add(*this, path, chartId);
+    return true;
+}
+
+bool GeoCanvas::SyncChartWorkAreas()
+{
+    if (!Services_.WorkAreas)
+        return false;
+    bool changed = false;
+    Services_.WorkAreas->ClearShown(*this);
+    // The charts without an entry are looked up in one listing of the data
+    // folder, made only when one needs it.
+    std::optional<QHash<QString, QString>> files;
+    for (const QString& id : ShownChartIds_) {
+        if (MarkChartWorkAreaShown(id))
+            continue;
+        if (!files)
+            files = ChartWorkAreaFiles();
+        const auto found = files->constFind(ChartWorkAreaKey(id));
+        if (found != files->constEnd() && LoadChartWorkAreaFile(found.value(), id))
+            changed = true;
+    }
+    for (const QString& path : Services_.WorkAreas->TakeUnshown()) {
+        UnloadWorkAreaObjects(path);
+        changed = true;
+    }
+    return changed;
+}

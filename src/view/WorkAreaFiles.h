@@ -1,0 +1,60 @@
+#pragma once
+// The paths of work areas and of the object files they name. A work area
+// names one file per object; the files lie in kind subfolders beside it, so
+// that a work area moved with its subfolders still finds them. Every path
+// goes through the file layer: stored paths may use either separator, and a
+// subfolder or file of any letter case is the one meant.
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+// Longest path a work area or an object keeps (its file name field holds
+// 254 characters); a longer one is refused, never cut.
+constexpr int MaxWorkAreaPathLength = 254;
+
+// The data folder: key Data of [Directories] in the working settings file of
+// the program folder, else the program folder itself; read afresh each time,
+// without a trailing separator.
+QString WorkAreaDataFolder();
+// The data folder's auto-load folder as it exists on disk (any case).
+QString AutoloadFolder();
+// The per-chart work area of a chart id in the data folder ("H_<id>.wka").
+QString ChartWorkAreaPath(const QString& chartId);
+// Every per-chart work area of the data folder, in one listing: the path
+// by the lower-case file name ("h_<id>.wka").
+QHash<QString, QString> ChartWorkAreaFiles();
+// The lower-case file name of a chart id's per-chart work area.
+QString ChartWorkAreaKey(const QString& chartId);
+// The work-area file extension ("wka").
+QString WorkAreaExtension();
+
+// A subfolder of a folder as it exists on disk (any case), else as named.
+QString KindFolder(const QString& folder, const QString& subfolder);
+
+// Where the value of an object key of a work area is read from: under an
+// auto-load folder the value as stored; otherwise the work area's own kind
+// subfolder and the value's file name.
+QString WorkAreaObjectPath(const QString& workAreaPath, const QString& subfolder, const QString& value);
+
+// Two paths name one file: separators, "." parts and letter case do not count.
+QString PathKey(const QString& path);
+
+// "dir/nameR.ext" ("dir/nameR" without an extension).
+QString InsertFileNameR(const QString& path);
+
+// The file an object is saved to: the wanted path, or with one more R before
+// its extension while that path is taken. A path is taken when this save
+// already wrote it; without overwrite also when a file is there that is not
+// the object's own file (the object's own file ends the search, so saving
+// again reuses it). Empty when the path grows beyond MaxWorkAreaPathLength.
+QString ChooseObjectFile(const QString& wanted, const QString& ownFile, bool overwrite,
+                         const QSet<QString>& writtenKeys);
+
+// The name of an object's file: the name cleaned of the characters a file
+// name cannot hold; when nothing is left and the kind has a stand-in,
+// fallback followed by the index.
+QString ObjectFileBaseName(const QString& name, const QString& fallback, int index);
+
+// The first free "autoload<yyyymmddhhnnss>[_n].wka" of the auto-load folder.
+QString AutoloadCopyPath(const QString& autoloadFolder, const QDateTime& now);
