@@ -23,6 +23,7 @@
 #include "platform/Profile.h"
 #include "shell/Globals.h"
 #include "traffic/Target.h"
+#include "view/WorkAreaFiles.h"
 
 namespace {
 
@@ -408,9 +409,7 @@ bool GeoCanvas::LoadIcon(const QString& path)
 
 bool GeoCanvas::LoadNoticeFiles()
 {
-    const QString data = GetPrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Data"), AppDir(), 255,
-                                                 AppDir() + QStringLiteral("redov.ini"));
-    for (const FoundFile& found : FindFiles(NormalizeSeparators(data) + QStringLiteral("/*.not")))
+    for (const FoundFile& found : FindFiles(WorkAreaDataFolder() + QStringLiteral("/*.not")))
         if (!HasNoticeFile(found.path))
             LoadNotice(found.path);
     return true;

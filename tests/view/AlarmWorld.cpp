@@ -1,5 +1,7 @@
 #include "AlarmWorld.h"
 
+#include "ObjectListsReset.h"
+
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
 #include "shell/Globals.h"
@@ -27,12 +29,7 @@ void TakeOwnPositionAway()
 
 void Clear()
 {
-    ActiveWaypoint = nullptr;
-    PreviousWaypoint = nullptr;
-    ActiveRoute = nullptr;
-    TargetList.DeleteAll();
-    ZoneList.DeleteAll();
-    WaypointList.DeleteAll();
+    testsupport::EmptyObjectLists();
 }
 
 Scope::Scope() : settings_(Settings) {}

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "ObjectListsReset.h"
 #include "TestSupport.h"
 #include "objects/Anota.h"
 #include "objects/Estimatedposition.h"
@@ -27,19 +28,7 @@ QString SymbolsFile()
 
 void ResetObjects(const QString& shipSection)
 {
-    ActiveWaypoint = PreviousWaypoint = nullptr;
-    ActiveRoute = nullptr;
-    RouteList.DeleteAll();
-    WaypointList.DeleteAll();
-    TargetList.DeleteAll();
-    BearingMarkList.DeleteAll();
-    EstimatedPositionList.DeleteAll();
-    ZoneList.DeleteAll();
-    NoticeList.DeleteAll();
-    TrackList.DeleteAll();
-    IconList.DeleteAll();
-    TextList.DeleteAll();
-    SpareZoneList.DeleteAll();
+    testsupport::EmptyObjectLists();
     OwnVessel.SetPosition(-22.5, -43.0, 10);
     OwnVessel.SetCourse(0);
     OwnVessel.SetSpeed(0);

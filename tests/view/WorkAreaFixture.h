@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ObjectListsReset.h"
 #include "objects/Anota.h"
 #include "objects/Estimatedposition.h"
 #include "objects/Icone.h"
@@ -35,22 +36,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace workareatest {
 
-inline void EmptyObjectLists()
-{
-    TrackRecorder.Detach();
-    RouteList.DeleteAll();
-    WaypointList.DeleteAll();
-    TargetList.DeleteAll();
-    BearingMarkList.DeleteAll();
-    EstimatedPositionList.DeleteAll();
-    ZoneList.DeleteAll();
-    NoticeList.DeleteAll();
-    TrackList.DeleteAll();
-    IconList.DeleteAll();
-    TextList.DeleteAll();
-    ActiveWaypoint = PreviousWaypoint = nullptr;
-    ActiveRoute = nullptr;
-}
+using testsupport::EmptyObjectLists;
 
 // Every object of the lists as text: kind, name, position and points, in
 // list order (file names and work-area names left out).
