@@ -42,7 +42,7 @@ class TrackManager;
 class Vessel;
 class WayPoint;
 class Zone;
-struct GeoPoint;
+class GeoPoint;
 template <class T>
 class LinkedList;
 template <class T>

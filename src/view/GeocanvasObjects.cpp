@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int KindRoute = 5;
-constexpr int KindTrack = 16;
 
 double Degrees360(double angle)
 {
