@@ -2,10 +2,12 @@
 // own pixels, dragging, and which view the dialogs are handed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "KapCharts.h"
@@ -302,6 +304,64 @@ TEST(ChartWindow, LatestCanvasPassesToTheNewestRemainingWindow)
     LatestChartCanvas->SetForceRender();
     first.reset();
     EXPECT_EQ(LatestChartCanvas, nullptr);
+}
+
+// The wheel zooms at the pointer, Home and End at the centre; the chart point
+// zoomed at comes to the centre of the window: the view's own geometry
+// converts without the datum shift, which on this chart is some 40 pixels.
+TEST(ChartWindow, WheelAndKeysZoomAboutTheChartPointUnderThePointer)
+{
+    FakeScene scene;
+    ChartSpec spec = AreaChart(QStringLiteral("/c/dtm.kap"), -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+    spec.Datum = DatumUnknown;
+    spec.ShiftLat = 0.004;
+    spec.ShiftLon = -0.003;
+    scene.factory.Files[spec.Path] = spec;
+    TMDIChild window(nullptr, scene.services, spec.Path);
+    QWidget* area = window.ChartArea();
+    area->setFixedSize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GeoCanvas& view = *window.Canvas();
+    ASSERT_NE(view.CurrentChart(), nullptr);
+    ASSERT_TRUE(view.CenterOn(-22.9, -43.15));
+    const struct {
+        int wheel; // angle delta, or 0 for the key
+        int key;
+        int x, y;
+        double factor;
+    } cases[] = {
+        {120, 0, 150, 100, 0.9},
+        {-120, 0, 500, 400, 1.1},
+        {0, Qt::Key_Home, 320, 240, 1.1},
+        {0, Qt::Key_End, 320, 240, 0.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wheel != 0 ? "wheel" : "key");
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(view.ScreenToGeo(c.x, c.y, lat, lon, view.ClientRect()));
+        const double before = view.Resampling();
+        if (c.wheel != 0) {
+            QWheelEvent event(QPointF(c.x, c.y), area->mapToGlobal(QPointF(c.x, c.y)), QPoint(), QPoint(0, c.wheel),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &event);
+        } else {
+            QTest::keyClick(area, Qt::Key(c.key));
+        }
+        EXPECT_NEAR(view.Resampling(), before * c.factor, 1e-9);
+        ViewPoint p;
+        ASSERT_TRUE(view.GeoToScreen(lat, lon, p, view.ClientRect()));
+        EXPECT_NEAR(p.X, 320, 1.0);
+        EXPECT_NEAR(p.Y, 240, 1.0);
+    }
+    // with the pointer outside the chart area the readouts stay
+    window.StatusText(QStringLiteral("antes"));
+    for (const QPoint& outside : {QPoint(-1, 10), QPoint(640, 10), QPoint(10, 480)}) {
+        window.ShowReadouts(outside.x(), outside.y());
+        EXPECT_EQ(window.StatusCopy, QStringLiteral("antes"));
+    }
+    window.ShowReadouts(10, 10);
+    EXPECT_NE(window.StatusCopy, QStringLiteral("antes"));
 }
 
 } // namespace
