@@ -9,7 +9,11 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <vector>
+
+#include "charts/Kapformat.h"
+#include "geo/Bufferedfile.h"
 
 #include "TestSupport.h"
 
@@ -80,6 +84,27 @@ inline QString ListedKapChartPath(const QString& name)
         if (chart.name == name)
             return chart.path;
     return QString();
+}
+
+// A reference point of a KAP header: pixel and position.
+struct KapRef {
+    double x, y, lat, lon;
+};
+
+// The REF records of a chart's header; empty when it cannot be read.
+inline std::vector<KapRef> KapRefPoints(const QString& path)
+{
+    std::vector<KapRef> refs;
+    BufferedFile f(512);
+    if (!f.Open(path.toLocal8Bit().constData(), true))
+        return refs;
+    char rec[1024];
+    while (f.ReadHeaderLine(rec, sizeof rec) != 0) {
+        double v[5];
+        if (std::strncmp(rec, "REF/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5)
+            refs.push_back({v[1], v[2], v[3], v[4]});
+    }
+    return refs;
 }
 
 } // namespace testsupport

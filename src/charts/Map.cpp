@@ -200,14 +200,19 @@ const char* Map::GetProjectionName() const
     }
 }
 
-const char* Map::GetDatumName() const
+const char* DatumName(int datum)
 {
-    switch (Datum) {
+    switch (datum) {
     case DatumCorregoAlegre: return "Corrego Alegre";
     case DatumNad83: return "NAD-83";
     case DatumWgs84: return "WGS-84";
     default: return "N/A";
     }
+}
+
+const char* Map::GetDatumName() const
+{
+    return DatumName(Datum);
 }
 
 const char* Map::GetKindName() const

@@ -65,6 +65,9 @@ ReferencePoint ReferencePointAt(double x, double y, double latitude, double long
 // Progress callback of long chart operations: (user data, event id, data).
 using MapProgressCallback = int (*)(void* userData, int eventId, void* data);
 
+// The name of a datum code ("N/A" for one not known).
+const char* DatumName(int datum);
+
 class Map {
 public:
     Map();

@@ -45,25 +45,6 @@ private:
     QString path_;
 };
 
-struct RefPoint {
-    double x, y, lat, lon;
-};
-
-std::vector<RefPoint> RefPoints(const QString& path)
-{
-    std::vector<RefPoint> refs;
-    BufferedFile f(512);
-    if (!f.Open(path.toUtf8().constData(), true))
-        return refs;
-    char rec[1024];
-    while (f.ReadHeaderLine(rec, sizeof rec) != 0) {
-        double v[5];
-        if (std::strncmp(rec, "REF/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5)
-            refs.push_back({v[1], v[2], v[3], v[4]});
-    }
-    return refs;
-}
-
 } // namespace
 
 TEST(Atlas, BuildFindsRealAndGeneratedChartsOnce)
@@ -128,11 +109,11 @@ TEST(Atlas, BuildFindsRealAndGeneratedChartsOnce)
         }
         EXPECT_EQ(m->Outline.Count(), n);
         // the nominal resolution of the publisher's REF box
-        const std::vector<RefPoint> refs = RefPoints(c.path);
+        const std::vector<testsupport::KapRef> refs = testsupport::KapRefPoints(c.path);
         ASSERT_FALSE(refs.empty());
         double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
         double la0 = 1e300, la1 = -1e300, lo0 = 1e300, lo1 = -1e300;
-        for (const RefPoint& r : refs) {
+        for (const testsupport::KapRef& r : refs) {
             x0 = std::min(x0, r.x), x1 = std::max(x1, r.x), y0 = std::min(y0, r.y), y1 = std::max(y1, r.y);
             la0 = std::min(la0, r.lat), la1 = std::max(la1, r.lat);
             lo0 = std::min(lo0, r.lon), lo1 = std::max(lo1, r.lon);
@@ -254,7 +235,7 @@ TEST(Atlas, BestChartAtRealChartsReferencePoints)
         cy /= outline.size();
         const int self = atlas.FindChart(c.name.toUtf8().constData());
         int tested = 0;
-        for (const RefPoint& r : RefPoints(c.path)) {
+        for (const testsupport::KapRef& r : testsupport::KapRefPoints(c.path)) {
             // step toward the outline's middle until 10 pixels around are inside
             const double dx = cx - r.x, dy = cy - r.y, d = std::hypot(dx, dy);
             bool found = false;

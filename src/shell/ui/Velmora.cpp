@@ -1,7 +1,8 @@
 // VELMORA's entry point. The main window is not built yet: the program only
-// prepares its folder and log, says so, and ends; with "--render-chart <chart>
-// <folder>" it renders the chart through the chart view at three zooms into
-// PNG files in the folder and prints their paths.
+// prepares its folder and log, says so, and ends; with "--chart <file>" it
+// shows one chart window on the chart (or work area) until it is closed; with
+// "--render-chart <chart> <folder>" it renders the chart through the chart
+// view at three zooms into PNG files in the folder and prints their paths.
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "shell/Log.h"
@@ -9,8 +10,11 @@
 #include "shell/ui/WidgetMessages.h"
 #include "config/SettingsTable.h"
 #include "shell/Globals.h"
+#include "traffic/Vessel.h"
 #include "view/ChartSnapshots.h"
 #include "view/MapViewChart.h"
+#include "view/TileCache.h"
+#include "view/ui/ChildWin.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,7 +40,23 @@ int main(int argc, char** argv)
     int exitCode = 0;
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype render = arguments.indexOf(QStringLiteral("--render-chart"));
-    if (render >= 0 && render + 2 < arguments.size()) {
+    const qsizetype chart = arguments.indexOf(QStringLiteral("--chart"));
+    if (chart >= 0 && chart + 1 < arguments.size()) {
+        FillSettingsDefaults(Settings);
+        MapChartFactory charts;
+        TileCache tiles;
+        ViewServices services;
+        services.Charts = &charts;
+        services.Tiles = &tiles;
+        services.Vessel = &OwnVessel;
+        TMDIChild window(nullptr, services, arguments.at(chart + 1));
+        window.resize(1024, 768);
+        window.show();
+        // centred for the size it is shown at, not the size it was made at
+        window.Canvas()->CenterOnChart();
+        window.Repaint();
+        exitCode = app.exec();
+    } else if (render >= 0 && render + 2 < arguments.size()) {
         // the settings record is zero until its loaders run: start from its defaults
         FillSettingsDefaults(Settings);
         MapChartFactory charts;

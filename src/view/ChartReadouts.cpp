@@ -1,0 +1,144 @@
+#include "view/ChartReadouts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "charts/Map.h"
+#include "platform/Numbers.h"
+#include "shell/Globals.h"
+#include "view/Geocanvas.h"
+
+namespace {
+
+// Readout lines, captions and hints keep to the status line's buffer.
+constexpr int ReadoutLimit = 255;
+
+QString Cut(QString text)
+{
+    if (text.size() > ReadoutLimit)
+        text.truncate(ReadoutLimit);
+    return text;
+}
+
+} // namespace
+
+QString ReadoutDistanceText(double nm, bool leadingBlank)
+{
+    const int decimals = std::clamp(int(Settings.DistancesDecPlaces), 0, 17);
+    QString text = leadingBlank ? QStringLiteral(" ") : QString();
+    text += FormatDecimalText(nm * Settings.DistanceFactor, decimals);
+    text += QLatin1Char(' ');
+    text += Settings.DistanceUnitLabel.toQString();
+    return text;
+}
+
+int ShownBearing(const GeoPoint& from, const GeoPoint& to)
+{
+    const double shown = from.RhumbBearing(to) + Settings.MagneticDeclination + 360.0;
+    if (!std::isfinite(shown))
+        return 0;
+    const int whole = int(shown);
+    return ((whole % 360) + 360) % 360;
+}
+
+QString ReadoutBearingText(int bearing)
+{
+    return QStringLiteral(" %1\u00B0 %2 ").arg(bearing, 3, 10, QLatin1Char('0')).arg(Settings.CourseRefLabel.toQString());
+}
+
+QString ReadoutDatumText(const ViewChart* chart)
+{
+    if (!chart)
+        return QStringLiteral("?");
+    const int datum = chart->GetDatum();
+    if (datum != 0)
+        return QString::fromUtf8(DatumName(datum));
+    double dlat = 0, dlon = 0;
+    chart->GetDatumShift(dlat, dlon);
+    // the chart keeps its shift in degrees; the readout gives seconds of arc
+    dlat *= 3600.0;
+    dlon *= 3600.0;
+    return FormatDecimalText(dlat, 3) + QStringLiteral("'' ") + FormatDecimalText(dlon, 3) + QStringLiteral("''");
+}
+
+QString PositionLineText(double chartLatitude, double chartLongitude, const QString& datum,
+                         const QString& bearing, const QString& range)
+{
+    const int decimals = CoordinateDecimals(Settings);
+    return QStringLiteral(" %1  %2  [%3]   %4 %5")
+        .arg(Latitude(chartLatitude).Format(decimals), Longitude(chartLongitude).Format(decimals), datum,
+             bearing, range);
+}
+
+QString UtmLineText(double wgsLatitude, double wgsLongitude)
+{
+    double northing = 0, easting = 0;
+    QString zone;
+    GeoPoint(wgsLatitude, wgsLongitude).ToUtm(northing, easting, zone);
+    return QStringLiteral("%1  N=%2  E=%3  WGS-84")
+        .arg(zone, FormatDecimalText(northing, 1), FormatDecimalText(easting, 1));
+}
+
+QString CaptionText(bool canZoomNative, const QString& halfHeight, const QString& chartId, const QString& title)
+{
+    const QString format = canZoomNative ? QStringLiteral("%1   (zoom) %2 - %3 ") : QStringLiteral("%1   %2 - %3 ");
+    return Cut(format.arg(halfHeight, chartId, title));
+}
+
+QString WithDecimalSeparator(QString text, QChar separator)
+{
+    return text.replace(QLatin1Char('.'), separator);
+}
+
+PointerReadouts ReadoutsAt(const GeoCanvas& view, double x, double y, const ReadoutOptions& options)
+{
+    PointerReadouts out;
+    const ViewRect& client = view.ClientRect();
+    double lat = 0, lon = 0;
+    if (!view.ScreenToGeo(x, y, lat, lon, client, DatumShift::On))
+        return out;
+    out.Converted = true;
+    out.Latitude = lat;
+    out.Longitude = lon;
+    const GeoPoint pointer(lat, lon);
+
+    GeoPoint reference;
+    if (view.NamedPosition(options.RangeRefTag, reference)) {
+        out.RangeText = ReadoutDistanceText(reference.RhumbDistance(pointer));
+        out.BearingText = ReadoutBearingText(ShownBearing(reference, pointer));
+    }
+
+    if (options.XYDisplayOn) {
+        double eastWest = 0, northSouth = 0;
+        char quadrant = '1';
+        options.XYReferencePoint.QuadrantOffset(pointer, eastWest, northSouth, quadrant);
+        // minutes of arc to nautical miles: one minute of latitude is a mile
+        const QString line = QStringLiteral("X: %1  Y: %2  Q%3")
+                                 .arg(ReadoutDistanceText(std::fabs(eastWest), false),
+                                      ReadoutDistanceText(std::fabs(northSouth), false), QChar::fromLatin1(quadrant));
+        out.XYLine = Cut(WithDecimalSeparator(line, options.DecimalSeparator));
+    }
+
+    ChartInfo info;
+    if (!view.ChartInfoAt(x, y, info, DatumShift::Off))
+        return out;
+    out.ChartFound = true;
+    double halfHeight = 0;
+    const QString halfText = view.ViewHalfHeightDistance(halfHeight) ? ReadoutDistanceText(halfHeight) : QString();
+    out.Caption = CaptionText(view.CanZoomNative(), halfText, info.ChartId, info.Title);
+    out.EditionText = Cut(info.EditionDate);
+
+    QString line;
+    if (options.CursorInUtm) {
+        // the label says WGS-84: the position converted is the WGS-84 one
+        line = UtmLineText(lat, lon);
+    } else {
+        double chartLat = lat, chartLon = lon;
+        view.ApplyChartDatumShift(ShiftDirection::ToChart, chartLat, chartLon);
+        line = PositionLineText(chartLat, chartLon, ReadoutDatumText(view.ChartAt(lat, lon)), out.BearingText,
+                                out.RangeText);
+    }
+    // the separator applies to the position line whether or not the X/Y line shows
+    out.PositionLine = Cut(WithDecimalSeparator(line, options.DecimalSeparator));
+    return out;
+}

@@ -1,0 +1,367 @@
+// The chart window: its readout texts, the back buffer that shows the chart's
+// own pixels, dragging, and which view the dialogs are handed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "KapCharts.h"
+#include "ObjectListsReset.h"
+#include "ViewFakes.h"
+#include "config/SettingsTable.h"
+#include "platform/Numbers.h"
+#include "shell/Globals.h"
+#include "view/ChartReadouts.h"
+#include "view/MapViewChart.h"
+#include "view/TileCache.h"
+#include "view/ui/ChildWin.h"
+
+using namespace viewfakes;
+
+namespace {
+
+// ---- the texts
+
+TEST(ChartWindowReadouts, DistanceAndBearingTextsFollowTheDisplaySettings)
+{
+    FillSettingsDefaults(Settings);
+    const struct {
+        double factor;
+        int decimals;
+        const char* label;
+        double nm;
+        bool blank;
+        const char* text;
+    } cases[] = {
+        {1, 2, "M", 1.255, true, " 1.25 M"}, // printf's rounding of the binary value
+        {1, 0, "M", 0.4, false, "0 M"},
+        {1.852, 1, "km", 10, true, " 18.5 km"},
+        {1852, 0, "m", 0.01, false, "19 m"},
+    };
+    for (const auto& c : cases) {
+        Settings.DistanceFactor = c.factor;
+        Settings.DistancesDecPlaces = c.decimals;
+        Settings.DistanceUnitLabel = c.label;
+        EXPECT_EQ(ReadoutDistanceText(c.nm, c.blank), QString::fromUtf8(c.text)) << c.text;
+    }
+    Settings.CourseRefLabel = "M";
+    const GeoPoint from(-23, -43);
+    const struct {
+        double lat, lon, declination;
+        int shown;
+    } bearings[] = {
+        {-22, -43, 0, 0},     // due north
+        {-22, -42, 0, 42},    // 42.7 on the rhumb line: truncated
+        {-22, -43, 21.5, 21}, // declination added, truncated
+        {-22, -43, -0.5, 359},
+        {-24, -43, 200, 20},  // wraps past 360
+    };
+    for (const auto& b : bearings) {
+        Settings.MagneticDeclination = b.declination;
+        EXPECT_EQ(ShownBearing(from, GeoPoint(b.lat, b.lon)), b.shown) << b.lat << " " << b.lon;
+    }
+    EXPECT_EQ(ReadoutBearingText(7), QString::fromUtf8(" 007° M "));
+    EXPECT_EQ(WithDecimalSeparator(QStringLiteral(" 1.25 M  2.5"), QLatin1Char(',')), QStringLiteral(" 1,25 M  2,5"));
+    FillSettingsDefaults(Settings);
+}
+
+// On a chart of a datum shift the position line gives the chart's datum and
+// its shift in seconds, while the UTM line, labelled WGS-84, converts the
+// WGS-84 position; every '.' takes the separator.
+TEST(ChartWindowReadouts, UtmLineConvertsTheWgs84PositionOnAShiftedChart)
+{
+    FakeScene scene;
+    ChartSpec spec = AreaChart(QStringLiteral("/c/dtm.kap"), -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+    spec.Datum = DatumUnknown;
+    spec.ShiftLat = 1.6 / 3600;
+    spec.ShiftLon = -0.6 / 3600;
+    scene.factory.Files[spec.Path] = spec;
+    auto view = scene.MakeView(640, 480);
+    ASSERT_TRUE(view->OpenChart(spec.Path, false));
+    view->UpdateScrollLimits(view->ClientRect());
+    ASSERT_TRUE(view->CenterOn(-22.9, -43.15));
+    Settings.CoordinateFormat = 0;
+    Settings.CoordinatesDecPlaces = 3;
+    double wgsLat = 0, wgsLon = 0, chartLat = 0, chartLon = 0;
+    ASSERT_TRUE(view->ScreenToGeo(100, 120, wgsLat, wgsLon, view->ClientRect(), DatumShift::On));
+    ASSERT_TRUE(view->ScreenToGeo(100, 120, chartLat, chartLon, view->ClientRect(), DatumShift::Off));
+
+    ReadoutOptions options;
+    options.CursorInUtm = true;
+    options.DecimalSeparator = QLatin1Char(',');
+    PointerReadouts r = ReadoutsAt(*view, 100, 120, options);
+    ASSERT_TRUE(r.Converted);
+    ASSERT_TRUE(r.ChartFound);
+    EXPECT_DOUBLE_EQ(r.Latitude, wgsLat);
+    EXPECT_DOUBLE_EQ(r.Longitude, wgsLon);
+    const QString wgsLine = WithDecimalSeparator(UtmLineText(wgsLat, wgsLon), QLatin1Char(','));
+    EXPECT_EQ(r.PositionLine, wgsLine);
+    EXPECT_NE(r.PositionLine, WithDecimalSeparator(UtmLineText(chartLat, chartLon), QLatin1Char(',')));
+    EXPECT_TRUE(r.PositionLine.endsWith(QStringLiteral("WGS-84")));
+    EXPECT_FALSE(r.PositionLine.contains(QLatin1Char('.')));
+    double northing = 0, easting = 0;
+    QString zone;
+    GeoPoint(wgsLat, wgsLon).ToUtm(northing, easting, zone);
+    EXPECT_TRUE(r.PositionLine.contains(FormatDecimalText(northing, 1).replace('.', ',')));
+
+    options.CursorInUtm = false;
+    r = ReadoutsAt(*view, 100, 120, options);
+    // the position line reads the chart's own datum
+    EXPECT_TRUE(r.PositionLine.startsWith(QStringLiteral(" ") + Latitude(chartLat).Format(3).replace('.', ',')))
+        << r.PositionLine.toStdString();
+    EXPECT_TRUE(r.PositionLine.contains(QStringLiteral("[1,600'' -0,600'']"))) << r.PositionLine.toStdString();
+    EXPECT_TRUE(r.Caption.contains(QStringLiteral("dtm"))) << r.Caption.toStdString();
+}
+
+// ---- the window
+
+// Degrees of a display text "23°30.000' S" (coordinate format 0).
+bool ParseDegrees(const QString& degrees, const QString& minutes, const QString& hemisphere, double& value)
+{
+    bool ok1 = false, ok2 = false;
+    value = degrees.toInt(&ok1) + QString(minutes).replace(',', '.').toDouble(&ok2) / 60.0;
+    if (hemisphere == QLatin1String("S") || hemisphere == QLatin1String("W"))
+        value = -value;
+    return ok1 && ok2;
+}
+
+bool ParsePositionLine(const QString& line, double& lat, double& lon)
+{
+    static const QRegularExpression form(
+        QString::fromUtf8(R"(^ (\d+)°(\d+[.,]\d+)' ([NS])  (\d+)°(\d+[.,]\d+)' ([EW])  \[)"));
+    const QRegularExpressionMatch m = form.match(line);
+    return m.hasMatch() && ParseDegrees(m.captured(1), m.captured(2), m.captured(3), lat)
+           && ParseDegrees(m.captured(4), m.captured(5), m.captured(6), lon);
+}
+
+// A chart window over real charts, the chart alone: no grid, scale bar,
+// quilt or objects.
+struct RealWindow {
+    RealWindow()
+    {
+        FillSettingsDefaults(Settings);
+        Settings.ChartQuilt = false;
+        Settings.GridVisible = false;
+        Settings.PaintScale = false;
+        Settings.CoordinateFormat = 0;
+        Settings.CoordinatesDecPlaces = 3;
+        testsupport::EmptyObjectLists();
+        services.Charts = &factory;
+        services.Tiles = &tiles;
+    }
+    ~RealWindow() { FillSettingsDefaults(Settings); }
+    RealWindow(const RealWindow&) = delete;
+    RealWindow& operator=(const RealWindow&) = delete;
+
+    std::unique_ptr<TMDIChild> Open(const QString& path, int width, int height)
+    {
+        auto window = std::make_unique<TMDIChild>(nullptr, services, path);
+        window->ChartArea()->setFixedSize(width, height);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->Canvas()->ClientRect(), (ViewRect{0, 0, width, height}));
+        window->Canvas()->CenterOnChart();
+        window->Repaint();
+        return window;
+    }
+
+    MapChartFactory factory;
+    TileCache tiles;
+    ViewServices services;
+};
+
+TEST(ChartWindowRealCharts, PositionLineReadsEachReferenceWithinTheChartsOwnError)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const auto charts = testsupport::ListedKapCharts();
+    ASSERT_FALSE(charts.empty());
+    RealWindow fixture;
+    // half a shown unit: three decimals of the minutes
+    const double halfUnit = 0.0005 / 60.0;
+    for (const auto& chart : charts) {
+        SCOPED_TRACE(chart.name.toStdString());
+        const std::vector<testsupport::KapRef> refs = testsupport::KapRefPoints(chart.path);
+        ASSERT_FALSE(refs.empty());
+        auto window = fixture.Open(chart.path, 400, 300);
+        GeoCanvas& view = *window->Canvas();
+        ASSERT_NE(view.CurrentChart(), nullptr);
+        const ViewChart& map = *view.CurrentChart();
+        int read = 0;
+        for (const testsupport::KapRef& ref : refs) {
+            double pixelLat = 0, pixelLon = 0;
+            ASSERT_TRUE(map.PixelToGeo(ref.x, ref.y, pixelLat, pixelLon));
+            ASSERT_TRUE(view.CenterOn(pixelLat, pixelLon));
+            const double r = view.Resampling();
+            ViewPoint p{ref.x / r, ref.y / r};
+            view.ChartPixelToScreen(p, view.ClientRect());
+            const int sx = int(std::floor(p.X + 0.5)), sy = int(std::floor(p.Y + 0.5));
+            if (sx < 0 || sy < 0 || sx >= 400 || sy >= 300)
+                continue; // a corner the scroll limits keep out of the window
+            // a move to where the pointer already is would not be told
+            QTest::mouseMove(window->ChartArea(), QPoint(sx == 0 ? 1 : 0, 0));
+            QTest::mouseMove(window->ChartArea(), QPoint(sx, sy));
+            QCoreApplication::processEvents();
+            double lat = 0, lon = 0;
+            ASSERT_TRUE(ParsePositionLine(window->StatusCopy, lat, lon)) << window->StatusCopy.toStdString();
+            EXPECT_EQ(window->StatusBar1->currentMessage(), window->StatusCopy);
+            // the chart's own error at the REF, and where the whole screen pixel lies
+            ViewPoint under{double(sx), double(sy)};
+            view.ScreenToChartPixel(under, view.ClientRect());
+            double underLat = 0, underLon = 0;
+            ASSERT_TRUE(map.PixelToGeo(under.X * r, under.Y * r, underLat, underLon));
+            const double latTolerance =
+                std::fabs(pixelLat - ref.lat) + std::fabs(underLat - pixelLat) + 1e-5 + halfUnit;
+            const double lonTolerance =
+                std::fabs(pixelLon - ref.lon) + std::fabs(underLon - pixelLon) + 1e-5 + halfUnit;
+            EXPECT_NEAR(lat, ref.lat, latTolerance) << ref.x << "," << ref.y;
+            EXPECT_NEAR(lon, ref.lon, lonTolerance) << ref.x << "," << ref.y;
+            ++read;
+        }
+        EXPECT_GT(read, 0);
+        std::printf("%s: %d of %zu references read at the pointer\n", chart.name.toUtf8().constData(), read,
+                    refs.size());
+    }
+}
+
+// The chart at resampling 1 is the reference decode's pixels exactly; a drag
+// shows the same picture moved by the pointer's offset over white, and the
+// release scrolls the chart by exactly that offset.
+TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactly)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const QString name = QStringLiteral("11361_3");
+    const QString path = testsupport::ListedKapChartPath(name);
+    if (path.isEmpty())
+        GTEST_SKIP() << "11361_3 is not in the data set";
+    const QImage reference =
+        QImage(QDir(QFileInfo(path).dir().filePath(QStringLiteral("reference"))).filePath(name + QStringLiteral(".rgb.png")))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull());
+    RealWindow fixture;
+    const int width = 400, height = 300;
+    auto window = fixture.Open(path, width, height);
+    GeoCanvas& view = *window->Canvas();
+    ASSERT_EQ(view.Resampling(), 1.0);
+
+    auto crop = [&] {
+        ViewPoint origin{0, 0};
+        view.ScreenToChartPixel(origin, view.ClientRect());
+        EXPECT_EQ(origin.X, std::floor(origin.X));
+        EXPECT_EQ(origin.Y, std::floor(origin.Y));
+        return reference.copy(int(origin.X), int(origin.Y), width, height);
+    };
+    const QImage before = TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(before.size(), QSize(width, height));
+    EXPECT_TRUE(before == crop());
+
+    const int dx = 37, dy = -23;
+    QWidget* area = window->ChartArea();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseMove(area, QPoint(200, 150));
+    QTest::mouseMove(area, QPoint(200 + dx, 150 + dy));
+    QCoreApplication::processEvents();
+    const QImage dragged = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(dragged.size(), QSize(width, height));
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int fx = x - dx, fy = y - dy;
+            const QRgb expected = fx >= 0 && fy >= 0 && fx < width && fy < height ? before.pixel(fx, fy) : qRgb(255, 255, 255);
+            wrong += dragged.pixel(x, y) != expected ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    // the buffer itself is not redrawn while the chart is dragged
+    EXPECT_TRUE(TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32) == before);
+
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(200 + dx, 150 + dy));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Mode, 0);
+    const QImage after = TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(after == crop());
+    EXPECT_TRUE(after.copy(std::max(dx, 0), std::max(dy, 0), width - std::abs(dx), height - std::abs(dy))
+                == before.copy(std::max(-dx, 0), std::max(-dy, 0), width - std::abs(dx), height - std::abs(dy)));
+}
+
+// The dialogs' view is always a living window's: the newest one still open.
+TEST(ChartWindow, LatestCanvasPassesToTheNewestRemainingWindow)
+{
+    FakeScene scene;
+    auto first = std::make_unique<TMDIChild>(nullptr, scene.services, QString());
+    EXPECT_EQ(LatestChartCanvas, first->Canvas());
+    auto second = std::make_unique<TMDIChild>(nullptr, scene.services, QString());
+    auto third = std::make_unique<TMDIChild>(nullptr, scene.services, QString());
+    EXPECT_EQ(LatestChartCanvas, third->Canvas());
+    second.reset(); // not the newest: nothing changes
+    EXPECT_EQ(LatestChartCanvas, third->Canvas());
+    third.reset();
+    EXPECT_EQ(LatestChartCanvas, first->Canvas());
+    // a dialog acting through it now reaches a living view
+    LatestChartCanvas->SetForceRender();
+    first.reset();
+    EXPECT_EQ(LatestChartCanvas, nullptr);
+}
+
+// The wheel zooms at the pointer, Home and End at the centre; the chart point
+// zoomed at comes to the centre of the window: the view's own geometry
+// converts without the datum shift, which on this chart is some 40 pixels.
+TEST(ChartWindow, WheelAndKeysZoomAboutTheChartPointUnderThePointer)
+{
+    FakeScene scene;
+    ChartSpec spec = AreaChart(QStringLiteral("/c/dtm.kap"), -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+    spec.Datum = DatumUnknown;
+    spec.ShiftLat = 0.004;
+    spec.ShiftLon = -0.003;
+    scene.factory.Files[spec.Path] = spec;
+    TMDIChild window(nullptr, scene.services, spec.Path);
+    QWidget* area = window.ChartArea();
+    area->setFixedSize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GeoCanvas& view = *window.Canvas();
+    ASSERT_NE(view.CurrentChart(), nullptr);
+    ASSERT_TRUE(view.CenterOn(-22.9, -43.15));
+    const struct {
+        int wheel; // angle delta, or 0 for the key
+        int key;
+        int x, y;
+        double factor;
+    } cases[] = {
+        {120, 0, 150, 100, 0.9},
+        {-120, 0, 500, 400, 1.1},
+        {0, Qt::Key_Home, 320, 240, 1.1},
+        {0, Qt::Key_End, 320, 240, 0.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wheel != 0 ? "wheel" : "key");
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(view.ScreenToGeo(c.x, c.y, lat, lon, view.ClientRect()));
+        const double before = view.Resampling();
+        if (c.wheel != 0) {
+            QWheelEvent event(QPointF(c.x, c.y), area->mapToGlobal(QPointF(c.x, c.y)), QPoint(), QPoint(0, c.wheel),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &event);
+        } else {
+            QTest::keyClick(area, Qt::Key(c.key));
+        }
+        EXPECT_NEAR(view.Resampling(), before * c.factor, 1e-9);
+        ViewPoint p;
+        ASSERT_TRUE(view.GeoToScreen(lat, lon, p, view.ClientRect()));
+        EXPECT_NEAR(p.X, 320, 1.0);
+        EXPECT_NEAR(p.Y, 240, 1.0);
+    }
+    // with the pointer outside the chart area the readouts stay
+    window.StatusText(QStringLiteral("antes"));
+    for (const QPoint& outside : {QPoint(-1, 10), QPoint(640, 10), QPoint(10, 480)}) {
+        window.ShowReadouts(outside.x(), outside.y());
+        EXPECT_EQ(window.StatusCopy, QStringLiteral("antes"));
+    }
+    window.ShowReadouts(10, 10);
+    EXPECT_NE(window.StatusCopy, QStringLiteral("antes"));
+}
+
+} // namespace
