@@ -47,12 +47,22 @@ Cursor SectorCursor(double angle) {
 
 Cursor DirectionCursor(int x, int y, const ViewRect& client) { return SectorCursor(PointerAngle(x, y, client)); }
 
+bool ConfinedPointer(int& x, int& y, const ViewRect& client) {
+    const int cx = std::clamp(x, client.Left, std::max(client.Left, client.Right - 1));
+    const int cy = std::clamp(y, client.Top, std::max(client.Top, client.Bottom - 1));
+    const bool moved = cx != x || cy != y;
+    x = cx;
+    y = cy;
+    return moved;
+}
+
 // ---- mode machine
 
 void ChartWindowLogic::LeaveMode() {
     CurrentMode = ModeIdle;
     Port.SetCursor(Cursor::Default);
     Port.SetArmed(false);
+    Confined = false;
     GrabbedObject = nullptr;
 }
 
@@ -77,6 +87,7 @@ void ChartWindowLogic::StartClickAction(int code) {
     CurrentMode = code == ClickZoomWindow ? ModeZoomWindowArmed : ModeClickAction;
     Port.SetCursor(Cursor::Cross);
     Port.SetArmed(true);
+    Confined = true;
     Port.Repaint();
 }
 
@@ -85,6 +96,7 @@ void ChartWindowLogic::StartDrawing(int mode) {
     Port.SetCursor(Cursor::Cross);
     Port.Repaint();
     Port.SetArmed(true);
+    Confined = true;
 }
 
 void ChartWindowLogic::StartRouteDrawing() {

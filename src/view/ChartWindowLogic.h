@@ -122,6 +122,10 @@ Cursor SectorCursor(double degrees);
 // The cursor of the pointer's sector around the client centre.
 Cursor DirectionCursor(int x, int y, const ViewRect& client);
 
+// Where the pointer is put back when it leaves the client area while a
+// mode confines it: the nearest pixel inside. False when it is inside.
+bool ConfinedPointer(int& x, int& y, const ViewRect& client);
+
 // The mode machine of one chart window.
 class ChartWindowLogic {
 public:
@@ -154,6 +158,9 @@ public:
     void ZoomLimitReached();
 
     int GetMode() const { return CurrentMode; }
+    // Whether the pointer is kept inside the window (a drawing or an armed
+    // click action); the window stops putting it back once this is false.
+    bool PointerConfined() const { return Confined; }
     int GetClickAction() const { return ClickAction; }
     int ClickX = -1;
     int ClickY = -1;
@@ -182,6 +189,7 @@ private:
     GeoObject* GrabbedObject = nullptr;
     int GrabbedPoint = -1;
     QString Typed;
+    bool Confined = false;
 };
 
 // ---- the popup menu

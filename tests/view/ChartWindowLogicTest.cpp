@@ -680,3 +680,41 @@ TEST(ChartWindowRules, RouteInsertIndexBesideTheFirstNearest) {
     for (const Case& c : cases)
         EXPECT_EQ(RouteInsertIndex(c.Distances, c.Before), c.Index);
 }
+
+TEST(ChartWindowModes, PointerConfinedWhileADrawingOrClickActionIsArmed) {
+    struct Case {
+        void (*Command)(ChartWindowLogic&);
+        bool Confined;
+    };
+    const Case cases[] = {
+        {[](ChartWindowLogic& l) { l.StartClickAction(2); }, true},
+        {[](ChartWindowLogic& l) { l.StartClickAction(ClickZoomWindow); }, true},
+        {[](ChartWindowLogic& l) { l.StartRouteDrawing(); }, true},
+        {[](ChartWindowLogic& l) { l.StartZoneDrawing(); }, true},
+        {[](ChartWindowLogic& l) { l.StartCircle(); }, true},
+        {[](ChartWindowLogic& l) { l.ZoomFit1Click(); }, false},
+        {[](ChartWindowLogic& l) { l.Arrasta1Click(); }, false},
+    };
+    for (const Case& c : cases) {
+        RecordingPort port;
+        ChartWindowLogic logic(port);
+        c.Command(logic);
+        EXPECT_EQ(logic.PointerConfined(), c.Confined);
+        logic.Key(Qt::Key_Escape, {});
+        EXPECT_FALSE(logic.PointerConfined());
+    }
+    const ViewRect client{0, 0, 200, 100};
+    struct Point {
+        int X, Y, PutX, PutY;
+        bool Moved;
+    };
+    const Point points[] = {{10, 10, 10, 10, false}, {199, 99, 199, 99, false}, {200, 50, 199, 50, true},
+                            {-5, -1, 0, 0, true},    {300, 400, 199, 99, true}};
+    for (const Point& p : points) {
+        int x = p.X;
+        int y = p.Y;
+        EXPECT_EQ(ConfinedPointer(x, y, client), p.Moved);
+        EXPECT_EQ(x, p.PutX);
+        EXPECT_EQ(y, p.PutY);
+    }
+}
