@@ -27,6 +27,7 @@ bool DENCMap::Load(const char* path)
 bool DENCMap::LoadFromCellEntry(const S57CellEntry& entry)
 {
     CellEntry = &entry;
+    Path = entry.Path.c_str();
     Bounds[0] = entry.South;
     Bounds[1] = entry.West;
     Bounds[2] = entry.North;

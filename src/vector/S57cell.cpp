@@ -66,6 +66,17 @@ std::string String(const OGRFeature& f, int index)
     return index < 0 || !f.IsFieldSetAndNotNull(index) ? std::string() : f.GetFieldAsString(index);
 }
 
+// The reader's own record fields, which are no attributes of the object.
+bool RecordField(std::string_view name)
+{
+    static constexpr std::string_view record[] = {"RCID", "PRIM", "GRUP", "OBJL", "RVER", "AGEN",
+                                                  "FIDN", "FIDS", "LNAM", "LNAM_REFS", "FFPT_RIND"};
+    for (std::string_view r : record)
+        if (name == r)
+            return true;
+    return false;
+}
+
 void ReadHeader(OGRFeature& f, S57CellHeader& h)
 {
     const OGRFeatureDefn* d = f.GetDefnRef();
@@ -129,6 +140,14 @@ bool ReadFeatures(GDALDataset& data, S57Cell& cell, std::string& error)
             feature.Catcov = Integer(*f, catcov);
             feature.Scamin = Integer(*f, scamin);
             feature.Objnam = String(*f, objnam);
+            for (int i = 0; i < d->GetFieldCount(); ++i) {
+                const char* field = d->GetFieldDefn(i)->GetNameRef();
+                if (!RecordField(field) && f->IsFieldSetAndNotNull(i)) {
+                    feature.Attributes.emplace_back(field, f->GetFieldAsString(i));
+                    cell.Bytes += feature.Attributes.back().first.size()
+                                  + feature.Attributes.back().second.size() + 64;
+                }
+            }
             feature.Geometry.reset(f->StealGeometry());
             cell.Bytes += sizeof(S57Feature) + feature.Class.size() + feature.Objnam.size();
             if (feature.Geometry && !feature.Geometry->IsEmpty()) {

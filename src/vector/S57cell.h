@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <ogr_core.h>
@@ -41,6 +42,9 @@ struct S57Feature {
     int Catcov = 0;
     int Scamin = 0;   // the smallest scale the feature is shown at; 0: any
     std::string Objnam;
+    // Every S-57 attribute the feature carries, acronym and value as read,
+    // in the order of the layer's fields.
+    std::vector<std::pair<std::string, std::string>> Attributes;
 };
 
 class S57Cell {

@@ -5,6 +5,7 @@
 // its failure value while S57KernelActive is false, as on a machine without
 // the S-57 reader. User-interface thread only.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "config/FixedText.h"
@@ -81,6 +82,8 @@ bool S57DrawView(DeviceContext& dc, int width, int height, double centreLatitude
                  double centreLongitude, double rangeNm, double rotation, int projection);
 // The shared chart view exists (made by S57DrawView).
 bool S57ChartViewExists();
+// The paths of the cells the shared view holds for its area, in drawing order.
+QStringList S57LoadedCells();
 void S57EndView();
 void S57ResetView();
 bool S57DrawCell(const S57CellEntry& cell, DeviceContext& dc, int width, int height,

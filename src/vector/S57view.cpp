@@ -59,6 +59,15 @@ S57Portrayal PortrayalNow(int scheme)
 
 bool S57ChartViewExists() { return S57Kernel.ChartView != nullptr; }
 
+QStringList S57LoadedCells()
+{
+    QStringList paths;
+    if (S57Kernel.ChartView)
+        for (const S57CellEntry* e : S57Kernel.ChartView->Loaded)
+            paths << QString::fromUtf8(e->Path.c_str());
+    return paths;
+}
+
 bool S57DrawView(DeviceContext& dc, int width, int height, double latitude, double longitude,
                  double range, double rotation, int projection)
 {

@@ -381,4 +381,14 @@ void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const 
     const double lat = (bounds.North + bounds.South) / 2, lon = (bounds.West + bounds.East) / 2;
     if (Settings.VectorLayerVisible)
         S57DrawView(dc, width, height, lat, lon, range, -Rotation_, 3);
+    // The cells the shared view holds join the quilt, hidden layer or not, so
+    // that positions and properties at a point find them.
+    if (!S57ChartViewExists() || !Services_.Charts)
+        return;
+    for (const QString& path : S57LoadedCells()) {
+        std::shared_ptr<ViewChart> cell = Services_.Charts->LoadChart(KindVectorCell, path);
+        GeoBounds box;
+        if (cell && cell->GetOutlineBox(box))
+            AddQuiltSlot(path, std::move(cell), box);
+    }
 }

@@ -10,6 +10,7 @@
 #include "charts/Noaamap.h"
 #include "charts/Softchartmap.h"
 #include "geo/Georegion.h"
+#include "vector/Dencmap.h"
 
 namespace {
 
@@ -149,6 +150,8 @@ std::unique_ptr<ViewChart> MapChartFactory::LoadChart(int kind, const QString& p
         map = std::make_unique<SoftChartMap>();
     else if (kind == KindNoaaCap)
         map = std::make_unique<NoaaCapMap>();
+    else if (kind == KindVectorCell)
+        map = std::make_unique<DENCMap>();
     if (!map || !map->Load(path.toLocal8Bit().constData()))
         return nullptr;
     return std::make_unique<MapViewChart>(std::move(map));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/S57ObjectClasses.h"
+#include "vector/S57Vocabulary.h"
 
 #include <QFile>
 #include <QHash>
@@ -16,44 +17,11 @@ namespace {
 
 const char* const kCatalogue = "/usr/share/gdal/s57objectclasses.csv";
 
-// The fields of one CSV line: commas separate, double quotes enclose a field
-// that holds commas, a doubled quote inside stands for one.
-QStringList CsvFields(const QString& line)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
-            field += c;
-        }
-    }
-    fields << field;
-    return fields;
-}
-
 TEST(CsvFields, QuotesCommasAndDoubledQuotes)
 {
-    EXPECT_EQ(CsvFields(QStringLiteral("5,\"Beacon, cardinal\",BCNCAR\r\n")),
+    EXPECT_EQ(S57CsvFields(QStringLiteral("5,\"Beacon, cardinal\",BCNCAR\r\n")),
               (QStringList{"5", "Beacon, cardinal", "BCNCAR"}));
-    EXPECT_EQ(CsvFields(QStringLiteral("\"a \"\"b\"\"\",,c")), (QStringList{"a \"b\"", "", "c"}));
+    EXPECT_EQ(S57CsvFields(QStringLiteral("\"a \"\"b\"\"\",,c")), (QStringList{"a \"b\"", "", "c"}));
 }
 
 // Acronym -> class name of every row, after the header's column names.
@@ -65,7 +33,7 @@ QHash<QString, QString> CatalogueNames(QString& error)
         error = QStringLiteral("%1 is missing: install gdal-data (scripts/setup does)").arg(kCatalogue);
         return names;
     }
-    const QStringList header = CsvFields(QString::fromLatin1(file.readLine()));
+    const QStringList header = S57CsvFields(QString::fromLatin1(file.readLine()));
     const qsizetype nameColumn = header.indexOf(QStringLiteral("ObjectClass"));
     const qsizetype acronymColumn = header.indexOf(QStringLiteral("Acronym"));
     if (nameColumn < 0 || acronymColumn < 0) {
@@ -73,7 +41,7 @@ QHash<QString, QString> CatalogueNames(QString& error)
         return names;
     }
     while (!file.atEnd()) {
-        const QStringList row = CsvFields(QString::fromLatin1(file.readLine()));
+        const QStringList row = S57CsvFields(QString::fromLatin1(file.readLine()));
         if (row.size() > std::max(nameColumn, acronymColumn))
             names.insert(row[acronymColumn], row[nameColumn]);
     }
