@@ -32,7 +32,6 @@
 
 namespace {
 
-
 double Degrees360(double angle)
 {
     angle = std::fmod(angle, 360.0);
