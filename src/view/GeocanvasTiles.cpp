@@ -289,8 +289,15 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
                               double r, std::vector<GeoBounds>* excludedBoxes,
                               std::vector<QString>* excludedIds, int depth)
 {
-    if (!Services_.Atlas || depth > 200)
+    if (depth > 200)
         return;
+    // Without a catalogue the chart shown is the quilt's only candidate, so
+    // a window opened on a chart file alone still draws it quilted.
+    const bool catalogued = Services_.Atlas && Services_.Atlas->ChartCount() > 0;
+    const int candidates = catalogued ? Services_.Atlas->ChartCount() : (CurrentChart_ ? 1 : 0);
+    const auto candidate = [&](int i) -> const ViewChart* {
+        return catalogued ? Services_.Atlas->GetChart(i) : CurrentChart_.get();
+    };
     const Utilities u;
     const OverlapRect areaRect = ToOverlapRect(area);
     std::vector<OverlapRect> parts;
@@ -298,8 +305,8 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
     for (;;) {
         int best = -1;
         double bestRatio = 0;
-        for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
-            const ViewChart* chart = Services_.Atlas->GetChart(i);
+        for (int i = 0; i < candidates; ++i) {
+            const ViewChart* chart = candidate(i);
             if (!chart || chart->GetKind() == KindVectorCell)
                 continue;
             GeoBounds box;
@@ -313,7 +320,8 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
             if (!chart->IsNorthUpMercator() || !chart->GetOutlineBox(box)
                 || std::find(refused.begin(), refused.end(), i) != refused.end())
                 continue;
-            const double p = chart->GetNominalPixelsPerRadian();
+            // a chart read alone has no catalogue's nominal scale: its own serves
+            const double p = catalogued ? chart->GetNominalPixelsPerRadian() : chart->GetPixelsPerRadian();
             if (!(p > 0) || !(r > 0))
                 continue;
             const double q = r < p ? p / r : r / p;
@@ -328,7 +336,7 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
         excludedBoxes = nullptr; // told once, by the first pass
         if (best < 0)
             return;
-        const ViewChart* record = Services_.Atlas->GetChart(best);
+        const ViewChart* record = candidate(best);
         std::shared_ptr<ViewChart> chart = QuiltChart(*record);
         if (!chart) {
             // its area stays to the other candidates

@@ -287,6 +287,39 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
                 == before.copy(std::max(-dx, 0), std::max(-dy, 0), width - std::abs(dx), height - std::abs(dy)));
 }
 
+// Opened on a chart file alone (no catalogue) with quilting on, the window
+// still shows that chart, and finds it at its centre.
+TEST(ChartWindowRealCharts, AChartWithoutCatalogueIsItsOwnQuilt)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("11361_3"));
+    if (path.isEmpty())
+        GTEST_SKIP() << "11361_3 is not in the data set";
+    RealWindow fixture;
+    const int width = 400, height = 300;
+    const QImage alone = [&] {
+        auto window = fixture.Open(path, width, height);
+        return TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32);
+    }();
+    Settings.ChartQuilt = true;
+    auto window = fixture.Open(path, width, height);
+    GeoCanvas& view = *window->Canvas();
+    ASSERT_TRUE(view.GetQuilt());
+    const QImage quilted = TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(quilted.size(), alone.size());
+    int same = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            same += quilted.pixel(x, y) == alone.pixel(x, y) ? 1 : 0;
+    // the same chart at the same scale: only the rounding of its origin may differ
+    EXPECT_GT(same, width * height * 9 / 10);
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(view.ScreenToGeo(width / 2, height / 2, lat, lon, view.ClientRect(), DatumShift::Off));
+    const ViewChart* atCentre = view.ChartAt(lat, lon);
+    ASSERT_NE(atCentre, nullptr);
+    EXPECT_EQ(QFileInfo(atCentre->GetFilePath()).fileName(), QFileInfo(path).fileName());
+}
+
 // The dialogs' view is always a living window's: the newest one still open.
 TEST(ChartWindow, LatestCanvasPassesToTheNewestRemainingWindow)
 {

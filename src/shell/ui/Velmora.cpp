@@ -43,8 +43,6 @@ int main(int argc, char** argv)
     const qsizetype chart = arguments.indexOf(QStringLiteral("--chart"));
     if (chart >= 0 && chart + 1 < arguments.size()) {
         FillSettingsDefaults(Settings);
-        // one chart and no catalogue: a quilt would have no slots to draw
-        Settings.ChartQuilt = false;
         MapChartFactory charts;
         TileCache tiles;
         ViewServices services;
