@@ -6,7 +6,7 @@
 // output.
 #include <benchmark/benchmark.h>
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "links/Sentence.h"
 #include "traffic/Ais.h"
 
@@ -131,11 +131,8 @@ BENCHMARK(BM_GpsdecodeMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("AIS payloads (1M)", "BM_AisDecodeMillion/real_time", "BM_GpsdecodeMillion/real_time",
-                        "gpsdecode", "messages/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("AIS payloads (1M)", "BM_AisDecodeMillion/real_time", "BM_GpsdecodeMillion/real_time",
+                            "gpsdecode", "messages/s");
+    });
 }

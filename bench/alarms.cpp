@@ -6,7 +6,7 @@
 // 1,500 vertices, each target inside one zone's box but outside its area.
 #include <benchmark/benchmark.h>
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "StarRing.h"
 #include "geo/Utilities.h"
 #include "objects/Zone.h"
@@ -122,17 +122,12 @@ BENCHMARK(BareLoopUpdate)->Args({2000, 2000, 20, 0})->Args({500, 200, 1500, 1})-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Alarm check, 2,000 targets among 2,000 zones not armed",
-                        "CheckAlarmsUpdate/2000/2000/20/0", "BareLoopUpdate/2000/2000/20/0", "bare loop",
-                        "updates/s");
-    reporter.PrintRatio("Alarm check, 500 targets among 200 armed 1,500-vertex zones",
-                        "CheckAlarmsUpdate/500/200/1500/1", "BareLoopUpdate/500/200/1500/1", "bare loop",
-                        "updates/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("Alarm check, 2,000 targets among 2,000 zones not armed",
+                            "CheckAlarmsUpdate/2000/2000/20/0", "BareLoopUpdate/2000/2000/20/0", "bare loop",
+                            "updates/s");
+        reporter.PrintRatio("Alarm check, 500 targets among 200 armed 1,500-vertex zones",
+                            "CheckAlarmsUpdate/500/200/1500/1", "BareLoopUpdate/500/200/1500/1", "bare loop",
+                            "updates/s");
+    });
 }

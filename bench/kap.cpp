@@ -20,21 +20,14 @@
 #include "charts/Imagereader.h"
 #include "charts/Kapgen.h"
 #include "charts/Noaamap.h"
+#include "BenchMain.h"
 
 namespace {
-
-QString DataRoot()
-{
-    const QByteArray env = qgetenv("VELMORA_TEST_DATA");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    return QDir(QStringLiteral(VELMORA_SOURCE_DIR "/../shared/data")).absolutePath();
-}
 
 QString ChartPath(const char* name)
 {
     for (const char* ext : {".KAP", ".kap"}) {
-        const QString p = DataRoot() + QStringLiteral("/kap/") + QLatin1String(name) + QLatin1String(ext);
+        const QString p = bench::DataRoot() + QStringLiteral("/kap/") + QLatin1String(name) + QLatin1String(ext);
         if (QFileInfo(p).isFile())
             return p;
     }
@@ -206,20 +199,18 @@ BENCHMARK(WriteLargeChart)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const char* name : {"14771_1", "NZ61401"}) {
-        const auto& m = Means();
-        const auto gdal = m.find(std::string("gdal ") + name);
-        for (const char* kind : {"ours ", "ours+file "}) {
-            const auto ours = m.find(std::string(kind) + name);
-            if (ours != m.end() && gdal != m.end() && ours->second > 0)
-                std::printf("whole-chart decode %s (%s): ours %.1f ms, gdal_translate -of ENVI %.1f ms, "
-                            "GDAL/ours = %.2f\n",
-                            name, kind[4] == '+' ? "raster written to a file" : "raster in memory",
-                            ours->second * 1e3, gdal->second * 1e3, gdal->second / ours->second);
+    return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter&) {
+        for (const char* name : {"14771_1", "NZ61401"}) {
+            const auto& m = Means();
+            const auto gdal = m.find(std::string("gdal ") + name);
+            for (const char* kind : {"ours ", "ours+file "}) {
+                const auto ours = m.find(std::string(kind) + name);
+                if (ours != m.end() && gdal != m.end() && ours->second > 0)
+                    std::printf("whole-chart decode %s (%s): ours %.1f ms, gdal_translate -of ENVI %.1f ms, "
+                                "GDAL/ours = %.2f\n",
+                                name, kind[4] == '+' ? "raster written to a file" : "raster in memory",
+                                ours->second * 1e3, gdal->second * 1e3, gdal->second / ours->second);
+            }
         }
-    }
-    return 0;
+    });
 }

@@ -15,6 +15,7 @@
 #include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
+#include "BenchMain.h"
 
 using namespace viewfakes;
 
@@ -134,10 +135,5 @@ BENCHMARK(PaintObjectsWarm)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter&) {});
 }

@@ -9,7 +9,7 @@
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "ViewFakes.h"
 
 #include <QGuiApplication>
@@ -170,18 +170,13 @@ BENCHMARK(BM_EveryPairScan5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Hit test of a mouse move, 2,000 targets and 2,000 zones", "BM_HitTest2000x2000",
-                        "BM_Convert2000x2000", "their points converted once", "moves/s");
-    reporter.PrintRatio("Hit test of a mouse move, 500 targets and 200 zones of 1,500 vertices",
-                        "BM_HitTest500x200x1500", "BM_Convert500x200x1500", "their points converted once",
-                        "moves/s");
-    reporter.PrintRatio("Radar duplicates among 5,000 targets", "BM_DropRadarDuplicates5000",
-                        "BM_EveryPairScan5000", "every-pair scan", "scans/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("Hit test of a mouse move, 2,000 targets and 2,000 zones", "BM_HitTest2000x2000",
+                            "BM_Convert2000x2000", "their points converted once", "moves/s");
+        reporter.PrintRatio("Hit test of a mouse move, 500 targets and 200 zones of 1,500 vertices",
+                            "BM_HitTest500x200x1500", "BM_Convert500x200x1500", "their points converted once",
+                            "moves/s");
+        reporter.PrintRatio("Radar duplicates among 5,000 targets", "BM_DropRadarDuplicates5000",
+                            "BM_EveryPairScan5000", "every-pair scan", "scans/s");
+    });
 }

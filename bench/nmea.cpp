@@ -12,7 +12,7 @@
 // output.
 #include <benchmark/benchmark.h>
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "ReceiverLog.h"
 #include "links/Nmea.h"
 #include "links/Sentence.h"
@@ -27,12 +27,6 @@
 #include <vector>
 
 namespace {
-
-QString DataRoot()
-{
-    const QByteArray env = qgetenv("VELMORA_TEST_DATA");
-    return env.isEmpty() ? QStringLiteral(VELMORA_SOURCE_DIR "/../shared/data") : QString::fromLocal8Bit(env);
-}
 
 struct Input
 {
@@ -50,7 +44,7 @@ const Input& Hakefjord()
 {
     static const Input input = [] {
         Input in;
-        in.path = QDir(DataRoot()).filePath(QStringLiteral("nmea/raw/Hakefjord.log"));
+        in.path = QDir(bench::DataRoot()).filePath(QStringLiteral("nmea/raw/Hakefjord.log"));
         for (std::string& l : ReceiverLogLines(in.path))
             in.lines.push_back(l + "\r\n");
         return in;
@@ -65,7 +59,7 @@ const Input& MillionAis()
     static const Input input = [] {
         Input in;
         const std::vector<std::string> sample =
-            ReceiverLogLines(QDir(DataRoot()).filePath(QStringLiteral("ais/gpsd/sample.aivdm")));
+            ReceiverLogLines(QDir(bench::DataRoot()).filePath(QStringLiteral("ais/gpsd/sample.aivdm")));
         if (sample.empty() || !Scratch().isValid())
             return in;
         std::string text;
@@ -175,13 +169,10 @@ BENCHMARK(BM_GpsdecodeAis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Hakefjord.log recognition and parsing", "BM_RecogniseAndParseHakefjord/real_time",
-                        "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "lines/s");
-    reporter.PrintRatio("AIS sentence to decoded message (1M lines)", "BM_AisSentenceToMessage/real_time",
-                        "BM_GpsdecodeAis/real_time", "gpsdecode", "lines/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("Hakefjord.log recognition and parsing", "BM_RecogniseAndParseHakefjord/real_time",
+                            "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "lines/s");
+        reporter.PrintRatio("AIS sentence to decoded message (1M lines)", "BM_AisSentenceToMessage/real_time",
+                            "BM_GpsdecodeAis/real_time", "gpsdecode", "lines/s");
+    });
 }

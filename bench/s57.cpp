@@ -20,25 +20,11 @@
 #include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
+#include "BenchMain.h"
 
 namespace {
 
-QString DataRoot()
-{
-    const QByteArray env = qgetenv("VELMORA_TEST_DATA");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    // a checkout one level deeper (a worktree in a folder of its own) finds
-    // the same folder one level further up
-    for (const char* up : {"/../shared/data", "/../../shared/data"}) {
-        const QString d = QDir(QStringLiteral(VELMORA_SOURCE_DIR) + QLatin1String(up)).absolutePath();
-        if (QFileInfo(d).isDir())
-            return d;
-    }
-    return {};
-}
-
-QString Cells() { return DataRoot() + QStringLiteral("/s57"); }
+QString Cells() { return bench::DataRoot() + QStringLiteral("/s57"); }
 
 QString CellPath(const char* name)
 {
@@ -213,23 +199,19 @@ BENCHMARK(GuardZone)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // the drawing measures its texts with the application's fonts
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const auto& m = Means();
-    const auto ratio = [&](const char* what, const char* ours, const char* peer) {
-        const auto o = m.find(ours), p = m.find(peer);
-        if (o == m.end() || p == m.end() || o->second <= 0)
-            std::printf("%s: no ratio (a benchmark did not run)\n", what);
-        else
-            std::printf("%s: ours %.3f ms, %s %.3f ms, peer/ours = %.2f\n", what, o->second * 1e3, peer,
-                        p->second * 1e3, p->second / o->second);
-    };
-    ratio("depth under the ship, cells in memory", "depth warm", "ogr warm");
-    ratio("depth under the ship, cell read again", "depth cold", "ogr cold");
-    ratio("US1AK90M at 1920 x 1080 (drawn vs rasterized)", "draw warm", "gdal rasterize");
-    ratio("catalogue, facts kept vs read again", "catalogue warm", "catalogue cold");
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [&](const bench::RateReporter&) {
+        const auto& m = Means();
+        const auto ratio = [&](const char* what, const char* ours, const char* peer) {
+            const auto o = m.find(ours), p = m.find(peer);
+            if (o == m.end() || p == m.end() || o->second <= 0)
+                std::printf("%s: no ratio (a benchmark did not run)\n", what);
+            else
+                std::printf("%s: ours %.3f ms, %s %.3f ms, peer/ours = %.2f\n", what, o->second * 1e3, peer,
+                            p->second * 1e3, p->second / o->second);
+        };
+        ratio("depth under the ship, cells in memory", "depth warm", "ogr warm");
+        ratio("depth under the ship, cell read again", "depth cold", "ogr cold");
+        ratio("US1AK90M at 1920 x 1080 (drawn vs rasterized)", "draw warm", "gdal rasterize");
+        ratio("catalogue, facts kept vs read again", "catalogue warm", "catalogue cold");
+    });
 }

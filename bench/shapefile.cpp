@@ -1,7 +1,7 @@
 // Shapefile import: a file of 100 polygons of 1,000 points each (100,000
 // points, written by ogr2ogr) made into zones, beside ogrinfo reading and
 // listing every feature of the same file.
-#include "PeerRatio.h"
+#include "BenchMain.h"
 
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
@@ -105,11 +105,8 @@ BENCHMARK(BM_OgrinfoReadsShapefile)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("shapefile of 100,000 points: zones made, beside ogrinfo -al", "BM_ImportShapefile/real_time",
-                        "BM_OgrinfoReadsShapefile/real_time", "ogrinfo", "points/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("shapefile of 100,000 points: zones made, beside ogrinfo -al", "BM_ImportShapefile/real_time",
+                            "BM_OgrinfoReadsShapefile/real_time", "ogrinfo", "points/s");
+    });
 }

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AisTestSupport.h"
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "objects/Track.h"
 #include "traffic/Ais.h"
 #include "traffic/Target.h"
@@ -20,22 +20,9 @@
 
 namespace {
 
-QString DataRoot()
-{
-    const QByteArray env = qgetenv("VELMORA_TEST_DATA");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    for (const char* up : {"/../shared/data", "/../../shared/data"}) {
-        const QString dir = QStringLiteral(VELMORA_SOURCE_DIR) + QLatin1String(up);
-        if (QDir(dir).exists())
-            return QDir(dir).absolutePath();
-    }
-    return {};
-}
-
 QString HakefjordLog()
 {
-    return DataRoot() + QStringLiteral("/nmea/raw/Hakefjord.log");
+    return bench::DataRoot() + QStringLiteral("/nmea/raw/Hakefjord.log");
 }
 
 // 5,000 targets under way; every other one records with a 1-s rule.
@@ -150,13 +137,10 @@ BENCHMARK(BM_GpsdecodeHakefjord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Hakefjord VDM decoded into targets", "BM_HakefjordDecodeAndCopy/real_time",
-                        "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "messages/s");
-    reporter.PrintRatio("5,000 targets updated, half recording against none", "BM_UpdateTargetsHalfRecording/real_time",
-                        "BM_UpdateTargetsNoneRecording/real_time", "none recording", "targets/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("Hakefjord VDM decoded into targets", "BM_HakefjordDecodeAndCopy/real_time",
+                            "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "messages/s");
+        reporter.PrintRatio("5,000 targets updated, half recording against none", "BM_UpdateTargetsHalfRecording/real_time",
+                            "BM_UpdateTargetsNoneRecording/real_time", "none recording", "targets/s");
+    });
 }

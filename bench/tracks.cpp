@@ -6,7 +6,7 @@
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,22 +180,17 @@ BENCHMARK(BM_PaintWholeTrack)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     Settings.CoordinatesDecPlaces = 3;
     Settings.TrackColor = 255;
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string floor = "BM_PlainWriteLines/iterations:3/real_time";
-    reporter.PrintRatio("Appending 100k records, no sync", "BM_AppendNoSync/iterations:3/real_time", floor,
-                        "plain writes", "records/s");
-    reporter.PrintRatio("Appending 100k records, each synced", "BM_AppendSyncEach/iterations:1/real_time", floor,
-                        "plain writes", "records/s");
-    reporter.PrintRatio("Appending 100k records with a mirror", "BM_AppendMirror/iterations:3/real_time", floor,
-                        "plain writes", "records/s");
-    reporter.PrintRatio("Loading a 100k-line track", "BM_LoadTrack/real_time", "BM_ReadLines/real_time",
-                        "reading its lines", "lines/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        const std::string floor = "BM_PlainWriteLines/iterations:3/real_time";
+        reporter.PrintRatio("Appending 100k records, no sync", "BM_AppendNoSync/iterations:3/real_time", floor,
+                            "plain writes", "records/s");
+        reporter.PrintRatio("Appending 100k records, each synced", "BM_AppendSyncEach/iterations:1/real_time", floor,
+                            "plain writes", "records/s");
+        reporter.PrintRatio("Appending 100k records with a mirror", "BM_AppendMirror/iterations:3/real_time", floor,
+                            "plain writes", "records/s");
+        reporter.PrintRatio("Loading a 100k-line track", "BM_LoadTrack/real_time", "BM_ReadLines/real_time",
+                            "reading its lines", "lines/s");
+    });
 }

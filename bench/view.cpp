@@ -18,6 +18,7 @@
 #include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
 #include "view/TileCache.h"
+#include "BenchMain.h"
 
 using namespace viewfakes;
 
@@ -333,10 +334,5 @@ BENCHMARK(RealChartPaintWarm)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter&) {});
 }

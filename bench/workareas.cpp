@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "ViewFakes.h"
 #include "platform/AppDir.h"
 #include "shell/Globals.h"
@@ -97,15 +97,10 @@ BENCHMARK(BM_FiftyExistenceTests);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Per-chart work areas of 50 quilt slots, none on disk", "BM_SyncNoWorkAreas",
-                        "BM_FiftyExistenceTests", "50 bare existence tests", "syncs/s");
-    reporter.PrintRatio("Per-chart work areas of 50 quilt slots, all loaded", "BM_SyncAllLoaded",
-                        "BM_FiftyExistenceTests", "50 bare existence tests", "syncs/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("Per-chart work areas of 50 quilt slots, none on disk", "BM_SyncNoWorkAreas",
+                            "BM_FiftyExistenceTests", "50 bare existence tests", "syncs/s");
+        reporter.PrintRatio("Per-chart work areas of 50 quilt slots, all loaded", "BM_SyncAllLoaded",
+                            "BM_FiftyExistenceTests", "50 bare existence tests", "syncs/s");
+    });
 }

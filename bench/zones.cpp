@@ -12,7 +12,7 @@
 #include "platform/IniDocument.h"
 #include "shell/Globals.h"
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "StarRing.h"
 
 #include <QFile>
@@ -263,19 +263,14 @@ BENCHMARK(BM_IconsCached)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Alarm test of a 1,500-vertex zone", "BM_ContainsPosition", "BM_BareCrossingTest",
-                        "bare crossing test", "positions/s");
-    reporter.PrintRatio("Transparent zone, 1,500 vertices, 9 holes, 1920 x 1080", "BM_PaintTransparentZone",
-                        "BM_OddEvenPathFill", "odd-even path fill", "paints/s");
-    reporter.PrintRatio("5,000-vertex zone saved and loaded", "BM_SaveLoadZone5000", "BM_ParseSerialize5000",
-                        "Parse and Serialize", "files/s");
-    reporter.PrintRatio("water.shp as KML", "BM_ReadWaterKml", "BM_OgrinfoWaterKml", "ogrinfo -q", "files/s");
-    reporter.PrintRatio("200 icons a paint", "BM_IconsCached", "BM_IconsCold", "cold", "icons/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("Alarm test of a 1,500-vertex zone", "BM_ContainsPosition", "BM_BareCrossingTest",
+                            "bare crossing test", "positions/s");
+        reporter.PrintRatio("Transparent zone, 1,500 vertices, 9 holes, 1920 x 1080", "BM_PaintTransparentZone",
+                            "BM_OddEvenPathFill", "odd-even path fill", "paints/s");
+        reporter.PrintRatio("5,000-vertex zone saved and loaded", "BM_SaveLoadZone5000", "BM_ParseSerialize5000",
+                            "Parse and Serialize", "files/s");
+        reporter.PrintRatio("water.shp as KML", "BM_ReadWaterKml", "BM_OgrinfoWaterKml", "ogrinfo -q", "files/s");
+        reporter.PrintRatio("200 icons a paint", "BM_IconsCached", "BM_IconsCold", "cold", "icons/s");
+    });
 }

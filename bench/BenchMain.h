@@ -1,0 +1,53 @@
+#pragma once
+// What every benchmark program shares: where the outside data lies, and the
+// main body that runs the benchmarks and then sets each figure beside its
+// peer's.
+#include "PeerRatio.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QGuiApplication>
+#include <QString>
+
+namespace bench {
+
+// The data folder: VELMORA_TEST_DATA, else shared/data beside the checkout
+// (a worktree one level deeper finds it one level further up); empty when
+// neither exists.
+inline QString DataRoot()
+{
+    const QByteArray env = qgetenv("VELMORA_TEST_DATA");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    for (const char* up : {"/../shared/data", "/../../shared/data"}) {
+        const QString dir = QStringLiteral(VELMORA_SOURCE_DIR) + QLatin1String(up);
+        if (QDir(dir).exists())
+            return QDir(dir).absolutePath();
+    }
+    return {};
+}
+
+// Runs the benchmarks the command line selects, then closing(reporter)
+// prints the ratios.
+template <class Closing>
+int RunBenchmarks(int argc, char** argv, Closing&& closing)
+{
+    benchmark::Initialize(&argc, argv);
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    closing(static_cast<const RateReporter&>(reporter));
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The same inside an offscreen application, for benchmarks that draw or
+// measure texts.
+template <class Closing>
+int RunOffscreenBenchmarks(int argc, char** argv, Closing&& closing)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RunBenchmarks(argc, argv, closing);
+}
+
+} // namespace bench
