@@ -9,7 +9,10 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "charts/Kapformat.h"
@@ -86,24 +89,50 @@ inline QString ListedKapChartPath(const QString& name)
     return QString();
 }
 
-// A reference point of a KAP header: pixel and position.
+// A reference point of a KAP header: pixel and position, the publisher's
+// residual there in pixels (ERR records; 0 when it gives none) and whether
+// the position is printed to 4 decimals or fewer.
 struct KapRef {
     double x, y, lat, lon;
+    double err = 0;
+    bool coarse = false;
 };
+
+// Decimals printed in a number field, trailing zeros left out.
+inline int KapFieldDecimals(const QByteArray& field)
+{
+    const QByteArray t = field.trimmed();
+    const int dot = t.indexOf('.');
+    if (dot < 0)
+        return 0;
+    int end = t.size() - 1;
+    while (end > dot && t[end] == '0')
+        --end;
+    return end - dot;
+}
 
 // The REF records of a chart's header; empty when it cannot be read.
 inline std::vector<KapRef> KapRefPoints(const QString& path)
 {
     std::vector<KapRef> refs;
+    std::vector<std::pair<double, double>> errs;
     BufferedFile f(512);
     if (!f.Open(path.toLocal8Bit().constData(), true))
         return refs;
     char rec[1024];
     while (f.ReadHeaderLine(rec, sizeof rec) != 0) {
         double v[5];
-        if (std::strncmp(rec, "REF/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5)
-            refs.push_back({v[1], v[2], v[3], v[4]});
+        if (std::strncmp(rec, "REF/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5) {
+            const QList<QByteArray> parts = QByteArray(rec + 4).split(',');
+            const int d = std::min(KapFieldDecimals(parts.value(3)), KapFieldDecimals(parts.value(4)));
+            refs.push_back({v[1], v[2], v[3], v[4], 0, d <= 4});
+        } else if (std::strncmp(rec, "ERR/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5) {
+            errs.emplace_back(v[1], v[2]);
+        }
     }
+    if (errs.size() == refs.size())
+        for (std::size_t i = 0; i < refs.size(); ++i)
+            refs[i].err = std::max(std::fabs(errs[i].first), std::fabs(errs[i].second));
     return refs;
 }
 

@@ -26,48 +26,6 @@ using namespace viewfakes;
 
 namespace {
 
-struct RefPoint {
-    double x, y, lat, lon;
-    double err; // the publisher's residual in pixels (0 when it gives none)
-    bool coarse; // position printed to 4 decimals or fewer
-};
-
-int Decimals(const QByteArray& field)
-{
-    const QByteArray t = field.trimmed();
-    const int dot = t.indexOf('.');
-    if (dot < 0)
-        return 0;
-    int end = t.size() - 1;
-    while (end > dot && t[end] == '0')
-        --end;
-    return end - dot;
-}
-
-std::vector<RefPoint> ReadRefs(const QString& path)
-{
-    std::vector<RefPoint> refs;
-    std::vector<std::pair<double, double>> errs;
-    BufferedFile f(512);
-    if (!f.Open(path.toLocal8Bit().constData(), true))
-        return refs;
-    char rec[1024];
-    while (f.ReadHeaderLine(rec, sizeof rec) != 0) {
-        double v[5];
-        if (std::strncmp(rec, "REF/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5) {
-            const QList<QByteArray> parts = QByteArray(rec + 4).split(',');
-            const int d = std::min(Decimals(parts.value(3)), Decimals(parts.value(4)));
-            refs.push_back({v[1], v[2], v[3], v[4], 0, d <= 4});
-        } else if (std::strncmp(rec, "ERR/", 4) == 0 && KapParseReals(rec + 4, v, 5) == 5) {
-            errs.emplace_back(v[1], v[2]);
-        }
-    }
-    if (errs.size() == refs.size())
-        for (std::size_t i = 0; i < refs.size(); ++i)
-            refs[i].err = std::max(std::fabs(errs[i].first), std::fabs(errs[i].second));
-    return refs;
-}
-
 using RealChartFactory = MapChartFactory;
 
 // The services a view of real charts needs: the chart factory, a tile cache
@@ -100,7 +58,7 @@ TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
     const ViewServices& services = fixture.services;
     for (const auto& chart : charts) {
         SCOPED_TRACE(chart.name.toStdString());
-        const std::vector<RefPoint> refs = ReadRefs(chart.path);
+        const std::vector<testsupport::KapRef> refs = testsupport::KapRefPoints(chart.path);
         ASSERT_FALSE(refs.empty());
         GeoCanvas view(services);
         view.SetClientRect(0, 0, 800, 600);
@@ -121,7 +79,7 @@ TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
                 }
                 view.SetRotation(rotation);
                 const double r = view.Resampling();
-                for (const RefPoint& ref : refs) {
+                for (const testsupport::KapRef& ref : refs) {
                     for (DatumShift shift : {DatumShift::Off, DatumShift::On}) {
                         ViewPoint screen;
                         ASSERT_TRUE(view.GeoToScreen(ref.lat, ref.lon, screen, view.ClientRect(), shift));
@@ -149,7 +107,7 @@ TEST(RealChartTransforms, ReferencePositionsLandOnTheirPixels)
                 // without residuals has no inverse pair of transforms to hold to)
                 if (!hasErr)
                     continue;
-                const RefPoint& ref = refs.front();
+                const testsupport::KapRef& ref = refs.front();
                 ViewPoint published{ref.x / r, ref.y / r};
                 view.ChartPixelToScreen(published, view.ClientRect());
                 double lat = 0, lon = 0;
