@@ -109,12 +109,22 @@ bool HitPoints(const GeoCanvas& view, const ViewRect& rect, int x, int y, const 
     return index >= 0;
 }
 
-// The listed object under the mouse with its point and kind (tracks not searched).
-GeoObject* ListedObjectAt(const GeoCanvas& view, int x, int y, int& point, int& kind)
+// The listed object under the mouse with its point and kind (tracks not
+// searched); object is null when there is none.
+struct ListedHit {
+    GeoObject* object = nullptr;
+    int point = -1;
+    int kind = 0;
+};
+
+ListedHit ListedObjectAt(const GeoCanvas& view, int x, int y)
 {
+    ListedHit hit;
     QString description;
-    GeoObject* object = view.HitTestAt(x, y, point, description, false);
-    return object && view.ObjectKindOf(object, kind) >= 0 ? object : nullptr;
+    GeoObject* object = view.HitTestAt(x, y, hit.point, description, false);
+    if (object && view.ObjectKindOf(object, hit.kind) >= 0)
+        hit.object = object;
+    return hit;
 }
 
 bool Confirmed(int question, int caption, const QString& text = QString())
@@ -248,9 +258,7 @@ bool GeoCanvas::ToggleDestinationAt(int x, int y)
 bool GeoCanvas::DeleteAt(int x, int y)
 {
     ForceRender_ = true;
-    int point = -1;
-    int kind = 0;
-    GeoObject* object = ListedObjectAt(*this, x, y, point, kind);
+    const auto [object, point, kind] = ListedObjectAt(*this, x, y);
     if (!object)
         return false;
 
@@ -330,9 +338,7 @@ bool GeoCanvas::DeleteAt(int x, int y)
 bool GeoCanvas::DeleteRouteAt(int x, int y)
 {
     ForceRender_ = true;
-    int point = -1;
-    int kind = 0;
-    GeoObject* object = ListedObjectAt(*this, x, y, point, kind);
+    const auto [object, point, kind] = ListedObjectAt(*this, x, y);
     if (!object)
         return false;
     if (kind == KindZone) {
