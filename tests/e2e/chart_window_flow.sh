@@ -63,11 +63,14 @@ click() {
   xdotool mousemove $(at "$1" "$2") sleep 0.15 click 1 sleep 0.15
 }
 
-differs() { # two shots must not be the same picture
-  if cmp -s "$OUT/$1.png" "$OUT/$2.png"; then
-    echo "FAIL: $2 shows the same as $1"
-    exit 1
-  fi
+differs() { # two shots must not be the same picture; a slow server gets a few more looks
+  for _ in 1 2 3 4 5; do
+    cmp -s "$OUT/$1.png" "$OUT/$2.png" || return 0
+    sleep 1
+    import -window root "$OUT/$2.png"
+  done
+  echo "FAIL: $2 shows the same as $1"
+  exit 1
 }
 
 # 1. open

@@ -13,6 +13,10 @@
 #include "ViewFakes.h"
 #include "config/SettingsTable.h"
 #include "geo/Linkedlist.h"
+#include "objects/Anota.h"
+#include "objects/Estimatedposition.h"
+#include "objects/Icone.h"
+#include "objects/Mark.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Route.h"
 #include "objects/Zone.h"
@@ -47,7 +51,14 @@ public:
         ++LimitAsked;
         return Choice;
     }
-    bool BearingMark(QString&, double&, bool&) override { return false; }
+    // the bearing dialog's answer: 0 cancel, 1 "Próxima", 2 "Marca Pos"
+    int MarkAnswer = 0;
+    bool BearingMark(QString& landmark, double& bearing, bool& fix) override {
+        landmark = QStringLiteral("Farol");
+        bearing = 123.5;
+        fix = MarkAnswer == 2;
+        return MarkAnswer != 0;
+    }
     bool ScaleBox(double, double& value) override {
         value = ScaleValue;
         return ScaleOk;
@@ -155,6 +166,54 @@ TEST(ChartWindowClickRules, CircleTakesTheEditorsCentreAndRadius) {
     actions.Finish(ModeCircle, 320, 240);
     EXPECT_EQ(editor.Opened, 1);
     EXPECT_EQ(f.view->Zones().Count(), 1);
+}
+
+// Text and icon dialogs that are cancelled leave nothing; confirmed, the
+// object joins its list. Both end the mode either way.
+class ContentDialogs : public ObjectDialogs {
+public:
+    bool Confirm = false;
+    bool EditWaypoint(WayPoint&) override { return false; }
+    bool EditTrack(Track&, int) override { return false; }
+    bool EditText(Anota&) override { return Confirm; }
+    bool EditIcon(Icone&) override { return Confirm; }
+};
+
+TEST(ChartWindowClickRules, TextIconAndBearingActionsFollowTheirDialogs) {
+    ActionsFixture f;
+    ContentDialogs dialogs;
+    DialogsInstalled installed(&dialogs);
+    ChartClickActions actions = f.Actions();
+    for (bool confirm : {false, true}) {
+        dialogs.Confirm = confirm;
+        f.window.Calls.clear();
+        actions.Run(ClickText, 100, 100);
+        actions.Run(ClickIcon, 120, 100);
+        EXPECT_EQ(f.view->Texts().Count(), confirm ? 1 : 0);
+        EXPECT_EQ(f.view->Icons().Count(), confirm ? 1 : 0);
+        EXPECT_EQ(f.window.Calls, (QStringList{"end", "end"}));
+    }
+    const struct {
+        int answer;
+        int marks, fixes;
+        QStringList calls;
+    } marks[] = {
+        {0, 0, 0, {}},
+        {1, 1, 0, {}},     // the action stays armed for the next reading
+        {2, 1, 1, {"end"}}, // the fix ends it
+    };
+    for (const auto& m : marks) {
+        f.window.Calls.clear();
+        f.dialogs.MarkAnswer = m.answer;
+        actions.Run(ClickBearingMark, 200, 200);
+        EXPECT_EQ(f.view->BearingMarks().Count(), m.marks) << m.answer;
+        EXPECT_EQ(f.view->EstimatedPositions().Count(), m.fixes) << m.answer;
+        EXPECT_EQ(f.window.Calls, m.calls) << m.answer;
+    }
+    // the estimated-position action ends its mode even where nothing converts
+    f.window.Calls.clear();
+    actions.Run(ClickEstimatedPosition, 100000, 100000);
+    EXPECT_EQ(f.window.Calls, QStringList{"end"});
 }
 
 // A zone named like one that exists asks; No opens the editor again with
