@@ -280,7 +280,7 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
 
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(200 + dx, 150 + dy));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->Mode, 0);
+    EXPECT_EQ(window->Logic.GetMode(), 0);
     const QImage after = TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(after == crop());
     EXPECT_TRUE(after.copy(std::max(dx, 0), std::max(dy, 0), width - std::abs(dx), height - std::abs(dy))

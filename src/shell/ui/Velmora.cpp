@@ -20,6 +20,31 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+
+// Until the main window's commands exist, "--mode <name>" after "--chart"
+// gives the stand-alone window the command a menu would: route, zone,
+// circle, zoom-window or drag.
+void ArmFromArguments(TMDIChild& window, const QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--mode"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return;
+    const QString mode = arguments.at(at + 1);
+    if (mode == QLatin1String("route"))
+        window.StartRouteDrawing();
+    else if (mode == QLatin1String("zone"))
+        window.StartZoneDrawing();
+    else if (mode == QLatin1String("circle"))
+        window.StartClickAction(ChartWindow::ClickCircle);
+    else if (mode == QLatin1String("zoom-window"))
+        window.StartClickAction(ChartWindow::ClickZoomWindow);
+    else if (mode == QLatin1String("drag"))
+        window.Arrasta1Click();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // without a display the windows cannot show; the run still prepares its folder and log
@@ -55,6 +80,7 @@ int main(int argc, char** argv)
         // centred for the size it is shown at, not the size it was made at
         window.Canvas()->CenterOnChart();
         window.Repaint();
+        ArmFromArguments(window, arguments);
         exitCode = app.exec();
     } else if (render >= 0 && render + 2 < arguments.size()) {
         // the settings record is zero until its loaders run: start from its defaults

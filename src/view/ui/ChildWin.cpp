@@ -1,29 +1,35 @@
 #include "view/ui/ChildWin.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "geo/Geoobject.h"
+#include "objects/ui/TMarkCfgDlg.h"
 #include "platform/DeviceContext.h"
+#include "platform/StringTable.h"
+#include "view/ChartWindowShell.h"
+#include "view/ui/ChartCursors.h"
+#include "view/ui/ZoomLimitOptionsForm.h"
+
+using namespace ChartWindow;
 
 GeoCanvas* LatestChartCanvas = nullptr;
-int DragOriginX = 0, DragOriginY = 0, DragOffsetX = 0, DragOffsetY = 0;
 
 namespace {
-
-// Modes of the chart window handled here: idle and the drag started by a
-// press on empty chart.
-constexpr int ModeIdle = 0;
-constexpr int ModeDragArmedDragging = 5;
-constexpr int ModeOneShotDrag = 15;
 
 // The one back buffer of every chart window, the size of the client area of
 // the window that painted last.
@@ -35,6 +41,23 @@ std::vector<TMDIChild*>& OpenWindows()
 {
     static std::vector<TMDIChild*> windows;
     return windows;
+}
+
+Button ButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return Button::Left;
+    case Qt::RightButton:
+        return Button::Right;
+    default:
+        return Button::Middle;
+    }
+}
+
+QColor WindowsColour(std::uint32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 // The drawing area: every event goes to the window's handlers; the
@@ -55,26 +78,32 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         const QPoint p = event->position().toPoint();
-        Window.FormMouseDown(event->button(), p.x(), p.y());
+        Window.FormMouseDown(event->button(), event->modifiers(), p.x(), p.y());
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QPoint p = event->position().toPoint();
-        Window.FormMouseMove(p.x(), p.y());
+        Window.FormMouseMove(event->modifiers(), p.x(), p.y());
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const QPoint p = event->position().toPoint();
         Window.FormMouseUp(event->button(), p.x(), p.y());
     }
-    // Qt's default turns a double click into a second press: nothing here.
-    void mouseDoubleClickEvent(QMouseEvent*) override {}
+    // Qt's default would deliver the second press of a double click as a
+    // plain press: the window decides what it is.
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        const QPoint p = event->position().toPoint();
+        Window.FormDblClick(event->button(), event->modifiers(), p.x(), p.y());
+    }
     void wheelEvent(QWheelEvent* event) override
     {
         const QPoint p = event->position().toPoint();
         Window.FormWheel(event->angleDelta().y(), p.x(), p.y());
     }
-    void keyPressEvent(QKeyEvent* event) override { Window.FormKeyDown(event->key()); }
+    void keyPressEvent(QKeyEvent* event) override { Window.FormKeyDown(event->key(), event->modifiers()); }
+    void leaveEvent(QEvent*) override { Window.FormLeave(); }
 
 private:
     TMDIChild& Window;
@@ -85,6 +114,7 @@ private:
 TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString& fileName)
     : QWidget(owner), View(std::make_unique<GeoCanvas>(services)), AtlasRef(services.Atlas)
 {
+    Actions = std::make_unique<ChartClickActions>(*View, AtlasRef, Draw, *this, *this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,8 +128,20 @@ TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString
     StatusBar1->setPalette(palette);
     StatusBar1->setAutoFillBackground(true);
     layout->addWidget(StatusBar1);
+    MenuButton = new QPushButton(LoadStr(6765), Surface);
+    MenuButton->setObjectName(QStringLiteral("MenuButton"));
+    MenuButton->move(5, 50);
+    MenuButton->hide();
+    connect(MenuButton, &QPushButton::clicked, this, [this] { Logic.MenuButtonClick(); });
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Logic.Tick(); });
+    Timer1->start();
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(100);
+    connect(Timer3, &QTimer::timeout, this, [this] { ConfinePointer(); });
     setWindowTitle(QString());
-    Readouts.DecimalSeparator = QLocale::system().decimalPoint().at(0);
+    ReadoutSettings.DecimalSeparator = QLocale::system().decimalPoint().at(0);
     InitView(fileName);
 }
 
@@ -112,6 +154,8 @@ TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, double latitu
 
 TMDIChild::~TMDIChild()
 {
+    Timer1->stop();
+    Timer3->stop();
     // the chart area forwards its events here: it goes before the view does
     delete Surface;
     Surface = nullptr;
@@ -129,16 +173,13 @@ const QImage& TMDIChild::BackBuffer()
 
 void TMDIChild::InitView(const QString& fileName)
 {
-    Mode = ModeIdle;
-    ClickX = ClickY = -1;
     LastChartId.clear();
-    TypedName.clear();
     View->SetClientRect(0, 0, std::max(1, Surface->width()), std::max(1, Surface->height()));
     if (!fileName.isEmpty()) {
         setCursor(Qt::WaitCursor);
         // a work area by its extension, whatever its case: a chart whose name
         // merely holds those letters is still a chart
-        if (QFileInfo(fileName).suffix().compare(QStringLiteral("wka"), Qt::CaseInsensitive) == 0) {
+        if (IsWorkAreaPath(fileName)) {
             View->LoadWorkArea(fileName, true, false);
         } else if (View->OpenChart(fileName, false)) {
             View->UpdateScrollLimits(View->ClientRect());
@@ -148,7 +189,6 @@ void TMDIChild::InitView(const QString& fileName)
     } else {
         View->UpdateScrollLimits(View->ClientRect());
     }
-    IdlePress = false;
     OpenWindows().push_back(this);
     LatestChartCanvas = View.get();
     ChartBackBuffer = QImage();
@@ -158,7 +198,16 @@ void TMDIChild::InitView(const QString& fileName)
 
 void TMDIChild::Repaint()
 {
-    Surface->repaint();
+    if (Surface)
+        Surface->repaint();
+}
+
+void TMDIChild::RepaintMain()
+{
+    if (Shell)
+        Shell->RepaintMainWindow();
+    else
+        Repaint();
 }
 
 void TMDIChild::FormResize(int width, int height)
@@ -183,13 +232,14 @@ void TMDIChild::PaintWindow(const QRect& update)
     if (ChartBackBuffer.isNull())
         return;
     QPainter window(Surface);
-    if (Mode == ModeDragArmedDragging || Mode == ModeOneShotDrag) {
+    const int mode = Logic.GetMode();
+    if (mode == ModeDragging || mode == ModeOneShotDrag) {
         // the old picture moved with the pointer; what it uncovers is white
         QImage preview(width, height, QImage::Format_RGB32);
         preview.fill(Qt::white);
         {
             QPainter p(&preview);
-            p.drawImage(DragOffsetX, DragOffsetY, ChartBackBuffer);
+            p.drawImage(Logic.DragOffsetX, Logic.DragOffsetY, ChartBackBuffer);
         }
         window.drawImage(0, 0, preview);
         return;
@@ -201,14 +251,14 @@ void TMDIChild::PaintWindow(const QRect& update)
     {
         DeviceContext dc(&ChartBackBuffer);
         View->Paint(dc, client, dirty, false, false);
-        if (!TypedName.isEmpty()) {
+        if (!Logic.TypedName().isEmpty()) {
             Font font;
             font.height = 12;
             font.weight = 900;
             dc.SelectFont(font);
             dc.SetTextColor(QColor(255, 0, 0));
             dc.SetBkMode(BackgroundMode::Transparent);
-            dc.TextOut(int(width * 0.5) + 50, 10, TypedName);
+            dc.TextOut(int(width * 0.5) + 50, 10, Logic.TypedName());
         }
         dc.Flush();
     }
@@ -216,6 +266,56 @@ void TMDIChild::PaintWindow(const QRect& update)
     if (View->ChartInfoAt(width / 2, height / 2, info, DatumShift::Off) && info.ChartId != LastChartId)
         LastChartId = info.ChartId;
     window.drawImage(0, 0, ChartBackBuffer);
+    PaintDrawing(window);
+}
+
+// The drawing in progress and the zoom window, over the chart and never in
+// the back buffer, so that the buffer stays the chart's own picture.
+void TMDIChild::PaintDrawing(QPainter& painter)
+{
+    const int mode = Logic.GetMode();
+    const int x = Logic.ClickX, y = Logic.ClickY;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (mode == ModeZoomWindow) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(Logic.ZoomCornerX, Logic.ZoomCornerY), QPoint(x, y)).normalized());
+        return;
+    }
+    if (mode != ModePolygon && mode != ModeRoute && mode != ModeCircle)
+        return;
+    QPen pen(WindowsColour(Draw.Colour), std::max(1, Draw.PenWidth), Draw.PenStyle == 1 ? Qt::DashLine : Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const ViewRect client = View->ClientRect();
+    if (mode == ModeCircle) {
+        ViewPoint c;
+        if (!View->GeoToScreen(Draw.CircleCentre.Lat.Degrees(), Draw.CircleCentre.Lon.Degrees(), c, client,
+                               DatumShift::On))
+            return;
+        const int cx = static_cast<int>(c.X), cy = static_cast<int>(c.Y);
+        painter.drawLine(cx - 3, cy, cx + 3, cy);
+        painter.drawLine(cx, cy - 3, cx, cy + 3);
+        const int r = static_cast<int>(std::hypot(x - cx, y - cy));
+        painter.drawEllipse(QPoint(cx, cy), r, r);
+        // the radius is whatever the pointer's last paint measured
+        Actions->MeasureCircle(x, y);
+        return;
+    }
+    QPolygon shape;
+    for (const GeoPoint& point : Draw.Points) {
+        ViewPoint p;
+        if (View->GeoToScreen(point.Lat.Degrees(), point.Lon.Degrees(), p, client, DatumShift::On))
+            shape << QPoint(static_cast<int>(p.X), static_cast<int>(p.Y));
+    }
+    if (shape.size() > 1) {
+        if (Draw.Closed && mode == ModePolygon)
+            painter.drawPolygon(shape);
+        else
+            painter.drawPolyline(shape);
+    }
+    if (!shape.isEmpty())
+        painter.drawLine(shape.last(), QPoint(x, y));
 }
 
 void TMDIChild::StatusText(const QString& text)
@@ -228,87 +328,305 @@ void TMDIChild::ShowReadouts(int x, int y)
 {
     if (x < 0 || y < 0 || x >= Surface->width() || y >= Surface->height())
         return;
-    const PointerReadouts readouts = ReadoutsAt(*View, x, y, Readouts);
+    const PointerReadouts readouts = ReadoutsAt(*View, x, y, ReadoutSettings);
     if (!readouts.Converted)
         return;
-    if (Readouts.XYDisplayOn)
+    if (ReadoutSettings.XYDisplayOn)
         StatusText(readouts.XYLine);
     if (!readouts.ChartFound)
         return;
     setWindowTitle(readouts.Caption);
-    if (!Readouts.XYDisplayOn)
+    if (!ReadoutSettings.XYDisplayOn)
         StatusText(readouts.PositionLine);
 }
 
-void TMDIChild::FormMouseDown(Qt::MouseButton button, int x, int y)
+// ---- events
+
+void TMDIChild::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
 {
-    ClickX = x;
-    ClickY = y;
-    if (button != Qt::LeftButton || Mode != ModeIdle)
-        return;
-    int index = 0;
-    QString description;
-    IdlePress = View->HitTestAt(x, y, index, description, false) == nullptr;
+    Logic.Press(ButtonOf(button), modifiers, x, y);
 }
 
-void TMDIChild::FormMouseMove(int x, int y)
+void TMDIChild::FormMouseMove(Qt::KeyboardModifiers modifiers, int x, int y)
 {
-    ClickX = x;
-    ClickY = y;
-    ShowReadouts(x, y);
-    if (Mode == ModeDragArmedDragging || Mode == ModeOneShotDrag) {
-        DragOffsetX = x - DragOriginX;
-        DragOffsetY = y - DragOriginY;
-        Repaint();
-        return;
-    }
-    if (Mode == ModeIdle && IdlePress) {
-        DragOriginX = x;
-        DragOriginY = y;
-        DragOffsetX = DragOffsetY = 0;
-        Mode = ModeOneShotDrag;
-        SavedRelativeMove = View->GetRelativeMove();
-        View->SetRelativeMove(false);
-        Repaint();
-    }
+    Logic.Move(modifiers, x, y);
+    ConfinePointer();
 }
 
 void TMDIChild::FormMouseUp(Qt::MouseButton button, int x, int y)
 {
-    if (button != Qt::LeftButton)
-        return;
-    IdlePress = false;
-    if (Mode != ModeOneShotDrag)
-        return;
-    Mode = ModeIdle;
-    View->ScrollBy(DragOriginX - x, DragOriginY - y, true);
-    DragOffsetX = DragOffsetY = 0;
-    if (SavedRelativeMove)
-        View->SetRelativeMove(true);
-    Repaint();
+    Logic.Release(ButtonOf(button), x, y);
 }
 
-void TMDIChild::ZoomAt(double factor, double x, double y)
+void TMDIChild::FormDblClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
 {
-    // the chart's own geometry: no datum shift
-    View->ZoomByResampling(factor, x, y, DatumShift::Off);
-    Repaint();
+    Logic.DoubleClick(ButtonOf(button), modifiers, x, y);
 }
 
 void TMDIChild::FormWheel(int delta, int x, int y)
 {
-    if (delta == 0 || Mode != ModeIdle)
+    if (delta == 0 || Logic.GetMode() != ModeIdle)
         return;
-    ZoomAt(delta > 0 ? 0.9 : 1.1, x, y);
+    // the chart's own geometry: no datum shift
+    View->ZoomByResampling(delta > 0 ? 0.9 : 1.1, x, y, DatumShift::Off);
+    Repaint();
 }
 
-void TMDIChild::FormKeyDown(int key)
+void TMDIChild::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (Mode != ModeIdle)
+    Logic.Key(key, modifiers);
+}
+
+void TMDIChild::FormLeave()
+{
+    ConfinePointer();
+}
+
+void TMDIChild::ConfinePointer()
+{
+    if (!Surface || !Logic.PointerConfined())
         return;
-    const double cx = Surface->width() / 2, cy = Surface->height() / 2;
-    if (key == Qt::Key_Home)
-        ZoomAt(1.1, cx, cy);
-    else if (key == Qt::Key_End)
-        ZoomAt(0.9, cx, cy);
+    const QPoint local = Surface->mapFromGlobal(QCursor::pos());
+    int x = local.x(), y = local.y();
+    if (ConfinedPointer(x, y, Client()))
+        QCursor::setPos(Surface->mapToGlobal(QPoint(x, y)));
+}
+
+// ---- commands
+
+void TMDIChild::TerminaDesenho1Click()
+{
+    const int mode = Logic.GetMode();
+    Logic.EndMode();
+    Actions->Finish(mode, Logic.ClickX, Logic.ClickY);
+    Draw.Points.clear();
+    RepaintMain();
+}
+
+void TMDIChild::EditaDesenho1Click()
+{
+    Actions->Edit(Logic.GetMode());
+    Repaint();
+}
+
+void TMDIChild::VoltaDesenho1Click()
+{
+    Actions->Undo();
+}
+
+void TMDIChild::CancelaDesenho1Click()
+{
+    Logic.EndMode();
+    Repaint();
+}
+
+void TMDIChild::ZoomInAtClick(double factor)
+{
+    Actions->ZoomAtClick(factor, true, Logic.ClickX, Logic.ClickY);
+}
+
+void TMDIChild::ZoomOutAtClick(double factor)
+{
+    Actions->ZoomAtClick(factor, false, Logic.ClickX, Logic.ClickY);
+}
+
+// ---- popup
+
+void TMDIChild::ShowPopup(int, int) {}
+
+// ---- what the mode machine asks
+
+bool TMDIChild::PickObjects() const
+{
+    return View->GetPickObjects();
+}
+
+PickedObject TMDIChild::ObjectAt(int x, int y) const
+{
+    PickedObject picked;
+    QString description;
+    picked.Object = View->HitTestAt(x, y, picked.Point, description, false);
+    if (picked.Object)
+        View->ObjectKindOf(picked.Object, picked.Kind);
+    return picked;
+}
+
+bool TMDIChild::RelativeMove() const
+{
+    return View->GetRelativeMove();
+}
+
+ViewRect TMDIChild::Client() const
+{
+    return View->ClientRect();
+}
+
+void TMDIChild::PointerPosition(int& x, int& y) const
+{
+    const QPoint p = Surface->mapFromGlobal(QCursor::pos());
+    x = p.x();
+    y = p.y();
+}
+
+void TMDIChild::SetCursor(Cursor cursor)
+{
+    if (Surface)
+        Surface->setCursor(ChartCursor(cursor));
+}
+
+void TMDIChild::SetArmed(bool armed)
+{
+    if (armed) {
+        Timer3->start();
+        MenuButton->show();
+    } else {
+        Timer3->stop();
+        MenuButton->hide();
+    }
+}
+
+void TMDIChild::ObjectReadouts(int, int) {}
+
+void TMDIChild::InvalidateAround(int x, int y)
+{
+    Surface->update(QRect(x - 8, y - 8, 17, 17));
+}
+
+void TMDIChild::SetRelativeMove(bool on)
+{
+    View->SetRelativeMove(on);
+}
+
+void TMDIChild::PanStep(int x, int y)
+{
+    View->CenterOnScreenPoint(x, y, true);
+    View->SetAutoChart(false);
+    View->SetRelativeMove(false);
+    View->SetBestChart(false);
+}
+
+void TMDIChild::ScrollBy(int dx, int dy)
+{
+    View->ScrollBy(dx, dy, true);
+}
+
+void TMDIChild::ZoomByResampling(double factor, int x, int y)
+{
+    View->ZoomByResampling(factor, x, y, DatumShift::Off);
+}
+
+void TMDIChild::ClearDrawing()
+{
+    Draw.Points.clear();
+    Draw.NewName();
+}
+
+void TMDIChild::ResetRouteStyle()
+{
+    Draw.ResetRouteStyle();
+}
+
+void TMDIChild::OpenContent(GeoObject* object)
+{
+    if (object)
+        object->OpenContent();
+}
+
+void TMDIChild::EditObjectAt(int x, int y)
+{
+    View->EditAt(x, y, true);
+}
+
+void TMDIChild::OpenPopup()
+{
+    const QPoint at = QCursor::pos();
+    ShowPopup(at.x(), at.y());
+}
+
+bool TMDIChild::MoveObjectPoint(GeoObject* object, int point, int x, int y)
+{
+    double lat = 0, lon = 0;
+    if (!object || !View->ScreenToGeo(x, y, lat, lon, View->ClientRect(), DatumShift::On))
+        return false;
+    if (!object->SetPoint(point, lat, lon))
+        return false;
+    // the moved point must reach the object's file and the picture: the
+    // name set again clears its saved flag
+    object->SetName(object->GetName());
+    View->SetForceRender();
+    return true;
+}
+
+void TMDIChild::RestrictedPassword()
+{
+    if (Shell)
+        Shell->RestrictedModePassword();
+}
+
+void TMDIChild::HeadingUp()
+{
+    View->VesselHeadingUp();
+}
+
+void TMDIChild::HeadingDown()
+{
+    View->VesselHeadingDown();
+}
+
+void TMDIChild::MovePointer(int dx, int dy)
+{
+    QCursor::setPos(QCursor::pos() + QPoint(dx, dy));
+}
+
+bool TMDIChild::EditAtCentre()
+{
+    const ViewRect client = View->ClientRect();
+    return View->EditAt((client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2, true);
+}
+
+void TMDIChild::CentreOnName(const QString& name)
+{
+    if (GeoObject* object = View->FindByName(name))
+        View->CenterOnObject(*object);
+}
+
+void TMDIChild::DrawTypedName(const QString&)
+{
+    Repaint();
+}
+
+// ---- the window's own dialogs
+
+int TMDIChild::ZoomLimitChoice(const QString& nextChart, bool nextEnabled, bool quiltEnabled)
+{
+    if (ClickDialogs)
+        return ClickDialogs->ZoomLimitChoice(nextChart, nextEnabled, quiltEnabled);
+    TZoomLimitOptionsForm form(this);
+    if (nextEnabled && AtlasRef)
+        form.RadioButton2->setText(form.RadioButton2->text() + QStringLiteral(" (") + nextChart + QStringLiteral(")"));
+    form.RadioButton2->setEnabled(nextEnabled);
+    form.RadioButton3->setEnabled(quiltEnabled);
+    form.exec();
+    return form.Choice;
+}
+
+bool TMDIChild::BearingMark(QString& landmark, double& bearing, bool& fix)
+{
+    if (ClickDialogs)
+        return ClickDialogs->BearingMark(landmark, bearing, fix);
+    TMarkCfgDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    fix = dialog.Fix;
+    landmark = dialog.Name();
+    // a reading that does not read records no mark
+    return fix || dialog.Reading(bearing);
+}
+
+bool TMDIChild::ScaleBox(double halfHeight, double& value)
+{
+    if (ClickDialogs)
+        return ClickDialogs->ScaleBox(halfHeight, value);
+    // the scale selector is not part of this window: nothing applies
+    return false;
 }

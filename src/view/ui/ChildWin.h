@@ -1,20 +1,29 @@
 #pragma once
 // TMDIChild: the window that shows one chart view. It owns the view, paints
 // it through one back buffer shared by every chart window (nothing is erased
-// between paints, so nothing flickers), pans the chart by dragging, zooms by
-// the wheel and the Home and End keys, and shows what lies under the pointer
-// in its status bar.
+// between paints, so nothing flickers), shows what lies under the pointer in
+// its status bar, and hands its mouse and keyboard to the mode machine
+// (ChartWindowLogic), whose requests it carries out: panning, dragging,
+// zooming, drawing zones and routes and the one-click actions.
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
+#include "view/ChartClickActions.h"
 #include "view/ChartReadouts.h"
+#include "view/ChartWindowLogic.h"
 #include "view/Geocanvas.h"
 
+class ChartWindowShell;
+class QPushButton;
 class QStatusBar;
+class QTimer;
 
-class TMDIChild : public QWidget {
+class TMDIChild : public QWidget,
+                  public ChartWindow::ChartWindowPort,
+                  public ChartWindow::ClickActionWindow,
+                  public ChartWindow::ChartClickDialogs {
 public:
     // A window on the file (a chart, or a work area by its extension); an
     // empty name leaves the view on its base grid.
@@ -28,23 +37,30 @@ public:
 
     GeoCanvas* Canvas() { return View.get(); }
     // Invalidates the chart area without erasing and paints it at once.
-    void Repaint();
+    void Repaint() override;
     // The widget the chart is painted into (its size is the client area).
     QWidget* ChartArea() const { return Surface; }
     // The image of the last paint, shared by every chart window.
     static const QImage& BackBuffer();
 
     // What the shell decides for the readouts (reference object, UTM, X/Y).
-    ReadoutOptions Readouts;
+    ReadoutOptions ReadoutSettings;
+    // The main window (null: the window stands alone).
+    ChartWindowShell* Shell = nullptr;
+    // The dialogs of the click actions (null: the window's own).
+    ChartWindow::ChartClickDialogs* ClickDialogs = nullptr;
 
     QStatusBar* StatusBar1 = nullptr;
-    int Mode = 0;
-    int ClickX = -1, ClickY = -1;
-    bool IdlePress = false;
-    bool SavedRelativeMove = false;
+    QPushButton* MenuButton = nullptr;
+    QTimer* Timer1 = nullptr; // continuous panning, name readout expiry
+    QTimer* Timer3 = nullptr; // keeps the pointer inside while a mode is armed
     QString StatusCopy;
-    QString TypedName;
     QString LastChartId;
+
+    // The mode machine and the drawing in progress.
+    ChartWindow::ChartWindowLogic Logic{*this};
+    ChartWindow::Drawing Draw;
+    std::unique_ptr<ChartWindow::ChartClickActions> Actions;
 
     // Shows a readout line in the status bar.
     void StatusText(const QString& text);
@@ -52,18 +68,84 @@ public:
     // point lies outside it or does not convert to a position).
     void ShowReadouts(int x, int y);
 
+    // ---- commands of the popup and of the main window
+    void StartClickAction(int code) { Logic.StartClickAction(code); }
+    void StartRouteDrawing() { Logic.StartRouteDrawing(); }
+    void StartZoneDrawing() { Logic.StartZoneDrawing(); }
+    void Arrasta1Click() { Logic.Arrasta1Click(); }
+    void Movimenta1Click() { Logic.Movimenta1Click(); }
+    void ZoomFit1Click() { Logic.ZoomFit1Click(); }
+    void EndMode() override { Logic.EndMode(); }
+    void TerminaDesenho1Click();
+    void EditaDesenho1Click();
+    void VoltaDesenho1Click();
+    void CancelaDesenho1Click();
+    void ZoomInAtClick(double factor) override;
+    void ZoomOutAtClick(double factor) override;
+
     // Event handlers of the chart area.
     void PaintWindow(const QRect& update);
-    void FormMouseDown(Qt::MouseButton button, int x, int y);
-    void FormMouseMove(int x, int y);
+    void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void FormMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
     void FormMouseUp(Qt::MouseButton button, int x, int y);
+    void FormDblClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void FormWheel(int delta, int x, int y);
-    void FormKeyDown(int key);
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormResize(int width, int height);
+    // The pointer left the chart area.
+    void FormLeave();
+
+    // ---- popup
+    void ShowPopup(int x, int y);
+    // ---- popup end
+
+    // ---- ChartWindowPort
+    bool PickObjects() const override;
+    ChartWindow::PickedObject ObjectAt(int x, int y) const override;
+    bool RelativeMove() const override;
+    ViewRect Client() const override;
+    void PointerPosition(int& x, int& y) const override;
+    void SetCursor(ChartWindow::Cursor cursor) override;
+    void SetArmed(bool armed) override;
+    void RepaintMain() override;
+    void Readouts(int x, int y) override { ShowReadouts(x, y); }
+    void ObjectReadouts(int x, int y) override;
+    void ExpireNameReadout() override {}
+    void InvalidateAround(int x, int y) override;
+    void SetRelativeMove(bool on) override;
+    void PanStep(int x, int y) override;
+    void ScrollBy(int dx, int dy) override;
+    void ZoomByResampling(double factor, int x, int y) override;
+    void RunClickAction(int code, int x, int y) override { Actions->Run(code, x, y); }
+    void AddDrawPoint(int x, int y) override { Actions->AddDrawPoint(x, y); }
+    void ClearDrawing() override;
+    void ResetRouteStyle() override;
+    void OpenContent(GeoObject* object) override;
+    void EditObjectAt(int x, int y) override;
+    void OpenPopup() override;
+    bool MoveObjectPoint(GeoObject* object, int point, int x, int y) override;
+    void RestrictedPassword() override;
+    void HeadingUp() override;
+    void HeadingDown() override;
+    void MovePointer(int dx, int dy) override;
+    bool EditAtCentre() override;
+    void CentreOnName(const QString& name) override;
+    void DrawTypedName(const QString& name) override;
+
+    // ---- ClickActionWindow
+    void ZoomLimitReached() override { Logic.ZoomLimitReached(); }
+    void StartCircle() override { Logic.StartCircle(); }
+
+    // ---- ChartClickDialogs: the window's own, or ClickDialogs when set
+    int ZoomLimitChoice(const QString& nextChart, bool nextEnabled, bool quiltEnabled) override;
+    bool BearingMark(QString& landmark, double& bearing, bool& fix) override;
+    bool ScaleBox(double halfHeight, double& value) override;
 
 private:
     void InitView(const QString& fileName);
-    void ZoomAt(double factor, double x, double y);
+    // Puts the pointer back inside the chart area while a mode confines it.
+    void ConfinePointer();
+    void PaintDrawing(QPainter& painter);
 
     std::unique_ptr<GeoCanvas> View;
     ViewAtlas* AtlasRef = nullptr;
@@ -73,6 +155,3 @@ private:
 // The view of the most recently created chart window that is still open
 // (null when none is): the view the object dialogs act on.
 extern GeoCanvas* LatestChartCanvas;
-// The drag shared by the chart windows: where it began and how far the
-// pointer has moved since.
-extern int DragOriginX, DragOriginY, DragOffsetX, DragOffsetY;

@@ -1,0 +1,419 @@
+// The chart window driven by Qt's own mouse and key events: drawing a route
+// and a circle, the zoom limit in a drawing, every zoom path on a chart with
+// a datum shift, Enter on empty chart, and the pointer kept inside while a
+// mode is armed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <functional>
+
+#include "KapCharts.h"
+#include "MessagesDouble.h"
+#include "ObjectListsReset.h"
+#include "ViewFakes.h"
+#include "ZoneEditorDouble.h"
+#include "config/SettingsTable.h"
+#include "geo/Linkedlist.h"
+#include "objects/Route.h"
+#include "objects/Zone.h"
+#include "shell/Globals.h"
+#include "view/MapViewChart.h"
+#include "view/TileCache.h"
+#include "objects/Waypoint.h"
+#include "view/ui/ChartCursors.h"
+#include "view/ui/ChildWin.h"
+
+using namespace ChartWindow;
+using namespace viewfakes;
+using testsupport::DialogsInstalled;
+using testsupport::ZoneEditor;
+
+namespace {
+
+void Send(QWidget* area, QEvent::Type type, Qt::MouseButton button, QPoint p,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                      ? Qt::MouseButtons()
+                                      : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(p), area->mapToGlobal(QPointF(p)), button, held, modifiers);
+    QApplication::sendEvent(area, &event);
+}
+
+void Click(QWidget* area, QPoint p)
+{
+    Send(area, QEvent::MouseButtonPress, Qt::LeftButton, p);
+    Send(area, QEvent::MouseButtonRelease, Qt::LeftButton, p);
+}
+
+void MoveTo(QWidget* area, QPoint p)
+{
+    Send(area, QEvent::MouseMove, Qt::NoButton, p);
+}
+
+// The dialogs of the click actions, answering as told.
+class ClickAnswers : public ChartClickDialogs {
+public:
+    int Choice = 1;
+    int LimitAsked = 0;
+    int ZoomLimitChoice(const QString&, bool, bool) override
+    {
+        ++LimitAsked;
+        return Choice;
+    }
+    bool BearingMark(QString&, double&, bool&) override { return false; }
+    bool ScaleBox(double, double&) override { return false; }
+};
+
+// A window over a fake north-up chart with the real object lists.
+struct FakeWindow {
+    FakeWindow()
+    {
+        FillSettingsDefaults(Settings);
+        Settings.ChartQuilt = false;
+        testsupport::EmptyObjectLists();
+        ChartSpec spec = AreaChart(QStringLiteral("/c/area.kap"), -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+        scene.factory.Files[spec.Path] = spec;
+        window = std::make_unique<TMDIChild>(nullptr, scene.services, spec.Path);
+        area = window->ChartArea();
+        area->setFixedSize(640, 480);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(window->Canvas()->CenterOn(-22.9, -43.15));
+        window->ClickDialogs = &answers;
+    }
+    ~FakeWindow()
+    {
+        window.reset();
+        testsupport::EmptyObjectLists();
+        FillSettingsDefaults(Settings);
+    }
+    FakeWindow(const FakeWindow&) = delete;
+    FakeWindow& operator=(const FakeWindow&) = delete;
+
+    FakeScene scene;
+    MessagesDouble messages;
+    ClickAnswers answers;
+    std::unique_ptr<TMDIChild> window;
+    QWidget* area = nullptr;
+};
+
+// Three clicks, then a double click (press, release, double click, release)
+// and "Termina" with a name: four waypoints, the double click's second press
+// adding none.
+TEST(ChartWindowMouse, RouteOfThreeClicksAndADoubleClickHasFourWaypoints)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    w.StartRouteDrawing();
+    EXPECT_EQ(w.Logic.GetMode(), ModeRoute);
+    EXPECT_TRUE(w.MenuButton->isVisible());
+    EXPECT_TRUE(w.Timer3->isActive());
+    EXPECT_TRUE(w.Logic.PointerConfined());
+    EXPECT_EQ(f.area->cursor().shape(), Qt::BitmapCursor);
+    Click(f.area, QPoint(100, 100));
+    Click(f.area, QPoint(200, 120));
+    Click(f.area, QPoint(300, 200));
+    MoveTo(f.area, QPoint(350, 180));
+    Send(f.area, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(400, 150));
+    Send(f.area, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(400, 150));
+    Send(f.area, QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(400, 150));
+    Send(f.area, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(400, 150));
+    ASSERT_EQ(w.Draw.Points.size(), 4u);
+    EXPECT_EQ(w.Logic.GetMode(), ModeRoute);
+    // the rubber line follows the pointer, not the event before it
+    MoveTo(f.area, QPoint(420, 160));
+    EXPECT_EQ(w.Logic.ClickX, 420);
+    EXPECT_EQ(w.Logic.ClickY, 160);
+
+    f.messages.QueueInput(true, QStringLiteral("Travessia"));
+    w.TerminaDesenho1Click();
+    ASSERT_EQ(w.Canvas()->Routes().Count(), 1);
+    const Route& route = *w.Canvas()->Routes().GetAt(0);
+    EXPECT_EQ(route.GetName(), QStringLiteral("Travessia"));
+    EXPECT_EQ(route.WaypointCount(), 4);
+    EXPECT_EQ(w.Canvas()->Waypoints().Count(), 4);
+    EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
+    EXPECT_FALSE(w.MenuButton->isVisible());
+    EXPECT_FALSE(w.Timer3->isActive());
+    EXPECT_FALSE(w.Logic.PointerConfined());
+    EXPECT_TRUE(w.Draw.Points.empty());
+    EXPECT_EQ(f.area->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The circle action's press starts the circle; the pointer measures its
+// radius; the editor's typed centre and "0,05" make the zone.
+TEST(ChartWindowMouse, CircleKeepsTheTypedCentreAndRadius)
+{
+    FakeWindow f;
+    ZoneEditor editor;
+    DialogsInstalled installed(&editor);
+    TMDIChild& w = *f.window;
+    w.StartClickAction(ClickCircle);
+    EXPECT_EQ(w.Logic.GetMode(), ModeClickAction);
+    Click(f.area, QPoint(320, 240));
+    EXPECT_EQ(w.Logic.GetMode(), ModeCircle);
+    EXPECT_TRUE(w.Logic.PointerConfined());
+    MoveTo(f.area, QPoint(380, 240));
+    w.Repaint();
+    const double measured = w.Draw.CircleRadius;
+    EXPECT_GT(measured, 0);
+    editor.Typed = {{QStringLiteral("Fundeio"), true, GeoPoint(-22.91, -43.12), QStringLiteral("0,05")}};
+    w.TerminaDesenho1Click();
+    ASSERT_EQ(editor.Opened, 1);
+    EXPECT_DOUBLE_EQ(editor.Shown[0].radiusNm, measured);
+    ASSERT_EQ(w.Canvas()->Zones().Count(), 1);
+    const Zone& zone = *w.Canvas()->Zones().GetAt(0);
+    EXPECT_EQ(zone.GetKind(), 11);
+    EXPECT_NEAR(zone.GetVertex(0)->Lat.Degrees(), -22.91, 1e-9);
+    EXPECT_NEAR(zone.GetVertex(0)->Lon.Degrees(), -43.12, 1e-9);
+    EXPECT_NEAR(zone.GetVertex(1)->Lat.Degrees(), -22.91 + 0.05 / 60, 1e-9);
+    EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
+}
+
+// Zooming out to the limit in a drawing keeps the drawing and its mode; in
+// an armed zoom action the limit ends the action.
+TEST(ChartWindowMouse, ZoomLimitKeepsADrawing)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    w.StartRouteDrawing();
+    Click(f.area, QPoint(100, 100));
+    Click(f.area, QPoint(200, 150));
+    for (int i = 0; i < 200 && f.answers.LimitAsked == 0; ++i)
+        QTest::keyClick(f.area, Qt::Key_Home);
+    ASSERT_EQ(f.answers.LimitAsked, 1);
+    EXPECT_EQ(w.Logic.GetMode(), ModeRoute);
+    EXPECT_EQ(w.Draw.Points.size(), 2u);
+    EXPECT_TRUE(w.Logic.PointerConfined());
+    EXPECT_TRUE(w.MenuButton->isVisible());
+
+    QTest::keyClick(f.area, Qt::Key_Escape);
+    EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
+    w.StartClickAction(ClickZoomOut);
+    Click(f.area, QPoint(320, 240));
+    EXPECT_EQ(f.answers.LimitAsked, 2);
+    EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
+    EXPECT_FALSE(w.Logic.PointerConfined());
+}
+
+// Enter with nothing at the centre clicks at the pointer, press and release:
+// moving afterwards does not drag the chart.
+TEST(ChartWindowMouse, EnterOnEmptyChartReleasesItsPress)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    QCursor::setPos(f.area->mapToGlobal(QPoint(200, 200)));
+    QTest::keyClick(f.area, Qt::Key_Return);
+    EXPECT_FALSE(w.Logic.IdlePress);
+    MoveTo(f.area, QPoint(260, 230));
+    EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
+    EXPECT_EQ(w.Logic.DragOffsetX, 0);
+}
+
+// While a drawing is armed the pointer that leaves the chart area is put
+// back inside; once the mode ends it goes where it likes.
+TEST(ChartWindowMouse, PointerIsKeptInsideOnlyWhileArmed)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    const QPoint outside = f.area->mapToGlobal(QPoint(700, -30));
+    QCursor::setPos(outside);
+    if (QCursor::pos() != outside)
+        GTEST_SKIP() << "this platform does not move the pointer";
+    w.StartZoneDrawing();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.area, &leave);
+    EXPECT_EQ(f.area->mapFromGlobal(QCursor::pos()), QPoint(639, 0));
+    QTest::keyClick(f.area, Qt::Key_Escape);
+    EXPECT_FALSE(w.Timer3->isActive());
+    QCursor::setPos(outside);
+    QApplication::sendEvent(f.area, &leave);
+    EXPECT_EQ(QCursor::pos(), outside);
+}
+
+// Shift and a press on a waypoint grabs its point; the release puts it there,
+// marks the waypoint changed and renders the chart again.
+TEST(ChartWindowMouse, ShiftDragMovesAPointAndMarksItsObjectChanged)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    GeoCanvas& view = *w.Canvas();
+    ASSERT_TRUE(view.GetPickObjects());
+    ASSERT_TRUE(view.AddWaypointAt(200, 150));
+    WayPoint& waypoint = *view.Waypoints().GetAt(0);
+    waypoint.SetFileName(QStringLiteral("/tmp/000.wpt"));
+    ASSERT_TRUE(waypoint.IsSaved());
+    const int renders = view.RenderCount();
+    Send(f.area, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(201, 151), Qt::ShiftModifier);
+    EXPECT_EQ(w.Logic.GetMode(), ModeMovePoint);
+    MoveTo(f.area, QPoint(260, 190));
+    Send(f.area, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(260, 190));
+    EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(view.ScreenToGeo(260, 190, lat, lon, view.ClientRect(), DatumShift::On));
+    GeoPoint moved;
+    ASSERT_TRUE(waypoint.GetPosition(moved));
+    EXPECT_NEAR(moved.Lat.Degrees(), lat, 1e-9);
+    EXPECT_NEAR(moved.Lon.Degrees(), lon, 1e-9);
+    EXPECT_FALSE(waypoint.IsSaved());
+    EXPECT_GT(view.RenderCount(), renders);
+}
+
+// Each panning cursor shows the arrow of the sector it is chosen for (the
+// diagonal ids point the other way from their names).
+TEST(ChartWindowMouse, PanningCursorsPointIntoTheirSectors)
+{
+    for (int angle = 0; angle < 360; angle += 45)
+        EXPECT_EQ(ChartCursorArrowAngle(SectorCursor(angle)), angle) << angle;
+    for (Cursor c : {Cursor::Pan, Cursor::Cross, Cursor::Hand, Cursor::Move, Cursor::Default})
+        EXPECT_EQ(ChartCursorArrowAngle(c), -1);
+    EXPECT_EQ(ChartCursor(Cursor::Default).shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(ChartCursor(Cursor::NorthWest).pixmap().isNull());
+}
+
+// ---- a real chart with a datum shift
+
+// Counts the waypoint dialogs that Enter opens.
+class WaypointDialogCount : public ObjectDialogs {
+public:
+    int Opened = 0;
+    bool EditWaypoint(WayPoint&) override
+    {
+        ++Opened;
+        return true;
+    }
+    bool EditTrack(Track&, int) override { return false; }
+};
+
+// 11361_3 with its datum made unknown and a DTM shift of (1.6", -0.6"), the
+// header edited in place to the same length.
+QString ShiftedChart(const QTemporaryDir& dir)
+{
+    const QString source = testsupport::ListedKapChartPath(QStringLiteral("11361_3"));
+    if (source.isEmpty())
+        return {};
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = in.readAll();
+    const QByteArray datum("GD=NAD83,"), dtm("DTM/0.0000000000,0.0000000000");
+    const qsizetype d = bytes.indexOf(datum), t = bytes.indexOf(dtm);
+    if (d < 0 || t < 0)
+        return {};
+    bytes.replace(d, datum.size(), QByteArray("GD=NONE.,"));
+    bytes.replace(t, dtm.size(), QByteArray("DTM/1.6000000000,-0.600000000"));
+    const QString path = dir.filePath(QStringLiteral("dtm.kap"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// Every zoom path brings the chart point it zooms at to the window centre
+// within a pixel: the view's own geometry never takes the datum shift, and no
+// press leaves it on for the next.
+TEST(ChartWindowMouse, EveryZoomPathKeepsThePointOnAShiftedChart)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    QTemporaryDir dir;
+    const QString path = ShiftedChart(dir);
+    if (path.isEmpty())
+        GTEST_SKIP() << "11361_3 is not in the data set";
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    Settings.GridVisible = false;
+    testsupport::EmptyObjectLists();
+    MapChartFactory factory;
+    TileCache tiles;
+    ViewServices services;
+    services.Charts = &factory;
+    services.Tiles = &tiles;
+    MessagesDouble messages;
+    TMDIChild w(nullptr, services, path);
+    QWidget* area = w.ChartArea();
+    area->setFixedSize(640, 480);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    GeoCanvas& view = *w.Canvas();
+    ASSERT_NE(view.CurrentChart(), nullptr);
+    double dlat = 0, dlon = 0;
+    ASSERT_TRUE(view.CurrentChart()->GetDatumShift(dlat, dlon));
+    ASSERT_NE(dlat, 0.0);
+    // a waypoint under the pointer makes every press convert with the shift
+    ASSERT_TRUE(view.AddWaypointAt(320, 240));
+
+    const QPoint centre(320, 240);
+    struct Path {
+        const char* name;
+        QPoint at;
+        std::function<void()> run;
+    };
+    const std::vector<Path> paths = {
+        {"ctrl keypad +", centre, [&] { QTest::keyClick(area, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier); }},
+        {"ctrl keypad -", centre, [&] { QTest::keyClick(area, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier); }},
+        {"end", centre, [&] { QTest::keyClick(area, Qt::Key_End); }},
+        {"home", centre, [&] { QTest::keyClick(area, Qt::Key_Home); }},
+        {"zoom in action", QPoint(150, 100),
+         [&] {
+             w.StartClickAction(ClickZoomIn);
+             Click(area, QPoint(150, 100));
+             w.EndMode();
+         }},
+        {"zoom out action", QPoint(500, 380),
+         [&] {
+             w.StartClickAction(ClickZoomOut);
+             Click(area, QPoint(500, 380));
+             w.EndMode();
+         }},
+        {"zoom window", QPoint(200, 140),
+         [&] {
+             w.ZoomFit1Click();
+             Send(area, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(100, 80));
+             MoveTo(area, QPoint(300, 200));
+             Send(area, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(300, 200));
+         }},
+        {"wheel", QPoint(420, 300),
+         [&] {
+             QWheelEvent event(QPointF(420, 300), area->mapToGlobal(QPointF(420, 300)), QPoint(), QPoint(0, 120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(area, &event);
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        // a press on the waypoint first, as a user's would be
+        Click(area, centre);
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(view.ScreenToGeo(p.at.x(), p.at.y(), lat, lon, view.ClientRect(), DatumShift::Off));
+        const double before = view.Resampling();
+        p.run();
+        EXPECT_NE(view.Resampling(), before);
+        ViewPoint shown;
+        ASSERT_TRUE(view.GeoToScreen(lat, lon, shown, view.ClientRect(), DatumShift::Off));
+        EXPECT_NEAR(shown.X, 320, 1.0);
+        EXPECT_NEAR(shown.Y, 240, 1.0);
+        EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
+    }
+    EXPECT_TRUE(messages.Questions().isEmpty());
+
+    // Enter opens the waypoint at the window centre
+    WaypointDialogCount dialogs;
+    DialogsInstalled installed(&dialogs);
+    ASSERT_TRUE(view.AddWaypointAt(320, 240));
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_EQ(dialogs.Opened, 1);
+    testsupport::EmptyObjectLists();
+    FillSettingsDefaults(Settings);
+}
+
+} // namespace
