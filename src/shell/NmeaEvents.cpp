@@ -54,9 +54,13 @@ T* Named(LinkedList<T>& list, const QString& name)
     return nullptr;
 }
 
-bool IsPositionReport(int messageId)
+// An AIS target's look: a symbol turned to its heading, not protected, and a
+// course vector of 100 s for new ones.
+void MarkAis(Target& target)
 {
-    return messageId == 1 || messageId == 2 || messageId == 3 || messageId == 18;
+    target.IsAis = true;
+    target.SetOrientedSymbol(true);
+    target.SetProtectedSymbol(false);
 }
 
 } // namespace
@@ -150,11 +154,13 @@ void NmeaEvents::TakeAisMessage()
     if (Target* target = ListedTarget(identity)) {
         // A report without position changes nothing; messages 5 and 24 rename
         // only when they carry a name.
-        if (target->TakeAisReport(report, id))
+        if (target->TakeAisReport(report, id)) {
+            MarkAis(*target);
             port_.MarkChartWindows();
+        }
         return;
     }
-    if (!IsPositionReport(id) || !Target::ReportCreatesTarget(report, id))
+    if (!Target::ReportCreatesTarget(report, id))
         return;
     GeoCanvas* view = port_.ActiveCanvas();
     double latitude = 0;
@@ -164,7 +170,8 @@ void NmeaEvents::TakeAisMessage()
     if (!view->AddTarget(identity, latitude, longitude, report.GetCourse(), report.GetSpeed()))
         return;
     Target* target = NewestTarget();
-    target->IsAis = true;
+    MarkAis(*target);
+    target->SetVectorSeconds(100);
     target->Identifier = identity;
     target->TakeAisReport(report, id);
     view->DropRadarDuplicates();

@@ -1,6 +1,7 @@
 // The sentences of the NMEA input made into targets, waypoints and routes of
 // the active chart window, on real AIS and GPS logs and on the cases the
 // units send again and again.
+#include "AisTestSupport.h"
 #include "ClockDouble.h"
 #include "ObjectListsReset.h"
 #include "ReceiverLog.h"
@@ -116,6 +117,9 @@ TEST_F(NmeaEventsTest, GpsdSampleGivesOneTargetPerVesselAtItsLastPosition)
         EXPECT_NEAR(lat, p.latitude, 1e-6);
         EXPECT_NEAR(lon, p.longitude, 1e-6);
         EXPECT_TRUE(target->IsAis);
+        EXPECT_TRUE(target->IsOrientedSymbol());
+        EXPECT_FALSE(target->IsProtectedSymbol());
+        EXPECT_EQ(target->GetVectorSeconds(), 100);
         EXPECT_EQ(target->Mmsi, mmsi);
     }
     // Static data of vessels never heard with a position (5: 351759000,
@@ -176,6 +180,81 @@ TEST_F(NmeaEventsTest, EveryTargetSitsAtItsOwnLastReportedPosition)
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+// A VDM sentence carrying a payload.
+std::string Vdm(const aistest::BitWriter& bits)
+{
+    const std::string body = "AIVDM,1,1,,A," + bits.Payload() + "," + std::to_string(bits.FillBits());
+    return "!" + body + "*" + NmeaChecksum(body);
+}
+
+// A class A position report; latitude 91 and longitude 181 say "no position".
+std::string PositionReport(std::uint32_t mmsi, double latitude, double longitude)
+{
+    aistest::BitWriter bits(168);
+    bits.Unsigned(0, 6, 1).Unsigned(8, 30, mmsi).Unsigned(50, 10, 52).Unsigned(116, 12, 1234);
+    bits.Signed(61, 28, static_cast<std::int32_t>(std::lround(longitude * 600000)));
+    bits.Signed(89, 27, static_cast<std::int32_t>(std::lround(latitude * 600000)));
+    bits.Unsigned(128, 9, 511);
+    return Vdm(bits);
+}
+
+std::string StaticData(std::uint32_t mmsi, const std::string& name)
+{
+    aistest::BitWriter bits(424);
+    bits.Unsigned(0, 6, 5).Unsigned(8, 30, mmsi).Text(70, 7, "PU1234").Text(112, 20, name);
+    return Vdm(bits);
+}
+
+std::string ClassBName(std::uint32_t mmsi, const std::string& name)
+{
+    aistest::BitWriter bits(160);
+    bits.Unsigned(0, 6, 24).Unsigned(8, 30, mmsi).Unsigned(38, 2, 0).Text(40, 20, name);
+    return Vdm(bits);
+}
+
+// Reports without position interleaved with other vessels' (as MMSI
+// 247120860 sends them): no target at 0,0, none moved onto another vessel.
+TEST_F(NmeaEventsTest, ReportsWithoutPositionCreateAndMoveNothing)
+{
+    Receive(PositionReport(247120860, 91, 181));
+    EXPECT_EQ(TargetList.Count(), 0);
+    Receive(PositionReport(247120860, 43.5, 7.25));
+    Receive(PositionReport(235000001, 44.0, 8.0));
+    Receive(PositionReport(247120860, 91, 181));
+    ASSERT_EQ(TargetList.Count(), 2);
+    Target* target = view.FindTargetById(QStringLiteral("247120860"));
+    ASSERT_NE(target, nullptr);
+    double lat = 0, lon = 0;
+    target->GetPositionDegrees(lat, lon);
+    EXPECT_NEAR(lat, 43.5, 1e-6);
+    EXPECT_NEAR(lon, 7.25, 1e-6);
+    EXPECT_NEAR(target->GetSpeed(), 5.2, 1e-9);
+}
+
+TEST_F(NmeaEventsTest, StaticDataRenamesOnlyListedTargetsAndOnlyWithAName)
+{
+    Receive(StaticData(710000001, "NUNCA VISTO"));
+    Receive(ClassBName(710000002, "NEM ESTE"));
+    EXPECT_EQ(TargetList.Count(), 0);
+
+    Receive(PositionReport(710000001, -23.0, -43.1));
+    Receive(PositionReport(710000002, -23.1, -43.2));
+    Receive(StaticData(710000001, "BOA VIAGEM"));
+    Receive(ClassBName(710000002, "VELEIRO"));
+    Target* a = view.FindTargetById(QStringLiteral("710000001"));
+    Target* b = view.FindTargetById(QStringLiteral("710000002"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetName(), QStringLiteral("BOA VIAGEM"));
+    EXPECT_EQ(a->CallSign, "PU1234");
+    EXPECT_EQ(b->GetName(), QStringLiteral("VELEIRO"));
+
+    // Names of nothing but padding or blanks keep the names shown.
+    Receive(StaticData(710000001, "@@@@"));
+    Receive(ClassBName(710000002, "    "));
+    EXPECT_EQ(a->GetName(), QStringLiteral("BOA VIAGEM"));
+    EXPECT_EQ(b->GetName(), QStringLiteral("VELEIRO"));
 }
 
 TEST_F(NmeaEventsTest, WithoutChartWindowListedTargetsMoveButNoneIsCreated)

@@ -18,7 +18,9 @@ WavePlayer::~WavePlayer()
 
 bool WavePlayer::IsPlaying() const
 {
-    return sink_ && sink_->state() == QAudio::ActiveState && buffer_.isOpen() && !buffer_.atEnd();
+    // The sink has read the whole buffer long before the device has played
+    // it out; it turns idle only then.
+    return sink_ && sink_->state() == QAudio::ActiveState;
 }
 
 bool WavePlayer::PlayFile(const QString& path)
