@@ -361,12 +361,29 @@ TEST_F(NmeaEventsTest, RouteNameSentenceRenamesOnlyThatRoute)
     EXPECT_EQ(RouteList.GetAt(1)->GetName(), QStringLiteral("02"));
 }
 
-TEST_F(NmeaEventsTest, GoFreeMerrimacAddsNoRouteNorWaypoint)
+// Units in demo mode send an empty route every 2 s ("$GPRTE,1,1,c,*37"),
+// others one named "0" without waypoints: no log of the data adds a route.
+TEST_F(NmeaEventsTest, NoReceiverLogAddsAnEmptyRoute)
 {
-    VELMORA_REQUIRE_DATA(raw, "nmea/raw");
-    ReceiveLog(raw + "/gofree-merrimac.log");
-    EXPECT_EQ(RouteList.Count(), 0);
-    EXPECT_EQ(WaypointList.Count(), 0);
+    VELMORA_REQUIRE_DATA(root, "nmea");
+    int routesSent = 0;
+    nmea.SetHandler([&](int code, const SentenceEvent& e) {
+        routesSent += e.kind == KIND_RTE;
+        return events.OnNmeaEvent(code, e);
+    });
+    QDirIterator it(root, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    int logs = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        testsupport::EmptyObjectLists();
+        ReceiveLog(path);
+        EXPECT_EQ(RouteList.Count(), 0);
+        EXPECT_EQ(WaypointList.Count(), 0);
+        ++logs;
+    }
+    EXPECT_GT(logs, 0);
+    EXPECT_GT(routesSent, 2000);
 }
 
 TEST(NmeaEventsNames, BlanksAndControlCharactersTrimmed)

@@ -1,5 +1,6 @@
 #include "shell/ui/WavePlayer.h"
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/WaveFile.h"
 
@@ -18,9 +19,10 @@ WavePlayer::~WavePlayer()
 
 bool WavePlayer::IsPlaying() const
 {
-    // The sink has read the whole buffer long before the device has played
-    // it out; it turns idle only then.
-    return sink_ && sink_->state() == QAudio::ActiveState;
+    // The sink turns idle once it has handed the last sample to the sound
+    // server, which still holds its own buffer: stopping then would cut the
+    // sound's end. It has played out when its whole length has passed too.
+    return sink_ && (sink_->state() == QAudio::ActiveState || MonotonicMs() < endMs_);
 }
 
 bool WavePlayer::PlayFile(const QString& path)
@@ -56,14 +58,22 @@ bool WavePlayer::PlayFile(const QString& path)
     }
     sink_->stop();
     buffer_.close();
-    buffer_.setData(sound.Samples);
+    // The sink hands the server its last samples only as it runs dry, and
+    // the server drops what it still holds once the sink idles: silence at
+    // the end lets the sound itself be heard whole.
+    const qsizetype frame = sound.Channels * sound.BitsPerSample / 8;
+    const qsizetype tail = sound.SampleRate * kTailMs / 1000 * frame;
+    buffer_.setData(sound.Samples + QByteArray(tail, sound.BitsPerSample == 8 ? '\x80' : '\0'));
     buffer_.open(QIODevice::ReadOnly);
     sink_->start(&buffer_);
+    const qint64 frames = sound.Samples.size() / frame;
+    endMs_ = MonotonicMs() + frames * 1000 / sound.SampleRate + kServerLatencyMs;
     return sink_->error() == QAudio::NoError;
 }
 
 void WavePlayer::Stop()
 {
+    endMs_ = 0;
     if (sink_)
         sink_->stop();
     buffer_.close();

@@ -25,4 +25,9 @@ private:
     int rate_ = 0;
     int channels_ = 0;
     int bits_ = 0;
+    // When the sound playing has been heard to its end (monotonic ms); a
+    // sound server holds up to this much audio beyond what the sink wrote.
+    static constexpr qint64 kServerLatencyMs = 500;
+    static constexpr int kTailMs = 300;
+    qint64 endMs_ = 0;
 };
