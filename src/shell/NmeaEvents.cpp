@@ -214,6 +214,13 @@ void NmeaEvents::TakeRoute()
     // The GPS repeats its routes: one of a known name takes the new waypoints.
     Route* route = Named(RouteList, name);
     if (route) {
+        // The same route sent again changes nothing (the route being sailed
+        // keeps its legs).
+        bool same = route->WaypointCount() == static_cast<int>(waypoints.size());
+        for (int i = 0; same && i < route->WaypointCount(); ++i)
+            same = route->WaypointAt(i) == waypoints[static_cast<std::size_t>(i)];
+        if (same)
+            return;
         route->ClearWaypoints();
         for (WayPoint* waypoint : waypoints)
             route->AddWaypoint(waypoint);

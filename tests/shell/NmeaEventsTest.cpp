@@ -336,6 +336,12 @@ TEST_F(NmeaEventsTest, RoutesComeOnceWithTheirKnownWaypoints)
     EXPECT_EQ(route->WaypointAt(0)->GetName(), QStringLiteral("WPT1"));
     EXPECT_EQ(route->WaypointAt(1)->GetName(), QStringLiteral("WPT2"));
 
+    // Sent again unchanged, they change nothing.
+    const int marks = window.marks;
+    Sentence("GPWPL,4807.038,N,01131.000,E,WPT1");
+    Sentence("GPRTE,1,1,c,R1,WPT1,WPT2");
+    EXPECT_EQ(window.marks, marks);
+
     // A waypoint sent again at another place moves; the route follows.
     Sentence("GPWPL,4809.000,N,01131.000,E,WPT1");
     double lat = 0, lon = 0;
