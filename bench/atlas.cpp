@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "charts/Atlas.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 namespace {
 

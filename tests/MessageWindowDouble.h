@@ -1,7 +1,7 @@
 #pragma once
 // Test double of the message window: installed while it lives, it makes
 // windows that record what is done to them (kept after the window is freed).
-#include "shell/MessageWindow.h"
+#include "platform/MessageWindow.h"
 
 #include <QStringList>
 #include <functional>

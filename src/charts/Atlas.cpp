@@ -6,8 +6,8 @@
 #include "charts/Softchartmap.h"
 #include "platform/Files.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/MessageWindow.h"
+#include "platform/Log.h"
+#include "platform/MessageWindow.h"
 #include "vector/Dencmap.h"
 #include "vector/S57kernel.h"
 

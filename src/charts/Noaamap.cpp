@@ -13,7 +13,7 @@
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
 #include "geo/Utilities.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "config/ExtItfLinks.h"
 
 #include "platform/Messages.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 QString ExtItfLinks::NotAvailableText()
 {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+SettingsRecord Settings;
+
 int CoordinateDecimals(const SettingsRecord& settings)
 {
     return std::clamp(settings.CoordinatesDecPlaces, 0, kMaxCoordinatesDecPlaces);

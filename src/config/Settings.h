@@ -1,7 +1,7 @@
 #pragma once
 // The program's settings record.
 //
-// One instance, `Settings`, lives in shell/Globals and is read and written in
+// One instance, `Settings` (below), is a program-wide object; it is read and written in
 // place on the user-interface thread: there are no accessors. Every field is
 // zero (false, empty text) until the part of the settings file that holds it
 // has been loaded; SettingsTable.h names, for every field, its section, key,
@@ -127,6 +127,9 @@ struct SettingsRecord
     std::int32_t ScreenWidth{};   // mm, for the vector chart scale
     std::int32_t ScreenHeight{};  // mm
 };
+
+// The settings record: zero-filled until its parts are loaded.
+extern SettingsRecord Settings;
 
 // The largest number of decimals the coordinate formatters and edit masks
 // take: CoordinatesDecPlaces is clamped to 0..9 wherever it is used.

@@ -12,7 +12,7 @@
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
 #include "platform/Profile.h"
-#include "shell/Globals.h"
+#include "config/Settings.h"
 
 // A colour component as drawn at night: dimmed by the night factor and truncated.
 double ScreenAngle(double direction, double rotation)

@@ -1,6 +1,6 @@
 #include "geo/Geopoint.h"
 
-#include "shell/Globals.h"
+#include "config/Settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // rotation of 8-bit images and nearest-colour mapping of colour tables.
 #include "geo/Utilities.h"
 #include "geo/Sailings.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -2,7 +2,7 @@
 #include "geo/Utilities.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "shell/MessageWindow.h"
+#include "platform/MessageWindow.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "links/Serialdevice.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "traffic/Ais.h"
 #include "traffic/AisStaticMessage.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <cerrno>
 #include <cstring>

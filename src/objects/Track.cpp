@@ -12,7 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "view/ViewFont.h"
 
 #include <QFile>

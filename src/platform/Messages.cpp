@@ -1,6 +1,6 @@
 #include "platform/Messages.h"
 
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <atomic>
 

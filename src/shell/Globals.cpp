@@ -2,8 +2,6 @@
 
 #include "vector/VectorKernel.h"
 
-SettingsRecord Settings;
-MessageWindow* MsgWindowDlg = nullptr;
 Atlas ChartAtlas;
 VectorKernel S57Kernel;
 TrackManager TrackRecorder;

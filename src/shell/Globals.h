@@ -3,6 +3,7 @@
 // by test fixtures) and live for the whole run; nothing else is global.
 #include "charts/Atlas.h"
 #include "config/Settings.h"
+#include "platform/MessageWindow.h"
 #include "geo/Linkedlist.h"
 #include "objects/Trackmanager.h"
 #include "traffic/Pma.h"
@@ -20,13 +21,10 @@ class Track;
 class WayPoint;
 class Zone;
 
-// The settings record: zero-filled until its parts are loaded.
-extern SettingsRecord Settings;
-
-// The message window that is open (a progress window or a modal message), null
-// when none (shell/MessageWindow.h).
-class MessageWindow;
-extern MessageWindow* MsgWindowDlg;
+// The settings record (`Settings`) is declared beside its type in
+// config/Settings.h and the open message window (`MsgWindowDlg`) beside the
+// message windows in platform/MessageWindow.h, so that the lower layers read
+// them without reaching up here.
 
 // The chart catalogue.
 extern Atlas ChartAtlas;

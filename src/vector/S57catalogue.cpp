@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/MessageWindow.h"
+#include "platform/Log.h"
+#include "platform/MessageWindow.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 

@@ -5,8 +5,8 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/MessageWindow.h"
+#include "platform/Log.h"
+#include "platform/MessageWindow.h"
 #include "vector/VectorKernel.h"
 
 bool S57KernelActive = false;

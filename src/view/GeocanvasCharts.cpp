@@ -6,7 +6,7 @@
 
 #include "geo/Sailings.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "view/Geocanvas.h"
 
 namespace {

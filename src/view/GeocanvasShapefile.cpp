@@ -7,8 +7,8 @@
 #include "objects/Zone.h"
 #include "platform/Text.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/MessageWindow.h"
+#include "platform/Log.h"
+#include "platform/MessageWindow.h"
 #include "view/ShapefileReader.h"
 
 #include <algorithm>

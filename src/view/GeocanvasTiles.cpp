@@ -9,7 +9,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Messages.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "vector/S57kernel.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"

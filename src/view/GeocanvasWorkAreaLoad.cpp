@@ -19,8 +19,8 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
-#include "shell/MessageWindow.h"
+#include "platform/Log.h"
+#include "platform/MessageWindow.h"
 #include "traffic/Target.h"
 #include "view/WorkAreaFiles.h"
 

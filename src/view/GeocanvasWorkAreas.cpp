@@ -23,7 +23,7 @@
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "traffic/Target.h"
 #include "view/ChartWorkAreas.h"
 #include "view/WorkAreaFiles.h"

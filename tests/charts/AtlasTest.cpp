@@ -7,7 +7,7 @@
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "vector/S57kernel.h"
 
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "KapTestUtil.h"
 #include "charts/Kapgen.h"
 #include "charts/Noaamap.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 namespace {
 

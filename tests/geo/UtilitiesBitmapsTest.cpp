@@ -16,7 +16,7 @@
 #include "KapCharts.h"
 #include "TestSupport.h"
 #include "geo/Utilities.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 namespace {
 

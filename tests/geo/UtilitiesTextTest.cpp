@@ -3,7 +3,7 @@
 #include "MessagesDouble.h"
 #include "geo/Utilities.h"
 #include "shell/Globals.h"
-#include "shell/MessageWindow.h"
+#include "platform/MessageWindow.h"
 
 #include <QDir>
 #include <QFile>

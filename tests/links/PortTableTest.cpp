@@ -7,7 +7,7 @@
 #include "links/Serialdevice.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QFile>
 #include <QTemporaryDir>

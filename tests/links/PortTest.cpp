@@ -7,7 +7,7 @@
 #include "links/Rthread.h"
 #include "links/Serialdevice.h"
 #include "platform/Text.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QFile>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "ObjectsFixture.h"
 #include "TestSupport.h"
 #include "platform/Files.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>

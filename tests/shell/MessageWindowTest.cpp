@@ -1,7 +1,7 @@
 #include "MessageWindowDouble.h"
 #include "MessagesDouble.h"
 #include "shell/Globals.h"
-#include "shell/MessageWindow.h"
+#include "platform/MessageWindow.h"
 #include "shell/ui/MsgWindow.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "links/Nmea.h"
 #include "links/PtySupport.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "view/Geocanvas.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ViewFakes.h"
 #include "config/SettingsTable.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
 

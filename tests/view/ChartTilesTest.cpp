@@ -10,7 +10,7 @@
 #include "config/SettingsTable.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
 

@@ -3,7 +3,7 @@
 // top: a read-only text area and one OK button. Shown modally for a message
 // or a report, or modeless with its button hidden as a progress window to
 // which an operation appends one line per step (through MessageWindow).
-#include "shell/MessageWindow.h"
+#include "platform/MessageWindow.h"
 
 #include <QDialog>
 #include <QStringList>

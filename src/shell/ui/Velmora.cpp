@@ -5,7 +5,7 @@
 // view at three zooms into PNG files in the folder and prints their paths.
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ui/MsgWindow.h"
 #include "shell/ui/WidgetMessages.h"
 #include "config/SettingsTable.h"

@@ -1,11 +1,12 @@
-#include "shell/MessageWindow.h"
+#include "platform/MessageWindow.h"
 
 #include "platform/Messages.h"
 #include "platform/UiThread.h"
-#include "shell/Globals.h"
 
 #include <QList>
 #include <utility>
+
+MessageWindow* MsgWindowDlg = nullptr;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ClockDouble.h"
 #include "TestSupport.h"
 #include "platform/ExclusiveFile.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>

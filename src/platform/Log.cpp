@@ -1,4 +1,4 @@
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include "platform/Clock.h"
 #include "platform/ExclusiveFile.h"

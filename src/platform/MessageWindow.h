@@ -7,9 +7,10 @@
 // Two uses: a modeless progress window (ProgressWindow) to which a long
 // operation appends one line per step, and a modal message
 // (ShowOrDeferMessageWindow); the headless window shows the latter through the
-// message service, so that tests answer it as any other message. At most one message window is open at a time:
-// MsgWindowDlg (Globals) holds it. A modal message asked for while one is open
-// is kept and shown as soon as none is, in the order asked: never dropped.
+// message service, so that tests answer it as any other message. At most one
+// message window is open at a time: MsgWindowDlg holds it. A modal message
+// asked for while one is open is kept and shown as soon as none is, in the
+// order asked: never dropped.
 #include <QString>
 #include <memory>
 
@@ -50,6 +51,10 @@ private:
     QString caption_;
     QString text_;
 };
+
+// The message window that is open (a progress window or a modal message), null
+// when none.
+extern MessageWindow* MsgWindowDlg;
 
 using MessageWindowMaker = std::unique_ptr<MessageWindow> (*)(const QString& caption,
                                                               const QString& text);

@@ -1,0 +1,117 @@
+#include "shell/ui/AlarmForm.h"
+
+#include "shell/ui/AlarmHistoryForm.h"
+
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QRect AlarmBannerGeometry(bool touchScreen, const QSize& window, const QRect& client, int height)
+{
+    if (touchScreen)
+        return QRect(0, window.height() - height, window.width(), height);
+    return QRect(0, client.y() + client.height() - height, client.x() + client.width(), height);
+}
+
+TAlarmForm::TAlarmForm(QWidget* owner, TAlarmHistoryForm* history)
+    : QWidget(owner, owner ? Qt::Widget : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      history_(history)
+{
+    resize(width(), kClientHeight);
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setEnabled(false);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(32);
+    RichEdit1->setFont(font);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(RichEdit1);
+
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, &TAlarmForm::Timer1Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(kBlinkMs);
+    connect(Timer2, &QTimer::timeout, this, &TAlarmForm::Timer2Timer);
+    Paint(text_);
+    hide();
+}
+
+QColor TAlarmForm::TextColour() const
+{
+    return text_;
+}
+
+void TAlarmForm::Paint(const QColor& text)
+{
+    text_ = text;
+    QPalette palette = RichEdit1->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, background_);
+        palette.setColor(group, QPalette::Text, text_);
+    }
+    RichEdit1->setPalette(palette);
+}
+
+void TAlarmForm::Place()
+{
+    const QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    setGeometry(AlarmBannerGeometry(touchScreen_, owner->size(), owner->rect(), kClientHeight));
+    raise();
+}
+
+bool TAlarmForm::ShowAlarm(const QString& text, int durationMs, QRgb colour)
+{
+    if (history_)
+        history_->AddEntry(text);
+    background_ = QColor::fromRgb(colour);
+    Paint(text_);
+    if (!isVisible()) {
+        Place();
+        show();
+    }
+    RichEdit1->setPlainText(text);
+    RichEdit1->setAlignment(Qt::AlignCenter);
+    if (durationMs != -1) {
+        Timer1->stop();
+        Timer1->setInterval(durationMs);
+        Timer1->start();
+        TimedAlarm = true;
+    }
+    Timer2->start();
+    return true;
+}
+
+void TAlarmForm::HideAlarm()
+{
+    Timer1->stop();
+    hide();
+    TimedAlarm = false;
+}
+
+void TAlarmForm::HideIfUntimed()
+{
+    if (TimedAlarm)
+        return;
+    Timer1->stop();
+    hide();
+}
+
+void TAlarmForm::Timer1Timer()
+{
+    Timer1->stop();
+    Timer2->stop();
+    hide();
+    TimedAlarm = false;
+}
+
+void TAlarmForm::Timer2Timer()
+{
+    Paint(BlinkPhase ? background_ : QColor(Qt::black));
+    BlinkPhase = !BlinkPhase;
+}

@@ -1,0 +1,112 @@
+// The alarm banner and the alarm history window, driven offscreen.
+#include "ClockDouble.h"
+#include "shell/ui/AlarmForm.h"
+#include "shell/ui/AlarmHistoryForm.h"
+
+#include <QMetaObject>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Fire(QTimer* timer)
+{
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+TEST(AlarmBannerGeometry, BottomOfTheClientOrOfTheWholeWindow)
+{
+    const struct {
+        bool touch;
+        QSize window;
+        QRect client;
+        QRect banner;
+    } cases[] = {
+        {false, QSize(820, 640), QRect(0, 0, 800, 600), QRect(0, 570, 800, 30)},
+        {true, QSize(820, 640), QRect(0, 0, 800, 600), QRect(0, 610, 820, 30)},
+        {false, QSize(820, 640), QRect(0, 20, 800, 580), QRect(0, 570, 800, 30)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlarmBannerGeometry(c.touch, c.window, c.client, 30), c.banner);
+}
+
+class AlarmFormTest : public ::testing::Test
+{
+protected:
+    AlarmFormTest()
+    {
+        main.resize(800, 600);
+        main.show();
+    }
+    ClockDouble clock{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))};
+    QWidget main;
+    TAlarmHistoryForm history{&main};
+    TAlarmForm banner{&main, &history};
+};
+
+TEST_F(AlarmFormTest, TimedBannerShowsBlinksAndRunsOut)
+{
+    EXPECT_FALSE(banner.isVisible());
+    EXPECT_TRUE(banner.ShowAlarm(QStringLiteral("Máximo XTE ultrapassado !"), 4000, kAlarmRed));
+    EXPECT_TRUE(banner.isVisible());
+    EXPECT_EQ(banner.geometry(), QRect(0, 570, 800, 30));
+    EXPECT_EQ(banner.RichEdit1->toPlainText(), QStringLiteral("Máximo XTE ultrapassado !"));
+    EXPECT_FALSE(banner.RichEdit1->isEnabled());
+    EXPECT_EQ(banner.BackgroundColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(banner.TimedAlarm);
+    EXPECT_TRUE(banner.Timer1->isActive());
+    EXPECT_EQ(banner.Timer1->interval(), 4000);
+    EXPECT_TRUE(banner.Timer2->isActive());
+    EXPECT_EQ(banner.Timer2->interval(), 200);
+    ASSERT_EQ(history.History().Lines().size(), 1);
+    EXPECT_EQ(history.RichEdit1->toPlainText(), QStringLiteral("07/03/2026 09:05:03 - Máximo XTE ultrapassado !"));
+
+    // The text takes the background's colour, then black again.
+    const bool phase = banner.BlinkPhase;
+    Fire(banner.Timer2);
+    EXPECT_EQ(banner.TextColour(), phase ? QColor(255, 0, 0) : QColor(Qt::black));
+    Fire(banner.Timer2);
+    EXPECT_EQ(banner.TextColour(), phase ? QColor(Qt::black) : QColor(255, 0, 0));
+
+    // An update without alarm leaves a timed banner up; its end hides it.
+    banner.HideIfUntimed();
+    EXPECT_TRUE(banner.isVisible());
+    Fire(banner.Timer1);
+    EXPECT_FALSE(banner.isVisible());
+    EXPECT_FALSE(banner.TimedAlarm);
+    EXPECT_FALSE(banner.Timer2->isActive());
+}
+
+TEST_F(AlarmFormTest, UntimedBannerHidesAtTheNextQuietUpdate)
+{
+    banner.SetTouchScreenLayout(true);
+    banner.ShowAlarm(QStringLiteral("GPS sem posição!"), -1, kAlarmYellow);
+    EXPECT_EQ(banner.geometry(), QRect(0, 570, 800, 30));
+    EXPECT_FALSE(banner.TimedAlarm);
+    EXPECT_FALSE(banner.Timer1->isActive());
+    banner.HideIfUntimed();
+    EXPECT_FALSE(banner.isVisible());
+
+    // A new alarm restarts the duration; the arrival question hides any.
+    banner.ShowAlarm(QStringLiteral("a"), 4000, kAlarmYellow);
+    banner.ShowAlarm(QStringLiteral("b"), 6000, kAlarmRed);
+    EXPECT_EQ(banner.Timer1->interval(), 6000);
+    EXPECT_EQ(banner.RichEdit1->toPlainText(), QStringLiteral("b"));
+    banner.HideAlarm();
+    EXPECT_FALSE(banner.isVisible());
+    EXPECT_FALSE(banner.TimedAlarm);
+    EXPECT_EQ(history.History().Lines().size(), 3);
+    EXPECT_TRUE(history.RichEdit1->toPlainText().startsWith(QStringLiteral("07/03/2026 09:05:03 - b\n")));
+}
+
+TEST(TAlarmHistoryForm, CaptionAndLook)
+{
+    TAlarmHistoryForm form(nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("História de alarmes"));
+    EXPECT_TRUE(form.RichEdit1->isReadOnly());
+    EXPECT_EQ(form.RichEdit1->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(form.RichEdit1->font().pixelSize(), 11);
+}
+
+} // namespace
