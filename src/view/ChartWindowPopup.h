@@ -58,11 +58,34 @@ public:
     virtual bool Execute(ZoomSelection& selection) = 0;
 };
 
-// Everything the popup is wired to; null members are absent services.
+// The window's mode machine and click actions, as the popup's mode and
+// drawing commands reach them.
+class PopupModePort {
+public:
+    virtual ~PopupModePort() = default;
+    virtual int CurrentMode() const = 0;
+    // A zoom, centring, 1:1 or scale command: armed in idle mode, run at
+    // once at the point in any other.
+    virtual void PopupClickCommand(int code) = 0;
+    virtual void StartClickAction(int code) = 0;
+    virtual void StartRouteDrawing() = 0;
+    virtual void StartZoneDrawing() = 0;
+    virtual void Arrasta1Click() = 0;
+    virtual void Movimenta1Click() = 0;
+    virtual void ZoomFit1Click() = 0;
+    virtual void CancelaDesenho1Click() = 0;
+    virtual void VoltaDesenho1Click() = 0;
+    virtual void TerminaDesenho1Click() = 0;
+    virtual void EditaDesenho1Click() = 0;
+};
+
+// Everything the popup is wired to; null members are absent services (the
+// items that need them are disabled).
 struct PopupPorts {
     PopupShellPort* Shell = nullptr;
     OverviewPort* Overview = nullptr;
     ZoomSelectorPort* ZoomSelector = nullptr;
+    PopupModePort* Modes = nullptr;
 };
 
 // The popup's context at a point of the view, with the object it was

@@ -119,6 +119,9 @@ TMDIChild::~TMDIChild()
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     // the dialogs keep a view only while its window lives
     LatestChartCanvas = windows.empty() ? nullptr : windows.back()->Canvas();
+    // nor does the overview: it shows the newest window left, or nothing
+    if (Popup.Overview)
+        Popup.Overview->SetCanvas(LatestChartCanvas);
     ChartBackBuffer = QImage();
 }
 
@@ -244,6 +247,10 @@ void TMDIChild::FormMouseDown(Qt::MouseButton button, int x, int y)
 {
     ClickX = x;
     ClickY = y;
+    if (button == Qt::RightButton && Mode == ModeIdle) {
+        ShowPopup(x, y);
+        return;
+    }
     if (button != Qt::LeftButton || Mode != ModeIdle)
         return;
     int index = 0;
