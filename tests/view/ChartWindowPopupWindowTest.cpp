@@ -16,6 +16,8 @@
 #include "ObjectListsReset.h"
 #include "ViewFakes.h"
 #include "charts/Atlas.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
 #include "config/SettingsTable.h"
 #include "shell/Globals.h"
 #include "view/ChartWindowPopup.h"
@@ -184,6 +186,116 @@ TEST_F(ChartWindowPopupMenu, SortedByScaleCurrentDisabledGridKeepsTheDistance)
     openPopup();
     EXPECT_FALSE(otherCharts().contains(QStringLiteral("Grid")));
     window.PopupMenu1->hide();
+}
+
+// The shell and the mode machine as the menu reaches them.
+class ShellDouble : public ChartWindow::PopupShellPort {
+public:
+    bool RestrictedMode() const override { return restricted; }
+    void RepaintMainWindow() override { ++repaints; }
+    void PrintScreen() override { ++prints; }
+    bool restricted = false;
+    int repaints = 0;
+    int prints = 0;
+};
+
+class ModesDouble : public ChartWindow::PopupModePort {
+public:
+    int CurrentMode() const override { return ChartWindow::ModeIdle; }
+    void PopupClickCommand(int code) override { calls << QStringLiteral("popup %1").arg(code); }
+    void StartClickAction(int code) override { calls << QStringLiteral("arm %1").arg(code); }
+    void StartRouteDrawing() override { calls << "route"; }
+    void StartZoneDrawing() override { calls << "zone"; }
+    void Arrasta1Click() override { calls << "drag"; }
+    void Movimenta1Click() override { calls << "pan"; }
+    void ZoomFit1Click() override { calls << "fit"; }
+    void CancelaDesenho1Click() override { calls << "cancel"; }
+    void VoltaDesenho1Click() override { calls << "undo"; }
+    void TerminaDesenho1Click() override { calls << "finish"; }
+    void EditaDesenho1Click() override { calls << "edit"; }
+    QStringList calls;
+};
+
+// Through the menu of a window over the world grid: cancelling the
+// navigation on the own ship with a waypoint beside it, the items the
+// window cannot carry out yet disabled, restricted mode, the mode commands
+// handed to the mode machine.
+TEST_F(ChartWindowPopupMenu, ObjectAndModeCommandsThroughTheMenu)
+{
+    viewfakes::FakeScene scene;
+    TMDIChild window(nullptr, scene.services, QString());
+    window.ChartArea()->setFixedSize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GeoCanvas& view = *window.Canvas();
+    ASSERT_TRUE(view.CenterOn(-23, -43));
+    OwnVessel.SetPosition(-23, -43, 4);
+    ShellDouble shell;
+    ChartWindow::PopupPorts ports;
+    ports.Shell = &shell;
+    window.SetPopupPorts(ports);
+
+    auto at = [&](int x, int y) {
+        double lat = 0, lon = 0;
+        EXPECT_TRUE(view.ScreenToGeo(x, y, lat, lon, view.ClientRect(), DatumShift::On));
+        return GeoPoint(lat, lon);
+    };
+    const GeoPoint nearPoint = at(204, 152), destPoint = at(320, 60);
+    auto* near = new WayPoint(nearPoint.Lat.Degrees(), nearPoint.Lon.Degrees(), 2, "near");
+    auto* dest = new WayPoint(destPoint.Lat.Degrees(), destPoint.Lon.Degrees(), 2, "dest");
+    WaypointList.Append(near);
+    WaypointList.Append(dest);
+    view.SetActiveWaypoint(dest);
+
+    auto openPopup = [&](int x, int y) {
+        QTest::mousePress(window.ChartArea(), Qt::RightButton, {}, QPoint(x, y));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.PopupMenu1->isVisible());
+    };
+    openPopup(200, 150);
+    ASSERT_TRUE(window.Navega1->isVisible());
+    EXPECT_EQ(window.Navega1->text(), QStringLiteral("Cancela Navegação"));
+    EXPECT_FALSE(window.Remove1->isVisible());
+    ClickItem(window.PopupMenu1, window.Navega1);
+    EXPECT_EQ(view.GetActiveWaypoint(), nullptr);
+    EXPECT_FALSE(near->IsActive());
+    EXPECT_EQ(shell.repaints, 1);
+
+    // a bare point: what needs a dialog or the mode machine is there but off
+    openPopup(60, 240);
+    EXPECT_TRUE(window.ZoomIn1->isVisible());
+    EXPECT_FALSE(window.ZoomIn1->isEnabled());
+    EXPECT_TRUE(window.Lista1->isVisible());
+    EXPECT_FALSE(window.Lista1->isEnabled());
+    EXPECT_TRUE(window.Centraliza1->isEnabled());
+    EXPECT_TRUE(window.ImprimeTela1->isEnabled());
+    EXPECT_EQ(window.movimentorelativo1->isChecked(), view.GetRelativeMove());
+    ClickItem(window.PopupMenu1, window.ImprimeTela1);
+    EXPECT_EQ(shell.prints, 1);
+
+    // restricted: only routes and waypoints are made
+    shell.restricted = true;
+    openPopup(60, 240);
+    EXPECT_FALSE(window.Opes1->isVisible());
+    EXPECT_FALSE(window.ImprimeTela1->isVisible());
+    EXPECT_TRUE(window.Derrota1->isVisible());
+    EXPECT_TRUE(window.Waypoint1->isVisible());
+    EXPECT_FALSE(window.Alvo1->isVisible());
+    EXPECT_FALSE(window.Zonas1->isVisible());
+    window.PopupMenu1->hide();
+    shell.restricted = false;
+
+    // with the mode machine the zoom items run through it
+    ModesDouble modes;
+    ports.Modes = &modes;
+    window.SetPopupPorts(ports);
+    openPopup(60, 240);
+    ASSERT_TRUE(window.ZoomIn1->isEnabled());
+    ClickItem(window.PopupMenu1, window.ZoomIn1);
+    openPopup(60, 240);
+    ClickItem(window.PopupMenu1, window.Arrasta1);
+    EXPECT_EQ(modes.calls, (QStringList{"popup 0", "drag"}));
+    testsupport::EmptyObjectLists();
 }
 
 // Closing a window hands the overview the newest window left, or nothing:
