@@ -119,6 +119,37 @@ bool AddWaypointToRoute(Route& route, WayPoint& waypoint, bool before)
     return route.InsertWaypoint(index, &waypoint);
 }
 
+namespace {
+
+// A number typed in a dialog: either separator, blanks around it.
+bool TypedNumber(const QString& text, double& value)
+{
+    const QByteArray bytes = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toLatin1();
+    return ParseDecimal(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), value);
+}
+
+} // namespace
+
+int AddWaypointsFrom(GeoCanvas& view, GeoObject* object, int kind, const QString& distance, const QString& bearing,
+                     int repeat)
+{
+    double d = 0, b = 0;
+    const double factor = Settings.DistanceFactor;
+    GeoPoint p;
+    if (kind != GeoCanvas::KindWaypoint || !StillListed(view, object, kind) || !TypedNumber(distance, d)
+        || !TypedNumber(bearing, b) || !(d > 0) || !(factor > 0) || repeat < 0 || !object->GetPosition(p))
+        return 0;
+    int made = 0;
+    for (int i = 0; i <= repeat; ++i) {
+        p.RhumbDestination(d / factor, b);
+        const QString name = QStringLiteral("%1").arg(view.Waypoints().Count(), 3, 10, QLatin1Char('0'));
+        if (!view.AddNamedWaypoint(name, p.Lat.Degrees(), p.Lon.Degrees(), false))
+            break;
+        ++made;
+    }
+    return made;
+}
+
 ScaleOutcome ScaleAtPoint(GeoCanvas& view, ZoomSelectorPort& selector, int x, int y)
 {
     // the scale is chart navigation: the chart's own datum

@@ -109,6 +109,15 @@ bool NavigateOn(GeoCanvas& view, GeoObject* object, int kind);
 // before or after. Refused for a route that already holds the waypoint.
 bool AddWaypointToRoute(Route& route, WayPoint& waypoint, bool before);
 
+// "Outro a partir deste": from the waypoint the menu was built for, repeat
+// + 1 new waypoints at d, 2d, 3d ... along the bearing (d in the display
+// unit; ',' or '.' before the fraction), each named "%03d" after the count
+// of waypoints when it is made. Nothing is made (0) for a distance or
+// bearing that is not a number, a distance not above 0, a negative repeat
+// or an object no longer listed as a waypoint. Returns how many were made.
+int AddWaypointsFrom(GeoCanvas& view, GeoObject* object, int kind, const QString& distance, const QString& bearing,
+                     int repeat);
+
 // Whether "Funde áreas" may make the zone inner a hole of outer: inner a
 // closed hole-free polygon of at least 3 vertices lying wholly inside the
 // area of outer (a closed polygon with room for one more hole), its outline

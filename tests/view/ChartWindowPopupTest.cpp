@@ -47,6 +47,11 @@ WayPoint* MakeWaypoint(ObjectListsFixture& f, const QString& name, double x, dou
     return w;
 }
 
+bool TypedNumberForTest(const char* text, double& value)
+{
+    return ParseDecimal(QString::fromLatin1(text).trimmed().toStdString(), value);
+}
+
 QStringList NamesOf(const Route& route)
 {
     QStringList names;
@@ -267,6 +272,52 @@ TEST_F(ChartWindowPopupCommands, MergeZonesOnlyWhollyInsideAndElseChangesNothing
             EXPECT_EQ(inner->VertexCount(), innerVertices);
         }
     }
+}
+
+// "Outro a partir deste": waypoints at d, 2d, 3d along the bearing, named
+// after the count; what is not a number makes nothing.
+TEST_F(ChartWindowPopupCommands, OtherFromThisMakesWaypointsAlongTheBearing)
+{
+    WayPoint* from = MakeWaypoint(*this, "from", 150, 150);
+    GeoPoint start;
+    ASSERT_TRUE(from->GetPosition(start));
+    struct Case {
+        double factor;
+        const char* distance;
+        const char* bearing;
+        int repeat;
+        int made;
+        double stepNm;
+    } cases[] = {
+        {1, "1", "90", 2, 3, 1},
+        {1.852, "1,852", " 45 ", 0, 1, 1}, // kilometres, a ',' before the fraction
+        {1, "abc", "90", 2, 0, 0},
+        {1, "1", "", 2, 0, 0},
+        {1, "0", "90", 2, 0, 0},
+        {1, "1", "90", -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << " " << c.bearing);
+        while (WaypointList.Count() > 1)
+            ASSERT_TRUE(view->RemoveWaypoint(1));
+        Settings.DistanceFactor = c.factor;
+        EXPECT_EQ(AddWaypointsFrom(*view, from, GeoCanvas::KindWaypoint, c.distance, c.bearing, c.repeat), c.made);
+        ASSERT_EQ(WaypointList.Count(), 1 + c.made);
+        for (int i = 1; i <= c.made; ++i) {
+            WayPoint* w = WaypointList.GetAt(i);
+            EXPECT_EQ(w->GetName(), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+            GeoPoint p;
+            ASSERT_TRUE(w->GetPosition(p));
+            EXPECT_NEAR(start.RhumbDistance(p), i * c.stepNm, 1e-6);
+            double bearing = 0;
+            ASSERT_TRUE(TypedNumberForTest(c.bearing, bearing));
+            EXPECT_NEAR(start.RhumbBearing(p), bearing, 1e-6);
+        }
+    }
+    Settings.DistanceFactor = 1;
+    // a waypoint gone from the list makes nothing
+    WayPoint gone(0, 0, 2, "gone");
+    EXPECT_EQ(AddWaypointsFrom(*view, &gone, GeoCanvas::KindWaypoint, "1", "90", 0), 0);
 }
 
 // The scale box previews on the view itself: closed without Ok its preview
