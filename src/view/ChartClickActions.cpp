@@ -149,7 +149,7 @@ void ChartClickActions::Run(int code, int x, int y)
         Window.Repaint();
         break;
     case ClickScale:
-        ScaleAt(x, y);
+        Window.ScaleAtClick(x, y);
         break;
     case ClickNativeFit:
         View.ZoomNativeAt(x, y, DatumShift::Off);
@@ -224,26 +224,6 @@ void ChartClickActions::BearingMarkAt(int x, int y)
     }
     View.AddBearingMarkAt(x, y, landmark, bearing, DateTimeToDays(LocalNow()));
     Window.RepaintMain();
-}
-
-void ChartClickActions::ScaleAt(int x, int y)
-{
-    double lat = 0, lon = 0;
-    double halfHeight = 0;
-    if (!View.ScreenToGeo(x, y, lat, lon, View.ClientRect(), DatumShift::Off) || !View.ViewHalfHeightDistance(halfHeight)
-        || !(halfHeight > 0) || !(Settings.DistanceFactor > 0))
-        return;
-    double value = 0;
-    // without OK nothing applies: a closed box must not zoom again
-    if (!Dialogs.ScaleBox(halfHeight * Settings.DistanceFactor, value) || !(value > 0))
-        return;
-    const double wanted = value / Settings.DistanceFactor;
-    if (View.ZoomByResampling(wanted / halfHeight, x, y, DatumShift::Off) != 0) {
-        ShowMessage(LoadStr(300), LoadStr(301));
-        return;
-    }
-    View.CenterOn(lat, lon);
-    Window.Repaint();
 }
 
 void ChartClickActions::TextAt(int x, int y)

@@ -83,9 +83,6 @@ public:
     virtual int ZoomLimitChoice(const QString& nextChart, bool nextEnabled, bool quiltEnabled) = 0;
     // A bearing reading: false when cancelled; fix set for "Marca Pos".
     virtual bool BearingMark(QString& landmark, double& bearing, bool& fix) = 0;
-    // The scale box: the half height of the view in the shown unit; false
-    // unless it closed with OK (the box itself takes back any preview).
-    virtual bool ScaleBox(double halfHeight, double& value) = 0;
 };
 
 // What the actions ask of the window.
@@ -99,6 +96,8 @@ public:
     virtual void ZoomLimitReached() = 0;
     // The circle action found its centre: the circle drawing begins.
     virtual void StartCircle() = 0;
+    // The scale box at the point (the same command as the popup's).
+    virtual void ScaleAtClick(int x, int y) = 0;
 };
 
 class ChartClickActions {
@@ -131,7 +130,6 @@ public:
 private:
     bool ToGeo(int x, int y, double& latitude, double& longitude) const;
     void BearingMarkAt(int x, int y);
-    void ScaleAt(int x, int y);
     void TextAt(int x, int y);
     void IconAt(int x, int y);
     void CircleAt(int x, int y);

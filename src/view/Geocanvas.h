@@ -325,6 +325,8 @@ public:
     int ObjectKindOf(const GeoObject* object, int& kind) const;
     Route* RouteOfWaypoint(const WayPoint* waypoint) const;
     bool ToggleDestinationAt(int x, int y);
+    // The waypoint becomes the destination, or stops being it; false for null.
+    bool ToggleDestination(WayPoint* waypoint);
     bool DeleteAt(int x, int y);
     bool DeleteRouteAt(int x, int y);
     bool EditAt(int x, int y, bool objectsOnly);

@@ -240,6 +240,12 @@ bool GeoCanvas::ToggleDestinationAt(int x, int y)
     const MouseBox box = MouseBoxAt(*this, ClientRect_, x, y);
     WayPoint* waypoint = FirstHit(
         WaypointList, [&](const WayPoint& w) { return HitPoints(*this, ClientRect_, x, y, w, index, box); });
+    return ToggleDestination(waypoint);
+}
+
+bool GeoCanvas::ToggleDestination(WayPoint* waypoint)
+{
+    ForceRender_ = true;
     if (!waypoint)
         return false;
     if (waypoint == ActiveWaypoint) {

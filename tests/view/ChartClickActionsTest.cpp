@@ -39,14 +39,13 @@ public:
     void EndMode() override { Calls << "end"; }
     void ZoomLimitReached() override { Calls << "limit"; }
     void StartCircle() override { Calls << "circle"; }
+    void ScaleAtClick(int x, int y) override { Calls << QStringLiteral("scale %1,%2").arg(x).arg(y); }
 };
 
 class AnsweringDialogs : public ChartClickDialogs {
 public:
     int Choice = 1;
     int LimitAsked = 0;
-    bool ScaleOk = false;
-    double ScaleValue = 0;
     int ZoomLimitChoice(const QString&, bool, bool) override {
         ++LimitAsked;
         return Choice;
@@ -58,10 +57,6 @@ public:
         bearing = 123.5;
         fix = MarkAnswer == 2;
         return MarkAnswer != 0;
-    }
-    bool ScaleBox(double, double& value) override {
-        value = ScaleValue;
-        return ScaleOk;
     }
 };
 
@@ -336,18 +331,10 @@ TEST(ChartWindowClickRules, ZoomLimitTellsTheWindowAndTheMessageShows) {
     EXPECT_EQ(f.messages.Questions()[0].text, QString::fromUtf8("Não é possível dar mais zoom!"));
     EXPECT_EQ(f.messages.Questions()[0].caption, QString::fromUtf8("Atenção!"));
     EXPECT_EQ(f.dialogs.LimitAsked, 0);
-    // without OK the scale box applies nothing
-    const double before = f.view->Resampling();
-    f.dialogs.ScaleOk = false;
-    f.dialogs.ScaleValue = 0.1;
+    // the scale box is the window's, at the click point (its rules are the popup's)
+    f.window.Calls.clear();
     actions.Run(ClickScale, 320, 240);
-    EXPECT_EQ(f.view->Resampling(), before);
-    f.dialogs.ScaleOk = true;
-    double half = 0;
-    ASSERT_TRUE(f.view->ViewHalfHeightDistance(half));
-    f.dialogs.ScaleValue = half / 2;
-    actions.Run(ClickScale, 320, 240);
-    EXPECT_NEAR(f.view->Resampling(), before / 2, before * 1e-9);
+    EXPECT_EQ(f.window.Calls, (QStringList{"scale 320,240", "end"}));
 }
 
 } // namespace

@@ -71,7 +71,6 @@ public:
         return Choice;
     }
     bool BearingMark(QString&, double&, bool&) override { return false; }
-    bool ScaleBox(double, double&) override { return false; }
 };
 
 // A window over a fake north-up chart with the real object lists.

@@ -163,6 +163,9 @@ TMDIChild::~TMDIChild()
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     // the dialogs keep a view only while its window lives
     LatestChartCanvas = windows.empty() ? nullptr : windows.back()->Canvas();
+    // nor does the overview: it shows the newest window left, or nothing
+    if (Popup.Overview)
+        Popup.Overview->SetCanvas(LatestChartCanvas);
     ChartBackBuffer = QImage();
 }
 
@@ -430,10 +433,6 @@ void TMDIChild::ZoomOutAtClick(double factor)
     Actions->ZoomAtClick(factor, false, Logic.ClickX, Logic.ClickY);
 }
 
-// ---- popup
-
-void TMDIChild::ShowPopup(int, int) {}
-
 // ---- what the mode machine asks
 
 bool TMDIChild::PickObjects() const
@@ -539,8 +538,14 @@ void TMDIChild::EditObjectAt(int x, int y)
 
 void TMDIChild::OpenPopup()
 {
-    const QPoint at = QCursor::pos();
-    ShowPopup(at.x(), at.y());
+    // its commands act where the press was; before any press, at the pointer
+    int x = Logic.ClickX, y = Logic.ClickY;
+    if (x < 0 || y < 0) {
+        const QPoint at = Surface->mapFromGlobal(QCursor::pos());
+        x = at.x();
+        y = at.y();
+    }
+    ShowPopup(x, y);
 }
 
 bool TMDIChild::MoveObjectPoint(GeoObject* object, int point, int x, int y)
@@ -623,10 +628,3 @@ bool TMDIChild::BearingMark(QString& landmark, double& bearing, bool& fix)
     return fix || dialog.Reading(bearing);
 }
 
-bool TMDIChild::ScaleBox(double halfHeight, double& value)
-{
-    if (ClickDialogs)
-        return ClickDialogs->ScaleBox(halfHeight, value);
-    // the scale selector is not part of this window: nothing applies
-    return false;
-}

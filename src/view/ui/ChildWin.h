@@ -13,9 +13,12 @@
 #include "view/ChartClickActions.h"
 #include "view/ChartReadouts.h"
 #include "view/ChartWindowLogic.h"
+#include "view/ChartWindowPopup.h"
 #include "view/Geocanvas.h"
 
 class ChartWindowShell;
+class QAction;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTimer;
@@ -23,7 +26,8 @@ class QTimer;
 class TMDIChild : public QWidget,
                   public ChartWindow::ChartWindowPort,
                   public ChartWindow::ClickActionWindow,
-                  public ChartWindow::ChartClickDialogs {
+                  public ChartWindow::ChartClickDialogs,
+                  public ChartWindow::PopupModePort {
 public:
     // A window on the file (a chart, or a work area by its extension); an
     // empty name leaves the view on its base grid.
@@ -69,17 +73,19 @@ public:
     void ShowReadouts(int x, int y);
 
     // ---- commands of the popup and of the main window
-    void StartClickAction(int code) { Logic.StartClickAction(code); }
-    void StartRouteDrawing() { Logic.StartRouteDrawing(); }
-    void StartZoneDrawing() { Logic.StartZoneDrawing(); }
-    void Arrasta1Click() { Logic.Arrasta1Click(); }
-    void Movimenta1Click() { Logic.Movimenta1Click(); }
-    void ZoomFit1Click() { Logic.ZoomFit1Click(); }
+    void StartClickAction(int code) override { Logic.StartClickAction(code); }
+    void StartRouteDrawing() override { Logic.StartRouteDrawing(); }
+    void StartZoneDrawing() override { Logic.StartZoneDrawing(); }
+    void Arrasta1Click() override { Logic.Arrasta1Click(); }
+    void Movimenta1Click() override { Logic.Movimenta1Click(); }
+    void ZoomFit1Click() override { Logic.ZoomFit1Click(); }
     void EndMode() override { Logic.EndMode(); }
-    void TerminaDesenho1Click();
-    void EditaDesenho1Click();
-    void VoltaDesenho1Click();
-    void CancelaDesenho1Click();
+    int CurrentMode() const override { return Logic.GetMode(); }
+    void PopupClickCommand(int code) override { Logic.PopupClickCommand(code); }
+    void TerminaDesenho1Click() override;
+    void EditaDesenho1Click() override;
+    void VoltaDesenho1Click() override;
+    void CancelaDesenho1Click() override;
     void ZoomInAtClick(double factor) override;
     void ZoomOutAtClick(double factor) override;
 
@@ -94,10 +100,6 @@ public:
     void FormResize(int width, int height);
     // The pointer left the chart area.
     void FormLeave();
-
-    // ---- popup
-    void ShowPopup(int x, int y);
-    // ---- popup end
 
     // ---- ChartWindowPort
     bool PickObjects() const override;
@@ -139,7 +141,55 @@ public:
     // ---- ChartClickDialogs: the window's own, or ClickDialogs when set
     int ZoomLimitChoice(const QString& nextChart, bool nextEnabled, bool quiltEnabled) override;
     bool BearingMark(QString& landmark, double& bearing, bool& fix) override;
-    bool ScaleBox(double halfHeight, double& value) override;
+
+    // ---- popup
+    // Rebuilds the popup menu for the point and opens it there.
+    void ShowPopup(int x, int y);
+    // The shell, overview, zoom selector and mode machine the popup reaches.
+    // The window's own mode machine serves when ports name none.
+    void SetPopupPorts(const ChartWindow::PopupPorts& ports)
+    {
+        Popup = ports;
+        if (!Popup.Modes)
+            Popup.Modes = this;
+    }
+    void PopupMenu1Popup();
+    // The scale box at the point (click action and popup "Escala").
+    void ScaleAtClick(int x, int y) override;
+    QMenu* PopupMenu1 = nullptr;
+    // One action per item (a submenu's is its menu action), named as the
+    // control; separators are actions too.
+    QAction *CancelaDesenho1 = nullptr, *VoltaDesenho1 = nullptr, *TerminaDesenho1 = nullptr,
+            *EditaDesenho1 = nullptr, *N1 = nullptr, *Arrasta1 = nullptr, *Movimenta1 = nullptr, *N2 = nullptr,
+            *OutrasCartas1 = nullptr, *N4 = nullptr, *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *ZoomFit1 = nullptr,
+            *Escala1 = nullptr, *N5 = nullptr, *ImprimeTela1 = nullptr, *Opes1 = nullptr, *N7 = nullptr,
+            *Cria1 = nullptr, *Lista1 = nullptr, *N6 = nullptr, *Centraliza1 = nullptr, *Descentraliza1 = nullptr,
+            *NaveAqui1 = nullptr, *N8 = nullptr, *Navega1 = nullptr, *OutroApartir1 = nullptr,
+            *AdicionaARota1 = nullptr, *Remove1 = nullptr, *RemoveestePonto1 = nullptr,
+            *RemoveTodosPontos1 = nullptr, *Fundereas1 = nullptr, *PropriedadesdaDerrota1 = nullptr,
+            *Propriedades1 = nullptr;
+    QAction *autocartarolagem1 = nullptr, *autocarta1 = nullptr, *emendacartas1 = nullptr,
+            *movimentorelativo1 = nullptr, *rumoparacima1 = nullptr;
+    QAction *Alvo1 = nullptr, *Derrota1 = nullptr, *Icone1 = nullptr, *Marcao1 = nullptr, *PosioEstimada1 = nullptr,
+            *Texto1 = nullptr, *ZonaCircular1 = nullptr, *ZonaPoligonal1 = nullptr, *Waypoint1 = nullptr;
+    QAction *Derrotas1 = nullptr, *Icones1 = nullptr, *Marcaes1 = nullptr, *PosiesEstimadas1 = nullptr,
+            *Texto2 = nullptr, *Zonas1 = nullptr, *Waypoints1 = nullptr;
+    // The item of a control name (null for an unknown name).
+    QAction* PopupItem(const QString& name) const;
+    // Where the popup was opened: its commands act there.
+    int PopupX = -1, PopupY = -1;
+
+private:
+    void CreatePopupMenu();
+    void RepaintMainWindow();
+    void PopupCommand(const QString& name);
+    void OutrasCartas1Click(QAction* item);
+    void AdicionaARota1Click(int tag);
+    ChartWindow::PopupPorts Popup{nullptr, nullptr, nullptr, this};
+    // The object the menu was built for, looked up again before use.
+    GeoObject* PopupObject = nullptr;
+    int PopupKind = -1;
+    // ---- end popup
 
 private:
     void InitView(const QString& fileName);
