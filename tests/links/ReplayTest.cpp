@@ -6,6 +6,7 @@
 #include "ReceiverLog.h"
 #include "TestSupport.h"
 #include "links/Nmea.h"
+#include "links/Nmeaparsers.h"
 #include "links/Rthread.h"
 #include "links/Serialdevice.h"
 
@@ -22,6 +23,15 @@
 #include <vector>
 
 namespace {
+
+std::optional<int> GgaQualityOf(const std::string& sentence)
+{
+    const NmeaFields f(sentence);
+    int quality = 0;
+    if (!ReadInteger(f[6], quality))
+        return std::nullopt;
+    return quality;
+}
 
 constexpr double kKnotsToMps = 1852.0 / 3600.0;
 
@@ -325,7 +335,11 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                     EXPECT_NEAR(s->gllLongitude, lon, 1e-6);
                     ++compared;
                 } else if (position && s->kind == KIND_GGA) {
-                    EXPECT_TRUE(s->ggaValid);
+                    // gpsd reports a simulated or estimated quality as a fix;
+                    // such a position is no fix here
+                    const std::optional<int> quality = GgaQualityOf(ref.sentences[i]);
+                    ASSERT_TRUE(quality);
+                    EXPECT_EQ(s->ggaValid, GgaQualityIsFix(*quality));
                     EXPECT_NEAR(s->ggaLatitude, lat, 1e-6);
                     EXPECT_NEAR(s->ggaLongitude, lon, 1e-6);
                     ++compared;
