@@ -24,7 +24,7 @@ struct Banner
     qint64 atMs = 0;
 };
 
-class CyclePortDouble final : public NavigationCyclePort
+class CyclePortDouble : public NavigationCyclePort
 {
 public:
     std::vector<GeoCanvas*> views;
