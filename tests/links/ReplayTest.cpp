@@ -3,6 +3,7 @@
 // sentences (nmea/gpsd/*.log with their .chk), and every line of every log
 // gives exactly one event of its kind or one counted drop.
 #include "PtySupport.h"
+#include "GpsdReference.h"
 #include "ReceiverLog.h"
 #include "TestSupport.h"
 #include "links/Nmea.h"
@@ -248,28 +249,6 @@ TEST(ReplayRawLogs, HakefjordCounts)
     EXPECT_EQ(got, expected);
     EXPECT_EQ(r.lines.size(), 102935u);
     EXPECT_EQ(r.counts.Dropped(), 0u);
-}
-
-// gpsd's reference: every input sentence echoed, each followed by the JSON
-// reports gpsd made of it.
-struct Reference
-{
-    std::vector<std::string> sentences;
-    std::vector<std::vector<QJsonObject>> reports;  // per sentence
-};
-
-Reference ReadReference(const QString& path)
-{
-    Reference ref;
-    for (const std::string& line : ReceiverLogLines(path)) {
-        if (line[0] == '$' || line[0] == '!') {
-            ref.sentences.push_back(line);
-            ref.reports.emplace_back();
-        } else if (line[0] == '{' && !ref.reports.empty()) {
-            ref.reports.back().push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-        }
-    }
-    return ref;
 }
 
 void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)

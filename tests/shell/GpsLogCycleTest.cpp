@@ -1,0 +1,214 @@
+// Real receiver logs through the input object and the navigation cycle on the
+// fake clock, each line at its pace on the wire (CR LF, 10 bits a byte): after
+// an update where gpsd's last report of the sentences received has a 2-D or
+// 3-D fix, the GPS state shows a fix; a port gone silent raises one no-data
+// alarm; fixes made void take the fix away at once and record no GPS
+// position after the last valid one.
+#include "CyclePortDouble.h"
+#include "GpsdReference.h"
+#include "ReceiverLog.h"
+#include "TestSupport.h"
+#include "links/Sentence.h"
+#include "objects/Track.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <map>
+
+namespace {
+
+struct Agreement
+{
+    int updates = 0;  // with gpsd's last report a fix
+    int shown = 0;    // of them, with a fix shown
+};
+
+// gpsd's fix mode after each line of the log (0 before its first report).
+std::vector<int> GpsdModes(const std::vector<std::string>& lines, const QString& chk)
+{
+    const Reference ref = ReadReference(chk);
+    std::vector<int> modeAfter(lines.size(), -1);
+    std::size_t at = 0;
+    int mode = 0;
+    for (std::size_t i = 0; i < ref.sentences.size(); ++i) {
+        while (at < lines.size() && lines[at] != ref.sentences[i])
+            ++at;
+        if (at == lines.size())
+            break;
+        for (const QJsonObject& o : ref.reports[i])
+            if (o.value(QLatin1String("class")).toString() == QLatin1String("TPV"))
+                mode = o.value(QLatin1String("mode")).toInt();
+        modeAfter[at++] = mode;
+    }
+    int last = 0;
+    for (int& m : modeAfter) {
+        if (m < 0)
+            m = last;
+        last = m;
+    }
+    return modeAfter;
+}
+
+class GpsLogCycle : public CycleFixture
+{
+protected:
+    // Feeds the lines at the baud rate while the update timer ticks every
+    // 500 ms, then ticks on for `after` ms of silence. afterUpdate gets the
+    // index of the last line received.
+    void Replay(const std::vector<std::string>& lines, int baud, qint64 after,
+                const std::function<void(NavigationCycle&, std::ptrdiff_t)>& afterUpdate)
+    {
+        NavigationCycle cycle(port);
+        double arrivalMs = 0;
+        std::size_t next = 0;
+        qint64 elapsed = 0;
+        qint64 silence = 0;
+        while (silence < after) {
+            clock.Advance(NavigationCycle::kTickMs);
+            elapsed += NavigationCycle::kTickMs;
+            while (next < lines.size()
+                   && arrivalMs + (lines[next].size() + 2) * 10 * 1000.0 / baud <= static_cast<double>(elapsed)) {
+                arrivalMs += (lines[next].size() + 2) * 10 * 1000.0 / baud;
+                FeedLine(*port.nmea, lines[next++]);
+            }
+            if (next == lines.size())
+                silence += NavigationCycle::kTickMs;
+            if (cycle.Timer2Timer() && afterUpdate)
+                afterUpdate(cycle, static_cast<std::ptrdiff_t>(next) - 1);
+        }
+    }
+};
+
+int BaudOf(const QString& log)
+{
+    return QFileInfo(log).baseName() == QLatin1String("bundg_zeus_9") ? 38400 : 4800;
+}
+
+TEST_F(GpsLogCycle, FixShownWhereGpsdHasOne)
+{
+    VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/gpsd"));
+    // Every update agrees where the receiver sends its fix as gpsd reports
+    // it; elsewhere (no-fix starts, time running backwards) most do.
+    const std::map<QString, int> full = {{QStringLiteral("bundg_zeus_9"), 1}, {QStringLiteral("saab-r4"), 1}};
+    int logs = 0;
+    for (const QString& f : QDir(dir).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+        const QString log = QDir(dir).filePath(f);
+        if (!QFile::exists(log + QStringLiteral(".chk")))
+            continue;
+        SCOPED_TRACE(f.toStdString());
+        SetUp();
+        Nmea input;
+        port.nmea = &input;
+        const std::vector<std::string> lines = ReceiverLogLines(log);
+        const std::vector<int> modes = GpsdModes(lines, log + QStringLiteral(".chk"));
+        Agreement a;
+        Replay(lines, BaudOf(log), 2000, [&](NavigationCycle& cycle, std::ptrdiff_t last) {
+            if (last < 0 || modes[static_cast<std::size_t>(last)] < 2)
+                return;
+            ++a.updates;
+
+            a.shown += cycle.Gps.GpsState == 2 || cycle.Gps.GpsState == 4 ? 1 : 0;
+        });
+        std::cout << f.toStdString() << ": fix shown in " << a.shown << " of " << a.updates
+                  << " updates where gpsd has one\n";
+        if (full.count(QFileInfo(f).baseName()))
+            EXPECT_EQ(a.shown, a.updates);
+        else
+            EXPECT_GE(a.shown * 10, a.updates * 7);
+        ++logs;
+    }
+    EXPECT_GT(logs, 0);
+}
+
+TEST_F(GpsLogCycle, SilentPortRaisesOneNoDataAlarm)
+{
+    VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/gpsd"));
+    port.optionsExist = true;
+    Replay(ReceiverLogLines(QDir(dir).filePath(QStringLiteral("humminbird-M37.log"))), 4800, 15000, {});
+    ASSERT_EQ(port.BannersWith(QStringLiteral("Sem dados na interface!")), 1);
+    const Banner& b = port.banners.back();
+    EXPECT_EQ(b.colour, 0xFFFF0000u);
+    EXPECT_GE(b.atMs - nmea.LastFixTick, 10000);
+    EXPECT_LE(b.atMs - nmea.LastFixTick, 11500);
+}
+
+// The sentence with its fix made void: RMC and GLL status "V", GGA quality 0.
+std::string MadeVoid(const std::string& line)
+{
+    NmeaFields f(line);
+    const std::string_view address = f[0];
+    std::size_t field = 0;
+    std::string value;
+    if (address.size() == 6 && address.substr(3) == "RMC") {
+        field = 2;
+        value = "V";
+    } else if (address.size() == 6 && address.substr(3) == "GLL") {
+        field = 6;
+        value = "V";
+    } else if (address.size() == 6 && address.substr(3) == "GGA") {
+        field = 6;
+        value = "0";
+    } else {
+        return line;
+    }
+    const std::size_t star = line.find('*');
+    std::string body = line.substr(1, star == std::string::npos ? std::string::npos : star - 1);
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = body.find(',', from);
+        parts.push_back(body.substr(from, comma - from));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    if (field < parts.size())
+        parts[field] = value;
+    body.clear();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        body += (i ? "," : "") + parts[i];
+    return "$" + body + "*" + NmeaChecksum(body);
+}
+
+TEST_F(GpsLogCycle, FixesMadeVoidTakeTheFixAwayAndRecordNothing)
+{
+    VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/gpsd"));
+    port.optionsExist = true;
+    // The log as it is, then again with every fix made void.
+    std::vector<std::string> lines = ReceiverLogLines(QDir(dir).filePath(QStringLiteral("humminbird-M37.log")));
+    const std::ptrdiff_t half = static_cast<std::ptrdiff_t>(lines.size());
+    for (std::ptrdiff_t i = 0; i < half; ++i)
+        lines.push_back(MadeVoid(lines[static_cast<std::size_t>(i)]));
+    QTemporaryDir folder;
+    Track track(folder.filePath(QStringLiteral("t.trk")));
+    track.SetTimeInterval(1);
+    track.SetMaxRecords(1000);
+    TrackRecorder.Attach(&track);
+    int voidUpdates = 0, leftAfter = -1, recordsAtLastFix = -1;
+    std::ptrdiff_t previous = -1;
+    Replay(lines, 4800, 3000, [&](NavigationCycle& cycle, std::ptrdiff_t last) {
+        const bool shown = cycle.Gps.GpsState == 2 || cycle.Gps.GpsState == 4;
+        // An update whose sentences came all after the switch counts.
+        if (previous + 1 < half) {
+            recordsAtLastFix = track.RecordCount();
+        } else {
+            ++voidUpdates;
+            if (!shown && leftAfter < 0)
+                leftAfter = voidUpdates;
+        }
+        previous = last;
+    });
+    TrackRecorder.Detach();
+    ASSERT_GT(leftAfter, 0);
+    EXPECT_LE(leftAfter, 3);
+    EXPECT_EQ(port.BannersWith(QStringLiteral("GPS sem posição!")), 1);
+    EXPECT_GT(recordsAtLastFix, 0);
+    EXPECT_EQ(track.RecordCount(), recordsAtLastFix);
+}
+
+}  // namespace
