@@ -9,13 +9,20 @@
 #include "ReceiverLog.h"
 #include "TestSupport.h"
 #include "links/Sentence.h"
+#include "geo/Geopoint.h"
+#include "links/Nmeaparsers.h"
+#include "objects/Route.h"
 #include "objects/Track.h"
+#include "objects/Waypoint.h"
+#include "view/Geocanvas.h"
+#include "view/ViewServices.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -209,6 +216,105 @@ TEST_F(GpsLogCycle, FixesMadeVoidTakeTheFixAwayAndRecordNothing)
     EXPECT_EQ(port.BannersWith(QStringLiteral("GPS sem posição!")), 1);
     EXPECT_GT(recordsAtLastFix, 0);
     EXPECT_EQ(track.RecordCount(), recordsAtLastFix);
+}
+
+// The waypoint of the first RMB sentence that names one.
+bool RmbWaypoint(const std::vector<std::string>& lines, double& latitude, double& longitude)
+{
+    for (const std::string& line : lines) {
+        const NmeaFields f(line);
+        if (f[0].size() != 6 || f[0].substr(3) != "RMB" || !f.present(6))
+            continue;
+        double lat = 0, lon = 0;
+        if (!ReadCoordinate(f[6], 2, 90, lat) || !ReadCoordinate(f[8], 3, 180, lon))
+            continue;
+        latitude = f[7] == "S" ? -lat : lat;
+        longitude = f[9] == "W" ? -lon : lon;
+        return true;
+    }
+    return false;
+}
+
+TEST_F(GpsLogCycle, ValuesTowardsTheWaypointTheReceiverNavigatesTo)
+{
+    VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/raw"));
+    const std::vector<std::string> lines = ReceiverLogLines(QDir(dir).filePath(QStringLiteral("gofree-merrimac.log")));
+    double latitude = 0, longitude = 0;
+    ASSERT_TRUE(RmbWaypoint(lines, latitude, longitude));
+    auto* waypoint = new WayPoint(latitude, longitude, 2, QStringLiteral("RMB"));
+    WaypointList.Append(waypoint);
+    ViewServices services;
+    GeoCanvas view(services);
+    port.views = {&view};
+    Replay(lines, 4800, 2000, [&](NavigationCycle& cycle, std::ptrdiff_t) {
+        if (!ActiveWaypoint && cycle.Gps.GpsState >= 2)
+            view.SetActiveWaypoint(waypoint);
+    });
+    ASSERT_EQ(ActiveWaypoint, waypoint);
+    // The first update with the waypoint active, the ship where it was
+    // activated.
+    const auto first = std::find_if(port.readouts.begin(), port.readouts.end(),
+                                    [](const NavigationValues& values) { return values.Valid; });
+    ASSERT_NE(first, port.readouts.end());
+    const NavigationValues& v = *first;
+    EXPECT_NEAR(v.Bearing, 213.935, 0.0005);
+    EXPECT_NEAR(v.Distance, 4.2525, 0.00005);
+    EXPECT_EQ(v.TimeToGo, -1);
+    EXPECT_FALSE(v.HasArrivalTime);
+    EXPECT_NEAR(v.CrossTrackError, 0, 0.0005);
+}
+
+TEST_F(GpsLogCycle, RouteOnTheTrackSwitchesEachLegAtTheSecondUpdateInside)
+{
+    VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/gpsd"));
+    const std::vector<std::string> lines = ReceiverLogLines(QDir(dir).filePath(QStringLiteral("bundg_zeus_9.log")));
+    std::vector<GeoPoint> track;
+    for (const std::string& line : lines) {
+        RmcValues v;
+        if (line.size() > 6 && line.compare(3, 3, "RMC") == 0 && ParseRmcText(line, v))
+            track.emplace_back(v.latitude, v.longitude);
+    }
+    ASSERT_GT(track.size(), 130u);
+    Settings.AutoNavNextWpt = true;
+    auto* route = new Route();
+    const char* names[] = {"A", "B", "C"};
+    const std::size_t at[] = {20, 70, 120};
+    for (int i = 0; i < 3; ++i) {
+        auto* w = new WayPoint(track[at[i]].Lat.Degrees(), track[at[i]].Lon.Degrees(), 2, QString::fromUtf8(names[i]));
+        w->SetArrivalRadius(0.05);
+        WaypointList.Append(w);
+        route->AddWaypoint(w);
+    }
+    RouteList.Append(route);
+    ViewServices services;
+    GeoCanvas view(services);
+    port.views = {&view};
+    QStringList reached;
+    std::map<const WayPoint*, int> inside;  // updates inside the radius while the destination
+    Replay(lines, 38400, 2000, [&](NavigationCycle& cycle, std::ptrdiff_t) {
+        static const WayPoint* before = nullptr;
+        if (!ActiveRoute && reached.isEmpty() && cycle.Gps.GpsState >= 2) {
+            view.SetActiveRoute(route);
+            view.SetActiveWaypoint(route->WaypointAt(0));
+            before = ActiveWaypoint;
+            return;
+        }
+        if (!before)
+            return;
+        GeoPoint own, destination;
+        OwnVessel.GetPosition(own);
+        before->GetPosition(destination);
+        if (own.RhumbDistance(destination) <= before->ArrivalRadius())
+            ++inside[before];
+        if (ActiveWaypoint != before) {
+            reached << before->GetName();
+            EXPECT_EQ(inside[before], 2) << before->GetName().toStdString();
+            before = ActiveWaypoint;
+        }
+    });
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(ActiveWaypoint, nullptr);
+    EXPECT_EQ(ActiveRoute, nullptr);
 }
 
 }  // namespace
