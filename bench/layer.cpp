@@ -5,8 +5,9 @@
 // view's warm paint without objects, timed in the same run (the ratio).
 #include <benchmark/benchmark.h>
 
+#include "OffscreenMain.h"
+
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <cmath>
 
 #include "ViewFakes.h"
@@ -134,10 +135,5 @@ BENCHMARK(PaintObjectsWarm)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -6,9 +6,10 @@
 // next to a KAP row decoder: the cold figures measure the view's own work).
 #include <benchmark/benchmark.h>
 
+#include "OffscreenMain.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <sys/resource.h>
 
 #include "ViewFakes.h"
@@ -333,10 +334,5 @@ BENCHMARK(RealChartPaintWarm)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }
