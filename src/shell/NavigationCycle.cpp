@@ -130,6 +130,7 @@ void NavigationCycle::RunUpdate(double seconds)
         Arrival.Run();
     }
 
+    SimulationFile.Step();
     RemoveSilentTargets();
     ShowNavigationButton();
     port_.RefreshChartWindows();

@@ -7,6 +7,7 @@
 #include "objects/Trackmanager.h"
 #include "shell/GpsFix.h"
 #include "shell/NavigationValues.h"
+#include "shell/SimulationReplay.h"
 
 #include <QString>
 
@@ -42,6 +43,8 @@ public:
 
     GpsFix Gps;
     WaypointArrival Arrival;
+    // simula.trk, while open: one line per update.
+    SimulationReplay SimulationFile;
 
 private:
     void RunUpdate(double seconds);

@@ -291,8 +291,8 @@ TEST_F(GpsLogCycle, RouteOnTheTrackSwitchesEachLegAtTheSecondUpdateInside)
     port.views = {&view};
     QStringList reached;
     std::map<const WayPoint*, int> inside;  // updates inside the radius while the destination
+    const WayPoint* before = nullptr;
     Replay(lines, 38400, 2000, [&](NavigationCycle& cycle, std::ptrdiff_t) {
-        static const WayPoint* before = nullptr;
         if (!ActiveRoute && reached.isEmpty() && cycle.Gps.GpsState >= 2) {
             view.SetActiveRoute(route);
             view.SetActiveWaypoint(route->WaypointAt(0));

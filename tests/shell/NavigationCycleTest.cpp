@@ -7,8 +7,10 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +200,83 @@ TEST_F(NavigationCycleTest, RecorderFailureIsToldOncePerTrack)
     EXPECT_TRUE(port.told[0].contains(QStringLiteral("a.trk")));
     cycle.RecordNotWritten(cycle.BlackBoxRecorder, second);
     EXPECT_EQ(port.told.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationCycleTest, SimulationFileMovesTheShipLineByLineAndLoops)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("simula.trk"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,,2,3,2254500S,04310200W,6.5,123\r\n"
+            "1,2,3,2254X00S,04310200W,7,10\r\n"  // no position: skipped
+            "1,2,3,2300000S,04300000W,5,90\r\n");
+    f.close();
+    Settings.CoordinateFormat = 0;
+    Settings.CoordinatesDecPlaces = 3;
+    OwnVessel.SetPositionMode(1);
+    NavigationCycle cycle(port);
+    ASSERT_TRUE(cycle.SimulationFile.Open(path));
+    const auto position = [] {
+        double latitude = 0, longitude = 0;
+        OwnVessel.GetPositionDegrees(latitude, longitude);
+        return std::pair(latitude, longitude);
+    };
+    const struct {
+        double latitude, longitude, speed, course;
+    } expected[] = {
+        {-22.908333, -43.17, 6.5, 123},  // first line
+        {-22.908333, -43.17, 6.5, 123},  // unparsable: unchanged
+        {-23, -43, 5, 90},               // third line
+        {-23, -43, 5, 90},               // end: rewound, nothing set
+        {-22.908333, -43.17, 6.5, 123},  // the first line again
+    };
+    for (const auto& e : expected) {
+        clock.Advance(1001);
+        ASSERT_TRUE(cycle.Timer2Timer());
+        EXPECT_NEAR(position().first, e.latitude, 1e-6);
+        EXPECT_NEAR(position().second, e.longitude, 1e-6);
+        EXPECT_DOUBLE_EQ(OwnVessel.GetSpeed(), e.speed);
+        EXPECT_DOUBLE_EQ(OwnVessel.GetCourse(), e.course);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationCycleTest, EachGarminUsbPacketStartsOneEarlyUpdate)
+{
+    port.optionsExist = true;
+    port.options.GarminUsb = true;
+    NavigationCycle cycle(port);
+    qint64 now = 0, nextPacket = 700;
+    int packets = 0;
+    std::vector<qint64> updates;
+    qint64 previous = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        for (int ms = 0; ms < NavigationCycle::kTickMs; ms += 100) {
+            clock.Advance(100);
+            now += 100;
+            if (now == nextPacket) {
+                // The packet handler: a new fix, not taken yet.
+                cycle.Gps.GarminPvt = {true, false, -22.9, -43.1, 5, 90};
+                ++packets;
+                nextPacket += 700;
+            }
+        }
+        if (cycle.Timer2Timer()) {
+            EXPECT_GE(now - previous, 500);
+            previous = now;
+            updates.push_back(now);
+        }
+    }
+    EXPECT_EQ(static_cast<int>(updates.size()), packets);
+    EXPECT_EQ(cycle.Gps.GpsState, 2);
 }
 
 }  // namespace
