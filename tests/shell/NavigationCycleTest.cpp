@@ -280,3 +280,37 @@ TEST_F(NavigationCycleTest, EachGarminUsbPacketStartsOneEarlyUpdate)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavigationCycleTest, HeadingIsMadeTrueAndFolded)
+{
+    const struct {
+        const char* sentence;
+        double variation;  // west positive
+        double heading;
+    } cases[] = {
+        {"$HCHDM,100.0,M*28", 10, 90},
+        {"$HCHDM,100.0,M*28", -15, 115},
+        {"$HEHDT,45.5,T*1B", 10, 45.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        Nmea input;
+        port.nmea = &input;
+        ASSERT_TRUE(FeedLine(input, c.sentence));
+        OwnVessel.SetMagneticVariation(c.variation);
+        OwnVessel.SetHeading(0, false);
+        NavigationCycle cycle(port);
+        clock.Advance(1001);
+        ASSERT_TRUE(cycle.Timer2Timer());
+        double heading = 0;
+        bool valid = false;
+        ASSERT_TRUE(OwnVessel.GetHeading(heading, valid));
+        EXPECT_TRUE(valid);
+        EXPECT_NEAR(heading, c.heading, 1e-9);
+    }
+    port.nmea = &nmea;
+}
+
+}  // namespace
