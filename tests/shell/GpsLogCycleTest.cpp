@@ -11,6 +11,9 @@
 #include "links/Sentence.h"
 #include "geo/Geopoint.h"
 #include "links/Nmeaparsers.h"
+#include "links/PtySupport.h"
+#include "links/Rthread.h"
+#include "links/Serialdevice.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 
 namespace {
@@ -64,30 +68,61 @@ std::vector<int> GpsdModes(const std::vector<std::string>& lines, const QString&
 class GpsLogCycle : public CycleFixture
 {
 protected:
-    // Feeds the lines at the baud rate while the update timer ticks every
-    // 500 ms, then ticks on for `after` ms of silence. afterUpdate gets the
-    // index of the last line received.
+    // Feeds the lines through a pseudo-terminal, every line ended by CR LF,
+    // read by the GPS port's own read thread, while the update timer ticks
+    // every 500 ms: as each sentence arrives the fake clock moves on by its
+    // line's time on the wire (10 bits a byte), and the ticks due by then run
+    // before the sentence is handled; then `after` ms of silence. afterUpdate
+    // gets the index of the last line received.
     void Replay(const std::vector<std::string>& lines, int baud, qint64 after,
-                const std::function<void(NavigationCycle&, std::ptrdiff_t)>& afterUpdate)
+                          const std::function<void(NavigationCycle&, std::ptrdiff_t)>& afterUpdate)
     {
+        Pty pty;
+        ASSERT_TRUE(pty.ok());
+        Nmea input;
+        port.nmea = &input;
+        QString name = QString::fromStdString(pty.slavePath());
+        ASSERT_TRUE(input.OpenPort(name, baud));
+        ReadThread* thread = input.GpsPort()->Thread();
+        // The port's own silence would follow the fake clock's jumps.
+        thread->SetSilenceTimeout(std::numeric_limits<int>::max() / 2);
         NavigationCycle cycle(port);
-        double arrivalMs = 0;
-        std::size_t next = 0;
-        qint64 elapsed = 0;
-        qint64 silence = 0;
-        while (silence < after) {
-            clock.Advance(NavigationCycle::kTickMs);
-            elapsed += NavigationCycle::kTickMs;
-            while (next < lines.size()
-                   && arrivalMs + (lines[next].size() + 2) * 10 * 1000.0 / baud <= static_cast<double>(elapsed)) {
-                arrivalMs += (lines[next].size() + 2) * 10 * 1000.0 / baud;
-                FeedLine(*port.nmea, lines[next++]);
+        double wireMs = 0;
+        qint64 tickedMs = 0;
+        std::size_t line = 0;  // the lines received
+        std::size_t events = 0;
+        const auto tickUntil = [&](double ms) {
+            while (static_cast<double>(tickedMs + NavigationCycle::kTickMs) <= ms) {
+                tickedMs += NavigationCycle::kTickMs;
+                clock.Advance(NavigationCycle::kTickMs);
+                if (cycle.Timer2Timer() && afterUpdate)
+                    afterUpdate(cycle, static_cast<std::ptrdiff_t>(line) - 1);
             }
-            if (next == lines.size())
-                silence += NavigationCycle::kTickMs;
-            if (cycle.Timer2Timer() && afterUpdate)
-                afterUpdate(cycle, static_cast<std::ptrdiff_t>(next) - 1);
-        }
+        };
+        const auto lineMs = [&](std::size_t i) { return (lines[i].size() + 2) * 10 * 1000.0 / baud; };
+        thread->SetCallback([&](int code, const SentenceEvent& e) {
+            if (code == NMEA_DATA) {
+                const std::string text = e.text.substr(0, e.text.size() - 2);
+                // Lines that gave no event took their time on the wire too.
+                while (line + 1 < lines.size()
+                       && (lines[line].size() < text.size()
+                           || lines[line].compare(lines[line].size() - text.size(), text.size(), text) != 0))
+                    wireMs += lineMs(line++);
+                tickUntil(wireMs + lineMs(line));
+                wireMs += lineMs(line++);
+                ++events;
+            }
+            return input.OnPortMessage(code, e);
+        });
+        std::string all;
+        for (const std::string& l : lines)
+            all += l + "\r\n";
+        pty.WriteInBackground(all);
+        ASSERT_TRUE(WaitFor([&] { return events + thread->Counts().Dropped() >= lines.size(); }, 300000));
+        line = lines.size();
+        tickUntil(wireMs + static_cast<double>(after));
+        input.ClosePorts();
+        port.nmea = &nmea;
     }
 };
 
@@ -109,8 +144,6 @@ TEST_F(GpsLogCycle, FixShownWhereGpsdHasOne)
             continue;
         SCOPED_TRACE(f.toStdString());
         SetUp();
-        Nmea input;
-        port.nmea = &input;
         const std::vector<std::string> lines = ReceiverLogLines(log);
         const std::vector<int> modes = GpsdModes(lines, log + QStringLiteral(".chk"));
         Agreement a;
@@ -136,12 +169,14 @@ TEST_F(GpsLogCycle, SilentPortRaisesOneNoDataAlarm)
 {
     VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/gpsd"));
     port.optionsExist = true;
-    Replay(ReceiverLogLines(QDir(dir).filePath(QStringLiteral("humminbird-M37.log"))), 4800, 15000, {});
+    qint64 lastFix = 0;
+    Replay(ReceiverLogLines(QDir(dir).filePath(QStringLiteral("humminbird-M37.log"))), 4800, 15000,
+           [&](NavigationCycle&, std::ptrdiff_t) { lastFix = port.nmea->LastFixTick; });
     ASSERT_EQ(port.BannersWith(QStringLiteral("Sem dados na interface!")), 1);
     const Banner& b = port.banners.back();
     EXPECT_EQ(b.colour, 0xFFFF0000u);
-    EXPECT_GE(b.atMs - nmea.LastFixTick, 10000);
-    EXPECT_LE(b.atMs - nmea.LastFixTick, 11500);
+    EXPECT_GE(b.atMs - lastFix, 10000);
+    EXPECT_LE(b.atMs - lastFix, 11500);
 }
 
 // The sentence with its fix made void: RMC and GLL status "V", GGA quality 0.
