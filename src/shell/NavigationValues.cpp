@@ -137,6 +137,9 @@ void WaypointArrival::Run()
         return;
     }
     SwitchTo(next, false);
+    // The new leg starts at the waypoint just reached, also where the route
+    // visits it again (the view finds only its first visit).
+    OwnVessel.SetLegOrigin(destination.Lat.Degrees(), destination.Lon.Degrees());
     legRoute_ = route;
     leg_ = leg + 1;
 }

@@ -179,6 +179,11 @@ TEST_F(NavigationValuesTest, RouteThatReturnsToItsFirstWaypointEnds)
         arrival.Run();
         if (ActiveWaypoint != before)
             sailed << before->GetName();
+        // Each new leg starts at the waypoint just reached.
+        if (ActiveWaypoint && ActiveWaypoint != before) {
+            EXPECT_NEAR(OwnVessel.LegOrigin().Lat.Degrees(), at.Lat.Degrees(), 1e-9);
+            EXPECT_NEAR(OwnVessel.LegOrigin().Lon.Degrees(), at.Lon.Degrees(), 1e-9);
+        }
     }
     EXPECT_EQ(sailed, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
     EXPECT_EQ(ActiveWaypoint, nullptr);
