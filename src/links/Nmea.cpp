@@ -487,6 +487,11 @@ bool Nmea::ParseBlock(const std::string& block)
     if (!lines[3].empty() && ParseRmc(lines[3]))
         any = true;
     FixValid = FixValid || GllValid || GgaValid;
+    if (FixValid)
+        NoteFix(true);
+    else if ((!lines[1].empty() && GllStatesNoFix(lines[1])) || (!lines[2].empty() && GgaStatesNoFix(lines[2]))
+             || (!lines[3].empty() && RmcStatesNoFix(lines[3])))
+        NoteFix(false);
     return any;
 }
 

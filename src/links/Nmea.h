@@ -136,6 +136,8 @@ public:
     // What the position sentences said since the GPS step last took it. Each
     // sentence's own validity is used once: a valid one is a fix to apply, a
     // void one (no fix stated) an invalid fix, and nothing new applies nothing.
+    // A block parsed by ParseBlock gives its news too; whoever copies a fix
+    // block from a scratch parser copies PendingFix with it.
     enum class FixNews { None, Valid, Void };
     FixNews PendingFix = FixNews::None;
     FixNews TakeFixNews()

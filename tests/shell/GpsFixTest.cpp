@@ -198,4 +198,24 @@ TEST_F(GpsFixTest, ShipLeavingGpsModeEndsTheGpsState)
     EXPECT_EQ(port.glyphs.back(), 0);
 }
 
+TEST_F(GpsFixTest, BlockFromTheNetworkGivesItsNewsOnce)
+{
+    const struct {
+        const char* name;
+        std::string block;
+        Nmea::FixNews news;
+    } cases[] = {
+        {"valid RMC", kRmc + "\r\n", Nmea::FixNews::Valid},
+        {"void RMC", kVoidRmc + "\r\n", Nmea::FixNews::Void},
+        {"no position sentence", Sentence("HEHDT,45.5,T") + "\r\n", Nmea::FixNews::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nmea scratch;
+        scratch.ParseBlock(c.block);
+        EXPECT_EQ(scratch.TakeFixNews(), c.news);
+        EXPECT_EQ(scratch.TakeFixNews(), Nmea::FixNews::None);
+    }
+}
+
 }  // namespace
