@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <cmath>
 
-#include "PeerRatio.h"
+#include "BenchMain.h"
 #include "ViewFakes.h"
 #include "objects/Zone.h"
 #include "shell/Globals.h"
@@ -98,14 +98,9 @@ BENCHMARK(BM_MouseMoveBusyChart)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Mouse move over 500 targets and 100 zones of 1500 vertices against the bare chart",
-                        "BM_MouseMoveBusyChart/real_time", "BM_MouseMoveBareChart/real_time", "bare chart",
-                        "moves/s");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter& reporter) {
+        reporter.PrintRatio("Mouse move over 500 targets and 100 zones of 1500 vertices against the bare chart",
+                            "BM_MouseMoveBusyChart/real_time", "BM_MouseMoveBareChart/real_time", "bare chart",
+                            "moves/s");
+    });
 }

@@ -5,8 +5,8 @@
 // view's warm paint without objects, timed in the same run (the ratio).
 #include <benchmark/benchmark.h>
 
+
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <cmath>
 
 #include "ViewFakes.h"

@@ -6,9 +6,9 @@
 // next to a KAP row decoder: the cold figures measure the view's own work).
 #include <benchmark/benchmark.h>
 
+
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <sys/resource.h>
 
 #include "ViewFakes.h"

@@ -244,6 +244,14 @@ void Nmea::MonitorLog(const std::string& line)
         monitor_->AddLogLine(line);
 }
 
+void Nmea::NoteFix(bool valid)
+{
+    if (valid)
+        PendingFix = FixNews::Valid;
+    else if (PendingFix == FixNews::None)
+        PendingFix = FixNews::Void;
+}
+
 void Nmea::ClearFix()
 {
     FixValid = false;
@@ -309,6 +317,8 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
             ParseRmc(text);
             if (FixValid)
                 LastFixTick = now;
+            if (FixValid || RmcStatesNoFix(text))
+                NoteFix(FixValid);
             Status(FixValid ? "RMC  " : "RMC *");
         }
         break;
@@ -317,22 +327,32 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
             ApplyVtg();
         break;
     case KIND_GLL:
-        if (!UseVDO && ParseGll(text) && GllValid) {
+        if (UseVDO)
+            break;
+        if (ParseGll(text) && GllValid) {
             FixValid = true;
             Latitude = GllLatitude;
             Longitude = GllLongitude;
             LastFixTick = now;
             Status("GLL");
+            NoteFix(true);
+        } else if (GllStatesNoFix(text)) {
+            NoteFix(false);
         }
         break;
     case KIND_GGA:
-        if (!UseVDO && ParseGga(text) && GgaQuality > 0) {
+        if (UseVDO)
+            break;
+        if (ParseGga(text) && GgaValid) {
             FixValid = true;
             FixSeen = true;
             LastFixTick = now;
             Status("GGA");
             Latitude = GgaLatitude;
             Longitude = GgaLongitude;
+            NoteFix(true);
+        } else if (GgaStatesNoFix(text)) {
+            NoteFix(false);
         }
         break;
     case KIND_TTM:
@@ -467,6 +487,11 @@ bool Nmea::ParseBlock(const std::string& block)
     if (!lines[3].empty() && ParseRmc(lines[3]))
         any = true;
     FixValid = FixValid || GllValid || GgaValid;
+    if (FixValid)
+        NoteFix(true);
+    else if ((!lines[1].empty() && GllStatesNoFix(lines[1])) || (!lines[2].empty() && GgaStatesNoFix(lines[2]))
+             || (!lines[3].empty() && RmcStatesNoFix(lines[3])))
+        NoteFix(false);
     return any;
 }
 
@@ -549,10 +574,12 @@ void Nmea::DecodeVdo(const Complete& message)
                 FixValid = true;
                 LastFixTick = MonotonicMs();
                 Status("VDO");
+                NoteFix(true);
             } else {
                 FixSeen = false;
                 FixValid = false;
                 Status("VDO SEM POS");
+                NoteFix(false);
             }
         }
         const double heading = p->HeadingAvailable ? p->TrueHeading : 0.0;
@@ -632,7 +659,7 @@ bool Nmea::ParseGga(const std::string& text)
     GgaLatitude = v.latitude;
     GgaLongitude = v.longitude;
     GgaQuality = v.quality;
-    GgaValid = v.quality > 0;
+    GgaValid = GgaQualityIsFix(v.quality);
     return true;
 }
 

@@ -133,6 +133,19 @@ public:
     bool ParseRtc(const std::string& text);
 
     // ---- the fix block
+    // What the position sentences said since the GPS step last took it. Each
+    // sentence's own validity is used once: a valid one is a fix to apply, a
+    // void one (no fix stated) an invalid fix, and nothing new applies nothing.
+    // A block parsed by ParseBlock gives its news too; whoever copies a fix
+    // block from a scratch parser copies PendingFix with it.
+    enum class FixNews { None, Valid, Void };
+    FixNews PendingFix = FixNews::None;
+    FixNews TakeFixNews()
+    {
+        const FixNews news = PendingFix;
+        PendingFix = FixNews::None;
+        return news;
+    }
     bool FixSeen = false;
     double Latitude = 0;
     double Longitude = 0;
@@ -223,6 +236,8 @@ private:
     void ClearOnPortFailure(const std::string& portName);
     std::optional<double> OwnTrueHeading() const;
     void Status(const char* status);
+    // A valid position within the period outweighs a void one.
+    void NoteFix(bool valid);
     void MonitorLog(const std::string& line);
 
     Handler handler_;

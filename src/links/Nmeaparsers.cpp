@@ -140,6 +140,30 @@ bool ParseGgaText(std::string_view text, GgaValues& out)
     return true;
 }
 
+bool GgaQualityIsFix(int quality)
+{
+    return quality >= 1 && quality <= 5;
+}
+
+bool RmcStatesNoFix(std::string_view text)
+{
+    const NmeaFields f(text);
+    return f.ok() && Letter(f[2]) == 'V';
+}
+
+bool GllStatesNoFix(std::string_view text)
+{
+    const NmeaFields f(text);
+    return f.ok() && f.present(6) && Letter(f[6]) == 'V';
+}
+
+bool GgaStatesNoFix(std::string_view text)
+{
+    const NmeaFields f(text);
+    int quality = 0;
+    return f.ok() && ReadInteger(f[6], quality) && !GgaQualityIsFix(quality);
+}
+
 bool ParseVtgText(std::string_view text, VtgValues& out)
 {
     const NmeaFields f(text);

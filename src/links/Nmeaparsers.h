@@ -40,6 +40,14 @@ struct GgaValues
     int quality = 0;
 };
 bool ParseGgaText(std::string_view text, GgaValues& out);
+// GGA qualities 1 to 5 are fixes; 0 and the estimated, manual and simulated
+// qualities (6, 7, 8) are not.
+bool GgaQualityIsFix(int quality);
+// Whether a position sentence states that it has no fix (RMC or GLL status
+// "V", a GGA quality that is no fix), whether or not it carries a position.
+bool RmcStatesNoFix(std::string_view text);
+bool GllStatesNoFix(std::string_view text);
+bool GgaStatesNoFix(std::string_view text);
 
 struct VtgValues
 {

@@ -3,9 +3,11 @@
 // sentences (nmea/gpsd/*.log with their .chk), and every line of every log
 // gives exactly one event of its kind or one counted drop.
 #include "PtySupport.h"
+#include "GpsdReference.h"
 #include "ReceiverLog.h"
 #include "TestSupport.h"
 #include "links/Nmea.h"
+#include "links/Nmeaparsers.h"
 #include "links/Rthread.h"
 #include "links/Serialdevice.h"
 
@@ -22,6 +24,15 @@
 #include <vector>
 
 namespace {
+
+std::optional<int> GgaQualityOf(const std::string& sentence)
+{
+    const NmeaFields f(sentence);
+    int quality = 0;
+    if (!ReadInteger(f[6], quality))
+        return std::nullopt;
+    return quality;
+}
 
 constexpr double kKnotsToMps = 1852.0 / 3600.0;
 
@@ -240,28 +251,6 @@ TEST(ReplayRawLogs, HakefjordCounts)
     EXPECT_EQ(r.counts.Dropped(), 0u);
 }
 
-// gpsd's reference: every input sentence echoed, each followed by the JSON
-// reports gpsd made of it.
-struct Reference
-{
-    std::vector<std::string> sentences;
-    std::vector<std::vector<QJsonObject>> reports;  // per sentence
-};
-
-Reference ReadReference(const QString& path)
-{
-    Reference ref;
-    for (const std::string& line : ReceiverLogLines(path)) {
-        if (line[0] == '$' || line[0] == '!') {
-            ref.sentences.push_back(line);
-            ref.reports.emplace_back();
-        } else if (line[0] == '{' && !ref.reports.empty()) {
-            ref.reports.back().push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-        }
-    }
-    return ref;
-}
-
 void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
 {
     SCOPED_TRACE(logPath.toStdString());
@@ -325,7 +314,11 @@ void CheckAgainstGpsd(const QString& logPath, const QString& chkPath)
                     EXPECT_NEAR(s->gllLongitude, lon, 1e-6);
                     ++compared;
                 } else if (position && s->kind == KIND_GGA) {
-                    EXPECT_TRUE(s->ggaValid);
+                    // gpsd reports a simulated or estimated quality as a fix;
+                    // such a position is no fix here
+                    const std::optional<int> quality = GgaQualityOf(ref.sentences[i]);
+                    ASSERT_TRUE(quality);
+                    EXPECT_EQ(s->ggaValid, GgaQualityIsFix(*quality));
                     EXPECT_NEAR(s->ggaLatitude, lat, 1e-6);
                     EXPECT_NEAR(s->ggaLongitude, lon, 1e-6);
                     ++compared;

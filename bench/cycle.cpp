@@ -1,0 +1,112 @@
+// One update of the navigation cycle with 5,000 AIS targets under way, a
+// chart window's view, a GPS fix to apply and a destination to steer to:
+// dead reckoning, trails, alarm check, fix, track offers, chart following,
+// navigation values, arrival and the silent-target pass.
+#include <benchmark/benchmark.h>
+
+#include "ClockDouble.h"
+#include "BenchMain.h"
+#include "links/Nmea.h"
+#include "links/Sentence.h"
+#include "objects/Waypoint.h"
+#include "shell/Globals.h"
+#include "shell/NavigationCycle.h"
+#include "shell/NavigationCyclePort.h"
+#include "traffic/Target.h"
+#include "view/Geocanvas.h"
+#include "view/ViewServices.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A main window that shows nothing.
+class QuietWindow final : public NavigationCyclePort
+{
+public:
+    GeoCanvas* view = nullptr;
+    Nmea* nmea = nullptr;
+    std::vector<GeoCanvas*> ChartViews() override { return {view}; }
+    Nmea* NmeaInput() override { return nmea; }
+    void PostUserMessage(int) override {}
+    bool OptionsDialogExists() override { return true; }
+    void CreateOptionsDialog() override {}
+    CycleOptions Options() override
+    {
+        CycleOptions o;
+        o.Alarms = true;
+        o.AutoRemoveInterval = QStringLiteral("10");
+        return o;
+    }
+    void BuildPluginMenu() override {}
+    void EnableTimer1() override {}
+    void SetUploadMenuEnabled(bool) override {}
+    int Timer3Interval() override { return 0; }
+    void SetTimer3Interval(int) override {}
+    void SendAutopilotSentences() override {}
+    bool PresentAlarm(int, const QString&, const QString&, Zone*) override { return false; }
+    bool AlarmBannerExists() override { return true; }
+    bool ShowAlarmBanner(const QString&, int, QRgb) override { return true; }
+    void HideAlarmBanner() override {}
+    void PlayAlarmSound(const QString&) override {}
+    void MonitorLogLine(const QString&) override {}
+    void ShowFixAge(int) override {}
+    void ShowGpsState(int) override {}
+    void WriteReadouts(const NavigationValues&) override {}
+    void SpeakCourse(const NavigationValues&, bool) override {}
+    void SetNavigationButtonCaption(const QString&) override {}
+    bool AskNextWaypoint(const QString&, const QString&) override { return false; }
+    void TellUser(const QString&) override {}
+    void RefreshChartWindows() override {}
+};
+
+void BM_UpdateWith5000Targets(benchmark::State& state)
+{
+    ClockDouble clock;
+    Settings.GpsSerialPort = "COM1";
+    Nmea nmea;
+    ViewServices services;
+    GeoCanvas view(services);
+    QuietWindow window;
+    window.view = &view;
+    window.nmea = &nmea;
+    OwnVessel.SetPositionMode(4);
+    OwnVessel.SetPosition(57.7, 11.8, 10);
+    const double now = DateTimeToDays(LocalNow());
+    for (int i = 0; i < 5000; ++i) {
+        auto* t = new Target(QStringLiteral("T%1").arg(i), QString(), QString(), QString(), 57.0 + i * 1e-4, 11.0,
+                             45.0, 8.0, 50, 1, 'N');
+        t->IsAis = true;
+        t->SetAutonomous(i % 2 == 0);
+        t->SetTime(now);
+        TargetList.Add(t);
+    }
+    auto* destination = new WayPoint(57.9, 11.9, 2, QStringLiteral("D"));
+    WaypointList.Append(destination);
+    view.SetActiveWaypoint(destination);
+
+    const std::string body = "GPRMC,120000,A,5742.000,N,01148.000,E,6.5,45.0,010124,,";
+    const std::string rmc = "$" + body + "*" + NmeaChecksum(body) + "\r\n";
+    const LineRecognition r = RecogniseLine(rmc);
+    SentenceEvent event;
+    event.kind = r.kind;
+    event.text = rmc.substr(r.textStart);
+    NavigationCycle cycle(window);
+    for (auto _ : state) {
+        nmea.OnPortMessage(NMEA_DATA, event);
+        clock.Advance(1001);
+        benchmark::DoNotOptimize(cycle.Timer2Timer());
+    }
+    ActiveWaypoint = PreviousWaypoint = nullptr;
+    TargetList.DeleteAll();
+    WaypointList.DeleteAll();
+}
+BENCHMARK(BM_UpdateWith5000Targets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter&) {});
+}

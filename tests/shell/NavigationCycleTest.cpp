@@ -1,0 +1,316 @@
+// The navigation cycle on the fake clock: the update gate, the deferred
+// start's messages, the autopilot timer, the track offers, silent targets,
+// target activation, the recorders' failure notice and one repaint per update.
+#include "CyclePortDouble.h"
+#include "objects/Track.h"
+#include "traffic/Target.h"
+#include "view/Geocanvas.h"
+#include "view/ViewServices.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <utility>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NavigationCycleTest : public CycleFixture
+{
+protected:
+    // Ticks every 500 ms for the given time; the clock readings of the updates.
+    std::vector<qint64> Run(NavigationCycle& cycle, qint64 ms, const std::function<void()>& beforeTick = {})
+    {
+        std::vector<qint64> updates;
+        for (qint64 t = 0; t < ms; t += NavigationCycle::kTickMs) {
+            clock.Advance(NavigationCycle::kTickMs);
+            if (beforeTick)
+                beforeTick();
+            if (cycle.Timer2Timer())
+                updates.push_back(MonotonicMs());
+        }
+        return updates;
+    }
+};
+
+TEST_F(NavigationCycleTest, UpdatesFollowTheUpdatePeriodOnHalfSecondTicks)
+{
+    const struct {
+        int period;
+        qint64 shortest, longest;
+    } cases[] = {{1000, 1000, 1500}, {400, 500, 500}, {2000, 2000, 2500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        NavigationCycle cycle(port);
+        cycle.UpdateTimer = c.period;
+        const std::vector<qint64> updates = Run(cycle, 30000);
+        ASSERT_GT(updates.size(), 5u);
+        for (std::size_t i = 1; i < updates.size(); ++i) {
+            EXPECT_GE(updates[i] - updates[i - 1], c.shortest);
+            EXPECT_LE(updates[i] - updates[i - 1], c.longest);
+        }
+    }
+}
+
+TEST_F(NavigationCycleTest, DeferredStartPostsItsMessagesOnceInOrder)
+{
+    const struct {
+        bool startApp, extItf;
+        std::vector<int> posted;
+    } cases[] = {
+        {true, true, {2, 7, 8, 1}}, {false, true, {7, 8, 1}}, {true, false, {2, 8, 1}}, {false, false, {8, 1}}};
+    for (const auto& c : cases) {
+        port.posted.clear();
+        port.optionsExist = false;
+        Settings.StartApp = c.startApp;
+        Settings.ExtItfEnabled = c.extItf;
+        NavigationCycle cycle(port);
+        Run(cycle, 10000);
+        EXPECT_EQ(port.posted, c.posted);
+        EXPECT_TRUE(cycle.FirstUpdateDone);
+        EXPECT_TRUE(port.optionsExist);
+    }
+}
+
+TEST_F(NavigationCycleTest, OneRepaintPerUpdate)
+{
+    NavigationCycle cycle(port);
+    const std::size_t updates = Run(cycle, 20000).size();
+    EXPECT_EQ(port.repaints, static_cast<int>(updates));
+}
+
+TEST_F(NavigationCycleTest, AutopilotTimerFollowsItsPortAndGpsState)
+{
+    NavigationCycle cycle(port);
+    Settings.AutoPilotTimer = 2000;
+    Settings.AutoPilotSerialPort = "NULL";
+    Run(cycle, 2000);
+    EXPECT_EQ(port.timer3, 2000);
+    Settings.AutoPilotSerialPort = "";
+    Run(cycle, 2000);
+    EXPECT_EQ(port.timer3, 0);
+
+    Settings.AutoPilotSerialPort = "COM2";
+    Settings.AutoPilotGPSOnly = true;
+    cycle.Gps.GpsState = 1;
+    cycle.Timer3Timer();
+    EXPECT_EQ(port.autopilotSends, 0);
+    cycle.Gps.GpsState = 4;
+    cycle.Timer3Timer();
+    EXPECT_EQ(port.autopilotSends, 1);
+}
+
+TEST_F(NavigationCycleTest, GpsRecordsOnlyWhenTheUpdateAppliedAFix)
+{
+    QTemporaryDir dir;
+    Track track(dir.filePath(QStringLiteral("t.trk")));
+    track.SetTimeInterval(1);
+    track.SetMaxRecords(1000);
+    TrackRecorder.Attach(&track);
+    NavigationCycle cycle(port);
+    int fixes = 0;
+    int tick = 0;
+    // A fix every other second for 20 s, then nothing for 20 s.
+    Run(cycle, 40000, [&] {
+        ++tick;
+        if (tick <= 40 && tick % 4 == 0) {
+            FeedLine(nmea, "$GPRMC,120000,A,2254.500,S,04310.200,W,6.5,123.0,010124,,*14");
+            ++fixes;
+        }
+    });
+    TrackRecorder.Detach();
+    EXPECT_EQ(track.RecordCount(), fixes);
+}
+
+TEST_F(NavigationCycleTest, SilentAisAndRadarTargetsGoUserTargetsStay)
+{
+    ViewServices services;
+    GeoCanvas view(services);
+    port.views = {&view};
+    port.optionsExist = true;
+    const double now = DateTimeToDays(LocalNow());
+    const double minute = 1.0 / 1440;
+    const double second = 1.0 / 86400;
+    const struct {
+        const char* name;
+        bool ais, ttm;
+        double age;
+        bool stays;
+    } cases[] = {
+        {"ais silent", true, false, 10 * minute + 2 * second, false},
+        {"ais recent", true, false, 9 * minute, true},
+        {"radar silent", false, true, 11 * minute, false},
+        {"user", false, false, 60 * minute, true},
+    };
+    for (const auto& c : cases) {
+        auto* target = new Target();
+        target->SetName(QString::fromUtf8(c.name));
+        target->IsAis = c.ais;
+        target->IsTtm = c.ttm;
+        target->SetTime(now - c.age);
+        TargetList.Add(target);
+    }
+    NavigationCycle cycle(port);
+    Run(cycle, 1500);
+    QStringList left;
+    for (int i = 0; i < TargetList.Count(); ++i)
+        left << TargetList.Get(i)->GetName();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("ais recent"), QStringLiteral("user")}));
+}
+
+TEST_F(NavigationCycleTest, TargetWhoseActivationTimeJustCameStartsAndItsGroupStops)
+{
+    const double now = DateTimeToDays(LocalNow());
+    const double second = 1.0 / 86400;
+    const struct {
+        double activate;  // seconds ago; 0 none
+        int group;
+        bool autonomousBefore, autonomousAfter;
+    } cases[] = {
+        {5, 1, false, true},    // its time came 5 s ago
+        {20, 1, true, false},   // same group: stops
+        {12, 1, false, false},  // passed 10 s ago or more: not started
+        {0, 1, true, true},     // no activation time: untouched
+        {30, 2, true, true},    // another group
+    };
+    for (const auto& c : cases) {
+        auto* target = new Target();
+        target->ActivateTime = c.activate ? now - c.activate * second : 0;
+        target->Group = c.group;
+        target->SetAutonomous(c.autonomousBefore);
+        TargetList.Add(target);
+    }
+    NavigationCycle cycle(port);
+    cycle.MarkRecentTarget();
+    for (int i = 0; i < TargetList.Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TargetList.Get(i)->IsAutonomous(), cases[i].autonomousAfter);
+    }
+}
+
+TEST_F(NavigationCycleTest, RecorderFailureIsToldOncePerTrack)
+{
+    QTemporaryDir dir;
+    Track first(dir.filePath(QStringLiteral("a.trk")));
+    Track second(dir.filePath(QStringLiteral("b.trk")));
+    NavigationCycle cycle(port);
+    cycle.RecordNotWritten(TrackRecorder, first);
+    cycle.RecordNotWritten(TrackRecorder, first);
+    ASSERT_EQ(port.told.size(), 1);
+    EXPECT_TRUE(port.told[0].contains(QStringLiteral("a.trk")));
+    cycle.RecordNotWritten(cycle.BlackBoxRecorder, second);
+    EXPECT_EQ(port.told.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationCycleTest, SimulationFileMovesTheShipLineByLineAndLoops)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("simula.trk"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,,2,3,2254500S,04310200W,6.5,123\r\n"
+            "1,2,3,2254X00S,04310200W,7,10\r\n"  // no position: skipped
+            "1,2,3,2300000S,04300000W,5,90\r\n");
+    f.close();
+    Settings.CoordinateFormat = 0;
+    Settings.CoordinatesDecPlaces = 3;
+    OwnVessel.SetPositionMode(1);
+    NavigationCycle cycle(port);
+    ASSERT_TRUE(cycle.SimulationFile.Open(path));
+    const auto position = [] {
+        double latitude = 0, longitude = 0;
+        OwnVessel.GetPositionDegrees(latitude, longitude);
+        return std::pair(latitude, longitude);
+    };
+    const struct {
+        double latitude, longitude, speed, course;
+    } expected[] = {
+        {-22.908333, -43.17, 6.5, 123},  // first line
+        {-22.908333, -43.17, 6.5, 123},  // unparsable: unchanged
+        {-23, -43, 5, 90},               // third line
+        {-23, -43, 5, 90},               // end: rewound, nothing set
+        {-22.908333, -43.17, 6.5, 123},  // the first line again
+    };
+    for (const auto& e : expected) {
+        clock.Advance(1001);
+        ASSERT_TRUE(cycle.Timer2Timer());
+        EXPECT_NEAR(position().first, e.latitude, 1e-6);
+        EXPECT_NEAR(position().second, e.longitude, 1e-6);
+        EXPECT_DOUBLE_EQ(OwnVessel.GetSpeed(), e.speed);
+        EXPECT_DOUBLE_EQ(OwnVessel.GetCourse(), e.course);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationCycleTest, EachGarminUsbPacketStartsOneEarlyUpdate)
+{
+    port.optionsExist = true;
+    port.options.GarminUsb = true;
+    NavigationCycle cycle(port);
+    qint64 now = 0, nextPacket = 700;
+    int packets = 0;
+    std::vector<qint64> updates;
+    qint64 previous = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        for (int ms = 0; ms < NavigationCycle::kTickMs; ms += 100) {
+            clock.Advance(100);
+            now += 100;
+            if (now == nextPacket) {
+                // The packet handler: a new fix, not taken yet.
+                cycle.Gps.GarminPvt = {true, false, -22.9, -43.1, 5, 90};
+                ++packets;
+                nextPacket += 700;
+            }
+        }
+        if (cycle.Timer2Timer()) {
+            EXPECT_GE(now - previous, 500);
+            previous = now;
+            updates.push_back(now);
+        }
+    }
+    EXPECT_EQ(static_cast<int>(updates.size()), packets);
+    EXPECT_EQ(cycle.Gps.GpsState, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationCycleTest, HeadingIsMadeTrueAndFolded)
+{
+    const struct {
+        const char* sentence;
+        double variation;  // west positive
+        double heading;
+    } cases[] = {
+        {"$HCHDM,100.0,M*28", 10, 90},
+        {"$HCHDM,100.0,M*28", -15, 115},
+        {"$HEHDT,45.5,T*1B", 10, 45.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        Nmea input;
+        port.nmea = &input;
+        ASSERT_TRUE(FeedLine(input, c.sentence));
+        OwnVessel.SetMagneticVariation(c.variation);
+        OwnVessel.SetHeading(0, false);
+        NavigationCycle cycle(port);
+        clock.Advance(1001);
+        ASSERT_TRUE(cycle.Timer2Timer());
+        double heading = 0;
+        bool valid = false;
+        ASSERT_TRUE(OwnVessel.GetHeading(heading, valid));
+        EXPECT_TRUE(valid);
+        EXPECT_NEAR(heading, c.heading, 1e-9);
+    }
+    port.nmea = &nmea;
+}
+
+}  // namespace

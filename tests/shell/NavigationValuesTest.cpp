@@ -1,0 +1,193 @@
+// The navigation values towards the destination and the arrival at it: the
+// course deviation's side, time to go and arrival time, the second update
+// inside the radius or past the destination, the question, the last
+// waypoint, and a route that visits a waypoint twice.
+#include "CyclePortDouble.h"
+#include "geo/Geopoint.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kLat = -22.9, kLon = -43.1;
+
+// A point at a distance (nm) and rhumb course from the ship's spot.
+GeoPoint From(double distance, double course)
+{
+    GeoPoint p(kLat, kLon);
+    p.RhumbDestination(distance, course);
+    return p;
+}
+
+class NavigationValuesTest : public CycleFixture
+{
+protected:
+    WayPoint* AddWaypoint(const QString& name, const GeoPoint& at, double radius = 0.05)
+    {
+        auto* w = new WayPoint(at.Lat.Degrees(), at.Lon.Degrees(), 2, name);
+        w->SetArrivalRadius(radius);
+        WaypointList.Append(w);
+        return w;
+    }
+    Route* AddRoute(std::initializer_list<WayPoint*> waypoints)
+    {
+        auto* r = new Route();
+        for (WayPoint* w : waypoints)
+            r->AddWaypoint(w);
+        RouteList.Append(r);
+        return r;
+    }
+    void ShipAt(const GeoPoint& p) { OwnVessel.SetPosition(p.Lat.Degrees(), p.Lon.Degrees(), 4); }
+};
+
+TEST_F(NavigationValuesTest, DeviationSideTimeToGoAndArrivalTime)
+{
+    WayPoint* north = AddWaypoint(QStringLiteral("N"), From(3, 0));
+    ActiveWaypoint = north;
+    ShipAt(GeoPoint(kLat, kLon));
+    const struct {
+        double course;
+        double deviation;
+    } cases[] = {{340, -20}, {20, 20}, {0, 0}, {181, -179}, {179, 179}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.course);
+        OwnVessel.SetCourse(c.course);
+        const NavigationValues v = ComputeNavigationValues();
+        ASSERT_TRUE(v.Valid);
+        EXPECT_NEAR(v.Deviation, c.deviation, 1e-6);
+    }
+    OwnVessel.SetSpeed(6);
+    clock.SetNow(QDateTime(QDate(2024, 1, 2), QTime(12, 0)));
+    NavigationValues v = ComputeNavigationValues();
+    EXPECT_NEAR(v.Distance, 3, 1e-6);
+    EXPECT_NEAR(v.TimeToGo, 0.5, 1e-6);
+    ASSERT_TRUE(v.HasArrivalTime);
+    EXPECT_LE(std::llabs(v.ArrivalTime.secsTo(QDateTime(QDate(2024, 1, 2), QTime(12, 30)))), 1);
+    EXPECT_TRUE(v.ArrivalToday);
+    clock.SetNow(QDateTime(QDate(2024, 1, 2), QTime(23, 45)));
+    v = ComputeNavigationValues();
+    EXPECT_FALSE(v.ArrivalToday);
+
+    OwnVessel.SetSpeed(0);
+    v = ComputeNavigationValues();
+    EXPECT_EQ(v.TimeToGo, -1);
+    EXPECT_FALSE(v.HasArrivalTime);
+
+    ActiveWaypoint = nullptr;
+    EXPECT_FALSE(ComputeNavigationValues().Valid);
+}
+
+TEST_F(NavigationValuesTest, ArrivalActsAtTheSecondQualifyingUpdate)
+{
+    const struct {
+        const char* name;
+        bool autoNext, answer, last, past;
+        int questions;
+        const char* destinationAfter;  // "" none
+    } cases[] = {
+        {"inside, automatic", true, true, false, false, 0, "B"},
+        {"inside, asked, yes", false, true, false, false, 1, "B"},
+        {"inside, asked, no", false, false, false, false, 1, ""},
+        {"past the perpendicular", true, true, false, true, 0, "B"},
+        {"last waypoint", false, true, true, false, 0, ""},
+    };
+    QString asked;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::EmptyObjectLists();
+        port.questions.clear();
+        Settings.AutoNavNextWpt = c.autoNext;
+        port.answerYes = c.answer;
+        WayPoint* a = AddWaypoint(QStringLiteral("A"), GeoPoint(kLat, kLon));
+        WayPoint* b = AddWaypoint(QStringLiteral("B"), From(2, 90));
+        Route* route = c.last ? AddRoute({b, a}) : AddRoute({a, b});
+        ActiveRoute = route;
+        ActiveWaypoint = a;
+        PreviousWaypoint = c.last ? b : nullptr;
+        // The leg runs from the west to A; past it lies to the east.
+        const GeoPoint origin = From(1, 270);
+        OwnVessel.SetLegOrigin(origin.Lat.Degrees(), origin.Lon.Degrees());
+        ShipAt(c.past ? From(0.2, 90) : From(0.04, 270));
+        WaypointArrival arrival(port);
+        arrival.Run();
+        EXPECT_EQ(ActiveWaypoint, a);
+        EXPECT_EQ(arrival.ArrivalCounter, 1);
+        arrival.Run();
+        EXPECT_EQ(arrival.ArrivalCounter, 0);
+        EXPECT_EQ(port.questions.size(), c.questions);
+        EXPECT_EQ(ActiveWaypoint ? ActiveWaypoint->GetName() : QString(), QString::fromUtf8(c.destinationAfter));
+        if (ActiveWaypoint) {
+            EXPECT_EQ(PreviousWaypoint, a);
+            EXPECT_EQ(ActiveRoute, route);
+        } else {
+            EXPECT_EQ(ActiveRoute, nullptr);
+        }
+        EXPECT_NE(a->arrivalTime, 0);
+        if (!port.questions.isEmpty())
+            asked = port.questions[0];
+    }
+    EXPECT_EQ(asked,
+              QStringLiteral("Você atingiu o raio de chegada (0.1 M) ou passou a perpendicular do waypoint A, ativa o "
+                             "próximo waypoint B ?"));
+}
+
+TEST_F(NavigationValuesTest, PendingQuestionIsNotAskedAgain)
+{
+    WayPoint* a = AddWaypoint(QStringLiteral("A"), GeoPoint(kLat, kLon));
+    WayPoint* b = AddWaypoint(QStringLiteral("B"), From(2, 90));
+    ActiveRoute = AddRoute({a, b});
+    ActiveWaypoint = a;
+    ShipAt(From(0.01, 0));
+    // The answer comes while further updates run inside the question.
+    struct Nested final : CyclePortDouble {
+        WaypointArrival* inner = nullptr;
+        int nested = 0;
+        bool AskNextWaypoint(const QString& text, const QString& caption) override
+        {
+            for (int i = 0; i < 3; ++i, ++nested)
+                inner->Run();
+            return CyclePortDouble::AskNextWaypoint(text, caption);
+        }
+    } asking;
+    WaypointArrival outer(asking);
+    asking.inner = &outer;
+    outer.Run();
+    outer.Run();
+    EXPECT_EQ(asking.questions.size(), 1);
+    EXPECT_EQ(asking.nested, 3);
+    EXPECT_EQ(ActiveWaypoint, b);
+}
+
+TEST_F(NavigationValuesTest, RouteThatReturnsToItsFirstWaypointEnds)
+{
+    Settings.AutoNavNextWpt = true;
+    WayPoint* a = AddWaypoint(QStringLiteral("A"), GeoPoint(kLat, kLon));
+    WayPoint* b = AddWaypoint(QStringLiteral("B"), From(1, 90));
+    WayPoint* c = AddWaypoint(QStringLiteral("C"), From(1, 0));
+    Route* route = AddRoute({a, b, c, a});
+    ActiveRoute = route;
+    ActiveWaypoint = a;
+    WaypointArrival arrival(port);
+    QStringList sailed;
+    for (int update = 0; update < 20 && ActiveWaypoint; ++update) {
+        GeoPoint at;
+        ActiveWaypoint->GetPosition(at);
+        ShipAt(at);
+        const WayPoint* before = ActiveWaypoint;
+        arrival.Run();
+        if (ActiveWaypoint != before)
+            sailed << before->GetName();
+        // Each new leg starts at the waypoint just reached.
+        if (ActiveWaypoint && ActiveWaypoint != before) {
+            EXPECT_NEAR(OwnVessel.LegOrigin().Lat.Degrees(), at.Lat.Degrees(), 1e-9);
+            EXPECT_NEAR(OwnVessel.LegOrigin().Lon.Degrees(), at.Lon.Degrees(), 1e-9);
+        }
+    }
+    EXPECT_EQ(sailed, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
+    EXPECT_EQ(ActiveWaypoint, nullptr);
+    EXPECT_EQ(ActiveRoute, nullptr);
+}
+
+}  // namespace
