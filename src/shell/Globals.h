@@ -3,6 +3,7 @@
 // by test fixtures) and live for the whole run; nothing else is global.
 #include "charts/Atlas.h"
 #include "config/Settings.h"
+#include "geo/Geopoint.h"
 #include "geo/Linkedlist.h"
 #include "objects/Trackmanager.h"
 #include "traffic/Pma.h"
@@ -72,3 +73,15 @@ extern Route* ActiveRoute;
 
 // The alarm monitor's recently raised alarms and the sounder's held failure.
 extern AlarmRingTable AlarmRing;
+
+// The origin of the local X/Y readout.
+extern GeoPoint XYReferencePoint;
+
+// The touch layout without menus that only a password leaves (asked for by
+// "-r" on the command line).
+extern bool RestrictedMode;
+// The touch layout is shown (the settings ask for it, or restricted mode).
+extern bool TouchScreenMode;
+// The chart windows read the pointer's position in UTM, or as X/Y from XYReferencePoint.
+extern bool CursorInUtm;
+extern bool XYDisplayOn;
