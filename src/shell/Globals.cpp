@@ -24,6 +24,7 @@ LinkedList<Zone> SpareZoneList;
 TrackManager TrackRecorder;
 PMA CpaMarker;
 GeoPoint XYReferencePoint;
+BufferedFile SimulationFile(256);
 
 bool RestrictedMode = false;
 bool TouchScreenMode = false;

@@ -3,6 +3,7 @@
 // by test fixtures) and live for the whole run; nothing else is global.
 #include "charts/Atlas.h"
 #include "config/Settings.h"
+#include "geo/Bufferedfile.h"
 #include "geo/Geopoint.h"
 #include "geo/Linkedlist.h"
 #include "objects/Trackmanager.h"
@@ -76,6 +77,9 @@ extern AlarmRingTable AlarmRing;
 
 // The origin of the local X/Y readout.
 extern GeoPoint XYReferencePoint;
+
+// simula.trk of the program folder, open while the main window replays it.
+extern BufferedFile SimulationFile;
 
 // The touch layout without menus that only a password leaves (asked for by
 // "-r" on the command line).

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,4 +137,37 @@ TEST_F(TMainFormTest, TheDeferredStartHandlesItsMessagesInOrder)
     EXPECT_NE(form.PreferDlg(), nullptr);
     Settings.StartApp = false;
     Settings.ExtItfEnabled = false;
+}
+
+TEST_F(TMainFormTest, ScreenModeOneOrRestrictedModeGiveTheTouchLayoutWithoutMenus)
+{
+    struct Case { QByteArray screen; bool restricted; bool touch; };
+    const Case cases[] = {
+        {"[Screen]\r\nMode=1\r\n", false, true},
+        {"[Screen]\r\nMode=0\r\n", false, false},
+        {"[Screen]\r\nMode=2\r\n", false, false},
+        {"", false, false},
+        {"[Screen]\r\nMode=0\r\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.toStdString() + (c.restricted ? " restricted" : ""));
+        WorkingFile(c.screen);
+        RestrictedMode = c.restricted;
+        TMainForm form;
+        EXPECT_EQ(TouchScreenMode, c.touch);
+        EXPECT_EQ(form.menuBar()->isHidden(), c.touch);
+    }
+    RestrictedMode = false;
+    TouchScreenMode = false;
+}
+
+TEST_F(TMainFormTest, EmptyFolderKeysGetTheProgramFoldersNamedFolders)
+{
+    const QString working = folder + "redov.ini";
+    Write(working, "[Directories]\r\nData=\r\nLog=/var/tmp/velmora-log\r\n");
+    ForgetProfileFile(working);
+    TMainForm form;
+    EXPECT_EQ(GetPrivateProfileString("Directories", "Data", "", 253, working), folder + "Data");
+    EXPECT_EQ(GetPrivateProfileString("Directories", "Omni", "", 253, working), folder + "Omni");
+    EXPECT_EQ(GetPrivateProfileString("Directories", "Log", "", 253, working), "/var/tmp/velmora-log");
 }

@@ -147,6 +147,8 @@ void TMainForm::FormCreate()
     CursorInUtm = false;
     XYDisplayOn = false;
     nmea_->Subscribe(30000);
+    // absent: no simulation
+    SimulationFile.Open(QFile::encodeName(AppDir() + QStringLiteral("simula.trk")).constData(), true);
     for (int i = 0; i < 50; ++i)
         QFile::remove(AppDir() + QStringLiteral("chart%1.bmp").arg(i));
     if (TouchScreenMode) {
@@ -325,10 +327,17 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path)
     services.Vessel = &OwnVessel;
     services.WorkAreas = workAreas_.get();
     services.Tiles = tiles_.get();
-    TMDIChild* child = AddChartWindow(new TMDIChild(nullptr, services, path));
-    // centred for the size it is shown at
-    if (!path.isEmpty() && QFileInfo(path).suffix().compare(LoadStr(7561), Qt::CaseInsensitive) != 0)
-        child->Canvas()->CenterOnChart();
+    auto* child = new TMDIChild(nullptr, services, path);
+    // the view is made at the window's first size: what it centred on (the
+    // chart, or the work area's centre) is centred again at the size shown
+    GeoCanvas* view = child->Canvas();
+    const ViewRect made = view->ClientRect();
+    double latitude = 0, longitude = 0;
+    const bool centred = view->ScreenToGeo((made.Left + made.Right) * 0.5, (made.Top + made.Bottom) * 0.5, latitude,
+                                           longitude, made);
+    AddChartWindow(child);
+    if (centred)
+        view->CenterOn(latitude, longitude);
     return child;
 }
 
@@ -485,6 +494,11 @@ void TMainForm::ClosePorts()
 void TMainForm::CloseAutoPilot()
 {
     links_->AutoPilotClose();
+}
+
+void TMainForm::CloseSimulation()
+{
+    SimulationFile.Close();
 }
 
 void TMainForm::DetachRecordings(GeoCanvas& view)

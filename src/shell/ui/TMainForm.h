@@ -150,7 +150,7 @@ private:
     void CloseSockets() override {}
     void ClosePorts() override;
     void CloseAutoPilot() override;
-    void CloseSimulation() override {}
+    void CloseSimulation() override;
     void StopKernel() override {}
     void DetachRecordings(GeoCanvas& view) override;
 

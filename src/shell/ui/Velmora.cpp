@@ -105,6 +105,7 @@ int main(int argc, char** argv)
         {
             TMainForm mainForm;
             mainForm.showMaximized();
+            mainForm.activateWindow();
             app.exec();
         }
         FinishSettingsFiles(folder);
