@@ -118,7 +118,6 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
 TMainForm::~TMainForm()
 {
     // the chart windows go first: their views reach the services below
-    qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly));
     qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>());
     preferDlg_.reset();
     options_.reset();
