@@ -2,23 +2,32 @@
 
 #include "vector/VectorKernel.h"
 
-Atlas ChartAtlas;
 VectorKernel S57Kernel;
-TrackManager TrackRecorder;
-Vessel OwnVessel;
-PMA CpaMarker;
+FastLinkedList<Anota> TextList(1000);
 
+// made in this order and freed in the reverse one: the recorder and the
+// marker go before the lists their objects sit in
+Atlas ChartAtlas;
+Vessel OwnVessel;
 LinkedList<WayPoint> WaypointList;
-LinkedList<Route> RouteList;
 FastLinkedList<Target> TargetList(500);
+LinkedList<Route> RouteList;
 LinkedList<PMark> BearingMarkList;
 LinkedList<EstimatedPosition> EstimatedPositionList;
 LinkedList<Zone> ZoneList;
 LinkedList<Notice> NoticeList;
 LinkedList<Track> TrackList;
 LinkedList<Icone> IconList;
-FastLinkedList<Anota> TextList(1000);
 LinkedList<Zone> SpareZoneList;
+TrackManager TrackRecorder;
+PMA CpaMarker;
+GeoPoint XYReferencePoint;
+BufferedFile SimulationFile(256);
+
+bool RestrictedMode = false;
+bool TouchScreenMode = false;
+bool CursorInUtm = false;
+bool XYDisplayOn = false;
 
 WayPoint* ActiveWaypoint = nullptr;
 WayPoint* PreviousWaypoint = nullptr;

@@ -3,6 +3,8 @@
 // by test fixtures) and live for the whole run; nothing else is global.
 #include "charts/Atlas.h"
 #include "config/Settings.h"
+#include "geo/Bufferedfile.h"
+#include "geo/Geopoint.h"
 #include "platform/MessageWindow.h"
 #include "geo/Linkedlist.h"
 #include "objects/Trackmanager.h"
@@ -70,3 +72,18 @@ extern Route* ActiveRoute;
 
 // The alarm monitor's recently raised alarms and the sounder's held failure.
 extern AlarmRingTable AlarmRing;
+
+// The origin of the local X/Y readout.
+extern GeoPoint XYReferencePoint;
+
+// simula.trk of the program folder, open while the main window replays it.
+extern BufferedFile SimulationFile;
+
+// The touch layout without menus that only a password leaves (asked for by
+// "-r" on the command line).
+extern bool RestrictedMode;
+// The touch layout is shown (the settings ask for it, or restricted mode).
+extern bool TouchScreenMode;
+// The chart windows read the pointer's position in UTM, or as X/Y from XYReferencePoint.
+extern bool CursorInUtm;
+extern bool XYDisplayOn;

@@ -1,11 +1,18 @@
-// VELMORA's entry point. The main window is not built yet: the program only
-// prepares its folder and log, says so, and ends; with "--chart <file>" it
-// shows one chart window on the chart (or work area) until it is closed; with
-// "--render-chart <chart> <folder>" it renders the chart through the chart
-// view at three zooms into PNG files in the folder and prints their paths.
+// VELMORA's entry point. It prepares the program folder (log, machine
+// description, settings files, chart catalogue), runs the main window until
+// it is closed and stores the settings of the run. With "--chart <file>" it
+// shows one chart window alone; with "--render-chart <chart> <folder>" it
+// renders the chart at three zooms into PNG files and prints their paths.
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
+#include "shell/ChartDirectories.h"
 #include "platform/Log.h"
+#include "shell/MachineReport.h"
+#include "shell/StartupFiles.h"
+#include "shell/ui/TMainForm.h"
+#include "links/Nmea.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
 #include "shell/ui/MsgWindow.h"
 #include "shell/ui/WidgetMessages.h"
 #include "config/SettingsTable.h"
@@ -18,6 +25,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <cstdio>
 
 namespace {
@@ -56,14 +64,27 @@ int main(int argc, char** argv)
     SetMessageService(&messages);
     SetMessageWindowMaker(&TMsgWindowDlg::Make);
 
+    const qint64 startTick = MonotonicMs();
     const QString folder = AppDir();
+    const QStringList arguments = QCoreApplication::arguments();
+    // a second instance would take the first one's working settings away
+    InstanceLock lock;
+    if (!lock.Take(folder)) {
+        std::fprintf(stderr, "VELMORA: já em execução nesta pasta (%s).\n", folder.toLocal8Bit().constData());
+        ShowMessage(QStringLiteral("VELMORA já está em execução nesta pasta."), LoadStr(7283), MB_OK);
+        SetMessageWindowMaker(nullptr);
+        SetMessageService(nullptr);
+        return 0;
+    }
     RotateLog(folder);
-    WriteLog("Programa %s", QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8().constData());
-    WriteLog("Diretorio %s", folder.toUtf8().constData());
-    WriteLog("Hora local %s", LocalNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toUtf8().constData());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize();
+    for (const QString& line : MachineDescriptionLines(
+             ReadMachineInfo(QCoreApplication::applicationFilePath(), screenSize.width(), screenSize.height())))
+        WriteLog("%s", line.toUtf8().constData());
+    RestrictedMode = HasRestrictedSwitch(arguments);
 
     int exitCode = 0;
-    const QStringList arguments = QCoreApplication::arguments();
     const qsizetype render = arguments.indexOf(QStringLiteral("--render-chart"));
     const qsizetype chart = arguments.indexOf(QStringLiteral("--chart"));
     if (chart >= 0 && chart + 1 < arguments.size()) {
@@ -95,8 +116,28 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "VELMORA: %s\n", error.toLocal8Bit().constData());
         exitCode = files.isEmpty() ? 1 : 0;
     } else {
-        std::fprintf(stderr, "VELMORA: the main window is not built yet (log: %s).\n",
-                     LogFilePath().toLocal8Bit().constData());
+        PrepareSettingsFiles(folder);
+        if (screen && screen->depth() < 16) {
+            ShowMessage(LoadStr(7282), LoadStr(7283), MB_OK);
+            SetMessageWindowMaker(nullptr);
+            SetMessageService(nullptr);
+            return 0;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        LoadChartDirectories(folder + QStringLiteral("redov.ini"), folder, ChartAtlas);
+        QApplication::restoreOverrideCursor();
+        {
+            TMainForm mainForm;
+            mainForm.showMaximized();
+            mainForm.activateWindow();
+            app.exec();
+        }
+        FinishSettingsFiles(folder);
+        MachineInfo info = ReadMachineInfo(QCoreApplication::applicationFilePath(), 0, 0);
+        const QStringList summary = ExitSummaryLines(info, LastSentenceText, LastSentenceTime, MonotonicMs() - startTick);
+        // "Fim." is written below for every mode
+        for (qsizetype i = 0; i + 1 < summary.size(); ++i)
+            WriteLog("%s", summary.at(i).toUtf8().constData());
     }
 
     WriteLog("Fim.");

@@ -1,0 +1,160 @@
+#include "shell/MainWindowClose.h"
+
+#include "links/Nmea.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
+#include "platform/Files.h"
+#include "platform/Numbers.h"
+#include "platform/StringTable.h"
+#include "shell/Globals.h"
+#include "shell/StartupFiles.h"
+#include "view/Geocanvas.h"
+#include "view/ViewChart.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+QString F(double value)
+{
+    return FormatDecimalText(value, 6);
+}
+
+QString YesNo(bool on)
+{
+    return on ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString Flag(bool on, const char* text)
+{
+    return on ? QString::fromLatin1(text) : QString();
+}
+
+void ViewLines(GeoCanvas& view, QStringList& lines)
+{
+    const ViewRect& rect = view.ClientRect();
+    double half = 0;
+    view.ViewHalfHeightDistance(half);
+    GeoBounds bounds;
+    view.ScreenRectToGeoBounds(rect, bounds);
+    double latitude = 0, longitude = 0;
+    view.ScreenToGeo((rect.Left + rect.Right) * 0.5, (rect.Top + rect.Bottom) * 0.5, latitude, longitude, rect);
+    lines << QStringLiteral("Tela s=%1M %2 (%3 %4 %5 %6)")
+                 .arg(F(half), Flag(view.GetCourseUp(), "UP"), F(bounds.West), F(bounds.North), F(bounds.East),
+                      F(bounds.South));
+    lines << QStringLiteral("Centro %1 %2 (%3 %4 %5 %6)")
+                 .arg(F(latitude), F(longitude), Flag(view.GetAutoChart(), "AL"),
+                      Flag(view.GetAutoChartScroll(), "AS"), Flag(view.GetRelativeMove(), "MR"),
+                      Flag(view.GetBestChart(), "MC"));
+    if (const ViewChart* chart = view.ChartAt(latitude, longitude)) {
+        const QFileInfo file(chart->GetFilePath());
+        lines << QStringLiteral("Carta %1 s=%2 d=%3 ed=%4 (%5)")
+                     .arg(chart->GetChartId(), F(chart->GetScale()), F(0), chart->GetEditionDate(),
+                          file.isFile() ? file.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                        : QString());
+    }
+}
+
+// The names of the autoload folder's work areas now.
+QSet<QString> WorkAreasIn(const QString& folder)
+{
+    QSet<QString> names;
+    for (const FoundFile& found : FindFiles(QDir(folder).filePath(QStringLiteral("*.") + LoadStr(7561))))
+        names.insert(found.path);
+    return names;
+}
+
+} // namespace
+
+QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, double depthOffset)
+{
+    QStringList lines;
+    double latitude = 0, longitude = 0;
+    OwnVessel.GetPositionDegrees(latitude, longitude);
+    double heading = 0;
+    bool headingValid = false;
+    OwnVessel.GetHeading(heading, headingValid);
+    const int mode = OwnVessel.GetPositionMode();
+    const QChar modeLetter = mode == 2 ? QLatin1Char('E') : mode == 4 ? QLatin1Char('G') : QLatin1Char('F');
+
+    lines << QStringLiteral("Tot. alvs %1").arg(TargetList.Count())
+          << QStringLiteral("Tot. wpts %1").arg(WaypointList.Count())
+          << QStringLiteral("Tot. rtes %1").arg(RouteList.Count())
+          << QStringLiteral("Tot. zons %1").arg(ZoneList.Count())
+          << QStringLiteral("Tot. trks %1").arg(TrackList.Count());
+    if (view)
+        lines << QStringLiteral("Tot. txts %1").arg(view->Texts().Count());
+    lines << QStringLiteral("Tot. icns %1").arg(IconList.Count());
+    if (view)
+        ViewLines(*view, lines);
+
+    lines << QStringLiteral("Nave lat=%1 lon=%2 %3 %4 %5 (W=%6 H=%7 aX=%8 aY=%9)")
+                 .arg(F(latitude), F(longitude), QString(modeLetter),
+                      Flag(input && input->UseVDO, "VDO"), OwnVessel.IsVectorSymbol() ? QStringLiteral("VECTOR")
+                                                                                     : QStringLiteral("SIMB"),
+                      F(OwnVessel.GetVectorWidthMeters()), F(OwnVessel.GetVectorHeightMeters()),
+                      F(OwnVessel.AntennaOffsetX()), F(OwnVessel.AntennaOffsetY()))
+                 + QStringLiteral(" cog=%1 sog=%2 hdg=%3 %4 magdcl=%5 wpt=%6 rte=%7")
+                       .arg(F(OwnVessel.GetCourse()), F(OwnVessel.GetSpeed()), F(heading), YesNo(headingValid),
+                            F(OwnVessel.MagneticVariation()),
+                            ActiveWaypoint ? ActiveWaypoint->GetName() : QString(),
+                            ActiveRoute ? ActiveRoute->GetName() : QString());
+    // no Garmin USB stream in this program yet: never a fix of its own
+    lines << QStringLiteral("USB %1 N lat=%2 lon=%2 cog=%2 sog=%2").arg(YesNo(garminUsbTicked), F(0));
+
+    double depth = 0, sounderHeading = 0;
+    bool depthStale = false, headingStale = false, isTrue = false;
+    const bool depthOk = input && input->GetDepth(depth, 1, depthStale, depthOffset);
+    lines << QStringLiteral("NmeaGetDepth depth=%1 offset=%2 timeout=%3 avail=%4")
+                 .arg(F(depth), F(depthOffset), YesNo(depthStale), YesNo(depthOk));
+    const bool headingOk = input && input->GetHeading(sounderHeading, 1, headingStale, isTrue);
+    lines << QStringLiteral("NmeaGetHeading hdg=%1 timeout=%2 avail=%3")
+                 .arg(F(sounderHeading), YesNo(headingStale), YesNo(headingOk));
+    return lines;
+}
+
+void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
+{
+    GeoCanvas* view = window.ActiveView();
+    for (const QString& line : CloseSummaryLines(view, window.Input(), window.GarminUsbTicked(), choices.DepthOffset))
+        window.Log(line);
+
+    window.StopTimers();
+    window.FreeUtmDialog();
+    // switched off here, once: a queued step could arrive after the windows are gone
+    if (window.NightVisionOn() || choices.NightMode)
+        window.SwitchOffNightVision();
+    window.StopSharing();
+
+    // the new set is written beside the old, and only then the old goes: a
+    // kill in between leaves a set to open
+    const QSet<QString> previous = WorkAreasIn(choices.AutoloadFolder);
+    if (choices.RestoreWorkArea) {
+        const QString extension = LoadStr(7561);
+        for (int index = window.ChartWindowCount() - 1, first = 1; index >= 0; --index) {
+            const QString file = QDir(choices.DataFolder)
+                                     .filePath(QStringLiteral("lastSession%1.%2").arg(index).arg(extension));
+            if (window.SaveChartWindow(index, file, first != 0))
+                first = 0;
+        }
+    }
+    for (const QString& old : previous)
+        DeleteFile(old);
+
+    if (choices.StartApp)
+        window.CloseCompanion();
+    window.FreePlugins();
+    const QString working = QDir(choices.ProgramFolder).filePath(QStringLiteral("redov.ini"));
+    window.SaveSettings(working);
+    StoreWorkingSettings(choices.ProgramFolder);
+    window.FreeToolWindows();
+    window.CloseSockets();
+    window.ClosePorts();
+    window.CloseAutoPilot();
+    window.CloseSimulation();
+    window.StopKernel();
+    if (view)
+        window.DetachRecordings(*view);
+}

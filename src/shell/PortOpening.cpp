@@ -1,0 +1,58 @@
+#include "shell/PortOpening.h"
+
+#include "config/Settings.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+bool Names(const QString& port)
+{
+    return !port.isEmpty() && port != QLatin1String("NULL");
+}
+
+QString UnavailableText(const QString& port, const QString& speed)
+{
+    return QStringLiteral("%1 - %2 @ %3").arg(LoadStr(7271), port, speed);
+}
+
+} // namespace
+
+void OpenMainPorts(InputPorts& input, InstrumentLinks& links, SettingsRecord& settings,
+                   const QString& workingFile, const std::array<ExtraPortChoice, 16>& extra,
+                   const std::function<void(int slot)>& untick)
+{
+    const QString gps = settings.GpsSerialPort.toQString();
+    const QString gpsSpeed = settings.GpsSerialSpeed.toQString();
+    if (Names(gps) && !input.OpenPort(gps, gpsSpeed.trimmed().toInt())) {
+        ShowMessage(UnavailableText(gps, gpsSpeed), LoadStr(7261), MB_OK);
+        settings.GpsSerialPort = "TCPIP";
+        settings.AutoPilotSerialPort = "";
+        WritePrivateProfileString(QStringLiteral("GPS"), QStringLiteral("SerialPort"), QStringLiteral("TCPIP"),
+                                  workingFile);
+        WritePrivateProfileString(QStringLiteral("AutoPilot"), QStringLiteral("SerialPort"), QString(),
+                                  workingFile);
+        FlushPrivateProfile(workingFile);
+    }
+    const QString pilot = settings.AutoPilotSerialPort.toQString();
+    if (Names(pilot) && !links.AutoPilotOpen(pilot, settings.AutoPilotSerialSpeed.toQString()))
+        ShowMessage(LoadStr(7271), LoadStr(7261), MB_OK);
+
+    const QString gpsNow = settings.GpsSerialPort.toQString();
+    const QString pilotNow = settings.AutoPilotSerialPort.toQString();
+    for (int n = 1; n <= 16; ++n) {
+        const ExtraPortChoice& choice = extra[static_cast<std::size_t>(n - 1)];
+        if (!choice.Ticked)
+            continue;
+        const QString port = QStringLiteral("COM%1").arg(n);
+        const bool collides = port.compare(gpsNow, Qt::CaseInsensitive) == 0
+                              || port.compare(pilotNow, Qt::CaseInsensitive) == 0;
+        if (collides || !input.OpenAuxPort(n - 1, port, choice.Speed.trimmed().toInt())) {
+            if (untick)
+                untick(n - 1);
+            WritePrivateProfileString(QStringLiteral("ExtItf"), port, QString(), workingFile);
+            FlushPrivateProfile(workingFile);
+        }
+    }
+}

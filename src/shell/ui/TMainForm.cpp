@@ -1,0 +1,506 @@
+#include "shell/ui/TMainForm.h"
+
+#include "config/CanvasChartView.h"
+#include "config/ExtItfLinks.h"
+#include "config/NmeaInputPorts.h"
+#include "config/OptionsModel.h"
+#include "config/S57ObjectClasses.h"
+#include "config/SettingsFiles.h"
+#include "config/ui/TPreferDlg.h"
+#include "links/Nmea.h"
+#include "platform/AppDir.h"
+#include "platform/Files.h"
+#include "platform/StringTable.h"
+#include "platform/Profile.h"
+#include "shell/Globals.h"
+#include "platform/Log.h"
+#include "shell/PortOpening.h"
+#include "shell/StartupFiles.h"
+#include "traffic/VesselSettings.h"
+#include "vector/S57kernel.h"
+#include "view/ChartWorkAreas.h"
+#include "view/MapViewChart.h"
+#include "view/TileCache.h"
+#include "view/WorkAreaFiles.h"
+#include "view/ui/ChildWin.h"
+#include "view/ui/TCloseQueryDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The vector kernel's class filter as the options dialog drives it.
+class KernelClassFilter final : public VectorChartPort
+{
+public:
+    void S57AddClassFilter(const QString& acronym) override { ::S57AddClassFilter(acronym.toLatin1().constData()); }
+    void S57SetClassFilter(const QString& acronym, bool hidden) override
+    {
+        ::S57SetClassFilter(acronym.toLatin1().constData(), hidden);
+    }
+    void S57ResetView() override { ::S57ResetView(); }
+};
+
+// The five GPS state glyphs: none, no data, no fix, fix, differential fix.
+QIcon GpsStateGlyph(int state)
+{
+    static const QColor colours[5] = {Qt::gray, Qt::red, QColor(255, 160, 0), Qt::green, QColor(0, 160, 255)};
+    QPixmap glyph(24, 24);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(colours[state < 0 || state > 4 ? 0 : state]);
+    painter.drawEllipse(3, 3, 18, 18);
+    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("G"));
+    return QIcon(glyph);
+}
+
+QString WorkingFile()
+{
+    return WorkingSettingsPath();
+}
+
+} // namespace
+
+TMainForm::TMainForm(Hooks hooks, QWidget* owner)
+    : QMainWindow(owner), hooks_(std::move(hooks)), nmea_(std::make_unique<Nmea>()),
+      ports_(std::make_unique<NmeaInputPorts>(*nmea_)), links_(std::make_unique<ExtItfLinks>()),
+      vesselSettings_(std::make_unique<VesselSettings>(OwnVessel)),
+      vectorCharts_(std::make_unique<KernelClassFilter>()), charts_(std::make_unique<MapChartFactory>()),
+      atlasView_(std::make_unique<AtlasView>(ChartAtlas)), tiles_(std::make_unique<TileCache>()),
+      workAreas_(std::make_unique<ChartWorkAreas>())
+{
+    setWindowTitle(QStringLiteral("VELMORA"));
+    ClientArea = new QMdiArea(this);
+    ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(ClientArea);
+
+    SpeedPanel = addToolBar(QStringLiteral("SpeedPanel"));
+    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    SpeedPanel->setMovable(false);
+    auto* spacer = new QWidget(SpeedPanel);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SpeedPanel->addWidget(spacer);
+    SpeedButton23 = new QToolButton(SpeedPanel);
+    SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
+    SpeedButton23->setIconSize(QSize(24, 24));
+    SpeedPanel->addWidget(SpeedButton23);
+    SetGpsState(0);
+
+    Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
+    connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
+    QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));
+    connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+        windows->clear();
+        for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder))
+            windows->addAction(sub->windowTitle(), this, [this, sub] { ClientArea->setActiveSubWindow(sub); });
+    });
+    statusBar();
+
+    Timer2 = new QTimer(this);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    // the chart windows go first: their views reach the services below
+    qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>());
+    preferDlg_.reset();
+    options_.reset();
+}
+
+void TMainForm::FormCreate()
+{
+    SettingsParties parties {Settings, *this, *vesselSettings_, ChartAtlas, nullptr};
+    LoadSettings(parties);
+    Timer2->setInterval(500);
+    OwnVessel.SetTag(QStringLiteral("0000"));
+    OwnVessel.SetTagPrefix(QStringLiteral("CT"));
+    OwnVessel.LoadSymbolOutline(Settings.VesselSymbol.toQString(), AppDir() + QStringLiteral("symbols.ini"));
+
+    const QString working = WorkingFile();
+    const QString screenMode = GetPrivateProfileString(QStringLiteral("Screen"), QStringLiteral("Mode"),
+                                                       QStringLiteral("0"), 4, working);
+    TouchScreenMode = screenMode.startsWith(QLatin1Char('1')) || RestrictedMode;
+    for (const char* key : {"Data", "Omni", "Log"}) {
+        const QString name = QString::fromLatin1(key);
+        if (GetPrivateProfileString(QStringLiteral("Directories"), name, QString(), 253, working).isEmpty()) {
+            WritePrivateProfileString(QStringLiteral("Directories"), name, AppDir() + name, working);
+            FlushPrivateProfile(working);
+        }
+    }
+    CursorInUtm = false;
+    XYDisplayOn = false;
+    nmea_->Subscribe(30000);
+    // absent: no simulation
+    SimulationFile.Open(QFile::encodeName(AppDir() + QStringLiteral("simula.trk")).constData(), true);
+    for (int i = 0; i < 50; ++i)
+        QFile::remove(AppDir() + QStringLiteral("chart%1.bmp").arg(i));
+    if (TouchScreenMode) {
+        menuBar()->hide();
+        SpeedPanel->hide();
+        statusBar()->hide();
+        setWindowFlag(Qt::FramelessWindowHint, true);
+    }
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TMainForm::FormActivate()
+{
+    PostUserMessage(WM_TOOL_WINDOWS);
+    if (!Timer2->isActive())
+        Timer2->start();
+    ActivatedOnce = true;
+}
+
+void TMainForm::Timer2Timer()
+{
+    if (hooks_.RunUpdate) {
+        hooks_.RunUpdate();
+        return;
+    }
+    if (!FirstUpdateDone) {
+        FirstUpdateDone = true;
+        PostDeferredStart();
+    }
+}
+
+void TMainForm::PostDeferredStart()
+{
+    EnsureOptionsDialog();
+    if (Settings.StartApp)
+        PostUserMessage(WM_LAUNCH_APP);
+    if (Settings.ExtItfEnabled)
+        PostUserMessage(WM_EXT_SOCKETS);
+    PostUserMessage(WM_OPEN_PORTS);
+    PostUserMessage(WM_AUTOLOAD);
+}
+
+void TMainForm::PostUserMessage(int message)
+{
+    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(QEvent::User + message)));
+}
+
+void TMainForm::customEvent(QEvent* event)
+{
+    const int message = static_cast<int>(event->type()) - static_cast<int>(QEvent::User);
+    if (message >= 1 && message <= 11)
+        Dispatch(message);
+    else
+        QMainWindow::customEvent(event);
+}
+
+void TMainForm::Dispatch(int message)
+{
+    switch (message) {
+    case WM_AUTOLOAD: AutoloadCharts(); break;
+    case WM_LAUNCH_APP: if (hooks_.LaunchExtApp) hooks_.LaunchExtApp(); break;
+    case WM_TOOL_WINDOWS: CreateToolWindows(); break;
+    case WM_EXT_SOCKETS: if (hooks_.OpenExtSockets) hooks_.OpenExtSockets(); break;
+    case WM_OPEN_PORTS: OpenPorts(); break;
+    default: break;
+    }
+}
+
+bool TMainForm::AutoloadCharts()
+{
+    const QString folder = AutoloadFolder();
+    const QList<FoundFile> areas = FindFiles(folder + QStringLiteral("/*.") + LoadStr(7561));
+    for (const FoundFile& area : areas)
+        OpenChartWindow(area.path);
+    double latitude = 0, longitude = 0;
+    if (areas.isEmpty() && OwnVessel.GetPositionDegrees(latitude, longitude)) {
+        QString file;
+        const int best = ChartAtlas.BestChartAt(latitude, longitude);
+        if (best < 0 || !ChartAtlas.GetChartFileName(best, file))
+            file.clear();
+        OpenChartWindowArea(file, latitude, longitude);
+        if (GeoCanvas* view = ActiveCanvas()) {
+            view->CenterOn(latitude, longitude);
+            view->SetAutoChart(true);
+        }
+        RefreshChartWindows();
+    }
+    return true;
+}
+
+void TMainForm::OpenPorts()
+{
+    EnsureOptionsDialog();
+    std::array<ExtraPortChoice, 16> extra;
+    for (int slot = 0; slot < 16; ++slot)
+        extra[static_cast<std::size_t>(slot)] = {options_->ExtraPortChecked(slot), options_->ExtraPortSpeed(slot)};
+    OpenMainPorts(*ports_, *links_, Settings, WorkingFile(), extra, [this](int slot) {
+        options_->UserSetChecked(static_cast<OptionsControl>(static_cast<int>(OptionsControl::COM1CheckBox) + slot),
+                                 false);
+    });
+}
+
+void TMainForm::CreateToolWindows()
+{
+    if (!alarmBanner_ && hooks_.MakeAlarmBanner)
+        alarmBanner_ = hooks_.MakeAlarmBanner(this);
+}
+
+void TMainForm::EnsureOptionsDialog()
+{
+    if (preferDlg_)
+        return;
+    options_ = std::make_unique<OptionsModel>(
+        Settings, OptionsModel::Services {*ports_, *links_, *vectorCharts_, *this, *vesselSettings_},
+        S57ObjectClassList(), WorkingFile());
+    options_->Load();
+    options_->SetSaver([this](const QString& file) { SaveSettingsTo(file); });
+    preferDlg_ = std::make_unique<TPreferDlg>(*options_, TPreferDlg::DialogChoosers(), this);
+}
+
+void TMainForm::ShowOptions()
+{
+    EnsureOptionsDialog();
+    GeoCanvas* view = ActiveCanvas();
+    optionsView_ = view ? std::make_unique<CanvasChartView>(*view) : nullptr;
+    preferDlg_->SetCanvas(optionsView_.get());
+    preferDlg_->ShowControls();
+    preferDlg_->exec();
+    preferDlg_->SetCanvas(nullptr);
+    optionsView_.reset();
+}
+
+void TMainForm::SaveSettingsTo(const QString& file)
+{
+    SettingsParties parties {Settings, *this, *vesselSettings_, ChartAtlas,
+                             options_ && options_->Loaded() ? options_.get() : nullptr};
+    ::SaveSettings(parties, file);
+}
+
+void TMainForm::SetGpsState(int state)
+{
+    gpsState_ = state;
+    SpeedButton23->setIcon(GpsStateGlyph(state));
+}
+
+// ---- chart windows
+
+TMDIChild* TMainForm::AddChartWindow(TMDIChild* child)
+{
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->ReadoutSettings.CursorInUtm = CursorInUtm;
+    child->ReadoutSettings.XYDisplayOn = XYDisplayOn;
+    child->ReadoutSettings.XYReferencePoint = XYReferencePoint;
+    QMdiSubWindow* sub = ClientArea->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (GeoCanvas* view = child->Canvas()) {
+        if (const ViewChart* chart = view->CurrentChart())
+            sub->setWindowTitle(chart->GetTitle().isEmpty() ? chart->GetChartId() : chart->GetTitle());
+    }
+    sub->showMaximized();
+    ClientArea->setActiveSubWindow(sub);
+    return child;
+}
+
+TMDIChild* TMainForm::OpenChartWindow(const QString& path)
+{
+    ViewServices services;
+    services.Charts = charts_.get();
+    services.Atlas = atlasView_.get();
+    services.Vessel = &OwnVessel;
+    services.WorkAreas = workAreas_.get();
+    services.Tiles = tiles_.get();
+    auto* child = new TMDIChild(nullptr, services, path);
+    // the view is made at the window's first size: what it centred on (the
+    // chart, or the work area's centre) is centred again at the size shown
+    GeoCanvas* view = child->Canvas();
+    const ViewRect made = view->ClientRect();
+    double latitude = 0, longitude = 0;
+    const bool centred = view->ScreenToGeo((made.Left + made.Right) * 0.5, (made.Top + made.Bottom) * 0.5, latitude,
+                                           longitude, made);
+    AddChartWindow(child);
+    if (centred)
+        view->CenterOn(latitude, longitude);
+    return child;
+}
+
+TMDIChild* TMainForm::OpenChartWindowArea(const QString& path, double latitude, double longitude)
+{
+    TMDIChild* child = OpenChartWindow(path);
+    child->Canvas()->CenterOn(latitude, longitude);
+    return child;
+}
+
+QList<TMDIChild*> TMainForm::ChartWindows() const
+{
+    QList<TMDIChild*> windows;
+    for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<TMDIChild*>(sub->widget()))
+            windows << child;
+    return windows;
+}
+
+GeoCanvas* TMainForm::ActiveCanvas()
+{
+    // the current window, also while the frame itself is not the active window
+    QMdiSubWindow* sub = ClientArea->currentSubWindow();
+    if (!sub)
+        sub = ClientArea->activeSubWindow();
+    auto* child = sub ? dynamic_cast<TMDIChild*>(sub->widget()) : nullptr;
+    return child ? child->Canvas() : nullptr;
+}
+
+void TMainForm::RefreshChartWindows()
+{
+    const QList<TMDIChild*> windows = ChartWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i)
+        windows.at(i)->Repaint();
+}
+
+// ---- settings ports
+
+int TMainForm::ScreenWidth() const
+{
+    return screen() ? screen()->geometry().width() : 0;
+}
+
+int TMainForm::ScreenHeight() const
+{
+    return screen() ? screen()->geometry().height() : 0;
+}
+
+int TMainForm::SpeedPanelHeight() const
+{
+    return SpeedPanel->isVisible() ? SpeedPanel->height() : 0;
+}
+
+void TMainForm::SetInstrumentGeometry(int index, const InstrumentGeometry& geometry)
+{
+    if (index >= 0 && index < kInstrumentWindows)
+        instruments_[static_cast<std::size_t>(index)] = geometry;
+}
+
+void TMainForm::SetNightVision(bool on)
+{
+    Settings.NightMode = on;
+    RefreshChartWindows();
+}
+
+// ---- close
+
+bool TMainForm::FormCloseQuery()
+{
+    TCloseQueryDlg question(this);
+    return AskToClose(question);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    CloseChoices choices;
+    choices.ProgramFolder = AppDir();
+    choices.DataFolder = WorkAreaDataFolder();
+    choices.AutoloadFolder = AutoloadFolder();
+    choices.RestoreWorkArea = Settings.RestoreWorkArea;
+    choices.StartApp = Settings.StartApp;
+    choices.NightMode = Settings.NightMode;
+    choices.DepthOffset = Settings.DepthOffset;
+    RunMainWindowClose(*this, choices);
+    closed_ = true;
+}
+
+void TMainForm::Log(const QString& line)
+{
+    WriteLog("%s", line.toUtf8().constData());
+}
+
+bool TMainForm::GarminUsbTicked() const
+{
+    return options_ && options_->GarminUsb();
+}
+
+void TMainForm::StopTimers()
+{
+    Timer2->stop();
+}
+
+bool TMainForm::NightVisionOn() const
+{
+    return Settings.NightMode;
+}
+
+int TMainForm::ChartWindowCount() const
+{
+    return static_cast<int>(ChartWindows().size());
+}
+
+bool TMainForm::SaveChartWindow(int index, const QString& file, bool withObjects)
+{
+    const QList<TMDIChild*> windows = ChartWindows();
+    GeoCanvas* view = index >= 0 && index < windows.size() ? windows.at(index)->Canvas() : nullptr;
+    if (!view)
+        return false;
+    WorkAreaSaveOptions options;
+    options.Chart = true;
+    options.Waypoints = options.Routes = options.EstimatedPositions = options.Zones = options.Tracks =
+        options.Texts = options.Icons = withObjects;
+    options.CopyToAutoload = true;
+    options.ClearAutoload = false;
+    return view->SaveWorkArea(file, options);
+}
+
+void TMainForm::FreeToolWindows()
+{
+    preferDlg_.reset();
+    delete alarmBanner_;
+    alarmBanner_ = nullptr;
+}
+
+void TMainForm::ClosePorts()
+{
+    nmea_->ClosePorts();
+}
+
+void TMainForm::CloseAutoPilot()
+{
+    links_->AutoPilotClose();
+}
+
+void TMainForm::CloseSimulation()
+{
+    SimulationFile.Close();
+}
+
+void TMainForm::DetachRecordings(GeoCanvas& view)
+{
+    view.DetachRecordingTrack(TrackRecorder);
+}

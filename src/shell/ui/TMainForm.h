@@ -1,0 +1,174 @@
+#pragma once
+// TMainForm: the program's main window, the frame every chart window opens
+// in. It loads the settings at its creation and defers the rest of the start
+// to messages it posts itself once the event loop runs: the tool windows at
+// every activation; the companion program, the sockets, the ports and the
+// first chart windows after the first navigation update. Closing it asks
+// first, then stops and stores the run.
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "config/SettingsPorts.h"
+#include "shell/MainWindowClose.h"
+
+class ChartWorkAreas;
+class ExtItfLinks;
+class MapChartFactory;
+class AtlasView;
+class Nmea;
+class NmeaInputPorts;
+class OptionsModel;
+class QMdiArea;
+class QToolBar;
+class QToolButton;
+class TileCache;
+class TMDIChild;
+class TPreferDlg;
+class VesselSettings;
+
+class TMainForm final : public QMainWindow, public MainWindowSettings, public ShellActions,
+                        private MainWindowClosing
+{
+public:
+    // The main window's messages to itself.
+    enum UserMessage : int {
+        WM_AUTOLOAD = 1,      // AutoloadCharts
+        WM_LAUNCH_APP = 2,    // LaunchExtApp
+        WM_TOOL_WINDOWS = 5,  // CreateToolWindows
+        WM_EXT_SOCKETS = 7,   // OpenExtSockets
+        WM_OPEN_PORTS = 8,    // OpenPorts
+    };
+
+    // What other parts of the program plug in; each may stay empty.
+    struct Hooks
+    {
+        // Timer2's tick: the navigation cycle. Empty: the first tick runs the deferred start.
+        std::function<void()> RunUpdate;
+        std::function<void()> LaunchExtApp;
+        std::function<void()> OpenExtSockets;
+        // The alarm banner, made once by CreateToolWindows with this window as parent.
+        std::function<QWidget*(QWidget* parent)> MakeAlarmBanner;
+    };
+
+    explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // ---- chart windows
+    TMDIChild* OpenChartWindow(const QString& path);
+    TMDIChild* OpenChartWindowArea(const QString& path, double latitude, double longitude);
+    // The active chart window's view; null when none is open.
+    GeoCanvas* ActiveCanvas();
+    QList<TMDIChild*> ChartWindows() const;
+
+    // ---- the deferred start
+    // Posted by the first due update: the options dialog is made, then the
+    // companion, the sockets (each when configured), the ports and the charts.
+    void PostDeferredStart();
+    void PostUserMessage(int message);
+    void Dispatch(int message);
+    bool AutoloadCharts();
+    void OpenPorts();
+    void CreateToolWindows();
+
+    // The options dialog, made at the first update; "Opções" shows it.
+    TPreferDlg* PreferDlg() const { return preferDlg_.get(); }
+    void ShowOptions();
+    // The GPS state shown by SpeedButton23 (0..4).
+    void SetGpsState(int state);
+    int GpsState() const { return gpsState_; }
+
+    Nmea& NmeaInput() { return *nmea_; }
+    QWidget* AlarmBanner() const { return alarmBanner_; }
+
+    // ---- MainWindowSettings
+    int UpdatePeriod() const override { return UpdateTimer; }
+    void SetUpdatePeriod(int milliseconds) override { UpdateTimer = milliseconds; }
+    bool SmallButtons() const override { return false; }
+    void RunSmallButtonsCommand() override {}
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+    int SpeedPanelHeight() const override;
+    void SetInstrumentGeometry(int index, const InstrumentGeometry& geometry) override;
+    bool InstrumentGeometryOf(int, InstrumentGeometry&) const override { return false; }
+    bool SwitchedToDeadReckoning() const override { return GpsLossDeadReckoning; }
+
+    // ---- ShellActions
+    bool IsBlackBoxRecording() const override { return false; }
+    void StartBlackBox() override {}
+    void StopBlackBox() override {}
+    void SetBlackBoxParams(int, int, double, bool, int) override {}
+    void SetNightVision(bool on) override;
+    void RefreshChartWindows() override;
+
+    int UpdateTimer = 1000;
+    bool FirstUpdateDone = false;
+    bool GpsLossDeadReckoning = false;
+    bool ActivatedOnce = false;
+
+    QMdiArea* ClientArea = nullptr;
+    QToolBar* SpeedPanel = nullptr;
+    QToolButton* SpeedButton23 = nullptr;  // GPS state
+    QAction* Opcoes1 = nullptr;            // "Opções"
+    QTimer* Timer2 = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    void Timer2Timer();
+    TMDIChild* AddChartWindow(TMDIChild* child);
+    void EnsureOptionsDialog();
+    void SaveSettingsTo(const QString& file);
+
+    // ---- MainWindowClosing
+    void Log(const QString& line) override;
+    GeoCanvas* ActiveView() override { return ActiveCanvas(); }
+    Nmea* Input() override { return nmea_.get(); }
+    bool GarminUsbTicked() const override;
+    void StopTimers() override;
+    void FreeUtmDialog() override {}
+    bool NightVisionOn() const override;
+    void SwitchOffNightVision() override { SetNightVision(false); }
+    void StopSharing() override {}
+    int ChartWindowCount() const override;
+    bool SaveChartWindow(int index, const QString& file, bool withObjects) override;
+    void CloseCompanion() override {}
+    void FreePlugins() override {}
+    void SaveSettings(const QString& workingFile) override { SaveSettingsTo(workingFile); }
+    void FreeToolWindows() override;
+    void CloseSockets() override {}
+    void ClosePorts() override;
+    void CloseAutoPilot() override;
+    void CloseSimulation() override;
+    void StopKernel() override {}
+    void DetachRecordings(GeoCanvas& view) override;
+
+    Hooks hooks_;
+    std::unique_ptr<Nmea> nmea_;
+    std::unique_ptr<NmeaInputPorts> ports_;
+    std::unique_ptr<ExtItfLinks> links_;
+    std::unique_ptr<VesselSettings> vesselSettings_;
+    std::unique_ptr<VectorChartPort> vectorCharts_;
+    std::unique_ptr<OptionsModel> options_;
+    std::unique_ptr<TPreferDlg> preferDlg_;
+    std::unique_ptr<ChartViewPort> optionsView_;
+    std::unique_ptr<MapChartFactory> charts_;
+    std::unique_ptr<AtlasView> atlasView_;
+    std::unique_ptr<TileCache> tiles_;
+    std::unique_ptr<ChartWorkAreas> workAreas_;
+    std::array<InstrumentGeometry, kInstrumentWindows> instruments_ {};
+    QWidget* alarmBanner_ = nullptr;
+    int gpsState_ = 0;
+    bool closed_ = false;
+};

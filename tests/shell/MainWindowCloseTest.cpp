@@ -1,0 +1,177 @@
+// The main window's close against a fake window: its order, the work areas
+// for the next start and the settings file, also when the close is cut short
+// at any step.
+#include "platform/Profile.h"
+#include "shell/MainWindowClose.h"
+#include "shell/StartupFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "ShellFiles.h"
+
+using shelltest::Read;
+using shelltest::Write;
+
+namespace {
+
+struct CutShort {};
+
+
+
+QStringList AutoloadNames(const QString& folder)
+{
+    return QDir(folder).entryList({"*.wka"}, QDir::Files, QDir::Name);
+}
+
+class FakeWindow final : public MainWindowClosing
+{
+public:
+    FakeWindow(QString autoload, int windows) : autoload_(std::move(autoload)), windows_(windows) {}
+
+    QStringList calls;
+    QStringList logged;
+    int cutAt = -1;            // the call that never returns (the program is killed there)
+    bool nightVision = false;
+    QList<QStringList> autoloadAtSave;  // the autoload folder's names at each save
+
+    void Log(const QString& line) override { logged << line; }
+    GeoCanvas* ActiveView() override { return nullptr; }
+    Nmea* Input() override { return nullptr; }
+    bool GarminUsbTicked() const override { return false; }
+    void StopTimers() override { Step("StopTimers"); }
+    void FreeUtmDialog() override { Step("FreeUtmDialog"); }
+    bool NightVisionOn() const override { return nightVision; }
+    void SwitchOffNightVision() override { Step("SwitchOffNightVision"); }
+    void StopSharing() override { Step("StopSharing"); }
+    int ChartWindowCount() const override { return windows_; }
+    bool SaveChartWindow(int index, const QString& file, bool withObjects) override
+    {
+        Step(QStringLiteral("Save%1%2").arg(index).arg(withObjects ? "+objects" : ""));
+        autoloadAtSave << AutoloadNames(autoload_);
+        Write(file, "area");
+        Write(QDir(autoload_).filePath(QStringLiteral("autoload-new%1.wka").arg(index)), "area");
+        return true;
+    }
+    void CloseCompanion() override { Step("CloseCompanion"); }
+    void FreePlugins() override { Step("FreePlugins"); }
+    void SaveSettings(const QString& workingFile) override
+    {
+        Step("SaveSettings");
+        Write(workingFile, "[A]\r\nk=new\r\n");
+        ForgetProfileFile(workingFile);
+    }
+    void FreeToolWindows() override { Step("FreeToolWindows"); }
+    void CloseSockets() override { Step("CloseSockets"); }
+    void ClosePorts() override { Step("ClosePorts"); }
+    void CloseAutoPilot() override { Step("CloseAutoPilot"); }
+    void CloseSimulation() override { Step("CloseSimulation"); }
+    void StopKernel() override { Step("StopKernel"); }
+    void DetachRecordings(GeoCanvas&) override { Step("DetachRecordings"); }
+
+private:
+    void Step(const QString& name)
+    {
+        if (calls.size() == cutAt)
+            throw CutShort {};
+        calls << name;
+    }
+    QString autoload_;
+    int windows_;
+};
+
+class MainWindowCloseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/";
+        autoload = folder + "Data/autoload";
+        ASSERT_TRUE(QDir().mkpath(autoload));
+        Write(folder + "orvo.ini", "[A]\r\nk=old\r\n");
+        PrepareSettingsFiles(folder);
+        Write(autoload + "/old1.wka", "old");
+        Write(autoload + "/old2.wka", "old");
+        choices.ProgramFolder = folder;
+        choices.DataFolder = folder + "Data";
+        choices.AutoloadFolder = autoload;
+    }
+
+    QTemporaryDir dir;
+    QString folder, autoload;
+    CloseChoices choices;
+};
+
+} // namespace
+
+TEST_F(MainWindowCloseTest, StepsRunInOrderAndTheNewWorkAreasAreWrittenBeforeTheOldGo)
+{
+    choices.RestoreWorkArea = true;
+    choices.StartApp = true;
+    choices.NightMode = true;
+    FakeWindow window(autoload, 3);
+    window.nightVision = true;
+    RunMainWindowClose(window, choices);
+    EXPECT_EQ(window.calls, QStringList({"StopTimers", "FreeUtmDialog", "SwitchOffNightVision", "StopSharing",
+                                         "Save2+objects", "Save1", "Save0", "CloseCompanion", "FreePlugins",
+                                         "SaveSettings", "FreeToolWindows", "CloseSockets", "ClosePorts",
+                                         "CloseAutoPilot", "CloseSimulation", "StopKernel"}));
+    // the old set was still there while the new one was written
+    for (const QStringList& names : window.autoloadAtSave)
+        EXPECT_TRUE(names.contains("old1.wka") && names.contains("old2.wka"));
+    EXPECT_EQ(AutoloadNames(autoload), QStringList({"autoload-new0.wka", "autoload-new1.wka", "autoload-new2.wka"}));
+    EXPECT_TRUE(QFile::exists(folder + "Data/lastSession0.wka"));
+    EXPECT_TRUE(QFile::exists(folder + "Data/lastSession2.wka"));
+    // orvo.ini holds the new settings as soon as they are written
+    EXPECT_EQ(Read(folder + "orvo.ini"), "[A]\r\nk=new\r\n");
+    // no view: no view lines, and the log starts with the object counts
+    ASSERT_FALSE(window.logged.isEmpty());
+    EXPECT_EQ(window.logged.first(), "Tot. alvs 0");
+    EXPECT_FALSE(window.logged.join('\n').contains("Tela s="));
+}
+
+TEST_F(MainWindowCloseTest, WithoutTheBoxTheAutoloadFolderIsEmptiedAndNothingIsAskedOfOffParts)
+{
+    FakeWindow window(autoload, 2);
+    RunMainWindowClose(window, choices);
+    EXPECT_TRUE(AutoloadNames(autoload).isEmpty());
+    EXPECT_FALSE(window.calls.contains("Save0"));
+    EXPECT_FALSE(window.calls.contains("CloseCompanion"));
+    EXPECT_FALSE(window.calls.contains("SwitchOffNightVision"));
+}
+
+TEST_F(MainWindowCloseTest, CutShortAtAnyStepLeavesAWholeSettingsFileAndAWholeWorkAreaSet)
+{
+    choices.RestoreWorkArea = true;
+    FakeWindow full(autoload, 2);
+    RunMainWindowClose(full, choices);
+    const qsizetype steps = full.calls.size();
+    const QStringList newSet {"autoload-new0.wka", "autoload-new1.wka"};
+
+    for (int cut = 0; cut <= steps; ++cut) {
+        SCOPED_TRACE(cut);
+        // back to the state before the close
+        for (const QString& name : AutoloadNames(autoload))
+            QFile::remove(autoload + "/" + name);
+        Write(autoload + "/old1.wka", "old");
+        Write(autoload + "/old2.wka", "old");
+        Write(folder + "orvo.ini", "[A]\r\nk=old\r\n");
+        PrepareSettingsFiles(folder);
+
+        FakeWindow window(autoload, 2);
+        window.cutAt = cut;
+        try {
+            RunMainWindowClose(window, choices);
+        } catch (const CutShort&) {
+        }
+        const QByteArray stored = Read(folder + "orvo.ini");
+        EXPECT_TRUE(stored == "[A]\r\nk=old\r\n" || stored == "[A]\r\nk=new\r\n") << stored.constData();
+        const QStringList names = AutoloadNames(autoload);
+        const bool oldWhole = names.contains("old1.wka") && names.contains("old2.wka");
+        const bool newWhole = names.contains(newSet.at(0)) && names.contains(newSet.at(1));
+        EXPECT_TRUE(oldWhole || newWhole) << names.join(',').toStdString();
+    }
+}

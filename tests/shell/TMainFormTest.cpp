@@ -1,0 +1,173 @@
+// The main window offscreen: the deferred start opening the last run's work
+// areas and the ports, and the GPS port that cannot be opened.
+#include "MessagesDouble.h"
+#include "TestSupport.h"
+#include "platform/AppDir.h"
+#include "platform/Profile.h"
+#include "shell/Globals.h"
+#include "shell/ui/TMainForm.h"
+#include "view/ui/ChildWin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ShellFiles.h"
+
+using shelltest::Write;
+
+namespace {
+
+
+class TMainFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/";
+        SetAppDir(folder);
+        ASSERT_TRUE(QDir().mkpath(folder + "Data/autoload"));
+        chart = testsupport::SourceDir() + "/demo/11361_3.KAP";
+    }
+    void TearDown() override
+    {
+        SetAppDir(QString());
+    }
+
+    void WorkingFile(const QByteArray& extra)
+    {
+        const QString working = folder + "redov.ini";
+        Write(working, "[Directories]\r\nData=" + (folder + "Data").toUtf8() + "\r\n" + extra);
+        ForgetProfileFile(working);
+    }
+
+    // The start the first update asks for, run to its end.
+    static void DeferredStart(TMainForm& form)
+    {
+        form.PostDeferredStart();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    QString chart;
+    MessagesDouble messages;
+};
+
+} // namespace
+
+TEST_F(TMainFormTest, TwoWorkAreasInTheAutoloadFolderOpenTwoChartWindows)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    for (const char* name : {"a.wka", "b.wka"})
+        Write(folder + "Data/autoload/" + name, "[Chart]\r\nFileName=" + chart.toUtf8() + "\r\n");
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    DeferredStart(form);
+    EXPECT_EQ(form.ChartWindows().size(), 2);
+    EXPECT_NE(form.ActiveCanvas(), nullptr);
+    EXPECT_TRUE(messages.Questions().isEmpty());
+}
+
+TEST_F(TMainFormTest, WithoutWorkAreasTheShipsChartOpensCentredOnTheShip)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    double latitude = 0, longitude = 0;
+    ASSERT_TRUE(OwnVessel.GetPositionDegrees(latitude, longitude));
+    DeferredStart(form);
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    EXPECT_TRUE(form.ActiveCanvas()->GetAutoChart());
+}
+
+TEST_F(TMainFormTest, AGpsPortThatCannotOpenIsNamedWithItsSpeedAndTheSettingsFallBack)
+{
+    WorkingFile("[GPS]\r\nSerialPort=COM3\r\nSerialSpeed=4800\r\n[AutoPilot]\r\nSerialPort=COM4\r\n"
+                "[Ports]\r\nCOM3=" + (folder + "absent/tty").toUtf8() + "\r\nCOM4=" + (folder + "absent/tty4").toUtf8()
+                + "\r\n");
+    TMainForm form;
+    DeferredStart(form);
+    ASSERT_FALSE(messages.Questions().isEmpty());
+    EXPECT_EQ(messages.Questions().first().text,
+              QStringLiteral("Porta serial não disponível para leitura do GPS! - COM3 @ 4800"));
+    EXPECT_EQ(messages.Questions().first().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(Settings.GpsSerialPort.toQString(), "TCPIP");
+    EXPECT_TRUE(Settings.AutoPilotSerialPort.toQString().isEmpty());
+    const QString working = folder + "redov.ini";
+    EXPECT_EQ(GetPrivateProfileString("GPS", "SerialPort", "", 20, working), "TCPIP");
+    EXPECT_EQ(GetPrivateProfileString("AutoPilot", "SerialPort", "x", 20, working), "");
+}
+
+TEST_F(TMainFormTest, ToolWindowsAreMadeOnceWhateverTheActivations)
+{
+    WorkingFile("");
+    int made = 0;
+    TMainForm::Hooks hooks;
+    hooks.MakeAlarmBanner = [&made](QWidget* parent) {
+        ++made;
+        return new QWidget(parent);
+    };
+    TMainForm form(hooks);
+    for (int i = 0; i < 3; ++i)
+        form.PostUserMessage(TMainForm::WM_TOOL_WINDOWS);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(form.AlarmBanner()->parentWidget(), &form);
+}
+
+TEST_F(TMainFormTest, TheDeferredStartHandlesItsMessagesInOrder)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n[ExtItf]\r\nEnabled=Y\r\nStartApp=Y\r\n");
+    QStringList order;
+    TMainForm::Hooks hooks;
+    hooks.LaunchExtApp = [&order] { order << "app"; };
+    hooks.OpenExtSockets = [&order] { order << "sockets"; };
+    TMainForm form(hooks);
+    DeferredStart(form);
+    EXPECT_EQ(order, QStringList({"app", "sockets"}));
+    EXPECT_NE(form.PreferDlg(), nullptr);
+    Settings.StartApp = false;
+    Settings.ExtItfEnabled = false;
+}
+
+TEST_F(TMainFormTest, ScreenModeOneOrRestrictedModeGiveTheTouchLayoutWithoutMenus)
+{
+    struct Case { QByteArray screen; bool restricted; bool touch; };
+    const Case cases[] = {
+        {"[Screen]\r\nMode=1\r\n", false, true},
+        {"[Screen]\r\nMode=0\r\n", false, false},
+        {"[Screen]\r\nMode=2\r\n", false, false},
+        {"", false, false},
+        {"[Screen]\r\nMode=0\r\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.toStdString() + (c.restricted ? " restricted" : ""));
+        WorkingFile(c.screen);
+        RestrictedMode = c.restricted;
+        TMainForm form;
+        EXPECT_EQ(TouchScreenMode, c.touch);
+        EXPECT_EQ(form.menuBar()->isHidden(), c.touch);
+    }
+    RestrictedMode = false;
+    TouchScreenMode = false;
+}
+
+TEST_F(TMainFormTest, EmptyFolderKeysGetTheProgramFoldersNamedFolders)
+{
+    const QString working = folder + "redov.ini";
+    Write(working, "[Directories]\r\nData=\r\nLog=/var/tmp/velmora-log\r\n");
+    ForgetProfileFile(working);
+    TMainForm form;
+    EXPECT_EQ(GetPrivateProfileString("Directories", "Data", "", 253, working), folder + "Data");
+    EXPECT_EQ(GetPrivateProfileString("Directories", "Omni", "", 253, working), folder + "Omni");
+    EXPECT_EQ(GetPrivateProfileString("Directories", "Log", "", 253, working), "/var/tmp/velmora-log");
+}
