@@ -45,7 +45,7 @@ public:
     int Timer3Interval() override { return 0; }
     void SetTimer3Interval(int) override {}
     void SendAutopilotSentences() override {}
-    bool PresentAlarm(int, const QString&, const QString&, Zone*) override { return false; }
+    bool PresentAlarm(int, const QString&, const QString&, Zone*, GeoCanvas*, double) override { return false; }
     bool AlarmBannerExists() override { return true; }
     bool ShowAlarmBanner(const QString&, int, QRgb) override { return true; }
     void HideAlarmBanner() override {}

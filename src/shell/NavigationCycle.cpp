@@ -33,7 +33,7 @@ GeoCanvas* ActiveView(NavigationCyclePort& port)
 }  // namespace
 
 NavigationCycle::NavigationCycle(NavigationCyclePort& port)
-    : LastUpdateTick(MonotonicMs()), Gps(port), Arrival(port), port_(port)
+    : LastUpdateTick(MonotonicMs()), Gps(port), Arrival(port), Simulation(::SimulationFile), port_(port)
 {
     TrackRecorder.SetListener(this);
     BlackBoxRecorder.SetListener(this);
@@ -109,7 +109,7 @@ void NavigationCycle::RunUpdate(double seconds)
         GeoCanvas* view = ActiveView(port_);
         const int code = GeoCanvas::CheckAlarmsOf(view, text, name, depthValid, depth, depthStale, &zone);
         if (view)
-            alarmSound = port_.PresentAlarm(code, text, name, zone);
+            alarmSound = port_.PresentAlarm(code, text, name, zone, view, depth);
     }
 
     if (Gps.GpsStep())
@@ -130,7 +130,7 @@ void NavigationCycle::RunUpdate(double seconds)
         Arrival.Run();
     }
 
-    SimulationFile.Step();
+    Simulation.Step();
     RemoveSilentTargets();
     ShowNavigationButton();
     port_.RefreshChartWindows();

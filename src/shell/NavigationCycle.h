@@ -43,8 +43,8 @@ public:
 
     GpsFix Gps;
     WaypointArrival Arrival;
-    // simula.trk, while open: one line per update.
-    SimulationReplay SimulationFile;
+    // simula.trk (the program's SimulationFile), while open: one line per update.
+    SimulationReplay Simulation;
 
 private:
     void RunUpdate(double seconds);

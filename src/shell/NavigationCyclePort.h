@@ -53,8 +53,9 @@ public:
     virtual void SendAutopilotSentences() = 0;
 
     // Presents the alarm check's result (code 0: none); true when it started
-    // an alarm sound.
-    virtual bool PresentAlarm(int code, const QString& text, const QString& name, Zone* zone) = 0;
+    // an alarm sound. view: the active chart window's; depth: this update's.
+    virtual bool PresentAlarm(int code, const QString& text, const QString& name, Zone* zone, GeoCanvas* view,
+                              double depth) = 0;
     // The alarm banner: whether it exists, showing a timed text (true when
     // shown) and hiding it.
     virtual bool AlarmBannerExists() = 0;

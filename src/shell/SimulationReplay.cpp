@@ -5,11 +5,11 @@
 #include "platform/Numbers.h"
 #include "shell/Globals.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace {
 
-constexpr int kBufferSize = 4096;
 constexpr int kLineCapacity = 1024;
 
 // A decimal number; one that does not parse reads as 0.
@@ -21,26 +21,19 @@ double NumberOr0(const QString& text)
 
 }  // namespace
 
-SimulationReplay::SimulationReplay() = default;
-SimulationReplay::~SimulationReplay() = default;
-
 bool SimulationReplay::Open(const QString& path)
 {
-    auto file = std::make_unique<BufferedFile>(kBufferSize);
-    if (!file->Open(path.toLocal8Bit().constData(), true))
-        return false;
-    file_ = std::move(file);
-    return true;
+    return file_.Open(QFile::encodeName(path).constData(), true);
 }
 
 bool SimulationReplay::IsOpen() const
 {
-    return file_ && file_->IsOpen();
+    return file_.IsOpen();
 }
 
 void SimulationReplay::Close()
 {
-    file_.reset();
+    file_.Close();
 }
 
 bool SimulationReplay::Step()
@@ -48,8 +41,8 @@ bool SimulationReplay::Step()
     if (!IsOpen())
         return false;
     char line[kLineCapacity];
-    if (file_->ReadLine(line, kLineCapacity) == 0) {
-        file_->Seek(0);
+    if (file_.ReadLine(line, kLineCapacity) == 0) {
+        file_.Seek(0);
         return false;
     }
     // Adjacent commas make no empty token.

@@ -12,8 +12,8 @@ class BufferedFile;
 class SimulationReplay
 {
 public:
-    SimulationReplay();
-    ~SimulationReplay();
+    // file: the program's simulation file (tests hand in their own).
+    explicit SimulationReplay(BufferedFile& file) : file_(file) {}
     SimulationReplay(const SimulationReplay&) = delete;
     SimulationReplay& operator=(const SimulationReplay&) = delete;
 
@@ -28,5 +28,5 @@ public:
     bool Step();
 
 private:
-    std::unique_ptr<BufferedFile> file_;
+    BufferedFile& file_;
 };

@@ -57,7 +57,7 @@ public:
     int Timer3Interval() override { return timer3; }
     void SetTimer3Interval(int ms) override { timer3 = ms; }
     void SendAutopilotSentences() override { ++autopilotSends; }
-    bool PresentAlarm(int, const QString&, const QString&, Zone*) override
+    bool PresentAlarm(int, const QString&, const QString&, Zone*, GeoCanvas*, double) override
     {
         ++presented;
         return false;

@@ -220,7 +220,7 @@ TEST_F(NavigationCycleTest, SimulationFileMovesTheShipLineByLineAndLoops)
     Settings.CoordinatesDecPlaces = 3;
     OwnVessel.SetPositionMode(1);
     NavigationCycle cycle(port);
-    ASSERT_TRUE(cycle.SimulationFile.Open(path));
+    ASSERT_TRUE(cycle.Simulation.Open(path));
     const auto position = [] {
         double latitude = 0, longitude = 0;
         OwnVessel.GetPositionDegrees(latitude, longitude);
@@ -243,6 +243,8 @@ TEST_F(NavigationCycleTest, SimulationFileMovesTheShipLineByLineAndLoops)
         EXPECT_DOUBLE_EQ(OwnVessel.GetSpeed(), e.speed);
         EXPECT_DOUBLE_EQ(OwnVessel.GetCourse(), e.course);
     }
+    cycle.Simulation.Close();
+    EXPECT_FALSE(SimulationFile.IsOpen());
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The main window offscreen: the deferred start opening the last run's work
 // areas and the ports, and the GPS port that cannot be opened.
+#include "ClockDouble.h"
+#include "CyclePortDouble.h"
 #include "MessagesDouble.h"
+#include "ObjectListsReset.h"
 #include "TestSupport.h"
+#include "config/SettingsTable.h"
+#include "links/Nmea.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
+#include "shell/ui/AlarmForm.h"
+#include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
 #include "view/ui/ChildWin.h"
 
@@ -22,6 +29,13 @@ using shelltest::Write;
 
 namespace {
 
+// "$body*hh", or "!body*hh" for a body that starts with "!".
+std::string WithChecksum(const std::string& body)
+{
+    if (body.front() == '!')
+        return body + "*" + NmeaChecksum(body.substr(1));
+    return "$" + body + "*" + NmeaChecksum(body);
+}
 
 class TMainFormTest : public ::testing::Test
 {
@@ -170,4 +184,58 @@ TEST_F(TMainFormTest, EmptyFolderKeysGetTheProgramFoldersNamedFolders)
     EXPECT_EQ(GetPrivateProfileString("Directories", "Data", "", 253, working), folder + "Data");
     EXPECT_EQ(GetPrivateProfileString("Directories", "Omni", "", 253, working), folder + "Omni");
     EXPECT_EQ(GetPrivateProfileString("Directories", "Log", "", 253, working), "/var/tmp/velmora-log");
+}
+
+// The window joined to the navigation cycle, the NMEA events and the alarm
+// banner: the first update starts it, a fix fed to its input places the ship,
+// an AIS report makes a target, a silent port's alarm reaches the banner.
+TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
+{
+    WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\n[Chart]\r\nAlarms=Y\r\n");
+    ClockDouble clock;
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPosition(28.99, -89.13, 10);
+    OwnVessel.SetPositionMode(4);
+    // one tick after more than the update period
+    auto update = [&](MainWindow& window) {
+        clock.Advance(1100);
+        window.Wiring().Timer2Tick();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    MainWindow window;
+    TMainForm& form = window.Form();
+    form.resize(800, 600);
+    form.show();
+    form.CreateToolWindows();
+    update(window);
+    // the deferred start: the options dialog, then the chart at the ship
+    ASSERT_NE(form.PreferDlg(), nullptr);
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    ASSERT_NE(form.ActiveCanvas(), nullptr);
+    EXPECT_TRUE(window.Wiring().Cycle().FirstUpdateDone);
+
+    // a fix fed to the input moves the ship at the next update
+    Nmea& input = form.NmeaInput();
+    ASSERT_TRUE(FeedLine(input, WithChecksum("GPRMC,120000,A,2859.3535,N,08908.0094,W,5.2,77.3,160906,,")));
+    update(window);
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(OwnVessel.GetPositionDegrees(lat, lon));
+    EXPECT_NEAR(lat, 28 + 59.3535 / 60, 1e-6);
+    EXPECT_NEAR(lon, -(89 + 8.0094 / 60), 1e-6);
+    EXPECT_EQ(form.GpsState(), 2);
+
+    // an AIS position report makes a target through the chart window's view
+    ASSERT_TRUE(FeedLine(input, WithChecksum("!AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0")));
+    EXPECT_EQ(TargetList.Count(), 1);
+
+    // a silent port: the no-data alarm reaches the banner
+    for (int i = 0; i < 12; ++i)
+        update(window);
+    auto* banner = dynamic_cast<TAlarmForm*>(form.AlarmBanner());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPositionMode(2);
+    FillSettingsDefaults(Settings);
 }

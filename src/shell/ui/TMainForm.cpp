@@ -451,6 +451,8 @@ bool TMainForm::GarminUsbTicked() const
 void TMainForm::StopTimers()
 {
     Timer2->stop();
+    if (hooks_.StopTimers)
+        hooks_.StopTimers();
 }
 
 bool TMainForm::NightVisionOn() const

@@ -51,6 +51,8 @@ public:
         std::function<void()> OpenExtSockets;
         // The alarm banner, made once by CreateToolWindows with this window as parent.
         std::function<QWidget*(QWidget* parent)> MakeAlarmBanner;
+        // The close stops the timers of what plugged in beside Timer2.
+        std::function<void()> StopTimers;
     };
 
     explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
@@ -77,6 +79,9 @@ public:
 
     // The options dialog, made at the first update; "Opções" shows it.
     TPreferDlg* PreferDlg() const { return preferDlg_.get(); }
+    void EnsureOptionsDialog();
+    // What the options dialog holds; null until it exists.
+    const OptionsModel* Options() const { return options_.get(); }
     void ShowOptions();
     // The GPS state shown by SpeedButton23 (0..4).
     void SetGpsState(int state);
@@ -128,7 +133,6 @@ private:
     void FormClose();
     void Timer2Timer();
     TMDIChild* AddChartWindow(TMDIChild* child);
-    void EnsureOptionsDialog();
     void SaveSettingsTo(const QString& file);
 
     // ---- MainWindowClosing

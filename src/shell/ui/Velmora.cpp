@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "shell/MachineReport.h"
 #include "shell/StartupFiles.h"
-#include "shell/ui/TMainForm.h"
+#include "shell/ui/MainWindowWiring.h"
 #include "links/Nmea.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -127,9 +127,9 @@ int main(int argc, char** argv)
         LoadChartDirectories(folder + QStringLiteral("redov.ini"), folder, ChartAtlas);
         QApplication::restoreOverrideCursor();
         {
-            TMainForm mainForm;
-            mainForm.showMaximized();
-            mainForm.activateWindow();
+            MainWindow mainWindow;
+            mainWindow.Form().showMaximized();
+            mainWindow.Form().activateWindow();
             app.exec();
         }
         FinishSettingsFiles(folder);

@@ -1,0 +1,173 @@
+#include "shell/ui/MainWindowWiring.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include "config/OptionsModel.h"
+#include "links/Nmea.h"
+#include "platform/AppDir.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+#include "shell/ui/AlarmForm.h"
+#include "shell/ui/AlarmHistoryForm.h"
+#include "view/ui/ChildWin.h"
+
+MainWindowWiring::MainWindowWiring(TMainForm& form)
+    : form_(form),
+      history_(new TAlarmHistoryForm(&form)),
+      timer3_(new QTimer(&form)),
+      presentation_(*this, player_),
+      events_(form.NmeaInput(), *this),
+      cycle_(*this)
+{
+    QObject::connect(timer3_, &QTimer::timeout, [this] { cycle_.Timer3Timer(); });
+    form_.NmeaInput().SetHandler(
+        [this](int code, const SentenceEvent& record) { return events_.OnNmeaEvent(code, record); });
+}
+
+MainWindowWiring::~MainWindowWiring()
+{
+    // the input object outlives this: it must not call into a freed handler
+    form_.NmeaInput().SetHandler({});
+    timer3_->stop();
+}
+
+void MainWindowWiring::Timer2Tick()
+{
+    // the options dialog may have changed the period since the last tick
+    cycle_.UpdateTimer = form_.UpdateTimer;
+    cycle_.Timer2Timer();
+    form_.FirstUpdateDone = cycle_.FirstUpdateDone;
+    form_.GpsLossDeadReckoning = cycle_.Gps.GpsLossDeadReckoning;
+}
+
+QWidget* MainWindowWiring::MakeAlarmBanner(QWidget* parent)
+{
+    if (!banner_)
+        banner_ = new TAlarmForm(parent, history_);
+    return banner_;
+}
+
+void MainWindowWiring::StopTimers()
+{
+    timer3_->stop();
+}
+
+std::vector<GeoCanvas*> MainWindowWiring::ChartViews()
+{
+    // the active window's view first, then the others from the newest
+    std::vector<GeoCanvas*> views;
+    GeoCanvas* active = form_.ActiveCanvas();
+    if (active)
+        views.push_back(active);
+    const QList<TMDIChild*> windows = form_.ChartWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        GeoCanvas* view = windows.at(i)->Canvas();
+        if (view && view != active)
+            views.push_back(view);
+    }
+    return views;
+}
+
+CycleOptions MainWindowWiring::Options()
+{
+    CycleOptions options;
+    if (const OptionsModel* model = form_.Options()) {
+        options.Alarms = model->AlarmsOn();
+        options.AlarmSound = model->AlarmSoundOn();
+        options.GarminUsb = model->GarminUsb();
+        options.AutoRemoveInterval = model->AutoRemoveInterval();
+    }
+    return options;
+}
+
+int MainWindowWiring::Timer3Interval()
+{
+    return timer3_->isActive() ? timer3_->interval() : 0;
+}
+
+void MainWindowWiring::SetTimer3Interval(int milliseconds)
+{
+    // a 0 ms timer would fire without pause: 0 stops it
+    if (milliseconds <= 0) {
+        timer3_->stop();
+        return;
+    }
+    timer3_->start(milliseconds);
+}
+
+bool MainWindowWiring::PresentAlarm(int code, const QString& text, const QString& name, Zone* zone,
+                                    GeoCanvas* view, double depth)
+{
+    presentation_.Present(code, text, name, zone, view, depth);
+    return presentation_.AlarmSoundStarted();
+}
+
+bool MainWindowWiring::ShowAlarmBanner(const QString& text, int durationMs, QRgb colour)
+{
+    return banner_ && banner_->ShowAlarm(text, durationMs, colour);
+}
+
+void MainWindowWiring::HideAlarmBanner()
+{
+    if (banner_)
+        banner_->HideAlarm();
+}
+
+void MainWindowWiring::PlayAlarmSound(const QString& wave)
+{
+    const QString path = AppDir() + QStringLiteral("SOUNDS/") + wave;
+    if (!wave.isEmpty() && QFile::exists(path))
+        player_.PlayFile(path);
+}
+
+bool MainWindowWiring::AskNextWaypoint(const QString& text, const QString& caption)
+{
+    return ShowMessage(text, caption, MB_YESNO, MB_ICONQUESTION) == IDYES;
+}
+
+void MainWindowWiring::TellUser(const QString& text)
+{
+    ShowMessage(text, LoadStr(7261), MB_OK, MB_ICONWARNING);
+}
+
+void MainWindowWiring::RefreshChartWindows()
+{
+    form_.RefreshChartWindows();
+}
+
+AlarmBanner* MainWindowWiring::Banner()
+{
+    return banner_;
+}
+
+bool MainWindowWiring::AlarmsOn()
+{
+    return Options().Alarms;
+}
+
+bool MainWindowWiring::AlarmSoundOn()
+{
+    return Options().AlarmSound;
+}
+
+MainWindow::MainWindow() : form_(MakeHooks()), wiring_(std::make_unique<MainWindowWiring>(form_)) {}
+
+TMainForm::Hooks MainWindow::MakeHooks()
+{
+    // the wiring is made right after the frame; the frame calls none of these
+    // before its event loop runs
+    TMainForm::Hooks hooks;
+    hooks.RunUpdate = [this] {
+        if (wiring_)
+            wiring_->Timer2Tick();
+    };
+    hooks.MakeAlarmBanner = [this](QWidget* parent) -> QWidget* {
+        return wiring_ ? wiring_->MakeAlarmBanner(parent) : nullptr;
+    };
+    hooks.StopTimers = [this] {
+        if (wiring_)
+            wiring_->StopTimers();
+    };
+    return hooks;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// What joins the main window to the navigation cycle, the NMEA events and the
+// alarm presentation: the window's answers to each of them, the alarm banner
+// and history, the sound player and the autopilot timer. MainWindow holds the
+// frame and its wiring together; the program makes one.
+#include <QObject>
+#include <QRgb>
+
+#include <memory>
+
+#include "shell/AlarmPresentation.h"
+#include "shell/NavigationCycle.h"
+#include "shell/NavigationCyclePort.h"
+#include "shell/NmeaEvents.h"
+#include "shell/ui/TMainForm.h"
+#include "shell/ui/WavePlayer.h"
+
+class QTimer;
+class TAlarmForm;
+class TAlarmHistoryForm;
+
+class MainWindowWiring final : public NavigationCyclePort, public NmeaEventsPort, public AlarmPresentationPort
+{
+public:
+    explicit MainWindowWiring(TMainForm& form);
+    ~MainWindowWiring() override;
+    MainWindowWiring(const MainWindowWiring&) = delete;
+    MainWindowWiring& operator=(const MainWindowWiring&) = delete;
+
+    // Timer2's tick; the banner the tool windows make; the close's timer stop.
+    void Timer2Tick();
+    QWidget* MakeAlarmBanner(QWidget* parent);
+    void StopTimers();
+
+    NavigationCycle& Cycle() { return cycle_; }
+    TAlarmHistoryForm* AlarmHistoryForm() const { return history_; }
+
+    // ---- NavigationCyclePort
+    std::vector<GeoCanvas*> ChartViews() override;
+    Nmea* NmeaInput() override { return &form_.NmeaInput(); }
+    void PostUserMessage(int n) override { form_.PostUserMessage(n); }
+    bool OptionsDialogExists() override { return form_.PreferDlg() != nullptr; }
+    void CreateOptionsDialog() override { form_.EnsureOptionsDialog(); }
+    CycleOptions Options() override;
+    void BuildPluginMenu() override {}
+    void EnableTimer1() override {}
+    void SetUploadMenuEnabled(bool) override {}
+    int Timer3Interval() override;
+    void SetTimer3Interval(int milliseconds) override;
+    void SendAutopilotSentences() override {}
+    bool PresentAlarm(int code, const QString& text, const QString& name, Zone* zone, GeoCanvas* view,
+                      double depth) override;
+    bool AlarmBannerExists() override { return banner_ != nullptr; }
+    bool ShowAlarmBanner(const QString& text, int durationMs, QRgb colour) override;
+    void HideAlarmBanner() override;
+    void PlayAlarmSound(const QString& wave) override;
+    void MonitorLogLine(const QString&) override {}
+    void ShowFixAge(int) override {}
+    void ShowGpsState(int state) override { form_.SetGpsState(state); }
+    void WriteReadouts(const NavigationValues&) override {}
+    void SpeakCourse(const NavigationValues&, bool) override {}
+    void SetNavigationButtonCaption(const QString&) override {}
+    bool AskNextWaypoint(const QString& text, const QString& caption) override;
+    void TellUser(const QString& text) override;
+    void RefreshChartWindows() override;
+
+    // ---- NmeaEventsPort
+    GeoCanvas* ActiveCanvas() override { return form_.ActiveCanvas(); }
+    // The update repaints every window anyway: nothing more to do.
+    void MarkChartWindows() override {}
+
+    // ---- AlarmPresentationPort
+    AlarmBanner* Banner() override;
+    bool AlarmsOn() override;
+    bool AlarmSoundOn() override;
+    // The black box does not record yet.
+    TrackManager* BlackBoxRecorder() override { return nullptr; }
+
+private:
+    TMainForm& form_;
+    WavePlayer player_;
+    TAlarmHistoryForm* history_ = nullptr;
+    TAlarmForm* banner_ = nullptr;
+    QTimer* timer3_ = nullptr;
+    AlarmPresentation presentation_;
+    NmeaEvents events_;
+    NavigationCycle cycle_;
+};
+
+// The main window with its wiring, made in that order and freed in the
+// reverse one.
+class MainWindow
+{
+public:
+    MainWindow();
+    TMainForm& Form() { return form_; }
+    MainWindowWiring& Wiring() { return *wiring_; }
+
+private:
+    TMainForm::Hooks MakeHooks();
+    TMainForm form_;
+    std::unique_ptr<MainWindowWiring> wiring_;
+};
