@@ -448,6 +448,11 @@ bool TMainForm::GarminUsbTicked() const
     return options_ && options_->GarminUsb();
 }
 
+void TMainForm::StopKernel()
+{
+    S57KernelStop();
+}
+
 void TMainForm::StopTimers()
 {
     Timer2->stop();

@@ -155,7 +155,7 @@ private:
     void ClosePorts() override;
     void CloseAutoPilot() override;
     void CloseSimulation() override;
-    void StopKernel() override {}
+    void StopKernel() override;
     void DetachRecordings(GeoCanvas& view) override;
 
     Hooks hooks_;

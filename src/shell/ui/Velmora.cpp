@@ -7,9 +7,11 @@
 #include "platform/Clock.h"
 #include "shell/ChartDirectories.h"
 #include "platform/Log.h"
+#include "platform/MessageWindow.h"
 #include "shell/MachineReport.h"
 #include "shell/StartupFiles.h"
 #include "shell/ui/MainWindowWiring.h"
+#include "vector/S57kernel.h"
 #include "links/Nmea.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -122,6 +124,11 @@ int main(int argc, char** argv)
             SetMessageWindowMaker(nullptr);
             SetMessageService(nullptr);
             return 0;
+        }
+        {
+            // the vector kernel's loading lines, in a window that closes once it is done
+            ProgressWindow progress(QStringLiteral("S57"), QStringLiteral("S57"), true);
+            S57KernelLoad(folder + QStringLiteral("redov.ini"), progress.Window());
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         LoadChartDirectories(folder + QStringLiteral("redov.ini"), folder, ChartAtlas);
