@@ -24,6 +24,7 @@
 #include "view/WorkAreaFiles.h"
 #include "view/ui/ChildWin.h"
 #include "view/ui/TCloseQueryDlg.h"
+#include "vector/ui/VectorChartDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,7 +81,8 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
       vesselSettings_(std::make_unique<VesselSettings>(OwnVessel)),
       vectorCharts_(std::make_unique<KernelClassFilter>()), charts_(std::make_unique<MapChartFactory>()),
       atlasView_(std::make_unique<AtlasView>(ChartAtlas)), tiles_(std::make_unique<TileCache>()),
-      workAreas_(std::make_unique<ChartWorkAreas>())
+      workAreas_(std::make_unique<ChartWorkAreas>()),
+      chartDialogs_(std::make_unique<VectorChartDialogs>(this))
 {
     setWindowTitle(QStringLiteral("VELMORA"));
     ClientArea = new QMdiArea(this);
@@ -326,6 +328,7 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path)
     services.Vessel = &OwnVessel;
     services.WorkAreas = workAreas_.get();
     services.Tiles = tiles_.get();
+    services.ChartDialogs = chartDialogs_.get();
     auto* child = new TMDIChild(nullptr, services, path);
     // the view is made at the window's first size: what it centred on (the
     // chart, or the work area's centre) is centred again at the size shown

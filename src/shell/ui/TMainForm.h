@@ -15,6 +15,7 @@
 #include "shell/MainWindowClose.h"
 
 class ChartWorkAreas;
+class ViewChartDialogs;
 class ExtItfLinks;
 class MapChartFactory;
 class AtlasView;
@@ -171,6 +172,8 @@ private:
     std::unique_ptr<AtlasView> atlasView_;
     std::unique_ptr<TileCache> tiles_;
     std::unique_ptr<ChartWorkAreas> workAreas_;
+    // what editing at a bare point of a chart window opens
+    std::unique_ptr<ViewChartDialogs> chartDialogs_;
     std::array<InstrumentGeometry, kInstrumentWindows> instruments_ {};
     QWidget* alarmBanner_ = nullptr;
     int gpsState_ = 0;
