@@ -37,8 +37,6 @@ void MainWindowWiring::Timer2Tick()
     // the options dialog may have changed the period since the last tick
     cycle_.UpdateTimer = form_.UpdateTimer;
     cycle_.Timer2Timer();
-    form_.FirstUpdateDone = cycle_.FirstUpdateDone;
-    form_.GpsLossDeadReckoning = cycle_.Gps.GpsLossDeadReckoning;
 }
 
 QWidget* MainWindowWiring::MakeAlarmBanner(QWidget* parent)
@@ -168,6 +166,9 @@ TMainForm::Hooks MainWindow::MakeHooks()
     hooks.StopTimers = [this] {
         if (wiring_)
             wiring_->StopTimers();
+    };
+    hooks.SwitchedToDeadReckoning = [this] {
+        return wiring_ && wiring_->Cycle().Gps.GpsLossDeadReckoning;
     };
     return hooks;
 }

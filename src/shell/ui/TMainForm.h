@@ -54,6 +54,8 @@ public:
         std::function<QWidget*(QWidget* parent)> MakeAlarmBanner;
         // The close stops the timers of what plugged in beside Timer2.
         std::function<void()> StopTimers;
+        // Whether the GPS step fell back to dead reckoning: the cycle owns that state.
+        std::function<bool()> SwitchedToDeadReckoning;
     };
 
     explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
@@ -101,7 +103,10 @@ public:
     int SpeedPanelHeight() const override;
     void SetInstrumentGeometry(int index, const InstrumentGeometry& geometry) override;
     bool InstrumentGeometryOf(int, InstrumentGeometry&) const override { return false; }
-    bool SwitchedToDeadReckoning() const override { return GpsLossDeadReckoning; }
+    bool SwitchedToDeadReckoning() const override
+    {
+        return hooks_.SwitchedToDeadReckoning && hooks_.SwitchedToDeadReckoning();
+    }
 
     // ---- ShellActions
     bool IsBlackBoxRecording() const override { return false; }
@@ -112,8 +117,8 @@ public:
     void RefreshChartWindows() override;
 
     int UpdateTimer = 1000;
+    // Without a cycle plugged in, the first tick runs the deferred start once.
     bool FirstUpdateDone = false;
-    bool GpsLossDeadReckoning = false;
     bool ActivatedOnce = false;
 
     QMdiArea* ClientArea = nullptr;
