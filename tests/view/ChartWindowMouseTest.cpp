@@ -244,8 +244,9 @@ TEST(ChartWindowMouse, PointerIsKeptInsideOnlyWhileArmed)
     EXPECT_EQ(QCursor::pos(), outside);
 }
 
-// Shift and a press on a waypoint grabs its point; the release puts it there,
-// marks the waypoint changed and renders the chart again.
+// Shift and a press on a waypoint grabs its point, a cross shows where it
+// goes; the release puts it there, marks the waypoint changed and renders the
+// chart again.
 TEST(ChartWindowMouse, ShiftDragMovesAPointAndMarksItsObjectChanged)
 {
     FakeWindow f;
@@ -257,9 +258,15 @@ TEST(ChartWindowMouse, ShiftDragMovesAPointAndMarksItsObjectChanged)
     waypoint.SetFileName(QStringLiteral("/tmp/000.wpt"));
     ASSERT_TRUE(waypoint.IsSaved());
     const int renders = view.RenderCount();
+    const QColor red(255, 0, 0);
+    EXPECT_NE(f.area->grab().toImage().pixelColor(265, 190), red);
     Send(f.area, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(201, 151), Qt::ShiftModifier);
     EXPECT_EQ(w.Logic.GetMode(), ModeMovePoint);
     MoveTo(f.area, QPoint(260, 190));
+    // a red cross where the point will go
+    const QImage moving = f.area->grab().toImage();
+    for (const QPoint p : {QPoint(265, 190), QPoint(255, 190), QPoint(260, 196), QPoint(260, 184)})
+        EXPECT_EQ(moving.pixelColor(p), red) << p.x() << "," << p.y();
     Send(f.area, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(260, 190));
     EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
     double lat = 0, lon = 0;

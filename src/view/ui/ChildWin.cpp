@@ -292,6 +292,13 @@ void TMDIChild::PaintDrawing(QPainter& painter)
     const int mode = Logic.GetMode();
     const int x = Logic.ClickX, y = Logic.ClickY;
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (mode == ModeMovePoint) {
+        // where the grabbed point will go
+        painter.setPen(QPen(QColor(255, 0, 0), 2));
+        painter.drawLine(x, y - 7, x, y + 7);
+        painter.drawLine(x - 7, y, x + 7, y);
+        return;
+    }
     if (mode == ModeZoomWindow) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
@@ -558,7 +565,12 @@ void TMDIChild::ExpireNameReadout()
 
 void TMDIChild::InvalidateAround(int x, int y)
 {
+    // the square the cross left too, or the chart would keep its trail
+    if (CrossX >= 0 || CrossY >= 0)
+        Surface->update(QRect(CrossX - 8, CrossY - 8, 17, 17));
     Surface->update(QRect(x - 8, y - 8, 17, 17));
+    CrossX = x;
+    CrossY = y;
 }
 
 void TMDIChild::SetRelativeMove(bool on)

@@ -212,6 +212,8 @@ private:
     // Whether this move showed the target hint (else it is taken away).
     bool HintWanted = false;
     bool HintShown = false;
+    // Where the cross of a point being moved was last drawn.
+    int CrossX = -1, CrossY = -1;
 
     std::unique_ptr<GeoCanvas> View;
     ViewAtlas* AtlasRef = nullptr;
