@@ -236,6 +236,7 @@ void ChartClickActions::TextAt(int x, int y)
     if (!dialogs->EditText(*text))
         return;
     View.AddText(text.release());
+    Window.ForgetClickPoint();
     Window.RepaintMain();
 }
 
@@ -249,6 +250,7 @@ void ChartClickActions::IconAt(int x, int y)
     if (!dialogs->EditIcon(*icon))
         return;
     View.AddIcon(icon.release());
+    Window.ForgetClickPoint();
     Window.RepaintMain();
 }
 
@@ -272,11 +274,13 @@ bool ChartClickActions::AddDrawPoint(int x, int y)
     return true;
 }
 
-void ChartClickActions::MeasureCircle(int x, int y)
+bool ChartClickActions::MeasureCircle(int x, int y)
 {
     double lat = 0, lon = 0;
-    if (ToGeo(x, y, lat, lon))
-        Draw.CircleRadius = Draw.CircleCentre.RhumbDistance(GeoPoint(lat, lon));
+    if (!ToGeo(x, y, lat, lon))
+        return false;
+    Draw.CircleRadius = Draw.CircleCentre.RhumbDistance(GeoPoint(lat, lon));
+    return true;
 }
 
 int ChartClickActions::ZoneNameAnswer(const GeoCanvas& view, const QString& name, int text, int caption)

@@ -98,6 +98,8 @@ public:
     virtual void StartCircle() = 0;
     // The scale box at the point (the same command as the popup's).
     virtual void ScaleAtClick(int x, int y) = 0;
+    // A text or icon was placed: its point is spent.
+    virtual void ForgetClickPoint() = 0;
 };
 
 class ChartClickActions {
@@ -124,8 +126,8 @@ public:
     // "Cancela último ponto".
     void Undo();
     // The circle's radius from its centre to the pointer, as the paint
-    // measures it.
-    void MeasureCircle(int x, int y);
+    // measures it; false (the radius kept) where the pointer does not convert.
+    bool MeasureCircle(int x, int y);
 
 private:
     bool ToGeo(int x, int y, double& latitude, double& longitude) const;

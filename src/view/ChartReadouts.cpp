@@ -142,3 +142,61 @@ PointerReadouts ReadoutsAt(const GeoCanvas& view, double x, double y, const Read
     out.PositionLine = Cut(WithDecimalSeparator(line, options.DecimalSeparator));
     return out;
 }
+
+QString RubberLineText(const std::vector<GeoPoint>& vertices, const GeoPoint& pointer, QChar separator)
+{
+    if (vertices.empty())
+        return {};
+    double drawn = 0;
+    for (size_t i = 1; i < vertices.size(); ++i)
+        drawn += vertices[i - 1].RhumbDistance(vertices[i]);
+    const GeoPoint& last = vertices.back();
+    const double rubber = last.RhumbDistance(pointer);
+    // only the numbers take the separator: labels keep their own dots
+    QString text = QStringLiteral("%1\u00B0 %2  %3")
+                       .arg(ShownBearing(last, pointer), 3, 10, QLatin1Char('0'))
+                       .arg(Settings.CourseRefLabel.toQString(),
+                            WithDecimalSeparator(ReadoutDistanceText(rubber), separator));
+    if (drawn > 0)
+        text += QStringLiteral(" (%1)").arg(WithDecimalSeparator(ReadoutDistanceText(drawn + rubber), separator));
+    return Cut(text);
+}
+
+QString CircleRadiusText(double radiusNm, QChar separator)
+{
+    return Cut(QStringLiteral("R = ") + WithDecimalSeparator(ReadoutDistanceText(radiusNm, false), separator));
+}
+
+QString TargetHintText(const QString& name, quint32 mmsi, const QDateTime& time, double knots, QChar separator)
+{
+    return Cut(QStringLiteral("%1 - %2\n%3\n%4 kts")
+                   .arg(name)
+                   .arg(mmsi)
+                   .arg(time.toString(QStringLiteral("hh:mm:ss")),
+                        WithDecimalSeparator(FormatDecimalText(knots, 2), separator)));
+}
+
+bool NameReadout::Show(const QString& description, qint64 nowMs)
+{
+    if (description.isEmpty()) {
+        const bool changed = Set;
+        Set = false;
+        Name.clear();
+        return changed;
+    }
+    const QString text = Cut(description);
+    const bool changed = !Set || Name != text;
+    Set = true;
+    Name = text;
+    ShownMs = nowMs;
+    return changed;
+}
+
+bool NameReadout::Expire(qint64 nowMs)
+{
+    if (!Set || nowMs - ShownMs <= LifetimeMs)
+        return false;
+    Set = false;
+    Name.clear();
+    return true;
+}

@@ -4,7 +4,11 @@
 // the local X/Y line and the caption naming the chart there. Distances and
 // bearings follow the display settings at the moment of the call.
 #include <QChar>
+#include <QDateTime>
 #include <QString>
+#include <QtGlobal>
+
+#include <vector>
 
 #include "geo/Geopoint.h"
 
@@ -57,3 +61,37 @@ QString WithDecimalSeparator(QString text, QChar separator);
 // positions convert with the datum shift on, the chart under the point is
 // found as the view's own geometry (shift off).
 PointerReadouts ReadoutsAt(const GeoCanvas& view, double x, double y, const ReadoutOptions& options);
+
+// ---- texts drawn over a drawing in progress
+
+// The rubber line's text, from the last vertex of the drawing to the pointer:
+// its shown bearing and length, and in brackets the whole length with it once
+// the drawing has length of its own. Empty for a drawing without vertices.
+QString RubberLineText(const std::vector<GeoPoint>& vertices, const GeoPoint& pointer, QChar separator);
+// "R = 1.25 M": the radius of the circle being drawn.
+QString CircleRadiusText(double radiusNm, QChar separator);
+
+// ---- the object under the pointer
+
+// The hint of a target: name and MMSI, its time stamp and speed.
+QString TargetHintText(const QString& name, quint32 mmsi, const QDateTime& time, double knots, QChar separator);
+
+// The name of the object last found under the pointer. It stays after the
+// pointer leaves the object until it is older than its lifetime, so that a
+// name can still be read once the pointer has moved off a small symbol.
+class NameReadout {
+public:
+    static constexpr qint64 LifetimeMs = 2000;
+    // The object's description seen at the tick (milliseconds); an object
+    // without one leaves no name. True when the shown name changed.
+    bool Show(const QString& description, qint64 nowMs);
+    // Drops the name once older than its lifetime; true when it did.
+    bool Expire(qint64 nowMs);
+    bool IsSet() const { return Set; }
+    const QString& Text() const { return Name; }
+
+private:
+    bool Set = false;
+    QString Name;
+    qint64 ShownMs = 0;
+};

@@ -61,6 +61,7 @@ bool ConfinedPointer(int& x, int& y, const ViewRect& client) {
 void ChartWindowLogic::LeaveMode() {
     CurrentMode = ModeIdle;
     Port.SetCursor(Cursor::Default);
+    Port.SetScreenCursor(Cursor::Default);
     Port.SetArmed(false);
     Confined = false;
     GrabbedObject = nullptr;
@@ -103,6 +104,7 @@ void ChartWindowLogic::StartRouteDrawing() {
     Port.ClearDrawing();
     Port.ResetRouteStyle();
     StartDrawing(ModeRoute);
+    Port.SetScreenCursor(Cursor::Cross);
 }
 
 void ChartWindowLogic::StartZoneDrawing() {
@@ -242,9 +244,12 @@ void ChartWindowLogic::Move(Qt::KeyboardModifiers, int x, int y) {
         Port.InvalidateAround(x, y);
         break;
     case ModePanArmed:
-    case ModePanning:
-        Port.SetCursor(DirectionCursor(x, y, client));
+    case ModePanning: {
+        const Cursor direction = DirectionCursor(x, y, client);
+        Port.SetCursor(direction);
+        Port.SetScreenCursor(direction);
         break;
+    }
     case ModeIdle:
         if (Port.PickObjects() && Port.ObjectAt(x, y).Object) {
             Port.SetCursor(Cursor::Hand);
@@ -255,6 +260,7 @@ void ChartWindowLogic::Move(Qt::KeyboardModifiers, int x, int y) {
         if (IdlePress) {
             StartDrag(x, y, ModeOneShotDrag);
             Port.SetCursor(Cursor::Pan);
+            Port.SetScreenCursor(Cursor::Pan);
             Port.Repaint();
         } else {
             Port.SetCursor(Cursor::Default);
@@ -270,6 +276,7 @@ void ChartWindowLogic::Release(Button, int x, int y) {
     switch (CurrentMode) {
     case ModePanning:
         CurrentMode = ModeIdle;
+        Port.SetScreenCursor(Cursor::Default);
         Port.Repaint();
         break;
     case ModeDragging:
@@ -281,6 +288,7 @@ void ChartWindowLogic::Release(Button, int x, int y) {
         } else {
             CurrentMode = ModeIdle;
             Port.SetCursor(Cursor::Default);
+            Port.SetScreenCursor(Cursor::Default);
         }
         DragOffsetX = 0;
         DragOffsetY = 0;

@@ -79,7 +79,10 @@ public:
     virtual ViewRect Client() const = 0;
     virtual void PointerPosition(int& x, int& y) const = 0;
     // ---- commands
-    virtual void SetCursor(Cursor cursor) = 0; // window and screen cursor
+    virtual void SetCursor(Cursor cursor) = 0; // the chart area's cursor
+    // The cursor over the whole program while a mode asks for it; Default
+    // gives every window its own cursor back.
+    virtual void SetScreenCursor(Cursor cursor) = 0;
     // Timer3, pointer confinement and MenuButton together: on while a drawing
     // or click action is armed.
     virtual void SetArmed(bool armed) = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The chart window under a real X server: opens a chart with "velmora --chart",
 # drags it, draws a zoom window, a route, a polygon and a circle with the
-# pointer driven by xdotool, and saves a PNG of the screen after each step.
+# pointer driven by xdotool, then finishes a route through the popup menu
+# with a typed name, and saves a PNG of the screen after each step.
 # Usage: chart_window_flow.sh <velmora binary> <chart file> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -126,5 +127,39 @@ click 500 380
 xdotool mousemove $(at 650 380)
 shot 08-circle
 differs 01-open 08-circle
+
+# 7. popup: four vertices, a right click opens the menu (it adds no vertex),
+# "Termina" is picked from it with the keys and the route gets a typed name
+start --mode route
+click 150 180
+click 400 220
+click 550 420
+click 300 520
+xdotool mousemove $(at 700 330) sleep 0.15
+shot 09-route-before-popup
+xdotool click 3
+shot 10-popup
+differs 09-route-before-popup 10-popup
+# a route's menu opens with "Cancela", "Cancela último ponto", "Termina"
+xdotool key --delay 150 Down Down Down
+shot 11-popup-termina
+xdotool key Return
+NAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nome$' | head -1 || true)
+if [ -z "$NAME_WINDOW" ]; then
+  echo "FAIL: \"Termina\" asked no route name"
+  exit 1
+fi
+xdotool windowfocus --sync "$NAME_WINDOW"
+xdotool type --delay 80 RIO1
+shot 12-route-name
+xdotool key Return
+sleep 0.5
+if xdotool search --onlyvisible --name '^Nome$' >/dev/null 2>&1; then
+  echo "FAIL: the route name query stayed open"
+  exit 1
+fi
+xdotool mousemove $(at 900 650)
+shot 13-route-finished
+differs 11-popup-termina 13-route-finished
 
 echo "all steps done"

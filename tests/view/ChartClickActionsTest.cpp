@@ -40,6 +40,7 @@ public:
     void ZoomLimitReached() override { Calls << "limit"; }
     void StartCircle() override { Calls << "circle"; }
     void ScaleAtClick(int x, int y) override { Calls << QStringLiteral("scale %1,%2").arg(x).arg(y); }
+    void ForgetClickPoint() override { Calls << "forget"; }
 };
 
 class AnsweringDialogs : public ChartClickDialogs {
@@ -164,7 +165,8 @@ TEST(ChartWindowClickRules, CircleTakesTheEditorsCentreAndRadius) {
 }
 
 // Text and icon dialogs that are cancelled leave nothing; confirmed, the
-// object joins its list. Both end the mode either way.
+// object joins its list and the click point is spent. Both end the mode
+// either way.
 class ContentDialogs : public ObjectDialogs {
 public:
     bool Confirm = false;
@@ -186,7 +188,8 @@ TEST(ChartWindowClickRules, TextIconAndBearingActionsFollowTheirDialogs) {
         actions.Run(ClickIcon, 120, 100);
         EXPECT_EQ(f.view->Texts().Count(), confirm ? 1 : 0);
         EXPECT_EQ(f.view->Icons().Count(), confirm ? 1 : 0);
-        EXPECT_EQ(f.window.Calls, (QStringList{"end", "end"}));
+        EXPECT_EQ(f.window.Calls, confirm ? (QStringList{"forget", "end", "forget", "end"})
+                                          : (QStringList{"end", "end"}));
     }
     const struct {
         int answer;

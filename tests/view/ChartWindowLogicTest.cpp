@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 using namespace ChartWindow;
 
 namespace {
@@ -30,6 +32,8 @@ public:
         y = PointerY;
     }
     void SetCursor(Cursor cursor) override { Shown = cursor; }
+    Cursor Screen = Cursor::Default;
+    void SetScreenCursor(Cursor cursor) override { Screen = cursor; }
     void SetArmed(bool armed) override { Armed = armed; }
     void Repaint() override {}
     void RepaintMain() override {}
@@ -321,6 +325,66 @@ TEST(ChartWindowModes, RubberLineUsesThePointerOfThisMove) {
     port.Calls.clear();
     logic.Move({}, 77, 66);
     EXPECT_EQ(port.Calls.join(", ").toStdString(), "paint 77 66");
+}
+
+// The cursor over the whole program: set by a route drawing, panning and a
+// one-shot drag, and given back by every way out of them.
+TEST(ChartWindowModes, ScreenCursorLastsWhileItsModeDoes) {
+    const struct {
+        const char* name;
+        std::function<void(ChartWindowLogic&)> run;
+        Cursor during;
+        std::function<void(ChartWindowLogic&)> end;
+    } cases[] = {
+        {"route, Esc", [](ChartWindowLogic& l) { l.StartRouteDrawing(); }, Cursor::Cross,
+         [](ChartWindowLogic& l) { l.Key(Qt::Key_Escape, {}); }},
+        {"route, Termina", [](ChartWindowLogic& l) { l.StartRouteDrawing(); }, Cursor::Cross,
+         [](ChartWindowLogic& l) { l.EndMode(); }},
+        {"pan, release", [](ChartWindowLogic& l) {
+             l.Movimenta1Click();
+             l.Move({}, 150, 50); // right of the centre
+             l.Press(Button::Left, {}, 150, 50);
+         },
+         Cursor::East, [](ChartWindowLogic& l) { l.Release(Button::Left, 150, 50); }},
+        {"pan armed, right press", [](ChartWindowLogic& l) {
+             l.Movimenta1Click();
+             l.Move({}, 100, 10); // above the centre
+         },
+         Cursor::North, [](ChartWindowLogic& l) { l.Press(Button::Right, {}, 100, 10); }},
+        {"pan armed, double click", [](ChartWindowLogic& l) {
+             l.Movimenta1Click();
+             l.Move({}, 10, 50);
+         },
+         Cursor::West, [](ChartWindowLogic& l) { l.DoubleClick(Button::Left, {}, 10, 50); }},
+        {"one-shot drag, release", [](ChartWindowLogic& l) {
+             l.Press(Button::Left, {}, 20, 20);
+             l.Move({}, 30, 25);
+         },
+         Cursor::Pan, [](ChartWindowLogic& l) { l.Release(Button::Left, 30, 25); }},
+        {"one-shot drag, right press", [](ChartWindowLogic& l) {
+             l.Press(Button::Left, {}, 20, 20);
+             l.Move({}, 30, 25);
+         },
+         Cursor::Pan, [](ChartWindowLogic& l) { l.Press(Button::Right, {}, 30, 25); }},
+    };
+    for (const auto& c : cases) {
+        RecordingPort port;
+        port.Under = {};
+        ChartWindowLogic logic(port);
+        c.run(logic);
+        EXPECT_EQ(port.Screen, c.during) << c.name;
+        c.end(logic);
+        EXPECT_EQ(port.Screen, Cursor::Default) << c.name;
+        EXPECT_EQ(logic.GetMode(), ModeIdle) << c.name;
+    }
+    // the other modes leave the program's cursor alone
+    for (const int mode : {ModePolygon, ModeClickAction, ModeZoomWindowArmed, ModeDragArmed}) {
+        RecordingPort port;
+        ChartWindowLogic logic(port);
+        Arm(logic, mode);
+        logic.Move({}, 30, 30);
+        EXPECT_EQ(port.Screen, Cursor::Default) << mode;
+    }
 }
 
 TEST(ChartWindowModes, PopupCommandsArmInIdleAndRunAtOnceOtherwise) {

@@ -8,14 +8,18 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <functional>
 
+#include "ClockDouble.h"
 #include "KapCharts.h"
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
@@ -240,8 +244,9 @@ TEST(ChartWindowMouse, PointerIsKeptInsideOnlyWhileArmed)
     EXPECT_EQ(QCursor::pos(), outside);
 }
 
-// Shift and a press on a waypoint grabs its point; the release puts it there,
-// marks the waypoint changed and renders the chart again.
+// Shift and a press on a waypoint grabs its point, a cross shows where it
+// goes; the release puts it there, marks the waypoint changed and renders the
+// chart again.
 TEST(ChartWindowMouse, ShiftDragMovesAPointAndMarksItsObjectChanged)
 {
     FakeWindow f;
@@ -253,9 +258,15 @@ TEST(ChartWindowMouse, ShiftDragMovesAPointAndMarksItsObjectChanged)
     waypoint.SetFileName(QStringLiteral("/tmp/000.wpt"));
     ASSERT_TRUE(waypoint.IsSaved());
     const int renders = view.RenderCount();
+    const QColor red(255, 0, 0);
+    EXPECT_NE(f.area->grab().toImage().pixelColor(265, 190), red);
     Send(f.area, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(201, 151), Qt::ShiftModifier);
     EXPECT_EQ(w.Logic.GetMode(), ModeMovePoint);
     MoveTo(f.area, QPoint(260, 190));
+    // a red cross where the point will go
+    const QImage moving = f.area->grab().toImage();
+    for (const QPoint p : {QPoint(265, 190), QPoint(255, 190), QPoint(260, 196), QPoint(260, 184)})
+        EXPECT_EQ(moving.pixelColor(p), red) << p.x() << "," << p.y();
     Send(f.area, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(260, 190));
     EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
     double lat = 0, lon = 0;
@@ -266,6 +277,66 @@ TEST(ChartWindowMouse, ShiftDragMovesAPointAndMarksItsObjectChanged)
     EXPECT_NEAR(moved.Lon.Degrees(), lon, 1e-9);
     EXPECT_FALSE(waypoint.IsSaved());
     EXPECT_GT(view.RenderCount(), renders);
+}
+
+// Over a target the window names it beside the status line and shows its
+// hint; off the target the hint goes, and the name once it is more
+// than two seconds old. An object without a description names nothing.
+TEST(ChartWindowMouse, ObjectNameShowsAndExpires)
+{
+    ClockDouble clock;
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    GeoCanvas& view = *w.Canvas();
+    ASSERT_TRUE(view.GetPickObjects());
+    ASSERT_TRUE(view.AddTargetAt(200, 150));
+    const QString name = view.Targets().Get(0)->GetName();
+    ASSERT_FALSE(name.isEmpty());
+    MoveTo(f.area, QPoint(200, 150));
+    EXPECT_EQ(w.NameLabel->text(), name);
+    EXPECT_TRUE(QToolTip::text().startsWith(name + QStringLiteral(" - "))) << QToolTip::text().toStdString();
+    MoveTo(f.area, QPoint(400, 300));
+    // Qt lets a hint fade: wait for it to be gone, however long that takes
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_EQ(w.NameLabel->text(), name);
+    clock.Advance(2000);
+    w.Logic.Tick();
+    EXPECT_EQ(w.NameLabel->text(), name);
+    clock.Advance(1);
+    w.Logic.Tick();
+    EXPECT_TRUE(w.NameLabel->text().isEmpty());
+
+    MoveTo(f.area, QPoint(200, 150));
+    EXPECT_EQ(w.NameLabel->text(), name);
+    ASSERT_TRUE(view.AddWaypointAt(420, 300));
+    MoveTo(f.area, QPoint(420, 300));
+    EXPECT_TRUE(w.NameLabel->text().isEmpty());
+}
+
+// A route drawing shows its cross over the whole program until it ends, by
+// Esc or by its window closing.
+TEST(ChartWindowMouse, ScreenCursorLastsWhileARouteIsDrawn)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        FakeWindow f;
+        TMDIChild& w = *f.window;
+        w.StartRouteDrawing();
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage(),
+                  ChartCursor(Cursor::Cross).pixmap().toImage());
+        QTest::keyClick(f.area, Qt::Key_Escape);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        // a polygon zone keeps the cursor to its own window
+        w.StartZoneDrawing();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        QTest::keyClick(f.area, Qt::Key_Escape);
+        w.StartRouteDrawing();
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // Each panning cursor shows the arrow of the sector it is chosen for (the

@@ -8,7 +8,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <GeographicLib/UTMUPS.hpp>
 #include <cmath>
+#include <numbers>
 
 #include "KapCharts.h"
 #include "ObjectListsReset.h"
@@ -68,6 +70,83 @@ TEST(ChartWindowReadouts, DistanceAndBearingTextsFollowTheDisplaySettings)
     EXPECT_EQ(ReadoutBearingText(7), QString::fromUtf8(" 007° M "));
     EXPECT_EQ(WithDecimalSeparator(QStringLiteral(" 1.25 M  2.5"), QLatin1Char(',')), QStringLiteral(" 1,25 M  2,5"));
     FillSettingsDefaults(Settings);
+}
+
+// The texts over a drawing in progress: bearing and length of the rubber
+// line, the whole length once the drawing has length of its own, and the
+// radius of a circle; the numbers take the separator, the labels do not.
+TEST(ChartWindowReadouts, RubberLineAndRadiusTexts)
+{
+    FillSettingsDefaults(Settings);
+    Settings.DistanceFactor = 1;
+    Settings.DistancesDecPlaces = 2;
+    Settings.DistanceUnitLabel = "M";
+    Settings.CourseRefLabel = "T";
+    Settings.MagneticDeclination = 0;
+    const GeoPoint a(-23, -43), b(-22.5, -43); // 30 M apart on the meridian
+    const GeoPoint east(-22.5, -43 + 0.25 / std::cos(22.5 * std::numbers::pi / 180)); // about 15 M east of b
+    const struct {
+        std::vector<GeoPoint> vertices;
+        GeoPoint pointer;
+        QChar separator;
+        const char* text;
+    } cases[] = {
+        {{}, b, QLatin1Char('.'), ""},                          // nothing drawn yet: no text
+        {{a}, b, QLatin1Char('.'), "000° T   30.00 M"},          // one vertex: no total
+        {{a}, a, QLatin1Char(','), "000° T   0,00 M"},           // on the vertex itself
+        {{a, b}, a, QLatin1Char('.'), "180° T   30.00 M ( 60.00 M)"},
+        {{a, b}, east, QLatin1Char(','), "090° T   15,00 M ( 45,00 M)"},
+        {{a, a}, b, QLatin1Char('.'), "000° T   30.00 M"},       // two vertices on one point: no length yet
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RubberLineText(c.vertices, c.pointer, c.separator), QString::fromUtf8(c.text)) << c.text;
+
+    Settings.DistanceUnitLabel = "km";
+    Settings.DistanceFactor = 1.852;
+    Settings.DistancesDecPlaces = 1;
+    EXPECT_EQ(CircleRadiusText(10, QLatin1Char(',')), QStringLiteral("R = 18,5 km"));
+    EXPECT_EQ(CircleRadiusText(0, QLatin1Char('.')), QStringLiteral("R = 0.0 km"));
+
+    // the hint of a target: a dotted name keeps its dots
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8, 9));
+    EXPECT_EQ(TargetHintText(QStringLiteral("M.V. SANTOS"), 710000001, time, 12.345, QLatin1Char(',')),
+              QStringLiteral("M.V. SANTOS - 710000001\n07:08:09\n12,35 kts"));
+    FillSettingsDefaults(Settings);
+}
+
+// The name of the object under the pointer stays until it is more than two
+// seconds old; an object without a description takes it away at once.
+TEST(ChartWindowReadouts, ObjectNameExpiresAfterItsTime)
+{
+    const struct {
+        const char* step; // "show <text>" or "expire"
+        qint64 at;
+        bool changed;
+        const char* shown; // null: no name
+    } steps[] = {
+        {"expire", 0, false, nullptr},
+        {"show 001", 1000, true, "001"},
+        {"show 001", 1500, false, "001"}, // the same name again: seen anew
+        {"expire", 3500, false, "001"},   // exactly its lifetime after: still there
+        {"expire", 3501, true, nullptr},
+        {"expire", 9000, false, nullptr},
+        {"show ALV1", 10000, true, "ALV1"},
+        {"show 002", 10100, true, "002"},
+        {"show ", 10200, true, nullptr}, // an object without a description
+        {"show ", 10300, false, nullptr},
+    };
+    NameReadout readout;
+    for (const auto& s : steps) {
+        const QString step = QString::fromUtf8(s.step);
+        const bool changed = step == QStringLiteral("expire") ? readout.Expire(s.at)
+                                                              : readout.Show(step.mid(5), s.at);
+        EXPECT_EQ(changed, s.changed) << s.step << " " << s.at;
+        EXPECT_EQ(readout.IsSet(), s.shown != nullptr) << s.step << " " << s.at;
+        EXPECT_EQ(readout.Text(), QString::fromUtf8(s.shown ? s.shown : "")) << s.step << " " << s.at;
+    }
+    // a long description is cut to the readout's length
+    readout.Show(QString(300, QLatin1Char('x')), 0);
+    EXPECT_EQ(readout.Text().size(), 255);
 }
 
 // On a chart of a datum shift the position line gives the chart's datum and
@@ -289,6 +368,43 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
 
 // Opened on a chart file alone (no catalogue) with quilting on, the window
 // still shows that chart, and finds it at its centre.
+// The UTM line over a real chart of the southern hemisphere gives what
+// GeographicLib's UTM gives for the same WGS-84 position, to a tenth of a
+// metre, in the zone of the position, with the separator chosen.
+TEST(ChartWindowRealCharts, UtmLineMatchesGeographicLibOnNZ61401)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("NZ61401"));
+    if (path.isEmpty())
+        GTEST_SKIP() << "NZ61401 is not in the data set";
+    RealWindow real;
+    auto window = real.Open(path, 640, 480);
+    const GeoCanvas& view = *window->Canvas();
+    static const QRegularExpression form(QStringLiteral(R"(^(\d+)([C-X])  N=(\d+),(\d)  E=(\d+),(\d)  WGS-84$)"));
+    ReadoutOptions options;
+    options.CursorInUtm = true;
+    options.DecimalSeparator = QLatin1Char(',');
+    int read = 0;
+    for (const QPoint p : {QPoint(0, 0), QPoint(320, 240), QPoint(639, 479), QPoint(17, 455), QPoint(600, 33)}) {
+        const PointerReadouts r = ReadoutsAt(view, p.x(), p.y(), options);
+        if (!r.ChartFound)
+            continue;
+        ++read;
+        const QRegularExpressionMatch m = form.match(r.PositionLine);
+        ASSERT_TRUE(m.hasMatch()) << r.PositionLine.toStdString();
+        int zone = 0;
+        bool northp = true;
+        double easting = 0, northing = 0;
+        GeographicLib::UTMUPS::Forward(r.Latitude, r.Longitude, zone, northp, easting, northing);
+        EXPECT_EQ(m.captured(1).toInt(), zone) << r.PositionLine.toStdString();
+        EXPECT_FALSE(northp);
+        // a tenth of a metre, and half of the tenth the line shows
+        EXPECT_NEAR((m.captured(3) + '.' + m.captured(4)).toDouble(), northing, 0.1 + 0.05) << r.PositionLine.toStdString();
+        EXPECT_NEAR((m.captured(5) + '.' + m.captured(6)).toDouble(), easting, 0.1 + 0.05) << r.PositionLine.toStdString();
+    }
+    EXPECT_GE(read, 3);
+}
+
 TEST(ChartWindowRealCharts, AChartWithoutCatalogueIsItsOwnQuilt)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");

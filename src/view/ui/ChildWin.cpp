@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -19,10 +21,13 @@
 
 #include "geo/Geoobject.h"
 #include "objects/ui/TMarkCfgDlg.h"
+#include "platform/Clock.h"
 #include "platform/DeviceContext.h"
 #include "platform/StringTable.h"
 #include "view/ChartWindowShell.h"
+#include "traffic/Target.h"
 #include "view/ui/ChartCursors.h"
+#include "view/ui/ScreenCursor.h"
 #include "view/ui/ZoomLimitOptionsForm.h"
 
 using namespace ChartWindow;
@@ -128,6 +133,10 @@ TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString
     StatusBar1->setPalette(palette);
     StatusBar1->setAutoFillBackground(true);
     layout->addWidget(StatusBar1);
+    // a permanent part of the status bar: the position line does not hide it
+    NameLabel = new QLabel(StatusBar1);
+    NameLabel->setObjectName(QStringLiteral("NameLabel"));
+    StatusBar1->addPermanentWidget(NameLabel);
     MenuButton = new QPushButton(LoadStr(6765), Surface);
     MenuButton->setObjectName(QStringLiteral("MenuButton"));
     MenuButton->move(5, 50);
@@ -156,6 +165,10 @@ TMDIChild::~TMDIChild()
 {
     Timer1->stop();
     Timer3->stop();
+    // a mode still armed gives the program its cursors back
+    ::SetScreenCursor(this, Cursor::Default);
+    if (HintShown)
+        QToolTip::hideText();
     // the chart area forwards its events here: it goes before the view does
     delete Surface;
     Surface = nullptr;
@@ -279,6 +292,13 @@ void TMDIChild::PaintDrawing(QPainter& painter)
     const int mode = Logic.GetMode();
     const int x = Logic.ClickX, y = Logic.ClickY;
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (mode == ModeMovePoint) {
+        // where the grabbed point will go
+        painter.setPen(QPen(QColor(255, 0, 0), 2));
+        painter.drawLine(x, y - 7, x, y + 7);
+        painter.drawLine(x - 7, y, x + 7, y);
+        return;
+    }
     if (mode == ModeZoomWindow) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
@@ -302,7 +322,8 @@ void TMDIChild::PaintDrawing(QPainter& painter)
         const int r = static_cast<int>(std::hypot(x - cx, y - cy));
         painter.drawEllipse(QPoint(cx, cy), r, r);
         // the radius is whatever the pointer's last paint measured
-        Actions->MeasureCircle(x, y);
+        if (Actions->MeasureCircle(x, y))
+            PaintPointerText(painter, CircleRadiusText(Draw.CircleRadius, ReadoutSettings.DecimalSeparator));
         return;
     }
     QPolygon shape;
@@ -317,8 +338,28 @@ void TMDIChild::PaintDrawing(QPainter& painter)
         else
             painter.drawPolyline(shape);
     }
-    if (!shape.isEmpty())
-        painter.drawLine(shape.last(), QPoint(x, y));
+    if (shape.isEmpty())
+        return;
+    painter.drawLine(shape.last(), QPoint(x, y));
+    double lat = 0, lon = 0;
+    if (View->ScreenToGeo(x, y, lat, lon, client, DatumShift::On))
+        PaintPointerText(painter, RubberLineText(Draw.Points, GeoPoint(lat, lon), ReadoutSettings.DecimalSeparator));
+}
+
+void TMDIChild::PaintPointerText(QPainter& painter, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    font.setWeight(QFont::Black);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    // white on black, so that it reads over any chart colour
+    const QRect box(QPoint(Logic.ClickX + 3, Logic.ClickY + 3), metrics.size(Qt::TextSingleLine, text));
+    painter.fillRect(box, Qt::black);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
 void TMDIChild::StatusText(const QString& text)
@@ -352,7 +393,13 @@ void TMDIChild::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modi
 
 void TMDIChild::FormMouseMove(Qt::KeyboardModifiers modifiers, int x, int y)
 {
+    // the target hint lasts only while the pointer is on its target
+    HintWanted = false;
     Logic.Move(modifiers, x, y);
+    if (HintShown && !HintWanted) {
+        QToolTip::hideText();
+        HintShown = false;
+    }
     ConfinePointer();
 }
 
@@ -473,6 +520,11 @@ void TMDIChild::SetCursor(Cursor cursor)
         Surface->setCursor(ChartCursor(cursor));
 }
 
+void TMDIChild::SetScreenCursor(Cursor cursor)
+{
+    ::SetScreenCursor(this, cursor);
+}
+
 void TMDIChild::SetArmed(bool armed)
 {
     if (armed) {
@@ -484,11 +536,41 @@ void TMDIChild::SetArmed(bool armed)
     }
 }
 
-void TMDIChild::ObjectReadouts(int, int) {}
+void TMDIChild::ObjectReadouts(int x, int y)
+{
+    int point = -1;
+    QString description;
+    const GeoObject* object = View->HitTestAt(x, y, point, description, false);
+    if (!object)
+        return;
+    int kind = -1;
+    View->ObjectKindOf(object, kind);
+    if (const auto* target = dynamic_cast<const Target*>(object); target && kind == GeoCanvas::KindTarget) {
+        QToolTip::showText(Surface->mapToGlobal(QPoint(x, y)),
+                           TargetHintText(target->GetName(), target->Mmsi, DaysToDateTime(target->GetTime()),
+                                          target->GetSpeed(), ReadoutSettings.DecimalSeparator),
+                           Surface);
+        HintWanted = true;
+        HintShown = true;
+    }
+    if (ObjectName.Show(description, MonotonicMs()))
+        NameLabel->setText(ObjectName.Text());
+}
+
+void TMDIChild::ExpireNameReadout()
+{
+    if (ObjectName.Expire(MonotonicMs()))
+        NameLabel->clear();
+}
 
 void TMDIChild::InvalidateAround(int x, int y)
 {
+    // the square the cross left too, or the chart would keep its trail
+    if (CrossX >= 0 || CrossY >= 0)
+        Surface->update(QRect(CrossX - 8, CrossY - 8, 17, 17));
     Surface->update(QRect(x - 8, y - 8, 17, 17));
+    CrossX = x;
+    CrossY = y;
 }
 
 void TMDIChild::SetRelativeMove(bool on)

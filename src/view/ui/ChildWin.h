@@ -18,6 +18,7 @@
 
 class ChartWindowShell;
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -60,6 +61,10 @@ public:
     QTimer* Timer3 = nullptr; // keeps the pointer inside while a mode is armed
     QString StatusCopy;
     QString LastChartId;
+    // The name of the object last under the pointer, beside the status line
+    // until it expires.
+    QLabel* NameLabel = nullptr;
+    NameReadout ObjectName;
 
     // The mode machine and the drawing in progress.
     ChartWindow::ChartWindowLogic Logic{*this};
@@ -108,11 +113,12 @@ public:
     ViewRect Client() const override;
     void PointerPosition(int& x, int& y) const override;
     void SetCursor(ChartWindow::Cursor cursor) override;
+    void SetScreenCursor(ChartWindow::Cursor cursor) override;
     void SetArmed(bool armed) override;
     void RepaintMain() override;
     void Readouts(int x, int y) override { ShowReadouts(x, y); }
     void ObjectReadouts(int x, int y) override;
-    void ExpireNameReadout() override {}
+    void ExpireNameReadout() override;
     void InvalidateAround(int x, int y) override;
     void SetRelativeMove(bool on) override;
     void PanStep(int x, int y) override;
@@ -137,6 +143,11 @@ public:
     // ---- ClickActionWindow
     void ZoomLimitReached() override { Logic.ZoomLimitReached(); }
     void StartCircle() override { Logic.StartCircle(); }
+    void ForgetClickPoint() override
+    {
+        Logic.ClickX = -1;
+        Logic.ClickY = -1;
+    }
 
     // ---- ChartClickDialogs: the window's own, or ClickDialogs when set
     int ZoomLimitChoice(const QString& nextChart, bool nextEnabled, bool quiltEnabled) override;
@@ -196,6 +207,13 @@ private:
     // Puts the pointer back inside the chart area while a mode confines it.
     void ConfinePointer();
     void PaintDrawing(QPainter& painter);
+    // The text beside the pointer over a drawing in progress.
+    void PaintPointerText(QPainter& painter, const QString& text);
+    // Whether this move showed the target hint (else it is taken away).
+    bool HintWanted = false;
+    bool HintShown = false;
+    // Where the cross of a point being moved was last drawn.
+    int CrossX = -1, CrossY = -1;
 
     std::unique_ptr<GeoCanvas> View;
     ViewAtlas* AtlasRef = nullptr;
