@@ -4,6 +4,7 @@
 #include "MessagesDouble.h"
 #include "ThreeCharts.h"
 #include "charts/Noaamap.h"
+#include "charts/ui/ChartPropertiesDialogs.h"
 #include "charts/ui/TChartDirectoriesDlg.h"
 #include "charts/ui/TMapCfgDlg.h"
 #include "charts/ui/TOpenChartDlg.h"
@@ -14,6 +15,8 @@
 #include "platform/Log.h"
 #include "platform/ShellOpen.h"
 #include "shell/Globals.h"
+#include "vector/ui/VectorChartDialogs.h"
+#include "view/MapViewChart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -434,4 +437,23 @@ TEST(ChartPropertiesDialog, ShowsTheChartTexts)
     EXPECT_TRUE(dialog.Edit1->isReadOnly());
     dialog.Button1->click();
     EXPECT_EQ(dialog.result(), 1);
+}
+
+// Editing at a bare point of a raster chart opens the properties of the
+// chart behind the view's chart, also through the vector-cell dialogs.
+TEST(ChartPropertiesDialog, OpensForTheViewsChart)
+{
+    fixtures::ThreeCharts c;
+    MapViewChart held(&c.Chart("gamma"));
+    ChartPropertiesDialogs properties(nullptr);
+    VectorChartDialogs dialogs(nullptr, &properties);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TMapCfgDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->Edit5->text();
+        dialog->Button1->click();
+    });
+    dialogs.ShowChartProperties(held);
+    EXPECT_EQ(shown, QStringLiteral("gamma"));
 }
