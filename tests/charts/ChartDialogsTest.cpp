@@ -164,6 +164,10 @@ TEST(OpenChartDialog, InformationAndBitmapButton)
     QTest::keyClick(dialog.ListBox1, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_EQ(dialog.ListBox1->currentItem()->text(), QStringLiteral("Alpha"));
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), 2);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 // The quilting tab: shown only while quilting is on; moving a chart either

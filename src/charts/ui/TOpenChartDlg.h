@@ -55,6 +55,9 @@ public:
     QLabel* Label5 = nullptr;
     QPushButton* Button8 = nullptr;
 
+    // Escape answers as Button2 does.
+    void reject() override { done(2); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
