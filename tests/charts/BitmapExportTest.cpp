@@ -1,9 +1,9 @@
 #include "ChartFixtures.h"
+#include "BmpIndexHash.h"
 #include "KapCharts.h"
 #include "charts/Chartimages.h"
 #include "charts/Noaamap.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,13 +36,6 @@ struct Progress {
     }
 };
 
-std::uint32_t Le32(const QByteArray& b, int at)
-{
-    std::uint32_t v;
-    std::memcpy(&v, b.constData() + at, 4);
-    return v;
-}
-
 } // namespace
 
 // Every real chart exported: the BMP's colour values, read top row first and
@@ -73,29 +66,16 @@ TEST(SaveAsBitmap, RealChartsGiveTheReferenceRaster)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray head = f.read(54);
         ASSERT_EQ(head.left(2), QByteArray("BM"));
-        EXPECT_EQ(Le32(head, 2), static_cast<std::uint32_t>(f.size())); // the real size
+        EXPECT_EQ(fixtures::BmpLe32(head, 2), static_cast<std::uint32_t>(f.size())); // the real size
         const int bpp = head[28];
         EXPECT_EQ(bpp, chart.ColourCount <= 16 ? 4 : 8);
-        const std::uint32_t offBits = Le32(head, 10);
+        const std::uint32_t offBits = fixtures::BmpLe32(head, 10);
         EXPECT_EQ(offBits, 54u + 4u * (1u << bpp));
         const qint64 rowBytes = ((static_cast<qint64>(width) * bpp + 31) / 32) * 4;
         ASSERT_EQ(f.size(), offBits + rowBytes * height);
 
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        QByteArray values(width, '\0');
-        const int plus = chart.Depth >= 2 ? 1 : 0;
-        for (int y = 0; y < height; ++y) {
-            ASSERT_TRUE(f.seek(offBits + rowBytes * (height - 1 - y)));
-            const QByteArray row = f.read(rowBytes);
-            ASSERT_EQ(row.size(), rowBytes);
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t b = static_cast<std::uint8_t>(row[bpp == 8 ? x : x >> 1]);
-                const int v = bpp == 8 ? b : (x & 1) ? (b & 0x0F) : (b >> 4);
-                values[x] = static_cast<char>(v + plus);
-            }
-            hash.addData(values);
-        }
-        EXPECT_EQ(hash.result().toHex(), c.indexSha256.toLatin1());
+        f.close();
+        EXPECT_EQ(fixtures::BmpIndexSha256(out, width, height, chart.Depth >= 2 ? 1 : 0), c.indexSha256.toLatin1());
     }
 }
 
@@ -156,11 +136,11 @@ TEST(SaveAsBitmap, ColourCountChoosesTheDepthAndEveryPixelIsWritten)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
         ASSERT_EQ(b.size(), k.offBits + k.rowBytes * 250);
-        EXPECT_EQ(Le32(b, 2), static_cast<std::uint32_t>(b.size()));
-        EXPECT_EQ(Le32(b, 10), k.offBits);
-        EXPECT_EQ(Le32(b, 14), 40u);
-        EXPECT_EQ(static_cast<std::int32_t>(Le32(b, 18)), 37);
-        EXPECT_EQ(static_cast<std::int32_t>(Le32(b, 22)), 250); // positive: bottom-up
+        EXPECT_EQ(fixtures::BmpLe32(b, 2), static_cast<std::uint32_t>(b.size()));
+        EXPECT_EQ(fixtures::BmpLe32(b, 10), k.offBits);
+        EXPECT_EQ(fixtures::BmpLe32(b, 14), 40u);
+        EXPECT_EQ(static_cast<std::int32_t>(fixtures::BmpLe32(b, 18)), 37);
+        EXPECT_EQ(static_cast<std::int32_t>(fixtures::BmpLe32(b, 22)), 250); // positive: bottom-up
         EXPECT_EQ(b[28], k.bpp);
         for (int i = 0; i < (1 << k.bpp); ++i) {
             const QRgb c = i < k.colours ? fixtures::NosColour(i) : 0;

@@ -14,11 +14,16 @@
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
 #include "view/ui/ChildWin.h"
+#include "charts/ui/TOpenChartDlg.h"
+#include "view/Geocanvas.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -238,4 +243,48 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     testsupport::EmptyObjectLists();
     OwnVessel.SetPositionMode(2);
     FillSettingsDefaults(Settings);
+}
+
+// "Abrir Carta": the chart chosen in the dialog opens in a new chart window
+// with automatic charts off; with a window open, in the active window.
+TEST_F(TMainFormTest, OpenChartCommandOpensTheChosenChart)
+{
+    const QString kap = testsupport::DataDir(QStringLiteral("kap"));
+    if (kap.isEmpty())
+        GTEST_SKIP() << "no kap folder";
+    WorkingFile("");
+    ChartAtlas.Clear();
+    ChartAtlas.ScanDirectory(kap, 0);
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    ASSERT_NE(form.AbrirCarta1, nullptr);
+    EXPECT_EQ(form.AbrirCarta1->text(), QStringLiteral("&Abrir Carta"));
+    auto choose = [](const QString& id, bool open) {
+        QTimer::singleShot(0, [id, open] {
+            auto* dialog = dynamic_cast<TOpenChartDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            const auto found = dialog->ListBox1->findItems(id, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            dialog->ListBox1->setCurrentItem(found.front());
+            (open ? dialog->Button1 : dialog->Button2)->click();
+        });
+    };
+    choose(QStringLiteral("14988_2"), false);
+    form.AbrirCarta1->trigger();
+    EXPECT_TRUE(form.ChartWindows().isEmpty());
+
+    choose(QStringLiteral("14988_2"), true);
+    form.AbrirCarta1->trigger();
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    ASSERT_NE(form.ActiveCanvas(), nullptr);
+    EXPECT_FALSE(form.ActiveCanvas()->GetAutoChart());
+    ASSERT_NE(form.ActiveCanvas()->CurrentChart(), nullptr);
+    EXPECT_EQ(form.ActiveCanvas()->CurrentChart()->GetChartId(), QStringLiteral("14988_2"));
+
+    choose(QStringLiteral("11361_3"), true);
+    form.AbrirCarta1->trigger();
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    EXPECT_EQ(form.ActiveCanvas()->CurrentChart()->GetChartId(), QStringLiteral("11361_3"));
+    ChartAtlas.Clear();
 }

@@ -6,6 +6,11 @@
 
 #include "VectorFixture.h"
 #include "charts/Atlas.h"
+#include "charts/OpenChartList.h"
+#include "charts/ui/TOpenChartDlg.h"
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
 #include "vector/Dencmap.h"
 #include "vector/S57cell.h"
 
@@ -300,4 +305,30 @@ TEST_F(S57Catalogue, TheAtlasPicksTheMostDetailedCell)
     ASSERT_TRUE(atlas.AddDirectory(root));
     atlas.Build(false);
     EXPECT_EQ(S57Kernel.CellList.Count(), entries);
+}
+
+// The chart-opening dialog on a catalogued cell: its title, then the cell
+// header's scale line, and no bitmap export.
+TEST_F(S57Catalogue, OpenChartDialogShowsTheCellHeader)
+{
+    VELMORA_REQUIRE_DATA(root, "s57");
+    Start();
+    Atlas atlas;
+    ASSERT_TRUE(atlas.AddDirectory(root));
+    ASSERT_EQ(atlas.Build(false), 4);
+    const ChartInfo info = ChartInfoOf(&atlas, QStringLiteral("AA500006"), 2);
+    ASSERT_GE(info.Lines.size(), 4);
+    const Map* cell = atlas.GetChart(atlas.FindChart("AA500006"));
+    EXPECT_EQ(info.Lines.at(1), QString::fromUtf8(cell->GetTitle()));
+    EXPECT_EQ(info.Lines.at(2), QStringLiteral("1:22000"));
+    EXPECT_FALSE(info.BitmapAllowed);
+
+    TOpenChartDlg dialog(nullptr, nullptr, &atlas);
+    const auto found = dialog.ListBox1->findItems(QStringLiteral("AA500006"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    dialog.ListBox1->setCurrentItem(found.front());
+    EXPECT_TRUE(dialog.RichEdit1->toPlainText().contains(QStringLiteral("\n1:22000\n")));
+    EXPECT_FALSE(dialog.Button8->isEnabled());
+    // cells take no part in the quilting lists
+    EXPECT_EQ(dialog.ListBox2->count() + dialog.ListBox3->count(), 0);
 }

@@ -25,6 +25,8 @@
 #include "view/ui/ChildWin.h"
 #include "view/ui/TCloseQueryDlg.h"
 #include "vector/ui/VectorChartDialogs.h"
+#include "charts/ui/ChartPropertiesDialogs.h"
+#include "shell/ui/OpenChartCommand.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,7 +84,8 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
       vectorCharts_(std::make_unique<KernelClassFilter>()), charts_(std::make_unique<MapChartFactory>()),
       atlasView_(std::make_unique<AtlasView>(ChartAtlas)), tiles_(std::make_unique<TileCache>()),
       workAreas_(std::make_unique<ChartWorkAreas>()),
-      chartDialogs_(std::make_unique<VectorChartDialogs>(this))
+      propertiesDialogs_(std::make_unique<ChartPropertiesDialogs>(this)),
+      chartDialogs_(std::make_unique<VectorChartDialogs>(this, propertiesDialogs_.get()))
 {
     setWindowTitle(QStringLiteral("VELMORA"));
     ClientArea = new QMdiArea(this);
@@ -102,6 +105,8 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     SpeedPanel->addWidget(SpeedButton23);
     SetGpsState(0);
 
+    AbrirCarta1 = menuBar()->addAction(LoadStr(5301));
+    connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
     Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
     connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
     QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));

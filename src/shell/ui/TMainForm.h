@@ -124,6 +124,7 @@ public:
     QMdiArea* ClientArea = nullptr;
     QToolBar* SpeedPanel = nullptr;
     QToolButton* SpeedButton23 = nullptr;  // GPS state
+    QAction* AbrirCarta1 = nullptr;        // "Abrir Carta"
     QAction* Opcoes1 = nullptr;            // "Opções"
     QTimer* Timer2 = nullptr;
 
@@ -178,6 +179,7 @@ private:
     std::unique_ptr<TileCache> tiles_;
     std::unique_ptr<ChartWorkAreas> workAreas_;
     // what editing at a bare point of a chart window opens
+    std::unique_ptr<ViewChartDialogs> propertiesDialogs_;
     std::unique_ptr<ViewChartDialogs> chartDialogs_;
     std::array<InstrumentGeometry, kInstrumentWindows> instruments_ {};
     QWidget* alarmBanner_ = nullptr;
