@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "KapCharts.h"
+#include "OverviewFolder.h"
 #include "TestSupport.h"
 #include "charts/ui/TOmniForm.h"
 #include "config/Settings.h"
@@ -21,39 +22,6 @@
 #include "view/TileCache.h"
 
 namespace {
-
-struct OmniFolder {
-    OmniFolder()
-    {
-        FillSettingsDefaults(Settings);
-        Settings.ChartQuilt = false;
-        Settings.NightMode = false;
-        SetAppDir(dir.path());
-        working = dir.path() + QStringLiteral("/redov.ini");
-        omni = dir.path() + QStringLiteral("/Omni");
-        QDir().mkpath(omni);
-        WritePrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Omni"), omni, working);
-    }
-    ~OmniFolder()
-    {
-        SetAppDir(QString());
-        FillSettingsDefaults(Settings);
-    }
-    OmniFolder(const OmniFolder&) = delete;
-    OmniFolder& operator=(const OmniFolder&) = delete;
-
-    QTemporaryDir dir;
-    QString working;
-    QString omni;
-};
-
-QString ChartPath(const QString& name)
-{
-    for (const auto& chart : testsupport::ListedKapCharts())
-        if (chart.name == name)
-            return chart.path;
-    return {};
-}
 
 // Pixels of a colour in the image.
 int CountColour(const QImage& image, QRgb colour)
@@ -71,19 +39,14 @@ int CountColour(const QImage& image, QRgb colour)
 TEST(OmniForm, ShowsTheChartWithItsFrameAndAClickCentresTheView)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString path = ChartPath(QStringLiteral("14771_1"));
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("14771_1"));
     ASSERT_FALSE(path.isEmpty());
-    OmniFolder folder;
+    testsupport::OverviewFolder folder;
     MapChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    GeoCanvas view(services);
-    view.SetClientRect(0, 0, 800, 600);
-    ASSERT_TRUE(view.OpenChart(path, false));
-    view.UpdateScrollLimits(view.ClientRect());
-    ASSERT_TRUE(view.CenterOnChart());
+    testsupport::ChartViewServices fixture(factory);
+    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
+    ASSERT_TRUE(centred);
+    GeoCanvas& view = *centred;
 
     TOmniForm form(nullptr, folder.working);
     EXPECT_EQ(form.windowTitle(), LoadStr(5261));
@@ -134,7 +97,7 @@ TEST(OmniForm, ShowsTheChartWithItsFrameAndAClickCentresTheView)
 
 TEST(OmniForm, WithoutAChartShowsABlackAreaWithARedCross)
 {
-    OmniFolder folder;
+    testsupport::OverviewFolder folder;
     MapChartFactory factory;
     ViewServices services;
     services.Charts = &factory;
@@ -168,7 +131,7 @@ TEST(OmniForm, NominalRectangleBoundsThePicture)
     for (const Case& c : {Case{nullptr, nullptr, 250, 258}, Case{"400", "300", 398, 298}, Case{"", "", 250, 258},
                           Case{"320px", " 200", 318, 198}}) {
         SCOPED_TRACE(testing::Message() << (c.width ? c.width : "(missing)"));
-        OmniFolder folder;
+        testsupport::OverviewFolder folder;
         if (c.width) {
             WritePrivateProfileString(QStringLiteral("OmniWindowFixedCoordinates"), QStringLiteral("Width"),
                                       QString::fromLatin1(c.width), folder.working);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "KapCharts.h"
+#include "OverviewFolder.h"
 #include "TestSupport.h"
 #include "ViewFakes.h"
 #include "config/Settings.h"
@@ -104,39 +105,6 @@ public:
     DecodeCount Count;
 };
 
-// A program folder of its own whose working file names the overview folder.
-struct OverviewFolderFixture {
-    OverviewFolderFixture()
-    {
-        FillSettingsDefaults(Settings);
-        Settings.ChartQuilt = false;
-        Settings.NightMode = false;
-        SetAppDir(dir.path());
-        omni = dir.path() + QStringLiteral("/Omni");
-        QDir().mkpath(omni);
-        WritePrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Omni"), omni,
-                                  dir.path() + QStringLiteral("/redov.ini"));
-    }
-    ~OverviewFolderFixture()
-    {
-        SetAppDir(QString());
-        FillSettingsDefaults(Settings);
-    }
-    OverviewFolderFixture(const OverviewFolderFixture&) = delete;
-    OverviewFolderFixture& operator=(const OverviewFolderFixture&) = delete;
-
-    QTemporaryDir dir;
-    QString omni;
-};
-
-QString ChartPath(const QString& name)
-{
-    for (const auto& chart : testsupport::ListedKapCharts())
-        if (chart.name == name)
-            return chart.path;
-    return {};
-}
-
 QImage DecodedReference(const QString& name)
 {
     const int oldLimit = QImageReader::allocationLimit();
@@ -164,19 +132,14 @@ constexpr int kPictureWidth = 250, kPictureHeight = 258; // a 252 x 260 window l
 TEST(OverviewPicture, LargeChartIsSampledEvery39thPixelAndKeptInItsFile)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString path = ChartPath(QStringLiteral("14771_1"));
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("14771_1"));
     ASSERT_FALSE(path.isEmpty());
-    OverviewFolderFixture folder;
+    testsupport::OverviewFolder folder;
     SpyFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    GeoCanvas view(services);
-    view.SetClientRect(0, 0, 800, 600);
-    ASSERT_TRUE(view.OpenChart(path, false));
-    view.UpdateScrollLimits(view.ClientRect());
-    ASSERT_TRUE(view.CenterOnChart());
+    testsupport::ChartViewServices fixture(factory);
+    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
+    ASSERT_TRUE(centred);
+    GeoCanvas& view = *centred;
 
     ViewChart* chart = nullptr;
     const DibBlock picture = view.OverviewBitmap(kPictureWidth, kPictureHeight, DibBlock(), chart);
@@ -255,18 +218,14 @@ TEST(OverviewPicture, LargeChartIsSampledEvery39thPixelAndKeptInItsFile)
 TEST(OverviewPicture, ClickAtTheMiddleCentresTheChartAndStopsTheAutomaticOptions)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString path = ChartPath(QStringLiteral("14771_1"));
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("14771_1"));
     ASSERT_FALSE(path.isEmpty());
-    OverviewFolderFixture folder;
+    testsupport::OverviewFolder folder;
     MapChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    GeoCanvas view(services);
-    view.SetClientRect(0, 0, 800, 600);
-    ASSERT_TRUE(view.OpenChart(path, false));
-    view.UpdateScrollLimits(view.ClientRect());
+    testsupport::ChartViewServices fixture(factory);
+    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
+    ASSERT_TRUE(centred);
+    GeoCanvas& view = *centred;
     view.SetScrollOrigin(0, 0);
     Settings.RelativeMove = true;
     Settings.AutoChart = true;
@@ -287,22 +246,17 @@ TEST(OverviewPicture, ClickAtTheMiddleCentresTheChartAndStopsTheAutomaticOptions
 TEST(OverviewPicture, FrameAndClickAgreeAtEveryResampling)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString path = ChartPath(QStringLiteral("14771_1"));
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("14771_1"));
     ASSERT_FALSE(path.isEmpty());
-    OverviewFolderFixture folder;
+    testsupport::OverviewFolder folder;
     MapChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
+    testsupport::ChartViewServices fixture(factory);
     const double W = 9513, H = 7841;
     const int pw = 243, ph = 201;
     for (double zoom : {1.0, 2.0, 0.5, 4.0}) {
-        GeoCanvas view(services);
-        view.SetClientRect(0, 0, 800, 600);
-        ASSERT_TRUE(view.OpenChart(path, false));
-        view.UpdateScrollLimits(view.ClientRect());
-        ASSERT_TRUE(view.CenterOnChart());
+        const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
+        ASSERT_TRUE(centred);
+        GeoCanvas& view = *centred;
         if (zoom != 1.0) {
             ASSERT_EQ(view.ZoomByResampling(zoom, 400, 300, DatumShift::Off), 0);
         }
@@ -327,7 +281,7 @@ TEST(OverviewPicture, FrameAndClickAgreeAtEveryResampling)
 
 TEST(OverviewPicture, NothingToShowWithoutAChartUnderTheCentre)
 {
-    OverviewFolderFixture folder;
+    testsupport::OverviewFolder folder;
     FakeScene scene;
     std::unique_ptr<GeoCanvas> view = scene.MakeView(400, 300);
     ViewChart* chart = nullptr;
@@ -344,7 +298,7 @@ TEST(OverviewPicture, NothingToShowWithoutAChartUnderTheCentre)
 
 TEST(OverviewPicture, QuiltedFrameIsLinearInLatitudeAndLongitude)
 {
-    OverviewFolderFixture folder;
+    testsupport::OverviewFolder folder;
     FakeScene scene;
     const ChartSpec spec = AreaChart(QStringLiteral("/charts/A.KAP"), 10, -10, -10, 10, 2000, 2000);
     scene.factory.Files[spec.Path] = spec;
@@ -382,7 +336,7 @@ TEST(OverviewPictureFiles, NamesByDayAndByNightFactor)
 
 TEST(OverviewPictureFiles, FolderComesFromTheWorkingFileOrIsTheProgramFolder)
 {
-    OverviewFolderFixture folder;
+    testsupport::OverviewFolder folder;
     EXPECT_EQ(OverviewFolder(), folder.omni);
     WritePrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Omni"), folder.omni + QLatin1Char('/'),
                               folder.dir.path() + QStringLiteral("/redov.ini"));
@@ -430,7 +384,7 @@ public:
 
 TEST(OverviewPictureFiles, VectorCellPictureIsKeptOnlyOnceDrawn)
 {
-    OverviewFolderFixture folder;
+    testsupport::OverviewFolder folder;
     ChartSpec spec = AreaChart(QStringLiteral("/cells/US5CELL.000"), 10, -20, -10, 20, 4000, 2000);
     spec.Kind = KindVectorCell;
     spec.ChartId = QStringLiteral("US5CELL");
