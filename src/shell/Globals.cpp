@@ -26,6 +26,7 @@ BufferedFile SimulationFile(256);
 
 bool RestrictedMode = false;
 bool TouchScreenMode = false;
+TOmniForm* OmniForm = nullptr;
 bool CursorInUtm = false;
 bool XYDisplayOn = false;
 

@@ -87,3 +87,8 @@ extern bool TouchScreenMode;
 // The chart windows read the pointer's position in UTM, or as X/Y from XYReferencePoint.
 extern bool CursorInUtm;
 extern bool XYDisplayOn;
+
+// The overview window, made once by the main window's tool windows; null
+// before that and after it is gone.
+class TOmniForm;
+extern TOmniForm* OmniForm;

@@ -459,6 +459,21 @@ public:
     void ClearQuiltSlots();
     bool AddQuiltSlot(const QString& name, std::shared_ptr<ViewChart> chart, const GeoBounds& bounds);
 
+    // ---- the overview window's operations (GeocanvasOverview.cpp)
+    // The picture of the raster chart under the window centre, at most
+    // maxWidth x maxHeight: the cached one when given, else its file, else
+    // made from the chart and kept in the file. chart: the chart under the
+    // centre (null when none). Null without a position or a raster chart there.
+    DibBlock OverviewBitmap(int maxWidth, int maxHeight, const DibBlock& cached, ViewChart*& chart);
+    // The rectangle the window shows on a pictureWidth x pictureHeight picture
+    // of the chart, and the view's rotation; false when it cannot be had.
+    bool OverviewFrame(const ViewChart& chart, int pictureWidth, int pictureHeight, int& left, int& top,
+                       int& right, int& bottom, double& rotation) const;
+    // Centres the view on a fraction (0..1) of the chart's picture, the same
+    // fraction OverviewFrame maps; relative motion, automatic chart and best
+    // chart go off. Nothing without a current chart.
+    void ScrollToFraction(double fx, double fy);
+
     // ---- painting and the render cache
     // Draws the view into target: the chart layer (cached), the objects and
     // the scale bar; only the update rectangle is copied.

@@ -45,6 +45,7 @@ public:
     bool GetWindowForArea(const GeoBounds& area, int left, int top, int right, int bottom, int& x0,
                           int& y0, int& width, int& height, int& decimation) const override;
     DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    DibBlock GetThumbnail(int maxWidth, int maxHeight) override { return Map_->GetThumbnail(maxWidth, maxHeight); }
     bool SetImageSize(double width, double height) override;
 
 private:

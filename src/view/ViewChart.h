@@ -71,6 +71,9 @@ public:
                                   int& x0, int& y0, int& width, int& height, int& decimation) const = 0;
     // The 8-bit image of a pixel window at a decimation; null on failure.
     virtual DibBlock GetImage(int x0, int y0, int width, int height, int decimation) = 0;
+    // The whole image decimated to fit the size; null for a chart without one
+    // (grids, vector cells).
+    virtual DibBlock GetThumbnail(int /*maxWidth*/, int /*maxHeight*/) { return {}; }
 
     // Grids only: a new pixel size over the same outline.
     virtual bool SetImageSize(double width, double height) = 0;

@@ -29,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellFiles.h"
+#include "charts/ui/TOmniForm.h"
+#include "platform/StringTable.h"
+#include <QFileInfo>
 
 using shelltest::Write;
 
@@ -287,4 +290,35 @@ TEST_F(TMainFormTest, OpenChartCommandOpensTheChosenChart)
     ASSERT_EQ(form.ChartWindows().size(), 1);
     EXPECT_EQ(form.ActiveCanvas()->CurrentChart()->GetChartId(), QStringLiteral("11361_3"));
     ChartAtlas.Clear();
+}
+
+TEST_F(TMainFormTest, OverviewIsMadeOnceAndFollowsTheActiveChartWindow)
+{
+    WorkingFile("");
+    // the main window names the program's "Omni" folder for the overview pictures
+    ASSERT_TRUE(QDir().mkpath(folder + "Omni"));
+    {
+        TMainForm form;
+        form.resize(800, 600);
+        form.show();
+        form.CreateToolWindows();
+        TOmniForm* overview = OmniForm;
+        ASSERT_NE(overview, nullptr);
+        EXPECT_EQ(overview->parentWidget(), &form);
+        EXPECT_EQ(overview->windowTitle(), LoadStr(5261));
+        form.CreateToolWindows();
+        EXPECT_EQ(OmniForm, overview);
+
+        form.OpenChartWindow(chart);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(overview->Canvas(), form.ActiveCanvas());
+        form.RefreshChartWindows();
+        EXPECT_FALSE(overview->Drawing().CachedPicture().isNull());
+        EXPECT_TRUE(QFileInfo::exists(folder + "Omni/11361_3.bmp"));
+        // the night colours need a picture of their own
+        form.SetNightVision(true);
+        EXPECT_FALSE(QDir(folder + "Omni").entryList({"11361_3_night*.bmp"}, QDir::Files).isEmpty());
+        form.SetNightVision(false);
+    }
+    EXPECT_EQ(OmniForm, nullptr);
 }

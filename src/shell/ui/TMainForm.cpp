@@ -1,5 +1,6 @@
 #include "shell/ui/TMainForm.h"
 
+#include "charts/ui/TOmniForm.h"
 #include "config/CanvasChartView.h"
 #include "config/ExtItfLinks.h"
 #include "config/NmeaInputPorts.h"
@@ -92,6 +93,14 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(ClientArea);
+    // an activated chart window hands the overview its view, with a new picture
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        auto* child = sub ? dynamic_cast<TMDIChild*>(sub->widget()) : nullptr;
+        if (OmniForm && child) {
+            OmniForm->SetCanvas(child->Canvas());
+            OmniForm->Refresh(true);
+        }
+    });
 
     SpeedPanel = addToolBar(QStringLiteral("SpeedPanel"));
     SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
@@ -267,6 +276,15 @@ void TMainForm::CreateToolWindows()
 {
     if (!alarmBanner_ && hooks_.MakeAlarmBanner)
         alarmBanner_ = hooks_.MakeAlarmBanner(this);
+    if (!OmniForm) {
+        OmniForm = new TOmniForm(this, WorkingFile());
+        OmniForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
+        OmniForm->move(mapToGlobal(QPoint(0, TouchScreenMode ? 42 : SpeedPanel->geometry().bottom() + 1)));
+        for (TMDIChild* child : ChartWindows())
+            child->SetOverview(OmniForm);
+        OmniForm->SetCanvas(ActiveCanvas());
+        OmniForm->show();
+    }
 }
 
 void TMainForm::EnsureOptionsDialog()
@@ -320,6 +338,7 @@ TMDIChild* TMainForm::AddChartWindow(TMDIChild* child)
         if (const ViewChart* chart = view->CurrentChart())
             sub->setWindowTitle(chart->GetTitle().isEmpty() ? chart->GetChartId() : chart->GetTitle());
     }
+    child->SetOverview(OmniForm);
     sub->showMaximized();
     ClientArea->setActiveSubWindow(sub);
     return child;
@@ -408,6 +427,8 @@ void TMainForm::SetNightVision(bool on)
 {
     Settings.NightMode = on;
     RefreshChartWindows();
+    if (OmniForm)
+        OmniForm->Refresh(true);
 }
 
 // ---- close
@@ -498,6 +519,10 @@ void TMainForm::FreeToolWindows()
     preferDlg_.reset();
     delete alarmBanner_;
     alarmBanner_ = nullptr;
+    // the chart windows outlive it: they stop reaching it first
+    for (TMDIChild* child : ChartWindows())
+        child->SetOverview(nullptr);
+    delete OmniForm;
 }
 
 void TMainForm::ClosePorts()

@@ -279,10 +279,15 @@ void TMDIChild::PaintWindow(const QRect& update)
         dc.Flush();
     }
     ChartInfo info;
-    if (View->ChartInfoAt(width / 2, height / 2, info, DatumShift::Off) && info.ChartId != LastChartId)
+    const bool chartChanged =
+        View->ChartInfoAt(width / 2, height / 2, info, DatumShift::Off) && info.ChartId != LastChartId;
+    if (chartChanged)
         LastChartId = info.ChartId;
     window.drawImage(0, 0, ChartBackBuffer);
     PaintDrawing(window);
+    // a new chart under the centre needs a new overview picture
+    if (Popup.Overview)
+        Popup.Overview->Refresh(chartChanged);
 }
 
 // The drawing in progress and the zoom window, over the chart and never in

@@ -164,6 +164,8 @@ public:
         if (!Popup.Modes)
             Popup.Modes = this;
     }
+    // The overview window this window's view is shown in (null: none).
+    void SetOverview(ChartWindow::OverviewPort* overview) { Popup.Overview = overview; }
     void PopupMenu1Popup();
     // The scale box at the point (click action and popup "Escala").
     void ScaleAtClick(int x, int y) override;
