@@ -113,6 +113,20 @@ struct ViewChartState {
     bool Quilt = false, AutoChart = false, RelativeMotion = false, BestChart = false;
 };
 
+// A view's state put aside while the view renders something else (an
+// exported image) and put back exactly afterwards.
+struct HeldView {
+    std::unique_ptr<ViewChart> Grid;  // set while another chart is shown alone
+    std::unique_ptr<ViewChart> Chart;
+    double GridWidth = 0, GridHeight = 0;
+    double Resampling = 1, Rotation = 0;
+    double OriginX = 0, OriginY = 0;
+    ViewRect Client;
+    bool Quilting = false, QuiltSetting = false;
+    std::array<QuiltSlot, 50> Slots;
+    std::vector<QString> ShownIds;
+};
+
 class GeoCanvas {
 public:
     static constexpr int QuiltSlotCount = 50;
@@ -473,6 +487,13 @@ public:
     // fraction OverviewFrame maps; relative motion, automatic chart and best
     // chart go off. Nothing without a current chart.
     void ScrollToFraction(double fx, double fy);
+
+    // ---- exports (GeocanvasExport.cpp)
+    HeldView HoldView() const;
+    // Shows the chart alone at its own resolution, the grid and chart of the
+    // view moving into held; false (view unchanged) when it cannot be opened.
+    bool ShowChartAlone(const QString& path, HeldView& held);
+    void RestoreView(HeldView& held);
 
     // ---- painting and the render cache
     // Draws the view into target: the chart layer (cached), the objects and

@@ -16,15 +16,17 @@
 #include "view/ui/ChildWin.h"
 #include "charts/ui/TOpenChartDlg.h"
 #include "view/Geocanvas.h"
+#include "view/ui/TScreenPrintParmDlg.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -321,4 +323,37 @@ TEST_F(TMainFormTest, OverviewIsMadeOnceAndFollowsTheActiveChartWindow)
         form.SetNightVision(false);
     }
     EXPECT_EQ(OmniForm, nullptr);
+}
+
+// "Imprime" of the menu and of a chart window's popup open the print and
+// export dialog over the active view, print ticked, for the window centre.
+TEST_F(TMainFormTest, ImprimeOfTheMenuAndOfThePopupOpenThePrintDialog)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    DeferredStart(form);
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    TMDIChild* child = form.ChartWindows().first();
+    ASSERT_NE(form.SpeedButton4, nullptr);
+    child->PopupX = 100;
+    child->PopupY = 80;
+    child->PopupMenu1Popup();
+    ASSERT_NE(child->ImprimeTela1, nullptr);
+    const ViewRect client = form.ActiveCanvas()->ClientRect();
+    for (QAction* command : {form.SpeedButton4, child->ImprimeTela1}) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = dynamic_cast<TScreenPrintParmDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            seen = true;
+            EXPECT_TRUE(dlg->CheckBox1->isChecked());
+            EXPECT_EQ(dlg->Point().X, (client.Left + client.Right) / 2);
+            EXPECT_EQ(dlg->Point().Y, (client.Top + client.Bottom) / 2);
+            dlg->Button2->click();
+        });
+        command->trigger();
+        EXPECT_TRUE(seen);
+    }
 }

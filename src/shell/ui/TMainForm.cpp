@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "shell/PortOpening.h"
 #include "shell/StartupFiles.h"
+#include "shell/ui/MainWindowPrint.h"
 #include "traffic/VesselSettings.h"
 #include "vector/S57kernel.h"
 #include "view/ChartWorkAreas.h"
@@ -118,6 +119,10 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
     Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
     connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
+    SpeedButton4 = menuBar()->addAction(QStringLiteral("Imprime"));
+    connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
+    popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
+                                                         [this] { SpeedButton4Click(); });
     QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));
     connect(windows, &QMenu::aboutToShow, this, [this, windows] {
         windows->clear();
@@ -354,6 +359,7 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path)
     services.Tiles = tiles_.get();
     services.ChartDialogs = chartDialogs_.get();
     auto* child = new TMDIChild(nullptr, services, path);
+    child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, nullptr, nullptr});
     // the view is made at the window's first size: what it centred on (the
     // chart, or the work area's centre) is centred again at the size shown
     GeoCanvas* view = child->Canvas();
@@ -381,6 +387,11 @@ QList<TMDIChild*> TMainForm::ChartWindows() const
         if (auto* child = dynamic_cast<TMDIChild*>(sub->widget()))
             windows << child;
     return windows;
+}
+
+void TMainForm::SpeedButton4Click()
+{
+    ShowPrintDialog(this, ActiveCanvas());
 }
 
 GeoCanvas* TMainForm::ActiveCanvas()

@@ -15,6 +15,9 @@
 #include "shell/MainWindowClose.h"
 
 class ChartWorkAreas;
+namespace ChartWindow {
+class PopupShellPort;
+}
 class ViewChartDialogs;
 class ExtItfLinks;
 class MapChartFactory;
@@ -126,6 +129,8 @@ public:
     QToolButton* SpeedButton23 = nullptr;  // GPS state
     QAction* AbrirCarta1 = nullptr;        // "Abrir Carta"
     QAction* Opcoes1 = nullptr;            // "Opções"
+    QAction* SpeedButton4 = nullptr;       // "Imprime"
+    void SpeedButton4Click();
     QTimer* Timer2 = nullptr;
 
 protected:
@@ -181,6 +186,7 @@ private:
     // what editing at a bare point of a chart window opens
     std::unique_ptr<ViewChartDialogs> propertiesDialogs_;
     std::unique_ptr<ViewChartDialogs> chartDialogs_;
+    std::unique_ptr<ChartWindow::PopupShellPort> popupShell_;
     std::array<InstrumentGeometry, kInstrumentWindows> instruments_ {};
     QWidget* alarmBanner_ = nullptr;
     int gpsState_ = 0;
