@@ -6,6 +6,7 @@
 #include "config/OptionsModel.h"
 #include "config/S57ObjectClasses.h"
 #include "config/SettingsFiles.h"
+#include "charts/ui/TOziMap2KapForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/Nmea.h"
 #include "platform/AppDir.h"
@@ -104,6 +105,12 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
 
     Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
     connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
+    OziImport1 = menuBar()->addAction(LoadStr(522));
+    connect(OziImport1, &QAction::triggered, this, [this] {
+        if (!OziMap2KapForm)
+            OziMap2KapForm = new TOziMap2KapForm(ChartAtlas, this);
+        OziMap2KapForm->exec();
+    });
     QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));
     connect(windows, &QMenu::aboutToShow, this, [this, windows] {
         windows->clear();

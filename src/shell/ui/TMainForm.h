@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 class TileCache;
 class TMDIChild;
+class TOziMap2KapForm;
 class TPreferDlg;
 class VesselSettings;
 
@@ -120,6 +121,8 @@ public:
     QToolBar* SpeedPanel = nullptr;
     QToolButton* SpeedButton23 = nullptr;  // GPS state
     QAction* Opcoes1 = nullptr;            // "Opções"
+    QAction* OziImport1 = nullptr;         // the OZI conversion window
+    TOziMap2KapForm* OziMap2KapForm = nullptr;
     QTimer* Timer2 = nullptr;
 
 protected:
