@@ -11,6 +11,8 @@
 #include "vector/Dencmap.h"
 #include "vector/S57kernel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cfloat>
 
 #include <sys/stat.h>
@@ -102,6 +104,26 @@ bool Atlas::GetChartFileName(int index, QString& path) const
         return false;
     path = QString::fromUtf8(chart->GetFilePath());
     return true;
+}
+
+int Atlas::DropChartFile(const QString& path)
+{
+    if (building_)
+        return 0;
+    const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    int dropped = 0;
+    for (int i = charts_.Count() - 1; i >= 0; --i) {
+        const Map* chart = charts_.Get(i);
+        if (!chart)
+            continue;
+        const QString file = QString::fromUtf8(chart->GetFilePath());
+        if (QDir::cleanPath(QFileInfo(file).absoluteFilePath()) != wanted)
+            continue;
+        opened_.erase(chart->GetFilePath());
+        charts_.Delete(i, true);
+        ++dropped;
+    }
+    return dropped;
 }
 
 int Atlas::FindChart(const char* chartId) const

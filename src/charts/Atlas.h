@@ -43,6 +43,9 @@ public:
     int ChartCount() const { return charts_.Count(); }
     Map* GetChart(int index) const { return charts_.Get(index); }
     bool GetChartFileName(int index, QString& path) const;
+    // Drops the entries of a chart file (a file written again is catalogued
+    // anew by the next build, not kept as first seen); the number dropped.
+    int DropChartFile(const QString& path);
     // Index of the first chart whose id equals the text, case ignored; -1.
     int FindChart(const char* chartId) const;
     // Index of the most detailed chart (smallest positive scale denominator)

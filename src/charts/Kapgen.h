@@ -5,10 +5,12 @@
 // written in a fixed order, then the run-length coded rows and their index.
 // The chart is written to a temporary file beside the output and renamed over
 // it only when complete, so a failed write leaves no partial chart behind.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/FixedText.h"
 
@@ -21,6 +23,11 @@ public:
         EventRow = 20002,      // data: const std::int32_t* (the row just written, from 0)
         EventFailed = 20003,   // data: const KapGen::Failure*
         EventDone = 20004,     // data: const char* (the last tag)
+        // Steps of an OZI conversion (no data).
+        EventReadingJpeg = 20005,
+        EventConvertingJpeg = 20006,
+        EventSavingBitmap = 20007,
+        EventReducingColours = 20008,
     };
     // Error codes (ErrorName gives their names).
     enum : int {
@@ -45,6 +52,22 @@ public:
         ErrLineTooLong = 29,
         ErrUnknownColour = 30,
         ErrCantCreatePtrFile = 31,
+        // The OZI conversion's.
+        ErrOziNoId = 32,
+        ErrOziNoTitle = 33,
+        ErrOziJpegNotFound = 34,
+        ErrOziCannotCreateBmp = 35,
+        ErrOziCannotReadJpeg = 36,
+        ErrOziCannotOpenMap = 37,
+        ErrOziPointParse = 38,
+        ErrOziFewPoints = 39,
+        ErrOziCornerParse = 40,
+        ErrOziInvalidCorners = 41,
+        ErrOziNoHeader = 42,
+        ErrOziUnknownDatum = 43,
+        ErrOziUnknownProjection = 44,
+        ErrOziDegeneratePoints = 45,
+        ErrOziBadScale = 46,
     };
     struct Failure {
         std::int32_t code;
@@ -76,6 +99,37 @@ public:
     // and whatever stood at the path untouched, and no file stays open.
     int WriteKap(const char* outputPath);
     static const char* ErrorName(int code);
+
+    // ---- OZI calibrations (KapgenOzi.cpp)
+    // What a .MAP file says about its image.
+    struct OziCalibration {
+        QString DatumName;      // as the file writes it
+        QString ProjectionName; // likewise
+        std::vector<RefPoint> Points; // the first MaxPoints set points
+        double MinLatitude = 90, MaxLatitude = -90;
+        double MinLongitude = 180, MaxLongitude = -180;
+    };
+    enum class PointLine { Unset, Set, Bad };
+    // A "PointNN,xy" line: pixel x, y, latitude degrees, minutes, hemisphere,
+    // longitude likewise. Unset when those and the grid values are all blank;
+    // Bad when some are blank (a grid-only point among them), not numbers, or
+    // out of range.
+    static PointLine ParseMapPoint(const QByteArray& line, RefPoint& point);
+    // A "MMPLL, n, longitude, latitude" line; false when a field is missing or
+    // not a number.
+    static bool ParseMapCorner(const QByteArray& line, double& latitude, double& longitude);
+    // The whole text of a .MAP file (lines end in LF or CR LF): 0, or the
+    // error code of the first fault (38 to 45).
+    static int ParseOziMap(const QByteArray& text, OziCalibration& calibration);
+    // The JPEG image of a .MAP file: the file of its folder named like it with
+    // ".jpg", in any letter case; empty when there is none.
+    static QString OziImagePath(const QString& mapPath);
+    // Converts the calibrated JPEG image of a .MAP file into a KAP chart at
+    // kapPath; its bitmap goes through a temporary folder. True when the chart
+    // was written; every failure is reported through EventFailed.
+    bool ConvertOziMap(const QString& mapPath, const QString& kapPath, const QString& chartId,
+                       const QString& comment1, const QString& comment2, const QString& title,
+                       int scale, bool reduceColours);
 
     // The steps of WriteKap, for a caller that writes a chart piece by piece.
     // The output is a temporary file beside the path; false when it cannot be

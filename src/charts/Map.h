@@ -32,6 +32,10 @@ enum : int {
     ProjectionUnknown = -1,
     ProjectionMercator = 1,
     ProjectionLambert = 2,
+    // A plane projection the chart's fitted transforms stand for across its
+    // small extent (transverse Mercator, UTM, plate carree): such a chart is
+    // never quilted as a north-up Mercator one, but opens alone.
+    ProjectionFitted = 3,
     DepthFeet = 0,
     DepthMetres = 1,
     DepthFathoms = 2,
@@ -41,7 +45,8 @@ enum : int {
 // Name parsers of the header texts (case ignored).
 int DatumCodeFromName(const char* name);
 // "MERCATOR" is 1; a text containing "LAMBERT" is 2 (a conic chart, not a
-// Mercator one); anything else -1.
+// Mercator one); "TRANSVERSE MERCATOR", "UTM" and "EQUIRECTANGULAR" 3;
+// anything else -1.
 int ProjectionCodeFromName(const char* name);
 int DepthUnitCodeFromName(const char* name);
 int SoundingDatumDiffersFromMllw(const char* name);

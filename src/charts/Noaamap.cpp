@@ -313,7 +313,8 @@ void NoaaMap::VerifyRunLayout()
 
 bool NoaaMap::GeoToPixelUnrounded(double latitude, double longitude, double& x, double& y) const
 {
-    if (!PolynomialFlag && Projection != ProjectionMercator && Projection != ProjectionLambert)
+    if (!PolynomialFlag && Projection != ProjectionMercator && Projection != ProjectionLambert
+        && Projection != ProjectionFitted)
         return false;
     if (LongitudeOffset != 0) {
         longitude += LongitudeOffset;
@@ -344,7 +345,8 @@ bool NoaaMap::PixelToGeo(double x, double y, double& latitude, double& longitude
         latitude = Polynomial(PWY, 12, x, y);
         longitude = Polynomial(PWX, 10, x, y);
     } else {
-        if (Projection != ProjectionMercator && Projection != ProjectionLambert)
+        if (Projection != ProjectionMercator && Projection != ProjectionLambert
+            && Projection != ProjectionFitted)
             return false;
         FittedPixelToPosition(PixelToPositionFit, x, y, latitude, longitude);
     }

@@ -7,6 +7,7 @@
 #include "config/OptionsModel.h"
 #include "config/S57ObjectClasses.h"
 #include "config/SettingsFiles.h"
+#include "charts/ui/TOziMap2KapForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/Nmea.h"
 #include "platform/AppDir.h"
@@ -123,6 +124,12 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
+    OziImport1 = menuBar()->addAction(LoadStr(522));
+    connect(OziImport1, &QAction::triggered, this, [this] {
+        if (!OziMap2KapForm)
+            OziMap2KapForm = new TOziMap2KapForm(ChartAtlas, this);
+        OziMap2KapForm->exec();
+    });
     QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));
     connect(windows, &QMenu::aboutToShow, this, [this, windows] {
         windows->clear();

@@ -30,6 +30,7 @@ class QToolBar;
 class QToolButton;
 class TileCache;
 class TMDIChild;
+class TOziMap2KapForm;
 class TPreferDlg;
 class VesselSettings;
 
@@ -131,6 +132,8 @@ public:
     QAction* Opcoes1 = nullptr;            // "Opções"
     QAction* SpeedButton4 = nullptr;       // "Imprime"
     void SpeedButton4Click();
+    QAction* OziImport1 = nullptr;         // the OZI conversion window
+    TOziMap2KapForm* OziMap2KapForm = nullptr;
     QTimer* Timer2 = nullptr;
 
 protected:

@@ -1,0 +1,102 @@
+#include "charts/OziConversionRules.h"
+
+#include "charts/Atlas.h"
+#include "charts/Kapgen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdint>
+
+bool ParseScaleDenominator(const QString& text, int& scale)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 10)
+        return false;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    if (value < 1 || value > 0x7FFFFFFF)
+        return false;
+    scale = static_cast<int>(value);
+    return true;
+}
+
+QString OziMapsFolder(const QString& programFolder)
+{
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral("Data/OziMaps")));
+}
+
+QString OziKapPath(const QString& folder, const QString& chartId)
+{
+    return QDir(folder).filePath(chartId + QStringLiteral("_1.kap"));
+}
+
+bool IsChartIdFileName(const QString& chartId)
+{
+    return !chartId.isEmpty() && chartId != QStringLiteral(".") && chartId != QStringLiteral("..")
+        && !chartId.contains(QLatin1Char('/')) && !chartId.contains(QLatin1Char('\\'))
+        && !chartId.contains(QChar(0));
+}
+
+bool SameDirectory(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+bool AddCatalogueDirectory(Atlas& atlas, const QString& folder)
+{
+    for (int i = 0; i < atlas.DirectoryCount(); ++i) {
+        QString path;
+        if (atlas.GetDirectory(i, path) && SameDirectory(path, folder))
+            return false;
+    }
+    return atlas.AddDirectory(folder);
+}
+
+void CatalogueConvertedChart(Atlas& atlas, const QString& kapPath)
+{
+    atlas.DropChartFile(kapPath);
+    atlas.Build(true);
+}
+
+bool OziStatusText(int eventId, const void* data, QString& text)
+{
+    switch (eventId) {
+    case KapGen::EventTag:
+        text = data ? QString::fromUtf8(static_cast<const char*>(data)) : QString();
+        return true;
+    case KapGen::EventRowCount:
+    case KapGen::EventFailed:
+    case KapGen::EventDone:
+        text.clear();
+        return true;
+    case KapGen::EventRow:
+        text = data ? QString::number(*static_cast<const std::int32_t*>(data)) : QString();
+        return true;
+    case KapGen::EventReadingJpeg:
+        text = QStringLiteral("Lendo JPG...");
+        return true;
+    case KapGen::EventConvertingJpeg:
+        text = QStringLiteral("Convertendo JPG para BMP...");
+        return true;
+    case KapGen::EventSavingBitmap:
+        text = QStringLiteral("Salvando bitmap...");
+        return true;
+    case KapGen::EventReducingColours:
+        text = QStringLiteral("Reduzindo cores...");
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString OziErrorMessage(int code, const char* name)
+{
+    return QStringLiteral("Error #%1 - %2").arg(code).arg(QString::fromUtf8(name ? name : ""));
+}

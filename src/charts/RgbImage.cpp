@@ -1,0 +1,124 @@
+#include "charts/RgbImage.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void NoMessage(j_common_ptr) {}
+
+// Kept apart from the setjmp so that nothing it changes lives in registers
+// across the jump: every state is in info, error and image.
+bool Decode(jpeg_decompress_struct& info, ErrorManager& error, std::FILE* file, RgbImage& image)
+{
+    if (setjmp(error.jump))
+        return false;
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0
+        || info.output_width > 0x7FFFFFFFu / 3 || info.output_height > 0x7FFFFFFFu)
+        return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * 3;
+    try {
+        image.Pixels.resize(rowBytes * info.output_height);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    image.Width = static_cast<int>(info.output_width);
+    image.Height = static_cast<int>(info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.Pixels.data() + rowBytes * info.output_scanline;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            return false;
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+void PutLe32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+bool ReadJpegFile(const QString& path, RgbImage& image)
+{
+    image = RgbImage();
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    ErrorManager error;
+    info.err = jpeg_std_error(&error.pub);
+    error.pub.error_exit = ErrorExit;
+    error.pub.output_message = NoMessage;
+    const bool ok = Decode(info, error, file, image);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    if (!ok)
+        image = RgbImage();
+    return ok;
+}
+
+bool WriteBmp24File(const QString& path, const RgbImage& image)
+{
+    if (image.Width <= 0 || image.Height <= 0
+        || image.Pixels.size() != image.PixelCount() * 3)
+        return false;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(image.Width) * 3 + 3) & ~3ull;
+    const std::uint64_t dataBytes = rowBytes * static_cast<std::uint64_t>(image.Height);
+    if (dataBytes + 54 > 0xFFFFFFFFull)
+        return false;
+    std::uint8_t header[54] = {'B', 'M'};
+    PutLe32(header + 2, static_cast<std::uint32_t>(dataBytes + 54));
+    PutLe32(header + 10, 54);
+    PutLe32(header + 14, 40);
+    PutLe32(header + 18, static_cast<std::uint32_t>(image.Width));
+    PutLe32(header + 22, static_cast<std::uint32_t>(image.Height));
+    header[26] = 1;  // planes
+    header[28] = 24; // bits per pixel
+    PutLe32(header + 34, static_cast<std::uint32_t>(dataBytes));
+    PutLe32(header + 38, 2835); // 72 dpi
+    PutLe32(header + 42, 2835);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(reinterpret_cast<const char*>(header), sizeof header) != sizeof header)
+        return false;
+    std::vector<std::uint8_t> row(rowBytes, 0);
+    const std::size_t width = static_cast<std::size_t>(image.Width);
+    for (int y = image.Height - 1; y >= 0; --y) {
+        const std::uint8_t* src = image.Pixels.data() + static_cast<std::size_t>(y) * width * 3;
+        for (std::size_t x = 0; x < width; ++x) {
+            row[3 * x] = src[3 * x + 2];
+            row[3 * x + 1] = src[3 * x + 1];
+            row[3 * x + 2] = src[3 * x];
+        }
+        if (file.write(reinterpret_cast<const char*>(row.data()), static_cast<qint64>(rowBytes))
+            != static_cast<qint64>(rowBytes))
+            return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,497 @@
+// OZI-calibrated images of the outside data converted into KAP charts: the
+// charts' records, their calibration through the loaded chart, what GDAL
+// reads of them, and the refused calibrations.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <map>
+
+#include "TestSupport.h"
+#include "charts/Kapgen.h"
+#include "charts/MedianCut.h"
+#include "charts/Noaamap.h"
+#include "charts/OziDatums.h"
+#include "charts/RgbImage.h"
+
+namespace {
+
+struct Outcome {
+    bool ok = false;
+    int code = 0;
+};
+
+bool Record(void* user, int event, void* data)
+{
+    if (event == KapGen::EventFailed)
+        static_cast<Outcome*>(user)->code = static_cast<KapGen::Failure*>(data)->code;
+    return true;
+}
+
+Outcome Convert(const QString& map, const QString& kap, int scale = 50000)
+{
+    KapGen gen;
+    Outcome out;
+    gen.SetCallback(Record, &out);
+    out.ok = gen.ConvertOziMap(map, kap, QStringLiteral("MAP0001"), QStringLiteral("comment"),
+                               QString(), QStringLiteral("Carta MAP convertida para KAP"), scale,
+                               true);
+    return out;
+}
+
+QString OziDir()
+{
+    return testsupport::DataDir(QStringLiteral("ozi"));
+}
+
+QString Tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+// The text records of a KAP file, up to the header's end.
+QStringList KapRecords(const QString& kap)
+{
+    QFile f(kap);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    bytes.truncate(bytes.indexOf('\x1a'));
+    QString text = QString::fromLatin1(bytes);
+    text.replace(QStringLiteral("\r\n    "), QStringLiteral(","));
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QStringList RecordsOf(const QStringList& records, const QString& tag)
+{
+    QStringList out;
+    for (const QString& r : records)
+        if (r.startsWith(tag + QLatin1Char('/')))
+            out << r.mid(tag.size() + 1);
+    return out;
+}
+
+struct Corner {
+    int x, y;
+    double lat, lon;
+};
+
+// MMPXY and MMPLL corners of a .MAP file, read here on their own.
+std::vector<Corner> Corners(const QString& map)
+{
+    QFile f(map);
+    f.open(QIODevice::ReadOnly);
+    std::map<int, Corner> byNumber;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QList<QByteArray> fl = raw.trimmed().split(',');
+        if (fl.size() >= 4 && fl[0] == "MMPXY") {
+            byNumber[fl[1].trimmed().toInt()].x = fl[2].trimmed().toInt();
+            byNumber[fl[1].trimmed().toInt()].y = fl[3].trimmed().toInt();
+        } else if (fl.size() >= 4 && fl[0] == "MMPLL") {
+            byNumber[fl[1].trimmed().toInt()].lon = fl[2].trimmed().toDouble();
+            byNumber[fl[1].trimmed().toInt()].lat = fl[3].trimmed().toDouble();
+        }
+    }
+    std::vector<Corner> out;
+    for (const auto& [n, c] : byNumber)
+        out.push_back(c);
+    return out;
+}
+
+const char* const ReferenceMaps[] = {
+    "01-latlon/latlon-nad27", "01-latlon/latlon-wgs84", "02-merc/merc-nad27",
+    "02-merc/merc-wgs84",     "03-tmerc/gk5-pul42",     "04-utm/utm11-nad27",
+    "04-utm/utm17-wgs84",     "04-utm/utm21-nad83",
+};
+
+// Each reference map converted once for the whole program.
+class OziConversion : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (OziDir().isEmpty())
+            return;
+        work_ = new QTemporaryDir;
+        for (const char* name : ReferenceMaps) {
+            const QString map = OziDir() + QLatin1Char('/') + QLatin1String(name) + ".map";
+            const QString kap = work_->filePath(QFileInfo(map).completeBaseName() + ".kap");
+            results_[name] = Convert(map, kap);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete work_;
+        work_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!work_)
+            GTEST_SKIP() << "no ozi data";
+    }
+    static QString Kap(const char* name)
+    {
+        return work_->filePath(QFileInfo(QLatin1String(name)).fileName() + ".kap");
+    }
+    static QString Map(const char* name)
+    {
+        return OziDir() + QLatin1Char('/') + QLatin1String(name) + ".map";
+    }
+    static inline QTemporaryDir* work_ = nullptr;
+    static inline std::map<std::string, Outcome> results_;
+};
+
+TEST_F(OziConversion, ReferenceMapsConvertOrAreRefused)
+{
+    const std::map<std::string, int> refused = {
+        {"01-latlon/latlon-wgs84", KapGen::ErrOziInvalidCorners},
+        // Pulkovo 1942 has no row of the datum table.
+        {"03-tmerc/gk5-pul42", KapGen::ErrOziUnknownDatum},
+    };
+    for (const char* name : ReferenceMaps) {
+        const Outcome o = results_.at(name);
+        const auto r = refused.find(name);
+        if (r == refused.end()) {
+            EXPECT_TRUE(o.ok) << name << " error " << o.code;
+            EXPECT_TRUE(QFileInfo::exists(Kap(name))) << name;
+        } else {
+            EXPECT_FALSE(o.ok) << name;
+            EXPECT_EQ(o.code, r->second) << name;
+            EXPECT_FALSE(QFileInfo::exists(Kap(name))) << name;
+        }
+    }
+    // Only the charts: the bitmaps went with their temporary folder, and
+    // nothing was written beside the calibrations.
+    EXPECT_TRUE(QDir(work_->path()).entryList({"*.bmp"}, QDir::Files).isEmpty());
+    for (const char* name : ReferenceMaps)
+        EXPECT_FALSE(QFileInfo::exists(QString(Map(name)).replace(".map", ".bmp")));
+}
+
+TEST_F(OziConversion, RecordsCarryPointsDatumAndProjection)
+{
+    struct Expect {
+        const char* name;
+        const char* datum;
+        const char* projection;
+    };
+    const Expect expects[] = {
+        {"01-latlon/latlon-nad27", "NAD27", "EQUIRECTANGULAR"},
+        {"02-merc/merc-nad27", "NAD27", "MERCATOR"},
+        {"02-merc/merc-wgs84", "WGS84", "MERCATOR"},
+        {"04-utm/utm11-nad27", "NAD27", "UTM"},
+        {"04-utm/utm17-wgs84", "WGS84", "UTM"},
+        {"04-utm/utm21-nad83", "NAD83", "UTM"},
+    };
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.name);
+        const QStringList records = KapRecords(Kap(e.name));
+        ASSERT_FALSE(records.isEmpty());
+        const QString knp = RecordsOf(records, "KNP").value(0);
+        EXPECT_TRUE(knp.contains(QStringLiteral("GD=%1,").arg(e.datum))) << knp.toStdString();
+        EXPECT_TRUE(knp.contains(QStringLiteral("PR=%1,").arg(e.projection))) << knp.toStdString();
+        EXPECT_TRUE(knp.contains(QStringLiteral("SC=50000,")));
+
+        // REF = the points of the calibration, in order.
+        QFile f(Map(e.name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        KapGen::OziCalibration cal;
+        ASSERT_EQ(KapGen::ParseOziMap(f.readAll(), cal), KapGen::Ok);
+        const QStringList refs = RecordsOf(records, "REF");
+        ASSERT_EQ(refs.size(), qsizetype(cal.Points.size()));
+        for (int i = 0; i < refs.size(); ++i) {
+            const QStringList v = refs[i].split(',');
+            ASSERT_EQ(v.size(), 5);
+            EXPECT_EQ(v[0].toInt(), i + 1);
+            EXPECT_EQ(v[1].toInt(), cal.Points[size_t(i)].X);
+            EXPECT_EQ(v[2].toInt(), cal.Points[size_t(i)].Y);
+            EXPECT_NEAR(v[3].toDouble(), cal.Points[size_t(i)].Latitude, 1e-6);
+            EXPECT_NEAR(v[4].toDouble(), cal.Points[size_t(i)].Longitude, 1e-6);
+        }
+
+        // The datum's shift to WGS-84 at the chart's middle.
+        const QStringList dtm = RecordsOf(records, "DTM").value(0).split(',');
+        ASSERT_EQ(dtm.size(), 2);
+        double dLat = 0, dLon = 0;
+        DatumShiftSeconds(FindOziDatum(cal.DatumName)->Code,
+                          (cal.MinLatitude + cal.MaxLatitude) / 2,
+                          (cal.MinLongitude + cal.MaxLongitude) / 2, dLat, dLon);
+        EXPECT_NEAR(dtm[0].toDouble(), dLat, 0.006);
+        EXPECT_NEAR(dtm[1].toDouble(), dLon, 0.006);
+        if (QByteArray(e.datum) == "NAD27") {
+            EXPECT_GT(std::hypot(dtm[0].toDouble(), dtm[1].toDouble()), 1.5); // tens of metres
+        }
+
+        // The corners of the calibrating program land within 1.3 px of their
+        // pixels through the loaded chart.
+        NoaaMap chart;
+        ASSERT_TRUE(chart.Load(Kap(e.name).toUtf8().constData()));
+        double shiftLat = 0, shiftLon = 0;
+        chart.GetDatumShift(shiftLat, shiftLon);
+        EXPECT_NEAR(std::fabs(shiftLat) * 3600, std::fabs(dtm[0].toDouble()), 1e-6);
+        for (const Corner& c : Corners(Map(e.name))) {
+            double x = 0, y = 0;
+            FittedPositionToPixel(chart.PositionToPixelFit, c.lat, c.lon, x, y);
+            EXPECT_LT(std::hypot(x - c.x, y - c.y), 1.3) << c.x << "," << c.y;
+        }
+    }
+}
+
+TEST_F(OziConversion, CrLfCopyConvertsAlike)
+{
+    QTemporaryDir dir;
+    const char* name = "04-utm/utm11-nad27";
+    QFile in(Map(name));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    ASSERT_FALSE(text.contains('\r'));
+    text.replace("\n", "\r\n");
+    QFile out(dir.filePath("copy.MAP"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    // "X.MAP" finds "X.JPG" whatever its letter case.
+    ASSERT_TRUE(QFile::copy(QString(Map(name)).replace(".map", ".jpg"), dir.filePath("COPY.JPG")));
+    const QString kap = dir.filePath("copy.kap");
+    const Outcome o = Convert(dir.filePath("copy.MAP"), kap);
+    ASSERT_TRUE(o.ok) << o.code;
+    QFile a(kap), b(Kap(name));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// GDAL's reader takes charts of up to 127 colours: the reference charts that
+// have so few, and the Gauss-Kruger image (whose Pulkovo datum has no row of
+// the datum table) calibrated on WGS-84 instead.
+void ExpectGdalReads(const QString& kap, const QString& jpeg)
+{
+    const QStringList records = KapRecords(kap);
+    ASSERT_LE(RecordsOf(records, "RGB").size(), 127);
+    QProcess info;
+    info.start(Tool("gdalinfo"), {"-json", kap});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QJsonObject json = QJsonDocument::fromJson(info.readAllStandardOutput()).object();
+    const QJsonObject gcpObject = json["gcps"].toObject();
+    const QJsonArray gcps = gcpObject["gcpList"].toArray();
+    const QStringList refs = RecordsOf(records, "REF");
+    ASSERT_EQ(gcps.size(), refs.size());
+    // GDAL gives the points of a projected chart in its plane: our positions
+    // are taken there by GDAL's own transformation to be compared.
+    QTemporaryDir work;
+    QByteArray positions;
+    for (const QString& r : refs) {
+        const QStringList v = r.split(',');
+        positions += (v[4] + " " + v[3] + "\n").toLatin1();
+    }
+    std::vector<std::pair<double, double>> expected;
+    const QString wkt = gcpObject["coordinateSystem"].toObject()["wkt"].toString();
+    const bool projected = wkt.startsWith(QStringLiteral("PROJCRS"))
+        || wkt.contains(QStringLiteral("SOURCECRS[\n        PROJCRS"));
+    if (projected) {
+        QFile wktFile(work.filePath("gcp.wkt"));
+        ASSERT_TRUE(wktFile.open(QIODevice::WriteOnly));
+        wktFile.write(wkt.toUtf8());
+        wktFile.close();
+        QProcess transform;
+        transform.start(Tool("gdaltransform"),
+                        {"-s_srs", "+proj=longlat +datum=WGS84 +no_defs", "-t_srs",
+                         work.filePath("gcp.wkt"), "-output_xy"});
+        transform.write(positions);
+        transform.closeWriteChannel();
+        ASSERT_TRUE(transform.waitForFinished(60000));
+        for (const QByteArray& line : transform.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> xy = line.simplified().split(' ');
+            if (xy.size() == 2)
+                expected.emplace_back(xy[0].toDouble(), xy[1].toDouble());
+        }
+    } else {
+        for (const QString& r : refs)
+            expected.emplace_back(r.split(',')[4].toDouble(), r.split(',')[3].toDouble());
+    }
+    ASSERT_EQ(expected.size(), size_t(refs.size()));
+    const double tolerance = projected ? 0.05 : 1e-6; // metres, or degrees
+    for (int i = 0; i < refs.size(); ++i) {
+        const QStringList v = refs[i].split(',');
+        const QJsonObject g = gcps[i].toObject();
+        EXPECT_NEAR(g["pixel"].toDouble(), v[1].toDouble(), 1e-9);
+        EXPECT_NEAR(g["line"].toDouble(), v[2].toDouble(), 1e-9);
+        EXPECT_NEAR(g["x"].toDouble(), expected[size_t(i)].first, tolerance);
+        EXPECT_NEAR(g["y"].toDouble(), expected[size_t(i)].second, tolerance);
+    }
+    // The pixels GDAL decodes are the reduced image's.
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath("out.ppm");
+    QProcess translate;
+    translate.start(Tool("gdal_translate"), {"-q", "-of", "PNM", "-expand", "rgb", kap, ppm});
+    ASSERT_TRUE(translate.waitForFinished(60000));
+    ASSERT_EQ(translate.exitCode(), 0) << translate.readAllStandardError().toStdString();
+    QFile f(ppm);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pnm = f.readAll();
+    RgbImage reduced;
+    ASSERT_TRUE(ReadJpegFile(jpeg, reduced));
+    ReduceColoursMedianCut(reduced, 256);
+    ASSERT_EQ(pnm.left(2), "P6");
+    const QByteArray pixels = pnm.right(qsizetype(reduced.Pixels.size()));
+    EXPECT_EQ(pixels, QByteArray(reinterpret_cast<const char*>(reduced.Pixels.data()),
+                                 qsizetype(reduced.Pixels.size())));
+}
+
+TEST_F(OziConversion, GdalReadsOurCalibrationAndPixels)
+{
+    if (Tool("gdalinfo").isEmpty() || Tool("gdal_translate").isEmpty())
+        GTEST_SKIP() << "no gdal tools";
+    for (const char* name : ReferenceMaps) {
+        if (!results_.at(name).ok || RecordsOf(KapRecords(Kap(name)), "RGB").size() > 127)
+            continue;
+        SCOPED_TRACE(name);
+        ExpectGdalReads(Kap(name), QString(Map(name)).replace(".map", ".jpg"));
+    }
+    QTemporaryDir dir;
+    QFile in(Map("03-tmerc/gk5-pul42"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    text.replace("Pulkovo 1942 (2),WGS 84", "WGS 84,WGS 84");
+    QFile out(dir.filePath("gk5.map"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    const QString jpeg = QString(Map("03-tmerc/gk5-pul42")).replace(".map", ".jpg");
+    ASSERT_TRUE(QFile::copy(jpeg, dir.filePath("gk5.jpg")));
+    ASSERT_TRUE(Convert(dir.filePath("gk5.map"), dir.filePath("gk5.kap")).ok);
+    SCOPED_TRACE("gk5 on WGS-84");
+    ExpectGdalReads(dir.filePath("gk5.kap"), jpeg);
+}
+
+double Psnr(const RgbImage& a, const RgbImage& b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.Pixels.size(); ++i) {
+        const double d = double(a.Pixels[i]) - b.Pixels[i];
+        sum += d * d;
+    }
+    return 10 * std::log10(255.0 * 255.0 / (sum / a.Pixels.size()));
+}
+
+TEST_F(OziConversion, ChartColoursStayCloseToThePhoto)
+{
+    const char* name = "04-utm/utm17-wgs84";
+    RgbImage photo;
+    ASSERT_TRUE(ReadJpegFile(QString(Map(name)).replace(".map", ".jpg"), photo));
+    EXPECT_EQ(photo.Width, 120);
+    EXPECT_EQ(photo.Height, 163);
+    // The chart's own pixels, decoded by its reader.
+    NoaaMap chart;
+    ASSERT_TRUE(chart.Load(Kap(name).toUtf8().constData()));
+    EXPECT_LE(RecordsOf(KapRecords(Kap(name)), "RGB").size(), 256);
+    RgbImage reduced = photo;
+    ReduceColoursMedianCut(reduced, 256);
+    EXPECT_GE(Psnr(photo, reduced), 35);
+}
+
+// Every file of bad/: as stored (their images are elsewhere or missing) and
+// with an image beside each.
+TEST(OziBadCalibrations, FailWithoutLeavingFiles)
+{
+    const QString bad = testsupport::DataDir(QStringLiteral("ozi/bad"));
+    if (bad.isEmpty())
+        GTEST_SKIP() << "no ozi data";
+    const QStringList names = QDir(bad).entryList({"*.map"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 19);
+    QTemporaryDir out;
+    for (const QString& name : names) {
+        const Outcome o = Convert(QDir(bad).filePath(name), out.filePath("bad.kap"));
+        EXPECT_FALSE(o.ok) << name.toStdString();
+        EXPECT_EQ(o.code, KapGen::ErrOziJpegNotFound) << name.toStdString();
+    }
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    const std::map<QString, int> beside = {
+        {"badgcps1", KapGen::ErrOziPointParse},
+        {"badgcps2", KapGen::ErrOziPointParse},
+        {"badgcps3", KapGen::ErrOziPointParse},
+        {"badgcps4", KapGen::ErrOziPointParse},
+        {"nogcps", KapGen::ErrOziFewPoints},
+        {"nolines", KapGen::ErrOziFewPoints},
+        {"noheader", KapGen::ErrOziNoHeader},
+        {"nodatum1", KapGen::ErrOziUnknownDatum},
+        {"nodatum2", KapGen::ErrOziUnknownDatum},
+        {"nodatumparameters", KapGen::ErrOziUnknownDatum},
+        {"unknowndatum", KapGen::ErrOziUnknownDatum},
+        {"noprojection", KapGen::ErrOziUnknownProjection},
+        {"noprojectionsetup", KapGen::ErrOziUnknownProjection},
+        {"noprojectionsetupparameters", KapGen::ErrOziUnknownProjection},
+        // Grid-only points.
+        {"noutmzone1", KapGen::ErrOziPointParse},
+        {"noutmzone2", KapGen::ErrOziPointParse},
+        {"noutmzone3", KapGen::ErrOziPointParse},
+    };
+    const QString jpeg = testsupport::DataDir(QStringLiteral("ozi/02-merc")) + "/merc-wgs84.jpg";
+    QTemporaryDir dir;
+    for (const auto& [stem, code] : beside) {
+        ASSERT_TRUE(QFile::copy(QDir(bad).filePath(stem + ".map"), dir.filePath(stem + ".map")));
+        ASSERT_TRUE(QFile::copy(jpeg, dir.filePath(stem + ".jpg")));
+        const Outcome o = Convert(dir.filePath(stem + ".map"), out.filePath("bad.kap"));
+        EXPECT_FALSE(o.ok) << stem.toStdString();
+        EXPECT_EQ(o.code, code) << stem.toStdString();
+    }
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.bmp", "*.kap"}, QDir::Files).isEmpty());
+}
+
+TEST(OziBadCalibrations, EmptyFieldUnsetLinesConvertAndBadArgumentsAreRefused)
+{
+    const QString merc = testsupport::DataDir(QStringLiteral("ozi/02-merc"));
+    if (merc.isEmpty())
+        GTEST_SKIP() << "no ozi data";
+    QFile in(merc + "/merc-wgs84.map");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    // Another writer's unset points: empty fields rather than blanks.
+    QString s = QString::fromLatin1(text);
+    s.replace(QRegularExpression(QStringLiteral("(Point\\d+,xy),[ ,]*in, deg,[ ,]*N,[ ,]*W, grid,[ ,]*N")),
+              QStringLiteral("\\1,,,in,deg,,,N,,,W,grid,,,,N"));
+    ASSERT_TRUE(s.contains(QStringLiteral("Point30,xy,,,in,deg,,,N,,,W,grid,,,,N")));
+    QTemporaryDir dir;
+    QFile out(dir.filePath("m.map"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(s.toLatin1());
+    out.close();
+    ASSERT_TRUE(QFile::copy(merc + "/merc-wgs84.jpg", dir.filePath("m.jpg")));
+    EXPECT_TRUE(Convert(dir.filePath("m.map"), dir.filePath("m.kap")).ok);
+    EXPECT_EQ(RecordsOf(KapRecords(dir.filePath("m.kap")), "REF").size(), 9);
+
+    struct Case {
+        const char* id;
+        const char* title;
+        int scale;
+        int code;
+    };
+    const Case cases[] = {
+        {"", "t", 1000, KapGen::ErrOziNoId},
+        {"A", " ", 1000, KapGen::ErrOziNoTitle},
+        {"A", "t", 0, KapGen::ErrOziBadScale},
+        {"A", "t", -5, KapGen::ErrOziBadScale},
+    };
+    for (const Case& c : cases) {
+        KapGen gen;
+        Outcome o;
+        gen.SetCallback(Record, &o);
+        EXPECT_FALSE(gen.ConvertOziMap(dir.filePath("m.map"), dir.filePath("x.kap"),
+                                       QLatin1String(c.id), QString(), QString(),
+                                       QLatin1String(c.title), c.scale, true));
+        EXPECT_EQ(o.code, c.code);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.kap")));
+}
+
+} // namespace
