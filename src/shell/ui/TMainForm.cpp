@@ -2,6 +2,9 @@
 
 #include "config/CanvasChartView.h"
 #include "config/ExtItfLinks.h"
+#include "links/GpsMonitor.h"
+#include "links/ui/TGpsTestDlg.h"
+#include "links/ui/TNmeaTestDlg.h"
 #include "config/NmeaInputPorts.h"
 #include "config/OptionsModel.h"
 #include "config/S57ObjectClasses.h"
@@ -85,6 +88,15 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
       chartDialogs_(std::make_unique<VectorChartDialogs>(this))
 {
     setWindowTitle(QStringLiteral("VELMORA"));
+    links_->AutoPilotPort().SetInput(nmea_.get());
+    monitor_ = std::make_unique<GpsMonitor>();
+    nmea_->SetMonitor(monitor_.get());
+    gpsTestDlg_ = std::make_unique<TGpsTestDlg>(*monitor_, nmea_.get(), this);
+    nmeaTestDlg_ = std::make_unique<TNmeaTestDlg>(nmea_.get(), this);
+    links_->SetGpsTestWindow([this] {
+        gpsTestDlg_->show();
+        gpsTestDlg_->raise();
+    });
     ClientArea = new QMdiArea(this);
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -123,6 +135,7 @@ TMainForm::~TMainForm()
     qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>());
     preferDlg_.reset();
     options_.reset();
+    nmea_->SetMonitor(nullptr);
 }
 
 void TMainForm::FormCreate()
