@@ -107,6 +107,28 @@ TEST(GpsMonitorSimulator, CannedTargetsOneLinePerTick)
     EXPECT_FALSE(monitor.Tick(&nmea));
 }
 
+TEST(GpsMonitorSimulator, CannedAisFragmentsReachTheOwnerJoined)
+{
+    Nmea nmea;
+    nmea.Subscribe(NMEA_DATA);
+    std::vector<std::string> messages;
+    nmea.SetHandler([&](int code, const SentenceEvent& e) {
+        if (code == NMEA_DATA && e.kind == KIND_VDM)
+            messages.push_back(nmea.VdmPayload);
+        return 0;
+    });
+    GpsMonitor monitor;
+    const QStringList& canned = GpsMonitor::CannedSentences();
+    monitor.Queue(canned[12]);
+    monitor.Queue(canned[13]);
+    ASSERT_TRUE(monitor.Tick(&nmea));
+    EXPECT_TRUE(messages.empty()) << "only the second fragment completes it";
+    ASSERT_TRUE(monitor.Tick(&nmea));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "59NSDN42CE=DCD<oN21<T9E:1Hu8tpE`R222221D?hR8B5s<0A5Dm;C5AhH888888888883");
+    EXPECT_EQ(messages[0].front(), '5') << "an AIS message 5";
+}
+
 TEST(GpsMonitorSimulator, FileLinesAndLongLines)
 {
     QTemporaryDir dir;
