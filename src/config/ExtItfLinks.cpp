@@ -10,14 +10,12 @@ QString ExtItfLinks::NotAvailableText()
 
 void ExtItfLinks::AutoPilotClose()
 {
+    autoPilot_.Close();
 }
 
 bool ExtItfLinks::AutoPilotOpen(const QString& port, const QString& speed)
 {
-    // No autopilot output yet: the port is refused as one that cannot be
-    // opened, so the dialog reports it and keeps no autopilot port.
-    WriteLog("Piloto automático não disponível (%s %s)", qUtf8Printable(port), qUtf8Printable(speed));
-    return false;
+    return autoPilot_.Open(port, speed);
 }
 
 void ExtItfLinks::StartPvt()
@@ -51,6 +49,10 @@ void ExtItfLinks::SetLineHandler(ExtItfServer::LineHandler handler)
 
 void ExtItfLinks::ShowGpsTest()
 {
+    if (showGpsTest_) {
+        showGpsTest_();
+        return;
+    }
     ShowMessage(NotAvailableText(), QStringLiteral("Testa NMEA"), MB_OK, MB_ICONINFORMATION);
 }
 

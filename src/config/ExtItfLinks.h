@@ -1,13 +1,16 @@
 #pragma once
 // The options model's instrument links as far as the program has them: the
 // external-interface server is the real one on 127.0.0.1, created at its
-// first restart. The autopilot output, the Garmin USB position stream and the
-// NMEA monitor and sharing windows do not exist yet: each answers "not
-// available" (a port that does not open, a stream that stays off, a message
-// for a window asked for) and changes nothing.
+// first restart; the autopilot output is the program's one autopilot port;
+// the NMEA monitor is the main window's. The Garmin USB position stream and
+// the NMEA sharing window do not exist yet: each answers "not available" (a
+// stream that stays off, a message for a window asked for) and changes
+// nothing.
 #include "config/SettingsPorts.h"
+#include "links/AutoPilot.h"
 #include "links/ExtItfServer.h"
 
+#include <functional>
 #include <memory>
 
 class ExtItfLinks final : public InstrumentLinks
@@ -31,13 +34,21 @@ public:
     // Where the server's lines go (the receiver of the external interface);
     // kept for a server created later.
     void SetLineHandler(ExtItfServer::LineHandler handler);
+    // The autopilot port, closed until opened.
+    AutoPilot& AutoPilotPort() { return autoPilot_; }
+
     // The server, null until the first restart.
     ExtItfServer* Server() const { return server_.get(); }
+
+    // What shows the NMEA monitor window.
+    void SetGpsTestWindow(std::function<void()> show) { showGpsTest_ = std::move(show); }
 
     // The message shown for a window that does not exist yet.
     static QString NotAvailableText();
 
 private:
+    AutoPilot autoPilot_;
     std::unique_ptr<ExtItfServer> server_;
     ExtItfServer::LineHandler lineHandler_;
+    std::function<void()> showGpsTest_;
 };

@@ -1,8 +1,11 @@
 // The input object's dispatching: what each kind changes, what reaches the
 // owner, AIS assembly, time-outs, depth and heading polling.
 #include "ClockDouble.h"
+#include "geo/Geopoint.h"
+#include "links/GpsMonitor.h"
 #include "links/Nmea.h"
 #include "links/Serialdevice.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -290,47 +293,46 @@ TEST(NmeaPorts, DevicePaths)
 
 namespace {
 
-class RecordingMonitor : public NmeaMonitor, public SentenceRebroadcast
+class QueuedSentences : public SentenceRebroadcast
 {
 public:
-    void AddLogLine(const std::string& line) override { log.push_back(line); }
-    void ShowLastSentence(const std::string& line) override { last = line; }
-    void ShowStatus(const std::string& s) override { status = s; }
-    void ShowFix(double lat, double lon, const QDateTime&) override { fix = {lat, lon}; }
     void QueueSentence(const std::string& text) override { queued.push_back(text); }
-    std::vector<std::string> log, queued;
-    std::string last, status;
-    std::pair<double, double> fix{0, 0};
+    std::vector<std::string> queued;
 };
 
 TEST(NmeaMonitoring, MonitorAndRebroadcastSeeEverySentence)
 {
     ClockDouble clock;
     Nmea nmea;
-    RecordingMonitor monitor;
+    GpsMonitor monitor;
+    QueuedSentences rebroadcast;
     nmea.SetMonitor(&monitor);
-    nmea.SetRebroadcast(&monitor);
+    nmea.SetRebroadcast(&rebroadcast);
     SentenceEvent e;
     e.kind = KIND_RMC;
     e.text = "RMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D\r\n";
     e.portName = "COM3";
     nmea.OnPortMessage(NMEA_DATA, e);
-    EXPECT_EQ(monitor.status, "RMC *");
+    EXPECT_EQ(monitor.StatusText(), "RMC *");
+    EXPECT_TRUE(monitor.LatitudeText().isEmpty()) << "a void RMC shows no fix";
     nmea.FeedSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
-    ASSERT_EQ(monitor.log.size(), 2u);
-    EXPECT_EQ(monitor.log[0], "S COM3 " + e.text);
-    EXPECT_EQ(monitor.log[1], "R  $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
-    EXPECT_EQ(monitor.last, monitor.log[1]);
-    EXPECT_EQ(monitor.status, "RMC  ");
-    EXPECT_NEAR(monitor.fix.first, 48.1173, 1e-6);
-    ASSERT_EQ(monitor.queued.size(), 2u);
-    EXPECT_EQ(monitor.queued[0], e.text);
+    ASSERT_EQ(monitor.LogLines().size(), 2);
+    EXPECT_EQ(monitor.LogLines()[0], "S COM3 RMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D")
+        << "logged without its CR LF";
+    EXPECT_EQ(monitor.LogLines()[1], "R  $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
+    EXPECT_EQ(monitor.LastLine(), monitor.LogLines()[1]);
+    EXPECT_EQ(monitor.StatusText(), "RMC  ");
+    EXPECT_EQ(monitor.LatitudeText(), Latitude(48.1173).Format(3));
+    EXPECT_EQ(monitor.LongitudeText(), Longitude(11.516666666666667).Format(3));
+    EXPECT_EQ(monitor.TimeText(), LocalNow().toString(QStringLiteral("HH:mm:ss")));
+    ASSERT_EQ(rebroadcast.queued.size(), 2u);
+    EXPECT_EQ(rebroadcast.queued[0], e.text);
 
     SentenceEvent failure;
     failure.portName = "COM3";
     nmea.OnPortMessage(NMEA_ERROR, failure);
-    EXPECT_EQ(monitor.log[2], "NME_OnError");
-    EXPECT_EQ(monitor.log[3], "NME_OnTimeout");
+    EXPECT_EQ(monitor.LogLines()[2], "NME_OnError");
+    EXPECT_EQ(monitor.LogLines()[3], "NME_OnTimeout");
 }
 
 } // namespace

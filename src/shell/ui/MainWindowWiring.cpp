@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QTimer>
 
+#include "config/ExtItfLinks.h"
 #include "config/OptionsModel.h"
+#include "links/GpsMonitor.h"
 #include "links/Nmea.h"
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "objects/Waypoint.h"
+#include "shell/Globals.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "view/ui/ChildWin.h"
@@ -44,6 +48,23 @@ QWidget* MainWindowWiring::MakeAlarmBanner(QWidget* parent)
     if (!banner_)
         banner_ = new TAlarmForm(parent, history_);
     return banner_;
+}
+
+void MainWindowWiring::SendAutopilotSentences()
+{
+    // The sentence choices are the options dialog's: none before it exists.
+    NavigationChoices choices{false, false, false, false, false};
+    if (const OptionsModel* options = form_.Options())
+        choices = {options->SentenceChecked(0), options->SentenceChecked(1), options->SentenceChecked(2),
+                   options->SentenceChecked(3), options->SentenceChecked(4)};
+    AutoPilot& pilot = form_.Links().AutoPilotPort();
+    pilot.SetChoices(choices);
+    pilot.SendNavigationSentences(&OwnVessel, ActiveWaypoint, PreviousWaypoint);
+}
+
+void MainWindowWiring::MonitorLogLine(const QString& line)
+{
+    form_.Monitor().AddLogLine(line);
 }
 
 void MainWindowWiring::StopTimers()

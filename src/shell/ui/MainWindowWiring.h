@@ -47,14 +47,14 @@ public:
     void SetUploadMenuEnabled(bool) override {}
     int Timer3Interval() override;
     void SetTimer3Interval(int milliseconds) override;
-    void SendAutopilotSentences() override {}
+    void SendAutopilotSentences() override;
     bool PresentAlarm(int code, const QString& text, const QString& name, Zone* zone, GeoCanvas* view,
                       double depth) override;
     bool AlarmBannerExists() override { return banner_ != nullptr; }
     bool ShowAlarmBanner(const QString& text, int durationMs, QRgb colour) override;
     void HideAlarmBanner() override;
     void PlayAlarmSound(const QString& wave) override;
-    void MonitorLogLine(const QString&) override {}
+    void MonitorLogLine(const QString& line) override;
     void ShowFixAge(int) override {}
     void ShowGpsState(int state) override { form_.SetGpsState(state); }
     void WriteReadouts(const NavigationValues&) override {}

@@ -3,6 +3,9 @@
 #include "charts/ui/TOmniForm.h"
 #include "config/CanvasChartView.h"
 #include "config/ExtItfLinks.h"
+#include "links/GpsMonitor.h"
+#include "links/ui/TGpsTestDlg.h"
+#include "links/ui/TNmeaTestDlg.h"
 #include "config/NmeaInputPorts.h"
 #include "config/OptionsModel.h"
 #include "config/S57ObjectClasses.h"
@@ -91,6 +94,15 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
       chartDialogs_(std::make_unique<VectorChartDialogs>(this, propertiesDialogs_.get()))
 {
     setWindowTitle(QStringLiteral("VELMORA"));
+    links_->AutoPilotPort().SetInput(nmea_.get());
+    monitor_ = std::make_unique<GpsMonitor>();
+    nmea_->SetMonitor(monitor_.get());
+    gpsTestDlg_ = std::make_unique<TGpsTestDlg>(*monitor_, nmea_.get(), this);
+    nmeaTestDlg_ = std::make_unique<TNmeaTestDlg>(nmea_.get(), this);
+    links_->SetGpsTestWindow([this] {
+        gpsTestDlg_->show();
+        gpsTestDlg_->raise();
+    });
     ClientArea = new QMdiArea(this);
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -149,6 +161,7 @@ TMainForm::~TMainForm()
     qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>());
     preferDlg_.reset();
     options_.reset();
+    nmea_->SetMonitor(nullptr);
 }
 
 void TMainForm::FormCreate()

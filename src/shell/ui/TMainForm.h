@@ -20,6 +20,9 @@ class PopupShellPort;
 }
 class ViewChartDialogs;
 class ExtItfLinks;
+class GpsMonitor;
+class TGpsTestDlg;
+class TNmeaTestDlg;
 class MapChartFactory;
 class AtlasView;
 class Nmea;
@@ -95,6 +98,9 @@ public:
     int GpsState() const { return gpsState_; }
 
     Nmea& NmeaInput() { return *nmea_; }
+    ExtItfLinks& Links() { return *links_; }
+    GpsMonitor& Monitor() { return *monitor_; }
+    TGpsTestDlg* GpsTestDlg() const { return gpsTestDlg_.get(); }
     QWidget* AlarmBanner() const { return alarmBanner_; }
 
     // ---- MainWindowSettings
@@ -174,6 +180,8 @@ private:
     void DetachRecordings(GeoCanvas& view) override;
 
     Hooks hooks_;
+    // the monitor outlives the input object that writes to it
+    std::unique_ptr<GpsMonitor> monitor_;
     std::unique_ptr<Nmea> nmea_;
     std::unique_ptr<NmeaInputPorts> ports_;
     std::unique_ptr<ExtItfLinks> links_;
@@ -190,6 +198,9 @@ private:
     std::unique_ptr<ViewChartDialogs> propertiesDialogs_;
     std::unique_ptr<ViewChartDialogs> chartDialogs_;
     std::unique_ptr<ChartWindow::PopupShellPort> popupShell_;
+    // the NMEA monitor and the test feeder live for the whole run
+    std::unique_ptr<TGpsTestDlg> gpsTestDlg_;
+    std::unique_ptr<TNmeaTestDlg> nmeaTestDlg_;
     std::array<InstrumentGeometry, kInstrumentWindows> instruments_ {};
     QWidget* alarmBanner_ = nullptr;
     int gpsState_ = 0;

@@ -1,0 +1,46 @@
+#pragma once
+// The NMEA monitor and simulator window. Everything it shows and feeds is the
+// GpsMonitor's; the window only mirrors it and hands its buttons over.
+#include <QDialog>
+
+class GpsMonitor;
+class Nmea;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+class TGpsTestDlg : public QDialog
+{
+public:
+    // input may be none (no feeding then); both outlive the window.
+    TGpsTestDlg(GpsMonitor& monitor, Nmea* input, QWidget* parent = nullptr);
+    ~TGpsTestDlg() override;
+
+    QTabWidget* Pages = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    QLabel* LastNMEALabel = nullptr;
+    QPlainTextEdit* RichEdit1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton *Button3 = nullptr, *Button2 = nullptr, *Button1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void Timer1Timer();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+private:
+    void Refresh();
+
+    GpsMonitor& monitor_;
+    Nmea* input_;
+    int shownLines_ = 0;
+};
