@@ -314,6 +314,7 @@ TEST(NmeaMonitoring, MonitorAndRebroadcastSeeEverySentence)
     e.kind = KIND_RMC;
     e.text = "RMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D\r\n";
     e.portName = "COM3";
+    e.received = "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D";
     nmea.OnPortMessage(NMEA_DATA, e);
     EXPECT_EQ(monitor.status, "RMC *");
     nmea.FeedSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
@@ -324,7 +325,9 @@ TEST(NmeaMonitoring, MonitorAndRebroadcastSeeEverySentence)
     EXPECT_EQ(monitor.status, "RMC  ");
     EXPECT_NEAR(monitor.fix.first, 48.1173, 1e-6);
     ASSERT_EQ(monitor.queued.size(), 2u);
-    EXPECT_EQ(monitor.queued[0], e.text);
+    // other installations get the sentences as they came, talker and checksum included
+    EXPECT_EQ(monitor.queued[0], e.received);
+    EXPECT_EQ(monitor.queued[1], "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
 
     SentenceEvent failure;
     failure.portName = "COM3";

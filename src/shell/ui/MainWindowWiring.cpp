@@ -18,7 +18,8 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
       timer3_(new QTimer(&form)),
       presentation_(*this, player_),
       events_(form.NmeaInput(), *this),
-      cycle_(*this)
+      cycle_(*this),
+      extItf_(form, cycle_.Gps, [this] { RefreshChartWindows(); })
 {
     QObject::connect(timer3_, &QTimer::timeout, [this] { cycle_.Timer3Timer(); });
     form_.NmeaInput().SetHandler(
@@ -169,6 +170,22 @@ TMainForm::Hooks MainWindow::MakeHooks()
     };
     hooks.SwitchedToDeadReckoning = [this] {
         return wiring_ && wiring_->Cycle().Gps.GpsLossDeadReckoning;
+    };
+    hooks.LaunchExtApp = [this] {
+        if (wiring_)
+            wiring_->ExtItf().LaunchExtApp();
+    };
+    hooks.OpenExtSockets = [this] {
+        if (wiring_)
+            wiring_->ExtItf().OpenExtSockets();
+    };
+    hooks.CloseCompanion = [this] {
+        if (wiring_)
+            wiring_->ExtItf().CloseCompanion();
+    };
+    hooks.CloseSockets = [this] {
+        if (wiring_)
+            wiring_->ExtItf().CloseSockets();
     };
     return hooks;
 }

@@ -12,6 +12,7 @@
 #include "shell/NavigationCycle.h"
 #include "shell/NavigationCyclePort.h"
 #include "shell/NmeaEvents.h"
+#include "shell/ui/ExtItfWiring.h"
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/WavePlayer.h"
 
@@ -33,6 +34,7 @@ public:
     void StopTimers();
 
     NavigationCycle& Cycle() { return cycle_; }
+    ExtItfWiring& ExtItf() { return extItf_; }
     TAlarmHistoryForm* AlarmHistoryForm() const { return history_; }
 
     // ---- NavigationCyclePort
@@ -85,6 +87,7 @@ private:
     AlarmPresentation presentation_;
     NmeaEvents events_;
     NavigationCycle cycle_;
+    ExtItfWiring extItf_;
 };
 
 // The main window with its wiring, made in that order and freed in the

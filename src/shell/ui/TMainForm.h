@@ -56,6 +56,9 @@ public:
         std::function<void()> StopTimers;
         // Whether the GPS step fell back to dead reckoning: the cycle owns that state.
         std::function<bool()> SwitchedToDeadReckoning;
+        // The close's ends of the external interface.
+        std::function<void()> CloseCompanion;
+        std::function<void()> CloseSockets;
     };
 
     explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
@@ -91,6 +94,7 @@ public:
     int GpsState() const { return gpsState_; }
 
     Nmea& NmeaInput() { return *nmea_; }
+    ExtItfLinks& Links() { return *links_; }
     QWidget* AlarmBanner() const { return alarmBanner_; }
 
     // ---- MainWindowSettings
@@ -153,11 +157,11 @@ private:
     void StopSharing() override {}
     int ChartWindowCount() const override;
     bool SaveChartWindow(int index, const QString& file, bool withObjects) override;
-    void CloseCompanion() override {}
+    void CloseCompanion() override { if (hooks_.CloseCompanion) hooks_.CloseCompanion(); }
     void FreePlugins() override {}
     void SaveSettings(const QString& workingFile) override { SaveSettingsTo(workingFile); }
     void FreeToolWindows() override;
-    void CloseSockets() override {}
+    void CloseSockets() override { if (hooks_.CloseSockets) hooks_.CloseSockets(); }
     void ClosePorts() override;
     void CloseAutoPilot() override;
     void CloseSimulation() override;
