@@ -6,6 +6,7 @@
 #include "ObjectListsReset.h"
 #include "TestSupport.h"
 #include "config/SettingsTable.h"
+#include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
 #include "platform/AppDir.h"
 #include "platform/Numbers.h"
@@ -328,6 +329,31 @@ TEST_F(TMainFormTest, TheCompanionDrivesTheShipAndHearsByeAtTheEnd)
     EXPECT_EQ(heard, QByteArray("BYE"));
     testsupport::EmptyObjectLists();
     OwnVessel.SetPositionMode(2);
+    FillSettingsDefaults(Settings);
+}
+
+// The main window shares what its input reads with the clients of its
+// sharing server, set up from the working settings.
+TEST_F(TMainFormTest, TheInputsSentencesReachTheSharingClients)
+{
+    QTcpServer probe;
+    const quint16 port = LoopbackPort(probe);
+    ASSERT_NE(port, 0);
+    probe.close();
+    WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\n[ExtItf]\r\nServerPort=" + QByteArray::number(port) + "\r\n");
+    MainWindow window;
+    ASSERT_TRUE(window.Wiring().Sharing().Server().IsListening());
+    QTcpSocket client;
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    ASSERT_TRUE(Eventually([&] { return window.Wiring().Sharing().Server().ClientCount() == 1; }));
+    const std::string rmc = WithChecksum("GPRMC,120000,A,2859.3535,N,08908.0094,W,5.2,77.3,160906,,");
+    ASSERT_TRUE(FeedLine(window.Form().NmeaInput(), rmc));
+    QByteArray got;
+    ASSERT_TRUE(Eventually([&] {
+        got += client.readAll();
+        return got.contains("\r\n");
+    }));
+    EXPECT_EQ(got, QByteArray::fromStdString(rmc) + "\r\n");
     FillSettingsDefaults(Settings);
 }
 

@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "config/OptionsModel.h"
+#include "config/Settings.h"
+#include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
@@ -24,6 +26,11 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
     QObject::connect(timer3_, &QTimer::timeout, [this] { cycle_.Timer3Timer(); });
     form_.NmeaInput().SetHandler(
         [this](int code, const SentenceEvent& record) { return events_.OnNmeaEvent(code, record); });
+    // sharing works whether or not its window is ever shown
+    sharing_ = std::make_unique<CliSrvSharing>(&form_.NmeaInput(), AppDir() + QStringLiteral("redov.ini"),
+                                               AppDir() + QStringLiteral("tcpiplog.txt"),
+                                               [] { return std::string(Settings.GpsSerialPort.c_str()); });
+    sharing_->SetConsumerPeriod(CliSrvSharing::kConsumerPeriodMs);
 }
 
 MainWindowWiring::~MainWindowWiring()
@@ -182,6 +189,12 @@ TMainForm::Hooks MainWindow::MakeHooks()
     hooks.CloseCompanion = [this] {
         if (wiring_)
             wiring_->ExtItf().CloseCompanion();
+    };
+    hooks.StopSharing = [this] {
+        if (wiring_) {
+            wiring_->Sharing().SaveSettings();
+            wiring_->Sharing().Stop();
+        }
     };
     hooks.CloseSockets = [this] {
         if (wiring_)

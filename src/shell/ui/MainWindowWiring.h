@@ -16,6 +16,7 @@
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/WavePlayer.h"
 
+class CliSrvSharing;
 class QTimer;
 class TAlarmForm;
 class TAlarmHistoryForm;
@@ -35,6 +36,7 @@ public:
 
     NavigationCycle& Cycle() { return cycle_; }
     ExtItfWiring& ExtItf() { return extItf_; }
+    CliSrvSharing& Sharing() { return *sharing_; }
     TAlarmHistoryForm* AlarmHistoryForm() const { return history_; }
 
     // ---- NavigationCyclePort
@@ -88,6 +90,7 @@ private:
     NmeaEvents events_;
     NavigationCycle cycle_;
     ExtItfWiring extItf_;
+    std::unique_ptr<CliSrvSharing> sharing_;
 };
 
 // The main window with its wiring, made in that order and freed in the

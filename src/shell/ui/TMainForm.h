@@ -59,6 +59,7 @@ public:
         // The close's ends of the external interface.
         std::function<void()> CloseCompanion;
         std::function<void()> CloseSockets;
+        std::function<void()> StopSharing;
     };
 
     explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
@@ -154,7 +155,7 @@ private:
     void FreeUtmDialog() override {}
     bool NightVisionOn() const override;
     void SwitchOffNightVision() override { SetNightVision(false); }
-    void StopSharing() override {}
+    void StopSharing() override { if (hooks_.StopSharing) hooks_.StopSharing(); }
     int ChartWindowCount() const override;
     bool SaveChartWindow(int index, const QString& file, bool withObjects) override;
     void CloseCompanion() override { if (hooks_.CloseCompanion) hooks_.CloseCompanion(); }
