@@ -306,7 +306,7 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         monitor_->ShowLastSentence(line);
     }
     if (rebroadcast_)
-        rebroadcast_->QueueSentence(text);
+        rebroadcast_->QueueSentence(data.received.empty() ? text : data.received);
 
     if (const int slot = LastSlotOf(data.kind); slot >= 0)
         Stamp(slot, text);
@@ -442,6 +442,10 @@ bool Nmea::FeedSentence(const std::string& text)
     record.kind = kind;
     record.text = text.substr(0, kMaxSentenceText);
     record.fed = true;
+    std::string_view received(record.text);
+    while (!received.empty() && (received.back() == '\n' || received.back() == '\r'))
+        received.remove_suffix(1);
+    record.received = received;
     OnPortMessage(NMEA_DATA, record);
     return true;
 }

@@ -483,6 +483,9 @@ void ReadThread::HandleLine()
     SentenceEvent event;
     event.kind = r.kind;
     event.text = line_.substr(r.textStart);
+    // a recognised line ends in CR LF
+    const std::size_t start = line_.find_first_of("$!");
+    event.received = line_.substr(start, line_.size() - 2 - start);
     event.portName = PortName();
     LatestSentence.Store(r.kind, event.text);
     const bool delivered = Notify(NMEA_DATA, event);

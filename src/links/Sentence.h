@@ -47,6 +47,9 @@ struct SentenceEvent
     std::string text;
     std::string portName;
     bool fed = false;
+    // The sentence from its "$" or "!" as it came, without the line end: what
+    // other installations are sent, checksum and talker intact.
+    std::string received;
 };
 
 // Why a received line gave no event.

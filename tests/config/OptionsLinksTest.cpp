@@ -20,12 +20,6 @@ using C = OptionsControl;
 
 namespace {
 
-int FreePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress(QHostAddress::LocalHost), 0) ? probe.serverPort() : 0;
-}
-
 class OptionsOnProgramLinks : public SettingsFixture
 {
 protected:

@@ -15,15 +15,6 @@
 
 namespace {
 
-// A port nobody listens on right now.
-int FreePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0))
-        return 0;
-    return probe.serverPort();
-}
-
 struct Received {
     QString line;
     bool complete;

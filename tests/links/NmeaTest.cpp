@@ -312,6 +312,7 @@ TEST(NmeaMonitoring, MonitorAndRebroadcastSeeEverySentence)
     e.kind = KIND_RMC;
     e.text = "RMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D\r\n";
     e.portName = "COM3";
+    e.received = "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D";
     nmea.OnPortMessage(NMEA_DATA, e);
     EXPECT_EQ(monitor.StatusText(), "RMC *");
     EXPECT_TRUE(monitor.LatitudeText().isEmpty()) << "a void RMC shows no fix";
@@ -326,7 +327,9 @@ TEST(NmeaMonitoring, MonitorAndRebroadcastSeeEverySentence)
     EXPECT_EQ(monitor.LongitudeText(), Longitude(11.516666666666667).Format(3));
     EXPECT_EQ(monitor.TimeText(), LocalNow().toString(QStringLiteral("HH:mm:ss")));
     ASSERT_EQ(rebroadcast.queued.size(), 2u);
-    EXPECT_EQ(rebroadcast.queued[0], e.text);
+    // other installations get the sentences as they came, talker and checksum included
+    EXPECT_EQ(rebroadcast.queued[0], e.received);
+    EXPECT_EQ(rebroadcast.queued[1], "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
 
     SentenceEvent failure;
     failure.portName = "COM3";

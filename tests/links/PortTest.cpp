@@ -80,6 +80,7 @@ TEST_F(PortFixture, SentencesArriveAsEventsOfTheirKind)
     ASSERT_TRUE(WaitFor([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen[0].event.kind, KIND_RMC);
     EXPECT_EQ(seen[0].event.text, rmc.substr(3));
+    EXPECT_EQ(seen[0].event.received, rmc.substr(0, rmc.size() - 2));
     EXPECT_EQ(seen[0].event.portName, pty.slavePath());
     EXPECT_FALSE(seen[0].event.fed);
     EXPECT_EQ(seen[1].event.kind, KIND_VDM);

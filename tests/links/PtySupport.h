@@ -1,7 +1,9 @@
 #pragma once
 // Pseudo-terminals standing in for serial ports, and waiting on the event
-// loop while a read thread hands events over.
+// loop while a read thread hands events over; free loopback ports.
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -90,6 +92,15 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> written_{false};
 };
+
+// A loopback port nobody listens on right now.
+inline int FreePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0))
+        return 0;
+    return probe.serverPort();
+}
 
 // Runs the event loop until cond holds or timeoutMs have passed; returns cond.
 inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 60000)

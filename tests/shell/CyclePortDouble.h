@@ -104,6 +104,7 @@ inline bool FeedLine(Nmea& nmea, const std::string& line)
     SentenceEvent event;
     event.kind = r.kind;
     event.text = received.substr(r.textStart);
+    event.received = line.substr(line.find_first_of("$!"));
     event.portName = "COM1";
     nmea.OnPortMessage(NMEA_DATA, event);
     return true;

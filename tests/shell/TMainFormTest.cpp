@@ -6,8 +6,10 @@
 #include "ObjectListsReset.h"
 #include "TestSupport.h"
 #include "config/SettingsTable.h"
+#include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
 #include "platform/AppDir.h"
+#include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
 #include "shell/ui/AlarmForm.h"
@@ -21,14 +23,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 #include "ShellFiles.h"
 #include "charts/ui/TOmniForm.h"
@@ -357,3 +366,113 @@ TEST_F(TMainFormTest, ImprimeOfTheMenuAndOfThePopupOpenThePrintDialog)
         EXPECT_TRUE(seen);
     }
 }
+
+namespace {
+
+// Runs events until cond holds or ten seconds have passed.
+bool Eventually(const std::function<bool()>& cond)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+quint16 LoopbackPort(QTcpServer& server)
+{
+    return server.listen(QHostAddress(QHostAddress::LocalHost), 0) ? server.serverPort() : 0;
+}
+
+// The companion program's side: its lines set the own ship every second for
+// half a minute without the no-data alarm, and it hears "BYE" at the end.
+TEST_F(TMainFormTest, TheCompanionDrivesTheShipAndHearsByeAtTheEnd)
+{
+    QTcpServer companion, probe;
+    const quint16 tx = LoopbackPort(companion);
+    const quint16 rx = LoopbackPort(probe);
+    ASSERT_TRUE(tx != 0 && rx != 0);
+    probe.close();
+    WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\n[Chart]\r\nAlarms=Y\r\n[ExtItf]\r\nEnabled=Y\r\nPortRx="
+                + QByteArray::number(rx) + "\r\nPortTx=" + QByteArray::number(tx) + "\r\n");
+    ClockDouble clock;
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPosition(28.99, -89.13, 10);
+    OwnVessel.SetPositionMode(4);
+    MainWindow window;
+    TMainForm& form = window.Form();
+    form.resize(800, 600);
+    form.show();
+    form.CreateToolWindows();
+    clock.Advance(1100);
+    window.Wiring().Timer2Tick();
+    QByteArray heard;
+    QTcpSocket* back = nullptr;
+    ASSERT_TRUE(Eventually([&] {
+        QCoreApplication::processEvents();
+        if (!back && (back = companion.nextPendingConnection()))
+            QObject::connect(back, &QTcpSocket::readyRead, [&] { heard += back->readAll(); });
+        return back != nullptr;
+    }));
+
+    QTcpSocket lines;
+    lines.connectToHost(QHostAddress(QHostAddress::LocalHost), rx);
+    ASSERT_TRUE(lines.waitForConnected(10000));
+    for (int second = 0; second < 30; ++second) {
+        const double lat = 28.99 + second * 0.001;
+        lines.write(QStringLiteral("OBJ=NAVE,LAT=%1,LON=-89.13,SOG=5,COG=90\r\n")
+                        .arg(QString::fromStdString(FormatDecimal(lat, 3)))
+                        .toLatin1());
+        ASSERT_TRUE(lines.waitForBytesWritten(10000));
+        double at = 0, lon = 0;
+        ASSERT_TRUE(Eventually([&] {
+            QCoreApplication::processEvents();
+            return OwnVessel.GetPositionDegrees(at, lon) && std::abs(at - lat) < 1e-9;
+        })) << second;
+        clock.Advance(1000);
+        window.Wiring().Timer2Tick();
+        QCoreApplication::processEvents();
+    }
+    auto* banner = dynamic_cast<TAlarmForm*>(form.AlarmBanner());
+    EXPECT_TRUE(banner == nullptr || !banner->isVisible());
+
+    window.Wiring().ExtItf().CloseSockets();
+    ASSERT_TRUE(Eventually([&] {
+        QCoreApplication::processEvents();
+        return heard.size() >= 3 && back->state() != QAbstractSocket::ConnectedState;
+    }));
+    EXPECT_EQ(heard, QByteArray("BYE"));
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPositionMode(2);
+    FillSettingsDefaults(Settings);
+}
+
+// The main window shares what its input reads with the clients of its
+// sharing server, set up from the working settings.
+TEST_F(TMainFormTest, TheInputsSentencesReachTheSharingClients)
+{
+    QTcpServer probe;
+    const quint16 port = LoopbackPort(probe);
+    ASSERT_NE(port, 0);
+    probe.close();
+    WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\n[ExtItf]\r\nServerPort=" + QByteArray::number(port) + "\r\n");
+    MainWindow window;
+    ASSERT_TRUE(window.Wiring().Sharing().Server().IsListening());
+    QTcpSocket client;
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    ASSERT_TRUE(Eventually([&] { return window.Wiring().Sharing().Server().ClientCount() == 1; }));
+    const std::string rmc = WithChecksum("GPRMC,120000,A,2859.3535,N,08908.0094,W,5.2,77.3,160906,,");
+    ASSERT_TRUE(FeedLine(window.Form().NmeaInput(), rmc));
+    QByteArray got;
+    ASSERT_TRUE(Eventually([&] {
+        got += client.readAll();
+        return got.contains("\r\n");
+    }));
+    EXPECT_EQ(got, QByteArray::fromStdString(rmc) + "\r\n");
+    FillSettingsDefaults(Settings);
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 
 #include "config/ExtItfLinks.h"
 #include "config/OptionsModel.h"
+#include "config/Settings.h"
+#include "links/CliSrvSharing.h"
 #include "links/GpsMonitor.h"
 #include "links/Nmea.h"
 #include "platform/AppDir.h"
@@ -22,11 +24,17 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
       timer3_(new QTimer(&form)),
       presentation_(*this, player_),
       events_(form.NmeaInput(), *this),
-      cycle_(*this)
+      cycle_(*this),
+      extItf_(form, cycle_.Gps, [this] { RefreshChartWindows(); })
 {
     QObject::connect(timer3_, &QTimer::timeout, [this] { cycle_.Timer3Timer(); });
     form_.NmeaInput().SetHandler(
         [this](int code, const SentenceEvent& record) { return events_.OnNmeaEvent(code, record); });
+    // sharing works whether or not its window is ever shown
+    sharing_ = std::make_unique<CliSrvSharing>(&form_.NmeaInput(), AppDir() + QStringLiteral("redov.ini"),
+                                               AppDir() + QStringLiteral("tcpiplog.txt"),
+                                               [] { return std::string(Settings.GpsSerialPort.c_str()); });
+    sharing_->SetConsumerPeriod(CliSrvSharing::kConsumerPeriodMs);
 }
 
 MainWindowWiring::~MainWindowWiring()
@@ -190,6 +198,28 @@ TMainForm::Hooks MainWindow::MakeHooks()
     };
     hooks.SwitchedToDeadReckoning = [this] {
         return wiring_ && wiring_->Cycle().Gps.GpsLossDeadReckoning;
+    };
+    hooks.LaunchExtApp = [this] {
+        if (wiring_)
+            wiring_->ExtItf().LaunchExtApp();
+    };
+    hooks.OpenExtSockets = [this] {
+        if (wiring_)
+            wiring_->ExtItf().OpenExtSockets();
+    };
+    hooks.CloseCompanion = [this] {
+        if (wiring_)
+            wiring_->ExtItf().CloseCompanion();
+    };
+    hooks.StopSharing = [this] {
+        if (wiring_) {
+            wiring_->Sharing().SaveSettings();
+            wiring_->Sharing().Stop();
+        }
+    };
+    hooks.CloseSockets = [this] {
+        if (wiring_)
+            wiring_->ExtItf().CloseSockets();
     };
     return hooks;
 }

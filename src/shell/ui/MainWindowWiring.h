@@ -12,9 +12,11 @@
 #include "shell/NavigationCycle.h"
 #include "shell/NavigationCyclePort.h"
 #include "shell/NmeaEvents.h"
+#include "shell/ui/ExtItfWiring.h"
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/WavePlayer.h"
 
+class CliSrvSharing;
 class QTimer;
 class TAlarmForm;
 class TAlarmHistoryForm;
@@ -33,6 +35,8 @@ public:
     void StopTimers();
 
     NavigationCycle& Cycle() { return cycle_; }
+    ExtItfWiring& ExtItf() { return extItf_; }
+    CliSrvSharing& Sharing() { return *sharing_; }
     TAlarmHistoryForm* AlarmHistoryForm() const { return history_; }
 
     // ---- NavigationCyclePort
@@ -85,6 +89,8 @@ private:
     AlarmPresentation presentation_;
     NmeaEvents events_;
     NavigationCycle cycle_;
+    ExtItfWiring extItf_;
+    std::unique_ptr<CliSrvSharing> sharing_;
 };
 
 // The main window with its wiring, made in that order and freed in the

@@ -63,6 +63,10 @@ public:
         std::function<void()> StopTimers;
         // Whether the GPS step fell back to dead reckoning: the cycle owns that state.
         std::function<bool()> SwitchedToDeadReckoning;
+        // The close's ends of the external interface.
+        std::function<void()> CloseCompanion;
+        std::function<void()> CloseSockets;
+        std::function<void()> StopSharing;
     };
 
     explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
@@ -165,14 +169,14 @@ private:
     void FreeUtmDialog() override {}
     bool NightVisionOn() const override;
     void SwitchOffNightVision() override { SetNightVision(false); }
-    void StopSharing() override {}
+    void StopSharing() override { if (hooks_.StopSharing) hooks_.StopSharing(); }
     int ChartWindowCount() const override;
     bool SaveChartWindow(int index, const QString& file, bool withObjects) override;
-    void CloseCompanion() override {}
+    void CloseCompanion() override { if (hooks_.CloseCompanion) hooks_.CloseCompanion(); }
     void FreePlugins() override {}
     void SaveSettings(const QString& workingFile) override { SaveSettingsTo(workingFile); }
     void FreeToolWindows() override;
-    void CloseSockets() override {}
+    void CloseSockets() override { if (hooks_.CloseSockets) hooks_.CloseSockets(); }
     void ClosePorts() override;
     void CloseAutoPilot() override;
     void CloseSimulation() override;

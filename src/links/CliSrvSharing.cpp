@@ -1,0 +1,156 @@
+#include "links/CliSrvSharing.h"
+
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kSection = QStringLiteral("ExtItf");
+
+bool Yes(const QString& value)
+{
+    return value.startsWith(QLatin1Char('Y'));
+}
+
+} // namespace
+
+CliSrvSharing::CliSrvSharing(Nmea* input, QString settingsFile, QString logFile,
+                             std::function<std::string()> gpsPort)
+    : input_(input), settingsFile_(std::move(settingsFile)), logFile_(std::move(logFile)),
+      gpsPort_(std::move(gpsPort)),
+      sendQueue_("Buffer de entrada muito cheio!", [this](const std::string& t) { Log(QString::fromStdString(t), true); }),
+      received_("[CLI] Quantidade de dados recebidos muito grande. Truncado.!",
+                [this](const std::string& t) { Log(QString::fromStdString(t), true); }),
+      sender_(sendQueue_, echo_, [this](const std::string& t) { Log(QString::fromStdString(t), true); }),
+      dispatcher_(received_, echo_)
+{
+    server_.SetLog([this](const QString& text, bool error) { Log(text, error); });
+    clients_.SetLog([this](const QString& text, bool error) { Log(text, error); });
+    clients_.SetSentence([this](const std::string& s) { received_.Add(s); });
+    QObject::connect(&sendTimer_, &QTimer::timeout, [this] { SendTick(); });
+    QObject::connect(&dispatchTimer_, &QTimer::timeout, [this] { DispatchTick(); });
+    QObject::connect(&refreshTimer_, &QTimer::timeout, [this] { clients_.Refresh(MonotonicMs()); });
+    Log(QStringLiteral("Iniciado"));
+    LoadSettings();
+    SetSendPeriod(kSendPeriodMs);
+    StartServer();
+    ConnectAll();
+    refreshTimer_.start(kRefreshMs);
+    if (input_)
+        input_->SetRebroadcast(this);
+}
+
+CliSrvSharing::~CliSrvSharing()
+{
+    if (input_)
+        input_->SetRebroadcast(nullptr);
+    Stop();
+}
+
+void CliSrvSharing::Log(const QString& text, bool error)
+{
+    if (logView_)
+        logView_(text, error);
+    if (!SaveLog || logFile_.isEmpty())
+        return;
+    QFile file(logFile_);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return;
+    const QString line = LocalNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QLatin1Char(' ') + text;
+    file.write(ToCp1252(line) + "\r\n");
+}
+
+void CliSrvSharing::LoadSettings()
+{
+    Log(QStringLiteral("Carregando parâmetros..."));
+    Log(QStringLiteral("Servidores:"));
+    Servers.clear();
+    for (int i = 0; i < ShareClients::kSlots; ++i) {
+        const QString value = GetPrivateProfileString(kSection, QStringLiteral("Srv%1").arg(i), QString(), 255,
+                                                      settingsFile_);
+        if (value.isEmpty())
+            break;
+        Log(QStringLiteral(" Srv%1 - %2").arg(i).arg(value));
+        Servers << value;
+    }
+    SaveLog = Yes(GetPrivateProfileString(kSection, QStringLiteral("SaveLOG"), QStringLiteral("N"), 255, settingsFile_));
+    ServerPort = GetPrivateProfileString(kSection, QStringLiteral("ServerPort"), QString(), 255, settingsFile_);
+    OnlyTransfer =
+        Yes(GetPrivateProfileString(kSection, QStringLiteral("OnlyTransfer"), QStringLiteral("N"), 255, settingsFile_));
+}
+
+void CliSrvSharing::SaveSettings()
+{
+    for (int i = 0; i < ShareClients::kSlots; ++i) {
+        QString value;
+        if (i < Servers.size()) {
+            const QStringList fields = Servers[i].split(QLatin1Char(';'));
+            value = fields.value(0) + QLatin1Char(';') + fields.value(1);
+        }
+        WritePrivateProfileString(kSection, QStringLiteral("Srv%1").arg(i), value, settingsFile_);
+    }
+    WritePrivateProfileString(kSection, QStringLiteral("SaveLOG"), SaveLog ? "Y" : "N", settingsFile_);
+    WritePrivateProfileString(kSection, QStringLiteral("OnlyTransfer"), OnlyTransfer ? "Y" : "N", settingsFile_);
+    WritePrivateProfileString(kSection, QStringLiteral("ServerPort"), ServerPort, settingsFile_);
+}
+
+bool CliSrvSharing::StartServer()
+{
+    if (ServerPort.trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const int port = ServerPort.trimmed().toInt(&ok);
+    return server_.Start(ok ? port : 0);
+}
+
+void CliSrvSharing::StopServer()
+{
+    server_.Stop();
+}
+
+void CliSrvSharing::SetConsumerPeriod(int milliseconds)
+{
+    if (milliseconds <= 0)
+        dispatchTimer_.stop();
+    else
+        dispatchTimer_.start(milliseconds);
+}
+
+void CliSrvSharing::SetSendPeriod(int milliseconds)
+{
+    if (milliseconds <= 0)
+        sendTimer_.stop();
+    else
+        sendTimer_.start(milliseconds);
+}
+
+void CliSrvSharing::Stop()
+{
+    sendTimer_.stop();
+    dispatchTimer_.stop();
+    refreshTimer_.stop();
+}
+
+void CliSrvSharing::QueueSentence(const std::string& text)
+{
+    if (server_.IsListening())
+        sendQueue_.Add(text);
+}
+
+void CliSrvSharing::SendTick()
+{
+    server_.Broadcast(QByteArray::fromStdString(sender_.Gather(SentPerTick, MonotonicMs())));
+}
+
+void CliSrvSharing::DispatchTick()
+{
+    ShareDispatcher::Targets targets;
+    targets.Input = input_;
+    targets.GpsSerialPort = gpsPort_ ? gpsPort_() : std::string();
+    targets.RelayOnly = OnlyTransfer;
+    targets.SendQueue = server_.IsListening() ? &sendQueue_ : nullptr;
+    dispatcher_.DispatchReceived(targets, DispatchedPerTick, MonotonicMs());
+}

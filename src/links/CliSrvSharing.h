@@ -1,0 +1,83 @@
+#pragma once
+// NMEA sharing over TCP without its window: the settings of section ExtItf,
+// the rebroadcast server fed by the NMEA input, the connections to other
+// installations' servers, and the three clocks of the work: the send timer,
+// the dispatcher's timer (a period of 0 or less stops it: Qt would run a 0
+// timer without pause) and the refresh that reconnects.
+#include "links/Nmea.h"
+#include "links/ShareClients.h"
+#include "links/ShareDispatcher.h"
+#include "links/ShareQueues.h"
+#include "links/ShareServer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CliSrvSharing final : public SentenceRebroadcast
+{
+public:
+    static constexpr int kSendPeriodMs = 100;
+    static constexpr int kConsumerPeriodMs = 100;
+    static constexpr int kRefreshMs = 2000;
+
+    // settingsFile: redov.ini of the program folder; logFile: tcpiplog.txt.
+    // gpsPort: the GPS port setting, read at each dispatch.
+    CliSrvSharing(Nmea* input, QString settingsFile, QString logFile, std::function<std::string()> gpsPort);
+    ~CliSrvSharing() override;
+
+    // The log view's lines (text, error), besides the file.
+    void SetLogView(std::function<void(const QString&, bool)> view) { logView_ = std::move(view); }
+
+    void LoadSettings();
+    void SaveSettings();
+    bool StartServer();
+    void StopServer();
+    void ConnectAll() { clients_.ConnectAll(Servers); }
+    // The dispatcher's period; 0 or less stops it.
+    void SetConsumerPeriod(int milliseconds);
+    bool DispatcherRunning() const { return dispatchTimer_.isActive(); }
+    void SetSendPeriod(int milliseconds);
+    // The end of the run: timers stopped, connections closed.
+    void Stop();
+
+    // ---- SentenceRebroadcast: queued only while the server listens.
+    void QueueSentence(const std::string& text) override;
+
+    // What the window shows and sets.
+    QStringList Servers;      // "host;port"
+    QString ServerPort;       // empty: no server
+    bool SaveLog = false;
+    bool OnlyTransfer = false;
+    int SentPerTick = ShareSender::kDefaultPerTick;
+    int DispatchedPerTick = ShareDispatcher::kDefaultPerTick;
+
+    ShareServer& Server() { return server_; }
+    ShareClients& Clients() { return clients_; }
+    std::size_t Waiting() const { return sendQueue_.Size(); }
+    std::size_t Received() const { return received_.Size(); }
+    void Log(const QString& text, bool error = false);
+
+    // One tick of each clock, for the timers and for tests.
+    void SendTick();
+    void DispatchTick();
+
+private:
+    Nmea* input_;
+    QString settingsFile_;
+    QString logFile_;
+    std::function<std::string()> gpsPort_;
+    std::function<void(const QString&, bool)> logView_;
+    ShareSentenceQueue sendQueue_;
+    ShareSentenceQueue received_;
+    ShareEchoFilter echo_;
+    ShareSender sender_;
+    ShareDispatcher dispatcher_;
+    ShareServer server_;
+    ShareClients clients_;
+    QTimer sendTimer_, dispatchTimer_, refreshTimer_;
+};

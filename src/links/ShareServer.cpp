@@ -1,0 +1,139 @@
+#include "links/ShareServer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+ShareServer::ShareServer()
+    : server_(std::make_unique<QTcpServer>())
+{
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
+}
+
+ShareServer::~ShareServer()
+{
+    log_ = nullptr;
+    changed_ = nullptr;
+    Stop();
+}
+
+void ShareServer::Log(const QString& text, bool error)
+{
+    if (log_)
+        log_(text, error);
+}
+
+bool ShareServer::Start(int port)
+{
+    Log(QStringLiteral("Criando servidor..."));
+    Stop();
+    Log(QStringLiteral("OPEN %1").arg(port));
+    if (port >= kMinPort && port <= kMaxPort && server_->listen(QHostAddress::Any, static_cast<quint16>(port))) {
+        Log(QStringLiteral("[SRV] Pronto na porta %1").arg(server_->serverPort()));
+        return true;
+    }
+    Log(QStringLiteral("OPEN Exception"), true);
+    Log(QStringLiteral("Erro ao abrir servidor. Porta já ocupada?"), true);
+    return false;
+}
+
+void ShareServer::Stop()
+{
+    server_->close();
+    std::vector<QTcpSocket*> sockets;
+    sockets.swap(clients_);
+    for (QTcpSocket* socket : sockets) {
+        QObject::disconnect(socket, nullptr, server_.get(), nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+bool ShareServer::IsListening() const
+{
+    return server_->isListening();
+}
+
+int ShareServer::Port() const
+{
+    return server_->isListening() ? server_->serverPort() : 0;
+}
+
+QString ShareServer::AddressLine(const QTcpSocket& socket) const
+{
+    return QStringLiteral(" LocalAddr = %1 LocalPort = %2 RemoteAddr = %3 RemotePort = %4")
+        .arg(socket.localAddress().toString())
+        .arg(socket.localPort())
+        .arg(socket.peerAddress().toString())
+        .arg(socket.peerPort());
+}
+
+QStringList ShareServer::ClientRows() const
+{
+    QStringList rows;
+    for (const QTcpSocket* socket : clients_)
+        rows << QStringLiteral("%1;%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    return rows;
+}
+
+void ShareServer::Accept()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        clients_.push_back(socket);
+        Log(QStringLiteral("[SRV] ACCEPT"));
+        Log(AddressLine(*socket));
+        // what clients send is not read: drop it rather than keep it
+        QObject::connect(socket, &QTcpSocket::readyRead, server_.get(), [socket] { socket->readAll(); });
+        QObject::connect(socket, &QTcpSocket::disconnected, server_.get(), [this, socket] {
+            Log(QStringLiteral("[SRV] CLIENT DISCONNECT"));
+            Log(AddressLine(*socket));
+            Drop(socket);
+        });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, server_.get(),
+                         [this, socket](QAbstractSocket::SocketError error) {
+                             if (error == QAbstractSocket::RemoteHostClosedError)
+                                 return;
+                             Log(QStringLiteral("[SRV] CLIENT ERROR %1").arg(int(error)), true);
+                             Log(AddressLine(*socket), true);
+                         });
+        if (changed_)
+            changed_();
+    }
+}
+
+void ShareServer::Drop(QTcpSocket* socket)
+{
+    const auto it = std::find(clients_.begin(), clients_.end(), socket);
+    if (it == clients_.end())
+        return;
+    clients_.erase(it);
+    QObject::disconnect(socket, nullptr, server_.get(), nullptr);
+    socket->deleteLater();
+    if (changed_)
+        changed_();
+}
+
+void ShareServer::Broadcast(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    for (QTcpSocket* socket : clients_) {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        if (socket->bytesToWrite() > kMaxPendingBytes) {
+            ++skipped_;
+            continue;
+        }
+        socket->write(bytes);
+    }
+}
+
+qint64 ShareServer::LargestPending() const
+{
+    qint64 largest = 0;
+    for (const QTcpSocket* socket : clients_)
+        largest = std::max(largest, socket->bytesToWrite());
+    return largest;
+}

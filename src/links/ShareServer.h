@@ -1,0 +1,67 @@
+#pragma once
+// The sharing window's rebroadcast server: every connected client gets each
+// send whole. A client that does not read is not buffered without end: while
+// more than kMaxPendingBytes of its earlier sends wait, it skips whole sends
+// (never a part of one), and the others go on.
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+class ShareServer
+{
+public:
+    static constexpr int kMinPort = 1;
+    static constexpr int kMaxPort = 65535;
+    static constexpr qint64 kMaxPendingBytes = 256 * 1024;
+
+    // A line for the sharing log; error lines are shown in red.
+    using LogLine = std::function<void(const QString& text, bool error)>;
+    // A client came or went.
+    using Changed = std::function<void()>;
+
+    ShareServer();
+    ~ShareServer();
+    ShareServer(const ShareServer&) = delete;
+    ShareServer& operator=(const ShareServer&) = delete;
+
+    void SetLog(LogLine log) { log_ = std::move(log); }
+    void SetChanged(Changed changed) { changed_ = std::move(changed); }
+
+    // Listens on every interface at port, after closing what was open. A port
+    // outside kMinPort..kMaxPort, or one that is taken, fails with the log's
+    // "OPEN Exception" lines.
+    bool Start(int port);
+    // Stops listening and drops every client.
+    void Stop();
+    bool IsListening() const;
+    int Port() const;
+    int ClientCount() const { return static_cast<int>(clients_.size()); }
+    // "address;port" of each client.
+    QStringList ClientRows() const;
+
+    void Broadcast(const QByteArray& bytes);
+    std::uint64_t SkippedSends() const { return skipped_; }
+    // The most bytes any client has waiting in this process.
+    qint64 LargestPending() const;
+
+private:
+    void Accept();
+    void Drop(QTcpSocket* socket);
+    QString AddressLine(const QTcpSocket& socket) const;
+    void Log(const QString& text, bool error = false);
+
+    std::unique_ptr<QTcpServer> server_;
+    std::vector<QTcpSocket*> clients_;
+    LogLine log_;
+    Changed changed_;
+    std::uint64_t skipped_ = 0;
+};

@@ -1,0 +1,69 @@
+// Sharing between two installations over loopback, from their settings
+// files: a sentence one reads reaches the other's input; the dispatcher's
+// period 0 stops it; the settings keep host and port of each server.
+#include "PtySupport.h"
+#include "links/CliSrvSharing.h"
+#include "links/Sentence.h"
+#include "platform/Profile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+
+void WriteFile(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    ForgetProfileFile(path);
+}
+
+TEST(CliSrvSharing, ASentenceReadByOneInstallationReachesTheOther)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int port = FreePort();
+    const QString a = dir.filePath(QStringLiteral("a.ini")), b = dir.filePath(QStringLiteral("b.ini"));
+    WriteFile(a, "[ExtItf]\r\nServerPort=" + QByteArray::number(port) + "\r\nSaveLOG=Y\r\n");
+    WriteFile(b, "[ExtItf]\r\nSrv0=127.0.0.1;" + QByteArray::number(port) + ";CONECTADO\r\nSrv1=\r\nSrv2=x;1\r\n");
+    Nmea inputA, inputB;
+    CliSrvSharing sharingA(&inputA, a, dir.filePath(QStringLiteral("tcpiplog.txt")), [] { return "COM1"; });
+    CliSrvSharing sharingB(&inputB, b, QString(), [] { return "TCPIP"; });
+    EXPECT_TRUE(sharingA.Server().IsListening());
+    EXPECT_FALSE(sharingB.Server().IsListening());
+    EXPECT_EQ(sharingB.Servers, QStringList{QStringLiteral("127.0.0.1;%1;CONECTADO").arg(port)});
+    ASSERT_TRUE(WaitFor([&] { return sharingA.Server().ClientCount() == 1; }, 10000));
+
+    // b is not listening: what its input reads is not queued
+    inputB.FeedSentence(kRmc);
+    EXPECT_EQ(sharingB.Waiting(), 0u);
+    inputB.FixValid = false;
+
+    sharingB.SetConsumerPeriod(0);
+    EXPECT_FALSE(sharingB.DispatcherRunning());
+    sharingB.SetConsumerPeriod(10);
+    EXPECT_TRUE(sharingB.DispatcherRunning());
+    inputA.FeedSentence(kRmc);
+    EXPECT_EQ(sharingA.Waiting(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return inputB.FixValid; }, 10000));
+    EXPECT_NEAR(inputB.Latitude, 48.1173, 1e-4);
+
+    // the log file of the installation that keeps one
+    QFile log(dir.filePath(QStringLiteral("tcpiplog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("[SRV] ACCEPT"));
+
+    // saved: host and port, no status, empty keys for the rest
+    sharingB.SaveSettings();
+    ForgetProfileFile(b);
+    EXPECT_EQ(GetPrivateProfileString("ExtItf", "Srv0", "?", 255, b), QStringLiteral("127.0.0.1;%1").arg(port));
+    EXPECT_EQ(GetPrivateProfileString("ExtItf", "Srv1", "?", 255, b), QString());
+    EXPECT_EQ(GetPrivateProfileString("ExtItf", "OnlyTransfer", "?", 255, b), QStringLiteral("N"));
+}
+
+} // namespace
