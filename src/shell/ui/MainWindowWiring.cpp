@@ -8,6 +8,7 @@
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "shell/ShipPaintTrace.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "view/ui/ChildWin.h"
@@ -134,6 +135,9 @@ void MainWindowWiring::TellUser(const QString& text)
 void MainWindowWiring::RefreshChartWindows()
 {
     form_.RefreshChartWindows();
+    if (ShipPaintTraceOn())
+        for (GeoCanvas* view : ChartViews())
+            TraceShipPaint(*view, &form_.NmeaInput());
 }
 
 AlarmBanner* MainWindowWiring::Banner()

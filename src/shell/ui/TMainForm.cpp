@@ -228,8 +228,10 @@ bool TMainForm::AutoloadCharts()
 {
     const QString folder = AutoloadFolder();
     const QList<FoundFile> areas = FindFiles(folder + QStringLiteral("/*.") + LoadStr(7561));
-    for (const FoundFile& area : areas)
+    for (const FoundFile& area : areas) {
+        WriteLog("Autoload %s", area.path.toUtf8().constData());
         OpenChartWindow(area.path);
+    }
     double latitude = 0, longitude = 0;
     if (areas.isEmpty() && OwnVessel.GetPositionDegrees(latitude, longitude)) {
         QString file;
