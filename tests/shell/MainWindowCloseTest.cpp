@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ShellFiles.h"
 
 using shelltest::Read;
@@ -34,6 +38,7 @@ public:
     QStringList calls;
     QStringList logged;
     int cutAt = -1;            // the call that never returns (the program is killed there)
+    int killAt = -1;           // the call at which the process dies at once (SIGKILL)
     bool nightVision = false;
     QList<QStringList> autoloadAtSave;  // the autoload folder's names at each save
 
@@ -76,6 +81,8 @@ private:
     {
         if (calls.size() == cutAt)
             throw CutShort {};
+        if (calls.size() == killAt)
+            ::raise(SIGKILL);
         calls << name;
     }
     QString autoload_;
@@ -173,5 +180,51 @@ TEST_F(MainWindowCloseTest, CutShortAtAnyStepLeavesAWholeSettingsFileAndAWholeWo
         const bool oldWhole = names.contains("old1.wka") && names.contains("old2.wka");
         const bool newWhole = names.contains(newSet.at(0)) && names.contains(newSet.at(1));
         EXPECT_TRUE(oldWhole || newWhole) << names.join(',').toStdString();
+    }
+}
+
+TEST_F(MainWindowCloseTest, KilledAtAnyStepLeavesAWholeSettingsFileAndAWholeWorkAreaSet)
+{
+    // A process killed outright runs no destructor and flushes nothing: what
+    // each step wrote before it must already be whole on disk.
+    choices.RestoreWorkArea = true;
+    FakeWindow full(autoload, 3);
+    RunMainWindowClose(full, choices);
+    const qsizetype steps = full.calls.size();
+    const QStringList newSet {"autoload-new0.wka", "autoload-new1.wka", "autoload-new2.wka"};
+
+    for (int kill = 0; kill <= steps; ++kill) {
+        SCOPED_TRACE(kill);
+        for (const QString& name : AutoloadNames(autoload))
+            QFile::remove(autoload + "/" + name);
+        Write(autoload + "/old1.wka", "old");
+        Write(autoload + "/old2.wka", "old");
+        Write(folder + "orvo.ini", "[A]\r\nk=old\r\n");
+        PrepareSettingsFiles(folder);
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FakeWindow window(autoload, 3);
+            window.killAt = kill;
+            RunMainWindowClose(window, choices);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (kill < steps)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QByteArray stored = Read(folder + "orvo.ini");
+        EXPECT_TRUE(stored == "[A]\r\nk=old\r\n" || stored == "[A]\r\nk=new\r\n") << stored.constData();
+        const QStringList names = AutoloadNames(autoload);
+        const bool oldWhole = names.contains("old1.wka") && names.contains("old2.wka");
+        const bool newWhole = names.contains(newSet.at(0)) && names.contains(newSet.at(1)) && names.contains(newSet.at(2));
+        EXPECT_TRUE(oldWhole || newWhole) << names.join(',').toStdString();
+        if (kill == steps) {
+            EXPECT_EQ(stored, "[A]\r\nk=new\r\n");
+            EXPECT_EQ(names, newSet);
+        }
     }
 }

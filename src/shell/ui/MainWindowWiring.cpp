@@ -14,6 +14,7 @@
 #include "platform/StringTable.h"
 #include "objects/Waypoint.h"
 #include "shell/Globals.h"
+#include "shell/ShipPaintTrace.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "view/ui/ChildWin.h"
@@ -161,6 +162,9 @@ void MainWindowWiring::TellUser(const QString& text)
 void MainWindowWiring::RefreshChartWindows()
 {
     form_.RefreshChartWindows();
+    if (ShipPaintTraceOn())
+        for (GeoCanvas* view : ChartViews())
+            TraceShipPaint(*view, &form_.NmeaInput());
 }
 
 AlarmBanner* MainWindowWiring::Banner()

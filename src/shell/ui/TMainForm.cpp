@@ -206,6 +206,18 @@ void TMainForm::changeEvent(QEvent* event)
         FormActivate();
 }
 
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // A window manager that leaves the focus elsewhere never activates the
+    // new window: the plotter must still start following the GPS.
+    if (!ActivatedOnce)
+        QTimer::singleShot(0, this, [this] {
+            if (!ActivatedOnce && isVisible())
+                FormActivate();
+        });
+}
+
 void TMainForm::FormActivate()
 {
     PostUserMessage(WM_TOOL_WINDOWS);
@@ -267,8 +279,10 @@ bool TMainForm::AutoloadCharts()
 {
     const QString folder = AutoloadFolder();
     const QList<FoundFile> areas = FindFiles(folder + QStringLiteral("/*.") + LoadStr(7561));
-    for (const FoundFile& area : areas)
+    for (const FoundFile& area : areas) {
+        WriteLog("Autoload %s", area.path.toUtf8().constData());
         OpenChartWindow(area.path);
+    }
     double latitude = 0, longitude = 0;
     if (areas.isEmpty() && OwnVessel.GetPositionDegrees(latitude, longitude)) {
         QString file;

@@ -1,0 +1,268 @@
+#!/usr/bin/env bash
+# The main window under a real X server with a window manager: an empty
+# program folder with the shipped defaults (orvodef.ini, the chart 11361_3)
+# and a GPS fed by a pseudo-terminal that replays the demo log moved onto the
+# chart. Checks that a window shows 11361_3 within 5 s with the ship on the
+# last fix and moving, that the close question's box decides whether the
+# chart windows come back at the next start, and that a second instance says
+# so, ends and changes no file. A PNG of the screen after each step.
+# Usage: main_window_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+for f in demo/orvodef.ini demo/11361_3.KAP demo/humminbird-M37-11361_3.nmea scripts/nmea-replay; do
+  if [ ! -f "$SOURCE/$f" ]; then
+    echo "no $SOURCE/$f: skipped"
+    exit 0
+  fi
+done
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png
+HOME_DIR="$(mktemp -d)"
+DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
+PIDS=()
+APP_PID=""
+cleanup() {
+  if [ -n "$APP_PID" ]; then kill -CONT "$APP_PID" 2>/dev/null || true; kill "$APP_PID" 2>/dev/null || true; fi
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$HOME_DIR"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$HOME_DIR/log.txt" ]; then tail -n 40 "$HOME_DIR/log.txt"; fi
+  exit 1
+}
+
+# The program folder as scripts/run prepares it; COM1 is the replay's pty.
+mkdir -p "$HOME_DIR/Cartas" "$HOME_DIR/SOUNDS"
+cp "$SOURCE/demo/orvodef.ini" "$HOME_DIR/"
+cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
+cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
+cp "$SOURCE"/resources/sounds/*.wav "$HOME_DIR/SOUNDS/" 2>/dev/null || true
+GPS_LINK="$HOME_DIR/gps.pty"
+printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
+export VELMORA_HOME="$HOME_DIR"
+export VELMORA_TRACE_PAINT=1
+export DISPLAY=":$DISPLAY_NUMBER"
+unset QT_QPA_PLATFORM
+# libxkbcommon-x11 reads the server's keymap names with strndup past their
+# end: the sanitizer's strict string checks would stop the program before
+# its window shows. The X library's read is not ours to mend.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
+fi
+
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# a bare X server leaves a maximised window tiny and never activates it
+openbox >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+python3 "$SOURCE/scripts/nmea-replay" serve "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$GPS_LINK" &
+PIDS+=($!)
+for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
+[ -e "$GPS_LINK" ] || fail "the replay made no pseudo-terminal"
+
+shot() {
+  import -window root "$OUT/$1.png"
+  echo "saved $OUT/$1.png"
+}
+
+# The trace of the chart repaints, one line per repaint of an update.
+paints() {
+  grep -a ' Pintura carta=' "$HOME_DIR/log.txt" 2>/dev/null | sed 's/^.* Pintura //' || true
+}
+
+start() {
+  "$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
+  APP_PID=$!
+  STARTED_US=${EPOCHREALTIME/./}
+  # the deferred start waits for the window's first activation: a window
+  # manager may keep the focus where it was, as a user's click would not
+  local window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^VELMORA' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no main window"
+  xdotool windowactivate "$window" 2>/dev/null || true
+}
+
+elapsed_ms() {
+  echo $(( (${EPOCHREALTIME/./} - STARTED_US) / 1000 ))
+}
+
+# Waits for the program's main window and answers the close question: its
+# box clicked once when the first argument is "toggle", then OK.
+close_program() {
+  local window
+  window=$(xdotool search --name '^VELMORA' | head -1 || true)
+  [ -n "$window" ] || fail "no main window to close"
+  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+  local dialog=""
+  for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --name "$CLOSE_TITLE" | head -1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "no close question"
+  sleep 0.3
+  # the client area's place on the screen, without the frame
+  X=$(xwininfo -id "$dialog" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(xwininfo -id "$dialog" | sed -n 's/.*Absolute upper-left Y: *//p')
+  shot "$2-close-question"
+  if [ "$1" = toggle ]; then
+    # the box's text starts at (30, 88) of the dialog's client area
+    xdotool mousemove $((X + 60)) $((Y + 97)) click 1
+    sleep 0.3
+  fi
+  shot "$2-close-answered"
+  xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+  for _ in $(seq 150); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$APP_PID" 2>/dev/null; then fail "the program did not end after the close question"; fi
+  wait "$APP_PID" || true
+  APP_PID=""
+}
+CLOSE_TITLE="$(python3 - "$SOURCE/resources/strings" <<'EOF'
+import glob, sys
+for path in glob.glob(sys.argv[1] + "/*.tsv"):
+    for line in open(path, encoding="utf-8"):
+        parts = line.rstrip("\n").split("\t")
+        if len(parts) >= 2 and parts[0] == "4832":
+            print(parts[1])
+            sys.exit(0)
+EOF
+)"
+[ -n "$CLOSE_TITLE" ] || fail "no caption of the close question in the string table"
+
+# 1. first start: within 5 s a chart window shows 11361_3, whose title is
+# "SOUTH PASS": the main window's title carries the maximised chart window's
+start
+shown=""
+while [ "$(elapsed_ms)" -lt 6000 ]; do
+  if xdotool search --onlyvisible --name '^VELMORA - \[SOUTH PASS\]' >/dev/null 2>&1; then shown=$(elapsed_ms); break; fi
+  sleep 0.05
+done
+sleep 0.5
+shot 01-first-start
+[ -n "$shown" ] && [ "$shown" -le 5000 ] || fail "no window shows 11361_3 (SOUTH PASS) within 5 s"
+echo "11361_3 shown after $shown ms"
+for _ in $(seq 100); do paints | grep -q . && break; sleep 0.1; done
+[ "$(paints | head -1 | cut -d' ' -f1)" = "carta=11361_3" ] || fail "the first repaint is not of 11361_3"
+
+# 2. the ship follows the fixes: every repaint draws it within 1 px of the
+# last fix, which is a position of the replayed log, and it moves on at least
+# 10 repaints
+for _ in $(seq 600); do
+  n=$(paints | grep -c '^carta=11361_3 fix=[-0-9]' || true)
+  [ "$n" -ge 25 ] && break
+  sleep 0.1
+done
+shot 02-ship-following
+paints >"$OUT/paints.txt"
+python3 - "$OUT/paints.txt" "$SOURCE/demo/humminbird-M37-11361_3.nmea" <<'EOF' || fail "the ship does not follow the fixes"
+import math, sys
+def degrees(value, hemisphere, width):
+    d = int(value[:width]) + float(value[width:]) / 60.0
+    return -d if hemisphere in ("S", "W") else d
+fields_of = {"RMC": (3, 5), "GLL": (1, 3), "GGA": (2, 4)}
+log = []
+for line in open(sys.argv[2], encoding="latin-1"):
+    f = line.strip().split("*")[0].split(",")
+    kind = f[0][3:]
+    if kind in fields_of:
+        la, lo = fields_of[kind]
+        log.append((degrees(f[la], f[la + 1], 2), degrees(f[lo], f[lo + 1], 3)))
+drift = (log[-1][0] - log[0][0], log[-1][1] - log[0][1])
+def in_log(lat, lon):
+    # the replay moves each later round on by the whole log's drift
+    return any(abs(lat - a - k * drift[0]) < 1e-6 and abs(lon - b - k * drift[1]) < 1e-6
+               for k in range(20) for a, b in log)
+rows = 0
+moves = 0
+last = None
+for line in open(sys.argv[1]):
+    words = line.split()
+    if len(words) != 7 or words[0] != "carta=11361_3" or words[1] == "fix=-":
+        continue
+    lat, lon = float(words[1][4:]), float(words[2])
+    if words[3] == "navio=-" or words[5] == "fixpx=-":
+        sys.exit("a repaint without the ship or the fix placed: " + line)
+    ship = (math.trunc(float(words[3][6:])), math.trunc(float(words[4])))
+    fix = (float(words[5][6:]), float(words[6]))
+    if not in_log(lat, lon):
+        sys.exit("fix not in the replayed log: " + line)
+    if abs(ship[0] - fix[0]) > 1 or abs(ship[1] - fix[1]) > 1:
+        sys.exit("ship drawn more than 1 px from the last fix: " + line)
+    if last is not None and ship != last:
+        moves += 1
+    last = ship
+    rows += 1
+print("%d repaints with a fix, the ship drawn within 1 px of it in all, moved on %d" % (rows, moves))
+if moves < 10:
+    sys.exit("the ship moved on fewer than 10 repaints")
+EOF
+
+# 3. a second instance while the first runs: it says so and ends, and no
+# file of the folder changes (the first one is held still meanwhile)
+kill -STOP "$APP_PID"
+folder_sum() {
+  (cd "$HOME_DIR" && find . -type f ! -name run.out ! -name second.out -print0 | sort -z | xargs -0 sha256sum)
+}
+before=$(folder_sum)
+"$VELMORA" >"$HOME_DIR/second.out" 2>&1 &
+SECOND=$!
+box=""
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --pid "$SECOND" 2>/dev/null | head -1 || true)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+sleep 0.3
+shot 03-second-instance
+if [ -n "$box" ]; then xdotool windowactivate --sync "$box" key --clearmodifiers Return || true; fi
+for _ in $(seq 100); do kill -0 "$SECOND" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$SECOND" 2>/dev/null; then kill "$SECOND"; kill -CONT "$APP_PID"; fail "the second instance did not end"; fi
+wait "$SECOND" || true
+after=$(folder_sum)
+kill -CONT "$APP_PID"
+grep -q 'em execução' "$HOME_DIR/second.out" || fail "the second instance did not say that one runs"
+[ -n "$box" ] || fail "the second instance showed no message"
+[ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") || true; fail "the second instance changed the folder"; }
+echo "the second instance said so, ended and changed no file"
+
+# 4. close with the box unticked: no work area is kept, the setting is stored
+grep -qi '^RestoreWorkArea=Y' "$HOME_DIR/orvodef.ini" || fail "the shipped defaults do not tick the box"
+close_program toggle 04
+grep -qi '^RestoreWorkArea=N' "$HOME_DIR/orvo.ini" || fail "the unticked box is not in orvo.ini"
+[ -z "$(ls -A "$HOME_DIR/Data/autoload" 2>/dev/null || true)" ] || fail "work areas kept with the box unticked"
+
+# 5. second start: the best chart at the ship again; close with the box ticked
+start
+for _ in $(seq 100); do paints | grep -q '^carta=11361_3 fix=[-0-9]' && break; sleep 0.1; done
+paints | grep -q '^carta=11361_3' || fail "the second start shows no 11361_3"
+if grep -a -q ' Autoload ' "$HOME_DIR/log.txt"; then fail "the second start opened a work area kept with the box unticked"; fi
+sleep 1
+shot 05-second-start
+close_program toggle 06
+grep -qi '^RestoreWorkArea=Y' "$HOME_DIR/orvo.ini" || fail "the ticked box is not in orvo.ini"
+ls "$HOME_DIR"/Data/autoload/*.wka >/dev/null 2>&1 || fail "no work area kept with the box ticked"
+
+# 6. third start: the saved work area opens
+start
+for _ in $(seq 100); do paints | grep -q '^carta=11361_3' && break; sleep 0.1; done
+sleep 1
+shot 07-work-area-restored
+paints | grep -q '^carta=11361_3' || fail "the third start shows no 11361_3"
+grep -a ' Autoload .*\.wka' "$HOME_DIR/log.txt" || fail "the third start opened no saved work area"
+close_program keep 08
+echo "all steps done"
