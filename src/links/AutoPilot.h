@@ -29,6 +29,7 @@ public:
     // "GPS" shares the GPS port (keeping no descriptor of it); any other name
     // opens that port at the speed given as text.
     bool Open(const QString& portName, const QString& speedText);
+    using SerialDevice::Open;
     bool Close() override;
     bool SharesGpsPort() const { return sharesGpsPort_; }
 

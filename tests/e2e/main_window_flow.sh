@@ -84,7 +84,7 @@ paints() {
 start() {
   "$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
   APP_PID=$!
-  STARTED_US=${EPOCHREALTIME/./}
+  STARTED_US=${EPOCHREALTIME//[.,]/}
   # the deferred start waits for the window's first activation: a window
   # manager may keep the focus where it was, as a user's click would not
   local window=""
@@ -98,7 +98,7 @@ start() {
 }
 
 elapsed_ms() {
-  echo $(( (${EPOCHREALTIME/./} - STARTED_US) / 1000 ))
+  echo $(( (${EPOCHREALTIME//[.,]/} - STARTED_US) / 1000 ))
 }
 
 # Waits for the program's main window and answers the close question: its
