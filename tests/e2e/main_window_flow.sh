@@ -109,12 +109,14 @@ close_program() {
   [ -n "$window" ] || fail "no main window to close"
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
   local dialog=""
-  for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --name "$CLOSE_TITLE" | head -1 || true)
+  # the title is not ASCII, and whether xdotool can read such a window name
+  # depends on its locale: its letters outside ASCII are matched by ".*"
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --onlyvisible --name "$CLOSE_PATTERN" | head -1 || true)
     [ -n "$dialog" ] && break
     sleep 0.1
   done
-  [ -n "$dialog" ] || fail "no close question"
+  [ -n "$dialog" ] || { shot "$2-no-close-question"; fail "no close question"; }
   sleep 0.3
   # the client area's place on the screen, without the frame
   X=$(xwininfo -id "$dialog" | sed -n 's/.*Absolute upper-left X: *//p')
@@ -132,17 +134,17 @@ close_program() {
   wait "$APP_PID" || true
   APP_PID=""
 }
-CLOSE_TITLE="$(python3 - "$SOURCE/resources/strings" <<'EOF'
-import glob, sys
+CLOSE_PATTERN="$(python3 - "$SOURCE/resources/strings" <<'EOF'
+import glob, re, sys
 for path in glob.glob(sys.argv[1] + "/*.tsv"):
     for line in open(path, encoding="utf-8"):
         parts = line.rstrip("\n").split("\t")
         if len(parts) >= 2 and parts[0] == "4832":
-            print(parts[1])
+            print("^" + re.sub(r"[^\x00-\x7f]+", ".*", parts[1]) + "$")
             sys.exit(0)
 EOF
 )"
-[ -n "$CLOSE_TITLE" ] || fail "no caption of the close question in the string table"
+[ -n "$CLOSE_PATTERN" ] || fail "no caption of the close question in the string table"
 
 # 1. first start: within 5 s a chart window shows 11361_3, whose title is
 # "SOUTH PASS": the main window's title carries the maximised chart window's
@@ -232,7 +234,7 @@ shot 03-second-instance
 if [ -n "$box" ]; then xdotool windowactivate --sync "$box" key --clearmodifiers Return || true; fi
 for _ in $(seq 100); do kill -0 "$SECOND" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$SECOND" 2>/dev/null; then kill "$SECOND"; kill -CONT "$APP_PID"; fail "the second instance did not end"; fi
-wait "$SECOND" || true
+wait "$SECOND" || { echo "the second instance ended with an error:"; head -30 "$HOME_DIR/second.out"; }
 after=$(folder_sum)
 kill -CONT "$APP_PID"
 grep -q 'em execução' "$HOME_DIR/second.out" || fail "the second instance did not say that one runs"
