@@ -476,3 +476,18 @@ TEST_F(TMainFormTest, TheInputsSentencesReachTheSharingClients)
 }
 
 } // namespace
+
+// A window manager may leave the focus where it was: the plotter must still
+// start its updates once its window shows.
+TEST_F(TMainFormTest, UpdatesStartWhenTheWindowShowsWithoutBeingActivated)
+{
+    WorkingFile("");
+    TMainForm form;
+    // shown without a window on the screen: nothing can activate it
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.resize(800, 600);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isActiveWindow());
+    EXPECT_TRUE(form.Timer2->isActive());
+}
