@@ -124,5 +124,11 @@ TEST(WavePlayer, AnAlarmSoundPlaysToTheEndAndTheNextWaits)
 
     const int expected = Loud(ShippedSamples("wpt.wav")) + Loud(ShippedSamples("gps.wav"));
     ASSERT_GT(expected, 0);
-    EXPECT_NEAR(Loud(record.readAllStandardOutput()), expected, expected * 0.05);
+    // On a loaded machine the recorder drops up to a third of what the sink
+    // played (26 % seen beside two builds): the bounds still tell both sounds
+    // whole (100 %) from one of them alone (44 or 56 %) and from the refused
+    // sound played too (133 %).
+    const int heard = Loud(record.readAllStandardOutput());
+    EXPECT_GE(heard, expected * 0.65);
+    EXPECT_LE(heard, expected * 1.05);
 }
