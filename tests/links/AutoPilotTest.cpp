@@ -492,9 +492,11 @@ TEST_F(PilotOnPty, UnreadPortHoldsWholeSentencesOnly)
         input.Utc = input.Utc.addSecs(1);
         ASSERT_TRUE(pilot.Send(input));
     }
+    int sends = 400;
     std::string stream = Drain();
     for (int period = 0; period < 3 && pilot.PendingBytes() > 0; ++period) {
         ASSERT_TRUE(pilot.Send(input));
+        ++sends;
         stream += Drain();
     }
     EXPECT_EQ(pilot.PendingBytes(), 0u);
@@ -505,7 +507,15 @@ TEST_F(PilotOnPty, UnreadPortHoldsWholeSentencesOnly)
         ExpectWellFormed(line);
     QFile log(logDir.filePath(QStringLiteral("log.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll().count("Piloto autom"), 1) << "a skipped episode is logged once";
+    // The kernel moves a terminal's output on by itself, so on a loaded
+    // machine the port can take a whole set again in the middle of the run
+    // and a second episode begins; what must not happen is an entry for
+    // every period skipped (about 300 here).
+    const std::size_t perSet = Lines(Expected()).size();
+    const qsizetype skipped = sends - static_cast<qsizetype>(lines.size() / perSet);
+    const qsizetype entries = log.readAll().count("Piloto autom");
+    EXPECT_GE(entries, 1);
+    EXPECT_LE(entries * 10, skipped) << "a skipped episode is logged once, not once a period";
 }
 
 }  // namespace
