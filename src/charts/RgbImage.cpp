@@ -1,5 +1,8 @@
 #include "charts/RgbImage.h"
 
+#include "geo/Utilities.h"
+#include "platform/DibBlock.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <csetjmp>
@@ -54,12 +57,6 @@ bool Decode(jpeg_decompress_struct& info, ErrorManager& error, std::FILE* file, 
     return true;
 }
 
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 } // namespace
 
 bool ReadJpegFile(const QString& path, RgbImage& image)
@@ -91,21 +88,22 @@ bool WriteBmp24File(const QString& path, const RgbImage& image)
     const std::uint64_t dataBytes = rowBytes * static_cast<std::uint64_t>(image.Height);
     if (dataBytes + 54 > 0xFFFFFFFFull)
         return false;
-    std::uint8_t header[54] = {'B', 'M'};
-    PutLe32(header + 2, static_cast<std::uint32_t>(dataBytes + 54));
-    PutLe32(header + 10, 54);
-    PutLe32(header + 14, 40);
-    PutLe32(header + 18, static_cast<std::uint32_t>(image.Width));
-    PutLe32(header + 22, static_cast<std::uint32_t>(image.Height));
-    header[26] = 1;  // planes
-    header[28] = 24; // bits per pixel
-    PutLe32(header + 34, static_cast<std::uint32_t>(dataBytes));
-    PutLe32(header + 38, 2835); // 72 dpi
-    PutLe32(header + 42, 2835);
+    BmpFileHeader fileHeader;
+    fileHeader.size = static_cast<std::uint32_t>(dataBytes + 54);
+    fileHeader.offBits = 54;
+    BitmapInfoHeader info;
+    info.width = image.Width;
+    info.height = image.Height;
+    info.bitCount = 24;
+    info.sizeImage = static_cast<std::uint32_t>(dataBytes);
+    info.xPelsPerMeter = 2835; // 72 dpi
+    info.yPelsPerMeter = 2835;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(reinterpret_cast<const char*>(header), sizeof header) != sizeof header)
+    const Utilities u;
+    if (!u.WriteBmpFileHeader(file, fileHeader)
+        || file.write(reinterpret_cast<const char*>(&info), sizeof info) != sizeof info)
         return false;
     std::vector<std::uint8_t> row(rowBytes, 0);
     const std::size_t width = static_cast<std::size_t>(image.Width);
