@@ -19,7 +19,7 @@
 #include "view/ChartExport.h"
 #include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
-#include "view/TileCache.h"
+#include "RealChartView.h"
 
 namespace {
 
@@ -71,18 +71,13 @@ void ViewExport(benchmark::State& state)
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = Settings.GridVisible = Settings.PaintScale = false;
     MapChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    GeoCanvas view(services);
-    view.SetClientRect(0, 0, 800, 600);
-    if (!view.OpenChart(path, false)) {
+    testsupport::ChartViewServices fixture(factory);
+    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
+    if (!centred) {
         state.SkipWithError("chart not opened");
         return;
     }
-    view.UpdateScrollLimits(view.ClientRect());
-    view.CenterOnChart();
+    GeoCanvas& view = *centred;
     QTemporaryDir dir;
     ExportRequest request;
     request.Area = ExportArea::Chart;

@@ -1,17 +1,15 @@
 #pragma once
 // What the overview's tests share: a program folder of their own whose
-// working file names the overview folder, and a view centred on a real chart.
+// working file names the overview folder.
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "config/Settings.h"
 #include "config/SettingsTable.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
-#include "view/Geocanvas.h"
-#include "view/TileCache.h"
+#include "RealChartView.h"
 
 namespace testsupport {
 
@@ -41,32 +39,5 @@ struct OverviewFolder {
     QString working;
     QString omni;
 };
-
-// The services of a view of real charts loaded by the factory.
-struct ChartViewServices {
-    explicit ChartViewServices(ViewChartFactory& factory)
-    {
-        services.Charts = &factory;
-        services.Tiles = &tiles;
-    }
-    ChartViewServices(const ChartViewServices&) = delete;
-    ChartViewServices& operator=(const ChartViewServices&) = delete;
-
-    TileCache tiles;
-    ViewServices services;
-};
-
-// An 800 x 600 view centred on the chart; null when the chart does not open.
-inline std::unique_ptr<GeoCanvas> CentredChartView(const ViewServices& services, const QString& path)
-{
-    auto view = std::make_unique<GeoCanvas>(services);
-    view->SetClientRect(0, 0, 800, 600);
-    if (!view->OpenChart(path, false))
-        return nullptr;
-    view->UpdateScrollLimits(view->ClientRect());
-    if (!view->CenterOnChart())
-        return nullptr;
-    return view;
-}
 
 } // namespace testsupport

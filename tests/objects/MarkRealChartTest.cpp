@@ -7,7 +7,7 @@
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
-#include "view/TileCache.h"
+#include "RealChartView.h"
 
 #include "KapCharts.h"
 #include "ObjectsFixture.h"
@@ -46,15 +46,10 @@ TEST(ChartObjectsMark, LineReachesTheShipTwelveMilesFromTheLandmark)
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
     MapChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    GeoCanvas view(services);
-    view.SetClientRect(0, 0, 800, 600);
-    ASSERT_TRUE(view.OpenChart(path, false));
-    view.UpdateScrollLimits(view.ClientRect());
-    ASSERT_TRUE(view.CenterOnChart());
+    testsupport::ChartViewServices fixture(factory);
+    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
+    ASSERT_TRUE(centred);
+    GeoCanvas& view = *centred;
     // the chart's 1.5 m pixels shown a metre a pixel
     ASSERT_EQ(view.ZoomByResampling(1 / 1.5, 400, 300, DatumShift::Off), 0);
     double shipLat = 0, shipLon = 0;

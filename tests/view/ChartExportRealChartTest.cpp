@@ -17,7 +17,7 @@
 #include "view/ChartExport.h"
 #include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
-#include "view/TileCache.h"
+#include "RealChartView.h"
 #include "view/ui/ChartImagePrinter.h"
 
 using exportcheck::BmpReader;
@@ -56,15 +56,10 @@ TEST(ChartExportRealChart, NZ61401WithItsBorderInBandsEqualsTheReferenceAndOneBa
     Settings.GridVisible = false;
     Settings.PaintScale = false;
     MapChartFactory factory;
-    TileCache tiles;
-    ViewServices services;
-    services.Charts = &factory;
-    services.Tiles = &tiles;
-    GeoCanvas view(services);
-    view.SetClientRect(0, 0, 800, 600);
-    ASSERT_TRUE(view.OpenChart(path, false));
-    view.UpdateScrollLimits(view.ClientRect());
-    ASSERT_TRUE(view.CenterOnChart());
+    testsupport::ChartViewServices fixture(factory);
+    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
+    ASSERT_TRUE(centred);
+    GeoCanvas& view = *centred;
     ASSERT_EQ(view.Resampling(), 1.0);
     const double originX = view.ScrollOriginX(), originY = view.ScrollOriginY();
 
