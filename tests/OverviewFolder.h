@@ -9,6 +9,7 @@
 #include "config/SettingsTable.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
+#include "KapCharts.h"
 #include "RealChartView.h"
 
 namespace testsupport {
@@ -38,6 +39,21 @@ struct OverviewFolder {
     QTemporaryDir dir;
     QString working;
     QString omni;
+};
+
+// The large chart 14771_1 centred in a view, in an overview folder of its
+// own; view is null when the chart is not listed or does not open.
+struct CentredOverviewChart {
+    explicit CentredOverviewChart(ViewChartFactory& factory)
+        : path(ListedKapChartPath(QStringLiteral("14771_1"))), charts(factory),
+          view(path.isEmpty() ? nullptr : CentredChartView(charts.services, path))
+    {
+    }
+
+    OverviewFolder folder;
+    QString path;
+    ChartViewServices charts;
+    std::unique_ptr<GeoCanvas> view;
 };
 
 } // namespace testsupport

@@ -39,14 +39,11 @@ int CountColour(const QImage& image, QRgb colour)
 TEST(OmniForm, ShowsTheChartWithItsFrameAndAClickCentresTheView)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString path = testsupport::ListedKapChartPath(QStringLiteral("14771_1"));
-    ASSERT_FALSE(path.isEmpty());
-    testsupport::OverviewFolder folder;
     MapChartFactory factory;
-    testsupport::ChartViewServices fixture(factory);
-    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
-    ASSERT_TRUE(centred);
-    GeoCanvas& view = *centred;
+    testsupport::CentredOverviewChart large(factory);
+    ASSERT_TRUE(large.view);
+    GeoCanvas& view = *large.view;
+    const testsupport::OverviewFolder& folder = large.folder;
 
     TOmniForm form(nullptr, folder.working);
     EXPECT_EQ(form.windowTitle(), LoadStr(5261));

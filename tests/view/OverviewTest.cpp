@@ -132,14 +132,12 @@ constexpr int kPictureWidth = 250, kPictureHeight = 258; // a 252 x 260 window l
 TEST(OverviewPicture, LargeChartIsSampledEvery39thPixelAndKeptInItsFile)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString path = testsupport::ListedKapChartPath(QStringLiteral("14771_1"));
-    ASSERT_FALSE(path.isEmpty());
-    testsupport::OverviewFolder folder;
     SpyFactory factory;
-    testsupport::ChartViewServices fixture(factory);
-    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
-    ASSERT_TRUE(centred);
-    GeoCanvas& view = *centred;
+    testsupport::CentredOverviewChart large(factory);
+    ASSERT_TRUE(large.view);
+    GeoCanvas& view = *large.view;
+    const QString& path = large.path;
+    const testsupport::OverviewFolder& folder = large.folder;
 
     ViewChart* chart = nullptr;
     const DibBlock picture = view.OverviewBitmap(kPictureWidth, kPictureHeight, DibBlock(), chart);
@@ -218,14 +216,10 @@ TEST(OverviewPicture, LargeChartIsSampledEvery39thPixelAndKeptInItsFile)
 TEST(OverviewPicture, ClickAtTheMiddleCentresTheChartAndStopsTheAutomaticOptions)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString path = testsupport::ListedKapChartPath(QStringLiteral("14771_1"));
-    ASSERT_FALSE(path.isEmpty());
-    testsupport::OverviewFolder folder;
     MapChartFactory factory;
-    testsupport::ChartViewServices fixture(factory);
-    const std::unique_ptr<GeoCanvas> centred = testsupport::CentredChartView(fixture.services, path);
-    ASSERT_TRUE(centred);
-    GeoCanvas& view = *centred;
+    testsupport::CentredOverviewChart large(factory);
+    ASSERT_TRUE(large.view);
+    GeoCanvas& view = *large.view;
     view.SetScrollOrigin(0, 0);
     Settings.RelativeMove = true;
     Settings.AutoChart = true;
