@@ -98,13 +98,35 @@ protected:
         folder = dir.path() + "/";
         autoload = folder + "Data/autoload";
         ASSERT_TRUE(QDir().mkpath(autoload));
-        Write(folder + "orvo.ini", "[A]\r\nk=old\r\n");
-        PrepareSettingsFiles(folder);
-        Write(autoload + "/old1.wka", "old");
-        Write(autoload + "/old2.wka", "old");
+        BackToBeforeTheClose();
         choices.ProgramFolder = folder;
         choices.DataFolder = folder + "Data";
         choices.AutoloadFolder = autoload;
+    }
+
+    // The settings file and the work-area set a close starts from.
+    void BackToBeforeTheClose()
+    {
+        for (const QString& name : AutoloadNames(autoload))
+            QFile::remove(autoload + "/" + name);
+        Write(autoload + "/old1.wka", "old");
+        Write(autoload + "/old2.wka", "old");
+        Write(folder + "orvo.ini", "[A]\r\nk=old\r\n");
+        PrepareSettingsFiles(folder);
+    }
+
+    // Whatever step a close stopped at, the settings file and the work-area
+    // set are each the old one or the new one, never a mix or a part.
+    void ExpectOldOrNewWhole(const QStringList& newSet)
+    {
+        const QByteArray stored = Read(folder + "orvo.ini");
+        EXPECT_TRUE(stored == "[A]\r\nk=old\r\n" || stored == "[A]\r\nk=new\r\n") << stored.constData();
+        const QStringList names = AutoloadNames(autoload);
+        const bool oldWhole = names.contains("old1.wka") && names.contains("old2.wka");
+        bool newWhole = true;
+        for (const QString& name : newSet)
+            newWhole = newWhole && names.contains(name);
+        EXPECT_TRUE(oldWhole || newWhole) << names.join(',').toStdString();
     }
 
     QTemporaryDir dir;
@@ -160,13 +182,7 @@ TEST_F(MainWindowCloseTest, CutShortAtAnyStepLeavesAWholeSettingsFileAndAWholeWo
 
     for (int cut = 0; cut <= steps; ++cut) {
         SCOPED_TRACE(cut);
-        // back to the state before the close
-        for (const QString& name : AutoloadNames(autoload))
-            QFile::remove(autoload + "/" + name);
-        Write(autoload + "/old1.wka", "old");
-        Write(autoload + "/old2.wka", "old");
-        Write(folder + "orvo.ini", "[A]\r\nk=old\r\n");
-        PrepareSettingsFiles(folder);
+        BackToBeforeTheClose();
 
         FakeWindow window(autoload, 2);
         window.cutAt = cut;
@@ -174,12 +190,7 @@ TEST_F(MainWindowCloseTest, CutShortAtAnyStepLeavesAWholeSettingsFileAndAWholeWo
             RunMainWindowClose(window, choices);
         } catch (const CutShort&) {
         }
-        const QByteArray stored = Read(folder + "orvo.ini");
-        EXPECT_TRUE(stored == "[A]\r\nk=old\r\n" || stored == "[A]\r\nk=new\r\n") << stored.constData();
-        const QStringList names = AutoloadNames(autoload);
-        const bool oldWhole = names.contains("old1.wka") && names.contains("old2.wka");
-        const bool newWhole = names.contains(newSet.at(0)) && names.contains(newSet.at(1));
-        EXPECT_TRUE(oldWhole || newWhole) << names.join(',').toStdString();
+        ExpectOldOrNewWhole(newSet);
     }
 }
 
@@ -195,12 +206,7 @@ TEST_F(MainWindowCloseTest, KilledAtAnyStepLeavesAWholeSettingsFileAndAWholeWork
 
     for (int kill = 0; kill <= steps; ++kill) {
         SCOPED_TRACE(kill);
-        for (const QString& name : AutoloadNames(autoload))
-            QFile::remove(autoload + "/" + name);
-        Write(autoload + "/old1.wka", "old");
-        Write(autoload + "/old2.wka", "old");
-        Write(folder + "orvo.ini", "[A]\r\nk=old\r\n");
-        PrepareSettingsFiles(folder);
+        BackToBeforeTheClose();
 
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -216,15 +222,10 @@ TEST_F(MainWindowCloseTest, KilledAtAnyStepLeavesAWholeSettingsFileAndAWholeWork
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         else
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        const QByteArray stored = Read(folder + "orvo.ini");
-        EXPECT_TRUE(stored == "[A]\r\nk=old\r\n" || stored == "[A]\r\nk=new\r\n") << stored.constData();
-        const QStringList names = AutoloadNames(autoload);
-        const bool oldWhole = names.contains("old1.wka") && names.contains("old2.wka");
-        const bool newWhole = names.contains(newSet.at(0)) && names.contains(newSet.at(1)) && names.contains(newSet.at(2));
-        EXPECT_TRUE(oldWhole || newWhole) << names.join(',').toStdString();
+        ExpectOldOrNewWhole(newSet);
         if (kill == steps) {
-            EXPECT_EQ(stored, "[A]\r\nk=new\r\n");
-            EXPECT_EQ(names, newSet);
+            EXPECT_EQ(Read(folder + "orvo.ini"), "[A]\r\nk=new\r\n");
+            EXPECT_EQ(AutoloadNames(autoload), newSet);
         }
     }
 }
