@@ -105,7 +105,8 @@ public:
     // 2 counter-clockwise, 0 none; the turn's size goes to difference.
     int TurnSide(double from, double to, double& difference) const;
     // Position at an offset in nautical miles from a reference, the offset's
-    // signs given by a quadrant text "Q1".."Q4" (any case; anything else is Q1).
+    // signs given by a quadrant text "Q1".."Q4" (any case; anything else is Q1);
+    // the inverse of GeoPoint::QuadrantOffset (departure at the mean latitude).
     void QuadrantOffsetToLatLon(double xNm, double yNm, std::string_view quadrant,
                                 double referenceLatitude, double referenceLongitude,
                                 double& latitude, double& longitude) const;

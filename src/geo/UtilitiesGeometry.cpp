@@ -442,8 +442,11 @@ void Utilities::QuadrantOffsetToLatLon(double xNm, double yNm, std::string_view 
     }
     const double minutes = yNm + referenceLatitude * 60.0;
     latitude = minutes / 60.0;
-    // the departure is taken at the new latitude, not at the reference
-    longitude = (xNm / std::cos(minutes * Pi / 10800.0) + referenceLongitude * 60.0) / 60.0;
+    // The departure is taken at the mean latitude, as the XY readout measures
+    // it: an offset typed from a reading then lands where the reading was taken
+    // (at the new latitude alone a 10 x 60 NM offset at 60 N lands 291 m off).
+    const double meanMinutes = (minutes + referenceLatitude * 60.0) / 2.0;
+    longitude = (xNm / std::cos(meanMinutes * Pi / 10800.0) + referenceLongitude * 60.0) / 60.0;
 }
 
 double Utilities::Cotangent(double radians) const

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "geo/Geopoint.h"
 #include "geo/Utilities.h"
 
 #include <QPolygonF>
@@ -294,8 +295,33 @@ TEST(Geometry, QuadrantOffset)
         double lat = 0, lon = 0;
         u.QuadrantOffsetToLatLon(60, 30, c.quadrant, 0, 10, lat, lon);
         EXPECT_DOUBLE_EQ(lat, c.latMinutes / 60) << c.quadrant;
-        // the departure is scaled by the cosine of the new latitude
-        const double cosNew = std::cos(c.latMinutes * M_PI / 10800);
-        EXPECT_NEAR(lon, 10 + c.lonMinutes / cosNew / 60, 1e-12) << c.quadrant;
+        // the departure is scaled by the cosine of the mean latitude
+        const double cosMean = std::cos(c.latMinutes / 2 * M_PI / 10800);
+        EXPECT_NEAR(lon, 10 + c.lonMinutes / cosMean / 60, 1e-12) << c.quadrant;
+    }
+}
+
+// A position typed as an XY offset from the reference point reads back as
+// that offset on the chart's XY readout, in every quadrant and far north.
+TEST(Geometry, QuadrantOffsetReadsBackOnTheReadout)
+{
+    const Utilities u;
+    struct Offset { double x, y; };
+    for (double referenceLat : {-23.0, 0.0, 58.0, 60.0}) {
+        for (const Offset& o : {Offset{10, 10}, Offset{10, 60}, Offset{60, 10}, Offset{0.01, 25}}) {
+            for (char q : {'1', '2', '3', '4'}) {
+                SCOPED_TRACE(testing::Message() << referenceLat << " Q" << q << " " << o.x << " x " << o.y);
+                const char text[3] = {'Q', q, 0};
+                double lat = 0, lon = 0;
+                u.QuadrantOffsetToLatLon(o.x, o.y, text, referenceLat, -43.2, lat, lon);
+                const GeoPoint reference(referenceLat, -43.2);
+                double eastWest = 0, northSouth = 0;
+                char quadrant = 0;
+                reference.QuadrantOffset(GeoPoint(lat, lon), eastWest, northSouth, quadrant);
+                EXPECT_NEAR(eastWest, o.x, 1e-9);
+                EXPECT_NEAR(northSouth, o.y, 1e-9);
+                EXPECT_EQ(quadrant, q);
+            }
+        }
     }
 }
