@@ -7,6 +7,11 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <thread>
+#include <future>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -203,12 +208,29 @@ TEST_F(ProfileTest, PathsResolveWithoutRegardToCaseOrSeparator)
     EXPECT_EQ(QDir(dir.filePath("Areas")).entryList(QDir::Files), QStringList({"Zona1.INI"}));
 }
 
-TEST_F(ProfileTest, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced)
+TEST_F(ProfileTest, AFolderOrAFifoInPlaceOfTheFileIsNeitherReadNorReplaced)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("x.ini"));
     EXPECT_EQ(Get("S", "K", "x.ini"), "<def>");
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "1", Path("x.ini")));
     EXPECT_TRUE(QFileInfo(Path("x.ini")).isDir());
+
+    // Nobody writes to the FIFO: opening it to read would wait for ever.
+    const QByteArray fifo = QFile::encodeName(Path("A.wpt"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    auto read = std::async(std::launch::async, [&] { return Get("S", "K", "A.wpt"); });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int unblock = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        ADD_FAILURE() << "reading a FIFO blocked";
+        read.wait();
+        ::close(unblock);
+        return;
+    }
+    EXPECT_EQ(read.get(), "<def>");
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "1", Path("A.wpt")));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(ProfileTest, ConcurrentWritersLoseNoKey)
