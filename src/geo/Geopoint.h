@@ -127,7 +127,8 @@ public:
                              std::vector<double>& latitudes, std::vector<double>& longitudes) const;
     // Minutes of arc east-west and north-south to other, both positive, and
     // the quadrant '1' NE, '2' SE, '3' SW, '4' NW (zero counts as south or
-    // west); a point on this one leaves the quadrant unchanged.
+    // west); a point on this one is 0, 0 in quadrant '1', so a caller never
+    // shows a quadrant left over from an earlier reading.
     void QuadrantOffset(GeoPoint other, double& eastWest, double& northSouth, char& quadrant) const;
 
     // Projections and datums (GeopointProjections.cpp).

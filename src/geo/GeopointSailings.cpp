@@ -106,6 +106,7 @@ void GeoPoint::QuadrantOffset(GeoPoint other, double& eastWest, double& northSou
     if (SamePoint(lat1, lon1, lat2, lon2)) {
         eastWest = 0;
         northSouth = 0;
+        quadrant = '1';
         return;
     }
     const double ns = (lat2 - lat1) * 60.0;

@@ -131,7 +131,7 @@ TEST(GeopointQuadrant, OffsetsAndQuadrants)
     a.QuadrantOffset(a, ew, ns, q);
     EXPECT_EQ(ew, 0);
     EXPECT_EQ(ns, 0);
-    EXPECT_EQ(q, 'x');
+    EXPECT_EQ(q, '1') << "no quadrant is left over from an earlier reading";
     struct Case {
         double lat, lon;
         char quadrant;
