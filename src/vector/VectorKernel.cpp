@@ -9,17 +9,13 @@
 #include <gdal.h>
 #include <ogr_geometry.h>
 
+#include "vector/TideCellReader.h"
+
 namespace {
 
 // The dictionary GDAL's reader needs to name object classes and attributes.
 const char* const DictionaryFiles[] = {"s57objectclasses.csv", "s57attributes.csv",
                                        "s57expectedinput.csv"};
-
-bool DefaultFolder(const QString& folder)
-{
-    const QString f = folder.trimmed();
-    return f.isEmpty() || f.compare(QStringLiteral("c:\\usr\\local"), Qt::CaseInsensitive) == 0;
-}
 
 QString GdalDataFolder()
 {
@@ -58,7 +54,7 @@ bool VectorKernel::LoadProcs()
 
 QString VectorKernel::DictionaryFolder() const
 {
-    return DefaultFolder(dataDirectory_) ? GdalDataFolder() : dataDirectory_;
+    return IsDefaultDataFolder(dataDirectory_) ? GdalDataFolder() : dataDirectory_;
 }
 
 bool VectorKernel::ReadDictionary(QString& error)
@@ -81,7 +77,7 @@ bool VectorKernel::ReadDangerRules(QString& error)
 {
     DangerRules.reset();
     QString path = QStringLiteral(":/s57/dngcat.dic");
-    if (!DefaultFolder(dataDirectory_))
+    if (!IsDefaultDataFolder(dataDirectory_))
         path = QDir(dataDirectory_).filePath(QStringLiteral("dngcat.dic"));
     QFile file(path);
     // a rule table is a few lines: anything large is not one
@@ -186,4 +182,70 @@ void VectorKernel::Clear()
     uses_.clear();
     cachedBytes_ = 0;
     Dictionary = false;
+}
+
+bool VectorKernel::IsDefaultDataFolder(const QString& folder)
+{
+    const QString f = folder.trimmed();
+    return f.isEmpty() || f.compare(QStringLiteral("c:\\usr\\local"), Qt::CaseInsensitive) == 0;
+}
+
+std::shared_ptr<const TideCell> VectorKernel::MapTideCell(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        tideCells_.erase(path);
+        tideError_ = TideError::NoCell;
+        return nullptr;
+    }
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    const auto found = tideCells_.find(path);
+    if (found != tideCells_.end() && found->second.Modified == modified &&
+        found->second.Size == info.size())
+        return found->second.Cell;
+    const QString reader = tideReader_.isEmpty() ? DefaultTideReader() : tideReader_;
+    std::string error;
+    auto cell = ReadTideCell(reader, path, &error);
+    // a file that cannot be read is asked again only once it changes
+    tideCells_[path] = TideCached{modified, info.size(), cell};
+    if (!cell)
+        tideError_ = TideError::NoCell;
+    return cell;
+}
+
+int VectorKernel::TideStationInitialize(const TideCell* cell, double& latitude, double& longitude,
+                                        double radiusNm, QString& name)
+{
+    if (!cell) {
+        tideError_ = TideError::NoCell;
+        return -1;
+    }
+    const int station = NearestTideStation(*cell, latitude, longitude, radiusNm);
+    if (station < 0) {
+        tideError_ = TideError::NoStation;
+        return -1;
+    }
+    const TideStation& s = cell->Stations[static_cast<std::size_t>(station)];
+    latitude = s.Latitude;
+    longitude = s.Longitude;
+    name = s.Name;
+    return station;
+}
+
+int VectorKernel::TidesPredict(const TideCell* cell, int station, const S57TideDate& start,
+                               const S57TideDate& end, double stepMinutes,
+                               std::vector<S57TideValue>& values)
+{
+    values.clear();
+    if (!cell || station < 0 || static_cast<std::size_t>(station) >= cell->Stations.size()) {
+        tideError_ = TideError::NoStation;
+        return 0;
+    }
+    TideError error = TideError::None;
+    if (!PredictTides(*cell, cell->Stations[static_cast<std::size_t>(station)], start, end,
+                      stepMinutes, values, error)) {
+        tideError_ = error;
+        return 0;
+    }
+    return static_cast<int>(values.size());
 }

@@ -14,6 +14,7 @@
 #include "vector/S57cell.h"
 #include "vector/S57dangers.h"
 #include "vector/S57kernel.h"
+#include "vector/TidePrediction.h"
 
 // The chart view the chart windows share: its window size and the area last
 // loaded, and the cells it holds.
@@ -69,6 +70,25 @@ public:
     std::size_t CachedBytes() const { return cachedBytes_; }
     int CachedCells() const { return static_cast<int>(cache_.size()); }
 
+    // ---- tides
+    // The default data folder ("c:\\usr\\local" or empty) stands for the
+    // system's own files.
+    static bool IsDefaultDataFolder(const QString& folder);
+    // The program that reads TCD files (DefaultTideReader unless replaced).
+    void SetTideReader(const QString& program) { tideReader_ = program; }
+    // The tide cell at path, from memory while the file keeps its modification
+    // time and size; null when it cannot be read.
+    std::shared_ptr<const TideCell> MapTideCell(const QString& path);
+    // The station nearest to the position within radiusNm; the position
+    // becomes the station's. -1 (TideLastError NoStation) when none.
+    int TideStationInitialize(const TideCell* cell, double& latitude, double& longitude,
+                              double radiusNm, QString& name);
+    // The values of the interval for the station; 0 (TideLastError says why)
+    // when there are none.
+    int TidesPredict(const TideCell* cell, int station, const S57TideDate& start,
+                     const S57TideDate& end, double stepMinutes, std::vector<S57TideValue>& values);
+    TideError TideLastError() const { return tideError_; }
+
     // Everything back to the state before start.
     void Clear();
 
@@ -102,7 +122,15 @@ private:
     };
     void Trim();
 
+    struct TideCached {
+        qint64 Modified = 0, Size = 0;
+        std::shared_ptr<const TideCell> Cell;
+    };
+
     Missing forced_ = Missing::Nothing;
+    QString tideReader_;
+    std::map<QString, TideCached> tideCells_;
+    TideError tideError_ = TideError::None;
     QString dataDirectory_;
     std::map<std::string, Cached> cache_;
     std::list<std::string> uses_;   // most recent first

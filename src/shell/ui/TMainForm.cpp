@@ -22,6 +22,7 @@
 #include "shell/PortOpening.h"
 #include "shell/StartupFiles.h"
 #include "shell/ui/MainWindowPrint.h"
+#include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
 #include "vector/S57kernel.h"
 #include "view/ChartWorkAreas.h"
@@ -142,6 +143,10 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
             OziMap2KapForm = new TOziMap2KapForm(ChartAtlas, this);
         OziMap2KapForm->exec();
     });
+    Mares1 = menuBar()->addAction(LoadStr(5392));
+    Mares1->setObjectName(QStringLiteral("Mares1"));
+    Mares1->setVisible(S57KernelActive);
+    connect(Mares1, &QAction::triggered, this, [this] { Mares1Click(); });
     QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));
     connect(windows, &QMenu::aboutToShow, this, [this, windows] {
         windows->clear();
@@ -220,6 +225,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormActivate()
 {
+    Mares1->setVisible(S57KernelActive);
     PostUserMessage(WM_TOOL_WINDOWS);
     if (!Timer2->isActive())
         Timer2->start();
@@ -421,6 +427,11 @@ QList<TMDIChild*> TMainForm::ChartWindows() const
         if (auto* child = dynamic_cast<TMDIChild*>(sub->widget()))
             windows << child;
     return windows;
+}
+
+void TMainForm::Mares1Click()
+{
+    ShowTideTable(this, ActiveCanvas(), ClientArea->width(), ClientArea->height());
 }
 
 void TMainForm::SpeedButton4Click()

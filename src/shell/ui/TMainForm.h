@@ -143,6 +143,8 @@ public:
     QAction* SpeedButton4 = nullptr;       // "Imprime"
     void SpeedButton4Click();
     QAction* OziImport1 = nullptr;         // the OZI conversion window
+    QAction* Mares1 = nullptr;             // "Tábua de Marés", while the vector kernel runs
+    void Mares1Click();
     TOziMap2KapForm* OziMap2KapForm = nullptr;
     QTimer* Timer2 = nullptr;
 

@@ -1,0 +1,48 @@
+#include "vector/TideCellReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+namespace {
+
+// Debian's file reads in a quarter of a second; a hung reader is not waited for.
+constexpr int ReaderTimeoutMs = 60000;
+
+} // namespace
+
+QString DefaultTideReader()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-tcd"));
+}
+
+std::shared_ptr<const TideCell> ReadTideCell(const QString& reader, const QString& path,
+                                             std::string* error)
+{
+    QProcess process;
+    process.setProgram(reader);
+    process.setArguments({path});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(ReaderTimeoutMs)) {
+        if (error)
+            *error = "the tide reader does not start";
+        return nullptr;
+    }
+    if (!process.waitForFinished(ReaderTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(ReaderTimeoutMs);
+        if (error)
+            *error = "the tide reader does not finish";
+        return nullptr;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (error)
+            *error = "the tide reader refused the file";
+        return nullptr;
+    }
+    const QByteArray text = process.readAllStandardOutput();
+    return ParseTideCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                         error);
+}
