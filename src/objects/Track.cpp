@@ -1,5 +1,6 @@
 #include "objects/Track.h"
 
+#include "config/DegreesMinutes.h"
 #include "geo/Bufferedfile.h"
 #include "geo/Utilities.h"
 #include "objects/ObjectDialogs.h"
@@ -28,20 +29,6 @@ constexpr int kMaxBody = Track::MaxRecordText - 1;
 constexpr int kReadBuffer = 64 * 1024;
 // A pen width read from a file is kept within what a track is ever drawn with.
 constexpr int kMaxPenWidth = 32;
-
-// Coordinates of records are degrees and decimal minutes whatever the user
-// shows: the coordinate format is 0 while one of these lives.
-class DegreesMinutes
-{
-public:
-    DegreesMinutes() : saved_(Settings.CoordinateFormat) { Settings.CoordinateFormat = 0; }
-    ~DegreesMinutes() { Settings.CoordinateFormat = saved_; }
-    DegreesMinutes(const DegreesMinutes&) = delete;
-    DegreesMinutes& operator=(const DegreesMinutes&) = delete;
-
-private:
-    int saved_;
-};
 
 std::string_view BodyOf(const std::string& text)
 {
