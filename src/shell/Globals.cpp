@@ -3,6 +3,8 @@
 #include "vector/VectorKernel.h"
 
 VectorKernel S57Kernel;
+int TerrainMeshStep = 16;
+double TerrainShipColumn = -1, TerrainShipRow = -1;
 FastLinkedList<Anota> TextList(1000);
 
 // made in this order and freed in the reverse one: the recorder and the

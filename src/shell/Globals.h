@@ -35,6 +35,10 @@ extern Atlas ChartAtlas;
 // rules, cell catalogues and cells read (vector/VectorKernel.h).
 class VectorKernel;
 extern VectorKernel S57Kernel;
+// The terrain's mesh step (8 or 16 height-map cells between samples) and the
+// own ship's place in the height map (-1 when it has none).
+extern int TerrainMeshStep;
+extern double TerrainShipColumn, TerrainShipRow;
 
 // The user's track recording: attached to a new track file in the data
 // folder's Tracks when recording starts, detached when it stops; the main

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,11 +17,13 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "platform/StringTable.h"
 #include "vector/S57FeatureTexts.h"
 #include "vector/S57WindowPick.h"
+#include "vector/S57cell.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 #include "shell/Globals.h"
@@ -83,13 +86,14 @@ TS57MapCfgDlg::TS57MapCfgDlg(QWidget* owner, int pickedY, int pickedX, GeoCanvas
     auto* depths = new QWidget;
     TerrainLog = new QPlainTextEdit(depths);
     TerrainLog->setReadOnly(true);
+    TerrainLog->setMaximumBlockCount(TerrainLogLines);
     Button3 = new QPushButton(depths);
     ProgressBar1 = new QProgressBar(depths);
     TerrainPicture = new QLabel(depths);
     TerrainPicture->setFixedSize(192, 192);
-    Button5 = new QPushButton(QStringLiteral("3D"), depths);
-    Button4 = new QPushButton(depths);
-    Button4->setEnabled(false);
+    Button4 = new QPushButton(QStringLiteral("3D"), depths);
+    Button5 = new QPushButton(depths);
+    Button5->setEnabled(false);
     auto* terrain = new QGroupBox(depths);
     terrain->setObjectName(QStringLiteral("TerrainGroup"));
     ComboBox1 = new QComboBox(terrain);
@@ -113,8 +117,8 @@ TS57MapCfgDlg::TS57MapCfgDlg(QWidget* owner, int pickedY, int pickedX, GeoCanvas
     depthsLayout->addWidget(new QLabel(QStringLiteral("X")), 2, 0);
     depthsLayout->addWidget(TerrainPicture, 2, 1);
     depthsLayout->addWidget(new QLabel(QStringLiteral("Z")), 2, 2);
-    depthsLayout->addWidget(Button5, 3, 0);
-    depthsLayout->addWidget(Button4, 3, 1);
+    depthsLayout->addWidget(Button4, 3, 0);
+    depthsLayout->addWidget(Button5, 3, 1);
     depthsLayout->addWidget(terrain, 4, 0, 1, 3);
 
     auto* around = new QWidget;
@@ -143,6 +147,11 @@ TS57MapCfgDlg::TS57MapCfgDlg(QWidget* owner, int pickedY, int pickedX, GeoCanvas
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { ListBox2Click(); });
     connect(ListBox3, &QListWidget::currentRowChanged, this, [this] { ListBox3Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
 
     LoadCaptions();
     ClassLabel->clear();
@@ -153,15 +162,24 @@ TS57MapCfgDlg::TS57MapCfgDlg(QWidget* owner, int pickedY, int pickedX, GeoCanvas
     chart_ = charts.LoadChart(KindVectorCell, chart.GetFilePath());
     ListFeaturesAt();
     // the terrain's 3-D view needs a terrain generated before
-    Button5->setEnabled(QFile::exists(QStringLiteral("Terrain.raw")));
-    if (Button5->isEnabled()) {
+    Button4->setEnabled(QFile::exists(TerrainRawPath()));
+    if (Button4->isEnabled()) {
         QPixmap picture;
-        if (picture.load(QStringLiteral("Terrain.bmp")))
+        if (picture.load(TerrainPicturePath()))
             TerrainPicture->setPixmap(picture);
     }
+    TerrainMeshStep = 16;
 }
 
-TS57MapCfgDlg::~TS57MapCfgDlg() = default;
+TS57MapCfgDlg::~TS57MapCfgDlg()
+{
+    // the worker reads the stop flag and posts to this dialog
+    if (terrainThread_) {
+        terrainStop_ = true;
+        terrainThread_->wait();
+        delete terrainThread_;
+    }
+}
 
 void TS57MapCfgDlg::LoadCaptions()
 {
@@ -174,7 +192,7 @@ void TS57MapCfgDlg::LoadCaptions()
     CheckBox1->setText(LoadStr(4603));
     Button2->setText(LoadStr(4602));
     Button3->setText(LoadStr(4606));
-    Button4->setText(LoadStr(4607));
+    Button5->setText(LoadStr(4607));
     CheckBox2->setText(LoadStr(4608));
     if (auto* group = findChild<QGroupBox*>(QStringLiteral("TerrainGroup")))
         group->setTitle(LoadStr(4611));
@@ -274,4 +292,126 @@ void TS57MapCfgDlg::ListBox3Click()
     if (i < 0 || i >= searchTexts_.size())
         return;
     Memo2->setPlainText(S57TextBoxLines(searchTexts_[i], 5119).join(QLatin1Char('\n')));
+}
+
+void TS57MapCfgDlg::Button3Click() { GenerateTerrain(); }
+
+void TS57MapCfgDlg::Button4Click()
+{
+    if (!TerrainRunning() && Open3DView)
+        Open3DView();
+}
+
+void TS57MapCfgDlg::Button5Click() { terrainStop_ = true; }
+
+void TS57MapCfgDlg::CheckBox2Click()
+{
+    ComboBox1->setCurrentIndex(ComboBox1->findText(TerrainDivisionItem(CheckBox2->isChecked())));
+}
+
+void TS57MapCfgDlg::ComboBox2Change() { TerrainMeshStep = TerrainMeshStepOf(ComboBox2->currentText()); }
+
+void TS57MapCfgDlg::PlaceShipInTerrain()
+{
+    GeoPoint ship;
+    double course = 0;
+    if (!ShipPosition(ship, course)) {
+        TerrainShipColumn = TerrainShipRow = -1;
+        return;
+    }
+    PlaceInTerrain(terrainGeometry_, TerrainMeshStep, ship.Lat.Degrees(), ship.Lon.Degrees(),
+                   TerrainShipColumn, TerrainShipRow);
+}
+
+void TS57MapCfgDlg::TerrainEnabling(bool running)
+{
+    Button5->setEnabled(running);
+    Button3->setEnabled(!running);
+    Button4->setEnabled(!running && QFile::exists(TerrainRawPath()));
+    if (auto* group = findChild<QGroupBox*>(QStringLiteral("TerrainGroup")))
+        group->setEnabled(!running);
+}
+
+void TS57MapCfgDlg::GenerateTerrain()
+{
+    if (terrainThread_ || !chart_)
+        return;
+    const S57CellEntry* entry = S57FindCell(chart_->GetFilePath().toUtf8().constData());
+    if (!entry)
+        return;
+    TerrainArea area{entry->North, entry->West, entry->South, entry->East};
+    GeoBounds visible;
+    if (view_ && CheckBox2->isChecked() && view_->ScreenRectToGeoBounds(view_->ClientRect(), visible))
+        area = {visible.North, visible.West, visible.South, visible.East};
+    const TerrainPlan plan = PlanTerrain(area, TerrainMeshStep, TerrainDivisor(ComboBox1->currentText()));
+    terrainGeometry_ = plan.Geometry;
+    PlaceShipInTerrain();
+    // a cell the kernel cannot read answers every question with "not found"
+    std::shared_ptr<const S57Cell> cell = S57Kernel.Cell(entry->Path.c_str());
+
+    TerrainLog->clear();
+    TerrainEnabling(true);
+    terrainStop_ = false;
+    ProgressBar1->setRange(0, std::max(1, plan.Rows * plan.Columns));
+    ProgressBar1->setValue(0);
+    auto result = std::make_shared<TerrainOutcome>();
+    terrainResult_ = result;
+    TerrainTargets targets;
+    targets.PictureWidth = TerrainPicture->width();
+    targets.PictureHeight = TerrainPicture->height();
+    // the worker touches nothing of the dialog but the stop flag; what it
+    // reports is posted, and the dialog waits for it before it goes
+    const TerrainProgress progress = [this](int done, int, const QString& log) {
+        QString lines = log;
+        if (lines.endsWith(QLatin1Char('\n')))
+            lines.chop(1);
+        QMetaObject::invokeMethod(
+            this,
+            [this, done, lines] {
+                ProgressBar1->setValue(done);
+                TerrainLog->appendPlainText(lines);
+            },
+            Qt::QueuedConnection);
+        return !terrainStop_.load();
+    };
+    terrainThread_ = QThread::create([plan, cell, progress, targets, result] {
+        *result = GenerateCellTerrain(plan, cell, progress, targets);
+    });
+    connect(terrainThread_, &QThread::finished, this, [this] { FinishTerrain(); }, Qt::QueuedConnection);
+    terrainThread_->start();
+}
+
+void TS57MapCfgDlg::StopTerrain()
+{
+    terrainStop_ = true;
+    FinishTerrain();
+}
+
+void TS57MapCfgDlg::FinishTerrain()
+{
+    if (!terrainThread_)
+        return;
+    terrainThread_->wait();
+    delete terrainThread_;
+    terrainThread_ = nullptr;
+    // the progress posted before the end comes before the closing lines
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    lastTerrain_ = std::move(*terrainResult_);
+    terrainResult_.reset();
+    ProgressBar1->setValue(0);
+    TerrainEnabling(false);
+    TerrainLog->appendPlainText(QString());
+    TerrainLog->appendPlainText(TerrainExtremesLine(lastTerrain_.Samples));
+    TerrainPicture->clear();
+    if (!lastTerrain_.Picture.isNull())
+        TerrainPicture->setPixmap(QPixmap::fromImage(lastTerrain_.Picture));
+}
+
+void TS57MapCfgDlg::done(int result)
+{
+    // Ok, Esc and the close box all come here: the generation stops and
+    // completes before the dialog goes
+    if (terrainThread_)
+        StopTerrain();
+    QDialog::done(result);
 }
