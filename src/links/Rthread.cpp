@@ -5,10 +5,8 @@
 #include "platform/Log.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -86,91 +84,11 @@ std::string LatestSentenceTable::Get(int kind) const
 
 // ---- ReadThread
 
-struct ReadThread::Delivery
-{
-    enum State { Pending, Running, Done, Cancelled };
-    std::mutex lock;
-    std::condition_variable changed;
-    State state = Pending;
-    int code = 0;
-    SentenceEvent event;
-};
-
-namespace {
-
-// One hand-over posted to the user-interface thread. It is created by the
-// reader and then owned, run and deleted by the user-interface thread alone.
-class DeliveryEvent : public QEvent
-{
-public:
-    DeliveryEvent(std::shared_ptr<ReadThread::Delivery> delivery, ReadThread::Callback callback)
-        : QEvent(Type()), delivery_(std::move(delivery)), callback_(std::move(callback))
-    {
-    }
-    static QEvent::Type Type()
-    {
-        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    // Runs the callback unless the reader gave the hand-over up.
-    void Run()
-    {
-        {
-            std::lock_guard<std::mutex> guard(delivery_->lock);
-            if (delivery_->state != ReadThread::Delivery::Pending)
-                return;
-            delivery_->state = ReadThread::Delivery::Running;
-        }
-        if (callback_)
-            callback_(delivery_->code, delivery_->event);
-        std::lock_guard<std::mutex> guard(delivery_->lock);
-        delivery_->state = ReadThread::Delivery::Done;
-        delivery_->changed.notify_all();
-    }
-
-private:
-    std::shared_ptr<ReadThread::Delivery> delivery_;
-    ReadThread::Callback callback_;
-};
-
-// Lives on the user-interface thread and runs the hand-overs posted to it;
-// those still queued when it goes are deleted with it.
-class DeliveryContext : public QObject
-{
-public:
-    // Posts a hand-over. The event queue's own lock already orders the
-    // reader's writes before the user-interface thread's reads; this lock
-    // states that order where thread checkers can see it.
-    void Post(std::shared_ptr<ReadThread::Delivery> delivery, ReadThread::Callback callback)
-    {
-        std::lock_guard<std::mutex> guard(handoff_);
-        QCoreApplication::postEvent(this, new DeliveryEvent(std::move(delivery), std::move(callback)));
-    }
-    bool event(QEvent* e) override
-    {
-        {
-            std::lock_guard<std::mutex> guard(handoff_);
-        }
-        if (e->type() != DeliveryEvent::Type())
-            return QObject::event(e);
-        static_cast<DeliveryEvent*>(e)->Run();
-        return true;
-    }
-
-private:
-    std::mutex handoff_;
-};
-
-} // namespace
-
 ReadThread::ReadThread(int fd, int sleepMs)
     : fd_(fd), sleepMs_(std::max(0, sleepMs))
 {
     LatestSentence.Clear();
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    context_ = new DeliveryContext;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        context_->moveToThread(app->thread());
     line_.reserve(kLineCapacity);
     thread_ = std::thread([this] { Execute(); });
 }
@@ -180,11 +98,6 @@ ReadThread::~ReadThread()
     Stop();
     if (wakeFd_ >= 0)
         close(wakeFd_);
-    // Hand-overs still queued die with their context.
-    if (context_->thread() == QThread::currentThread())
-        delete context_;
-    else
-        context_->deleteLater();
 }
 
 void ReadThread::SetCallback(Callback callback)
@@ -232,15 +145,7 @@ void ReadThread::Stop()
         std::lock_guard<std::mutex> guard(lock_);
         codes_.clear();
     }
-    {
-        std::lock_guard<std::mutex> guard(deliveryLock_);
-        if (current_) {
-            std::lock_guard<std::mutex> g(current_->lock);
-            if (current_->state == Delivery::Pending)
-                current_->state = Delivery::Cancelled;
-            current_->changed.notify_all();
-        }
-    }
+    handOver_.Cancel();
     Wake();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
         thread_.join();
@@ -275,23 +180,12 @@ bool ReadThread::Notify(int code, const SentenceEvent& event)
         std::lock_guard<std::mutex> guard(lock_);
         callback = callback_;
     }
-    auto delivery = std::make_shared<Delivery>();
-    delivery->code = code;
-    delivery->event = event;
-    {
-        std::lock_guard<std::mutex> guard(deliveryLock_);
-        current_ = delivery;
-    }
-    static_cast<DeliveryContext*>(context_)->Post(delivery, std::move(callback));
-    std::unique_lock<std::mutex> wait(delivery->lock);
-    delivery->changed.wait(wait, [&] { return delivery->state == Delivery::Done || stop_; });
-    if (delivery->state == Delivery::Pending)
-        delivery->state = Delivery::Cancelled;
-    const bool delivered = delivery->state != Delivery::Cancelled;
-    wait.unlock();
-    std::lock_guard<std::mutex> guard(deliveryLock_);
-    current_.reset();
-    return delivered;
+    // The hand-over owns its copy: a stop releases this thread even while the
+    // callback still runs.
+    return handOver_.Deliver([callback = std::move(callback), code, event] {
+        if (callback)
+            callback(code, event);
+    });
 }
 
 bool ReadThread::GetLatestSentences(std::string& out)

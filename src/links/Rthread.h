@@ -5,6 +5,7 @@
 // owner's callback has run there. It also writes the one text queued for
 // output and reports silence and read errors.
 #include "links/Sentence.h"
+#include "platform/UiHandOver.h"
 
 #include <array>
 #include <atomic>
@@ -16,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-class QObject;
 
 // The latest sentence of each recognised kind, shared by every read thread
 // of the program (a second port overwrites the first port's sentence of the
@@ -106,9 +105,6 @@ public:
 
     ReadThreadCounts Counts() const;
 
-    // One hand-over: the event and how far the user-interface thread got.
-    struct Delivery;
-
 private:
     void Execute();
     void ProcessBytes(const char* data, std::size_t size);
@@ -136,9 +132,7 @@ private:
     ReadThreadCounts counts_;
     std::string joined_;
 
-    std::mutex deliveryLock_;
-    std::shared_ptr<Delivery> current_;
-    QObject* context_ = nullptr;  // lives on the user-interface thread; runs the hand-overs
+    UiHandOver handOver_;
 
     std::string line_;  // reader thread only
     std::thread thread_;
