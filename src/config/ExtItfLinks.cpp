@@ -58,5 +58,9 @@ void ExtItfLinks::ShowGpsTest()
 
 void ExtItfLinks::ShowClientServer()
 {
+    if (showClientServer_) {
+        showClientServer_();
+        return;
+    }
     ShowMessage(NotAvailableText(), QStringLiteral("Cliente/Servidor"), MB_OK, MB_ICONINFORMATION);
 }

@@ -2,9 +2,9 @@
 // The options model's instrument links as far as the program has them: the
 // external-interface server is the real one on 127.0.0.1, created at its
 // first restart; the autopilot output is the program's one autopilot port;
-// the NMEA monitor is the main window's. The Garmin USB position stream and
-// the NMEA sharing window do not exist yet: each answers "not available" (a
-// stream that stays off, a message for a window asked for) and changes
+// the NMEA monitor and the sharing window are the main window's. The Garmin
+// USB position stream does not exist yet: it stays off. A window asked for
+// before the main window gave one answers "not available" and changes
 // nothing.
 #include "config/SettingsPorts.h"
 #include "links/AutoPilot.h"
@@ -42,6 +42,8 @@ public:
 
     // What shows the NMEA monitor window.
     void SetGpsTestWindow(std::function<void()> show) { showGpsTest_ = std::move(show); }
+    // What shows the NMEA sharing window.
+    void SetClientServerWindow(std::function<void()> show) { showClientServer_ = std::move(show); }
 
     // The message shown for a window that does not exist yet.
     static QString NotAvailableText();
@@ -51,4 +53,5 @@ private:
     std::unique_ptr<ExtItfServer> server_;
     ExtItfServer::LineHandler lineHandler_;
     std::function<void()> showGpsTest_;
+    std::function<void()> showClientServer_;
 };

@@ -1,6 +1,7 @@
 #include "links/CliSrvSharing.h"
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
@@ -29,14 +30,24 @@ CliSrvSharing::CliSrvSharing(Nmea* input, QString settingsFile, QString logFile,
 {
     server_.SetLog([this](const QString& text, bool error) { Log(text, error); });
     clients_.SetLog([this](const QString& text, bool error) { Log(text, error); });
-    clients_.SetSentence([this](const std::string& s) { received_.Add(s); });
+    clients_.SetSentence([this](const std::string& s) {
+        ReceivedCounter = CliSrvForm::CountUp(ReceivedCounter);
+        received_.Add(s);
+    });
+    // a connection's own signal must not see its socket replaced by a
+    // reconnection: the refresh runs once that signal is over
+    const auto later = [this] { QTimer::singleShot(0, &refreshTimer_, [this] { RefreshConnections(); }); };
+    server_.SetChanged(later);
+    clients_.SetChanged(later);
     QObject::connect(&sendTimer_, &QTimer::timeout, [this] { SendTick(); });
     QObject::connect(&dispatchTimer_, &QTimer::timeout, [this] { DispatchTick(); });
-    QObject::connect(&refreshTimer_, &QTimer::timeout, [this] { clients_.Refresh(MonotonicMs()); });
+    QObject::connect(&refreshTimer_, &QTimer::timeout, [this] { RefreshConnections(); });
     Log(QStringLiteral("Iniciado"));
     LoadSettings();
     SetSendPeriod(kSendPeriodMs);
     StartServer();
+    // a failure at start is told by the log only
+    ServerOpenFailed = false;
     ConnectAll();
     refreshTimer_.start(kRefreshMs);
     if (input_)
@@ -45,6 +56,8 @@ CliSrvSharing::CliSrvSharing(Nmea* input, QString settingsFile, QString logFile,
 
 CliSrvSharing::~CliSrvSharing()
 {
+    changed_ = nullptr;
+    logView_ = nullptr;
     if (input_)
         input_->SetRebroadcast(nullptr);
     Stop();
@@ -52,6 +65,7 @@ CliSrvSharing::~CliSrvSharing()
 
 void CliSrvSharing::Log(const QString& text, bool error)
 {
+    logLines_.Add(text, error, LocalNow().time());
     if (logView_)
         logView_(text, error);
     if (!SaveLog || logFile_.isEmpty())
@@ -103,12 +117,54 @@ bool CliSrvSharing::StartServer()
         return false;
     bool ok = false;
     const int port = ServerPort.trimmed().toInt(&ok);
-    return server_.Start(ok ? port : 0);
+    ServerOpenFailed = !server_.Start(ok ? port : 0);
+    if (changed_)
+        changed_();
+    return !ServerOpenFailed;
+}
+
+bool CliSrvSharing::AddServer(const QString& row)
+{
+    if (!CliSrvForm::CanAddServer(static_cast<int>(Servers.size())))
+        return false;
+    Servers << row;
+    ConnectAll();
+    RefreshConnections();
+    return true;
+}
+
+bool CliSrvSharing::RemoveServer(int index)
+{
+    if (index < 0 || index >= Servers.size())
+        return false;
+    Servers.removeAt(index);
+    ConnectAll();
+    RefreshConnections();
+    return true;
+}
+
+bool CliSrvSharing::QueueFile(const QString& path)
+{
+    QList<QByteArray> lines;
+    if (!ReadFileLines(path, lines))
+        return false;
+    for (const QByteArray& line : lines)
+        QueueSentence(line.toStdString());
+    return true;
+}
+
+void CliSrvSharing::RefreshConnections()
+{
+    shownRows_ = clients_.Refresh(MonotonicMs());
+    if (changed_)
+        changed_();
 }
 
 void CliSrvSharing::StopServer()
 {
     server_.Stop();
+    if (changed_)
+        changed_();
 }
 
 void CliSrvSharing::SetConsumerPeriod(int milliseconds)
@@ -136,12 +192,14 @@ void CliSrvSharing::Stop()
 
 void CliSrvSharing::QueueSentence(const std::string& text)
 {
-    if (server_.IsListening())
-        sendQueue_.Add(text);
+    if (server_.IsListening() && sendQueue_.Add(text))
+        QueuedCounter = CliSrvForm::CountUp(QueuedCounter);
 }
 
 void CliSrvSharing::SendTick()
 {
+    if (SuspendSending)
+        return;
     server_.Broadcast(QByteArray::fromStdString(sender_.Gather(SentPerTick, MonotonicMs())));
 }
 

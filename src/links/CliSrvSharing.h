@@ -4,6 +4,7 @@
 // installations' servers, and the three clocks of the work: the send timer,
 // the dispatcher's timer (a period of 0 or less stops it: Qt would run a 0
 // timer without pause) and the refresh that reconnects.
+#include "links/CliSrvFormRules.h"
 #include "links/Nmea.h"
 #include "links/ShareClients.h"
 #include "links/ShareDispatcher.h"
@@ -33,11 +34,27 @@ public:
     // The log view's lines (text, error), besides the file.
     void SetLogView(std::function<void(const QString&, bool)> view) { logView_ = std::move(view); }
 
+    // Called after the connections or the server changed (queued, never
+    // from inside a socket's own signal).
+    void SetChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+
     void LoadSettings();
     void SaveSettings();
     bool StartServer();
     void StopServer();
     void ConnectAll() { clients_.ConnectAll(Servers); }
+    // "Adicionar": false once kMaxServers rows exist. Connects all again.
+    bool AddServer(const QString& row);
+    // Removes row `index` and connects the remaining rows again.
+    bool RemoveServer(int index);
+    // Every line of the file offered for sending, in order; false when it
+    // cannot be read.
+    bool QueueFile(const QString& path);
+    // Rebuilds the rows' status and reconnects due slots (the refresh timer's
+    // tick), then tells the window.
+    void RefreshConnections();
+    // The server rows as the last refresh showed them ("host;port;CONECTADO").
+    const QStringList& ShownRows() const { return shownRows_; }
     // The dispatcher's period; 0 or less stops it.
     void SetConsumerPeriod(int milliseconds);
     bool DispatcherRunning() const { return dispatchTimer_.isActive(); }
@@ -55,12 +72,22 @@ public:
     bool OnlyTransfer = false;
     int SentPerTick = ShareSender::kDefaultPerTick;
     int DispatchedPerTick = ShareDispatcher::kDefaultPerTick;
+    // "suspende consumo da entrada": the send timer sends nothing.
+    bool SuspendSending = false;
+    // The last "Iniciar" failed (not a failure at construction).
+    bool ServerOpenFailed = false;
+    // Sentences queued for sending and sentences received, up to 999999.
+    int QueuedCounter = 0;
+    int ReceivedCounter = 0;
 
     ShareServer& Server() { return server_; }
     ShareClients& Clients() { return clients_; }
     std::size_t Waiting() const { return sendQueue_.Size(); }
     std::size_t Received() const { return received_.Size(); }
+    const std::deque<std::string>& WaitingItems() const { return sendQueue_.Items(); }
+    const std::deque<std::string>& ReceivedItems() const { return received_.Items(); }
     void Log(const QString& text, bool error = false);
+    const CliSrvForm::LogLines& LogView() const { return logLines_; }
 
     // One tick of each clock, for the timers and for tests.
     void SendTick();
@@ -72,6 +99,9 @@ private:
     QString logFile_;
     std::function<std::string()> gpsPort_;
     std::function<void(const QString&, bool)> logView_;
+    std::function<void()> changed_;
+    CliSrvForm::LogLines logLines_;
+    QStringList shownRows_;
     ShareSentenceQueue sendQueue_;
     ShareSentenceQueue received_;
     ShareEchoFilter echo_;

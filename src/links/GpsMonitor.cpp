@@ -1,6 +1,7 @@
 #include "links/GpsMonitor.h"
 
 #include "geo/Geopoint.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 #include <QFile>
@@ -57,18 +58,11 @@ void GpsMonitor::Queue(const QString& sentence)
 
 bool GpsMonitor::QueueFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QList<QByteArray> lines;
+    if (!ReadFileLines(path, lines))
         return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (i + 1 == lines.size() && line.isEmpty())
-            break;  // the end of the last line
+    for (const QByteArray& line : lines)
         queue_.push_back(QString::fromLatin1(line));
-    }
     Notify();
     return true;
 }

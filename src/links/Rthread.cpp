@@ -267,7 +267,9 @@ void ReadThread::Execute()
                 failing = false;
             continue;
         }
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        // the rest of a text the port did not take goes out when it has room
+        const short events = static_cast<short>(POLLIN | (OutputWaits() ? POLLOUT : 0));
+        pollfd fds[2] = {{fd_, events, 0}, {wakeFd_, POLLIN, 0}};
         const int r = poll(fds, 2, timeout);
         if (r <= 0)
             continue;  // time-out (silence is handled above) or a signal
@@ -310,29 +312,41 @@ void ReadThread::SilenceStep()
 
 void ReadThread::WriteOutput()
 {
+    // Writes what the port takes now and keeps the rest in the slot: nothing
+    // is queued behind a text that is half out, so a sentence on the wire is
+    // never followed by the start of another before its own end, and a
+    // receiver that does not read holds up only this text, never the reading.
     std::string text;
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (output_.empty())
             return;
-        text.swap(output_);
+        text = output_;
     }
     std::size_t done = 0;
-    const std::int64_t deadline = MonotonicMs() + silenceMs_;
-    while (done < text.size() && !stop_) {
+    bool failed = false;
+    while (done < text.size()) {
         const ssize_t n = write(fd_, text.data() + done, text.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return;
-        const std::int64_t left = deadline - MonotonicMs();
-        if (left <= 0)
-            return;  // the other side does not take it: the text is lost
-        pollfd fds[2] = {{fd_, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
-        poll(fds, 2, static_cast<int>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        failed = n < 0 && errno != EAGAIN;  // the port failed: the text goes with it
+        break;
     }
+    std::lock_guard<std::mutex> guard(lock_);
+    if (failed)
+        output_.clear();
+    else
+        output_.erase(0, done);
+}
+
+bool ReadThread::OutputWaits() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return !output_.empty();
 }
 
 void ReadThread::ProcessBytes(const char* data, std::size_t size)

@@ -111,6 +111,7 @@ private:
     void HandleLine();
     void SilenceStep();
     void WriteOutput();
+    bool OutputWaits() const;
     bool WaitForWake(int timeoutMs);
     void Wake();
     bool Subscribed(int code) const;

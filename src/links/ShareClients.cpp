@@ -11,6 +11,7 @@ ShareClients::~ShareClients()
 {
     log_ = nullptr;
     sentence_ = nullptr;
+    changed_ = nullptr;
     for (int i = 0; i < kSlots; ++i)
         Close(i);
 }
@@ -52,6 +53,8 @@ void ShareClients::Open(int index)
         Log(line);
         WriteLog("%s", line.toUtf8().constData());
         tries_ = 0;
+        if (changed_)
+            changed_();
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, index] {
         Log(QStringLiteral("[CLI] CLIENT DISCONNECT"));
@@ -59,6 +62,8 @@ void ShareClients::Open(int index)
         s.Due = true;
         s.RetryAt = MonotonicMs();
         s.Splitter.Reset();
+        if (changed_)
+            changed_();
     });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this, index](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::RemoteHostClosedError)

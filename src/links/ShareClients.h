@@ -41,6 +41,8 @@ public:
 
     void SetLog(LogLine log) { log_ = std::move(log); }
     void SetSentence(Sentence sentence) { sentence_ = std::move(sentence); }
+    // A connection was made or lost.
+    void SetChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
     // Rows "host;port" (more fields are ignored). Connects them all again.
     void ConnectAll(const QStringList& rows);
@@ -76,4 +78,5 @@ private:
     int tries_ = 0;
     LogLine log_;
     Sentence sentence_;
+    std::function<void()> changed_;
 };

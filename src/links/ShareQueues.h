@@ -38,6 +38,7 @@ public:
     std::string TakeFirst();
     const std::string& First() const { return items_.front(); }
     std::size_t Size() const { return items_.size(); }
+    const std::deque<std::string>& Items() const { return items_; }
     bool Empty() const { return items_.empty(); }
     void Clear() { items_.clear(); }
 

@@ -61,12 +61,25 @@ int ShareServer::Port() const
     return server_->isListening() ? server_->serverPort() : 0;
 }
 
+namespace {
+
+// Listening on every interface, an IPv4 peer shows as "::ffff:a.b.c.d":
+// shown the way the user typed it.
+QString Shown(const QHostAddress& address)
+{
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : address.toString();
+}
+
+} // namespace
+
 QString ShareServer::AddressLine(const QTcpSocket& socket) const
 {
     return QStringLiteral(" LocalAddr = %1 LocalPort = %2 RemoteAddr = %3 RemotePort = %4")
-        .arg(socket.localAddress().toString())
+        .arg(Shown(socket.localAddress()))
         .arg(socket.localPort())
-        .arg(socket.peerAddress().toString())
+        .arg(Shown(socket.peerAddress()))
         .arg(socket.peerPort());
 }
 
@@ -74,7 +87,7 @@ QStringList ShareServer::ClientRows() const
 {
     QStringList rows;
     for (const QTcpSocket* socket : clients_)
-        rows << QStringLiteral("%1;%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+        rows << QStringLiteral("%1;%2").arg(Shown(socket->peerAddress())).arg(socket->peerPort());
     return rows;
 }
 

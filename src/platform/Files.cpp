@@ -272,3 +272,17 @@ bool DiskFreeMB(const QString& folder, double& mb)
     mb = static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize) / 1048576.0;
     return true;
 }
+
+bool ReadFileLines(const QString& path, QList<QByteArray>& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    lines = file.readAll().split('\n');
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();  // the end of the last line
+    return true;
+}

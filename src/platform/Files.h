@@ -29,6 +29,9 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists = false)
 bool WriteFileDurably(const QString& path, const QByteArray& bytes);
 // Moves or renames a file; fails when the destination exists.
 bool MoveFile(const QString& from, const QString& to);
+// The lines of a text file, without their LF or CR LF; a final line end adds
+// no empty line. False when the file cannot be read.
+bool ReadFileLines(const QString& path, QList<QByteArray>& lines);
 bool DeleteFile(const QString& path);
 // Creates one folder level; false when it exists or its parent is missing.
 bool CreateFolder(const QString& path);

@@ -14,6 +14,7 @@
 
 #include "links/GpsMonitor.h"
 #include "links/Nmea.h"
+#include "links/NmeaFeeder.h"
 #include "links/ui/TGpsTestDlg.h"
 #include "links/ui/TNmeaTestDlg.h"
 
@@ -63,7 +64,7 @@ TEST(MonitorWindows, FeederRunsAndStopsItsClock)
     EXPECT_FALSE(dlg.Button1->isEnabled());
     EXPECT_TRUE(dlg.Button2->isEnabled());
     dlg.Timer1Timer();
-    EXPECT_TRUE(dlg.Memo2->toPlainText().contains("$GPRMC"));
+    EXPECT_TRUE(dlg.Memo2->toPlainText().contains(NmeaFeeder::SampleScript(2).first()));
     QTest::mouseClick(dlg.Button2, Qt::LeftButton);
     EXPECT_FALSE(dlg.Timer1->isActive());
     EXPECT_TRUE(dlg.Memo2->toPlainText().endsWith("The end!"));

@@ -5,6 +5,7 @@
 #include "PtySupport.h"
 #include "links/Nmea.h"
 #include "links/Rthread.h"
+#include "links/Sentence.h"
 #include "links/Serialdevice.h"
 #include "platform/Text.h"
 #include "platform/Log.h"
@@ -172,6 +173,40 @@ TEST_F(PortFixture, SecondQueuedTextWhileTheSlotIsBusyIsDropped)
     EXPECT_EQ(pending, first);
     ASSERT_TRUE(WaitFor([&] { return seen.size() == 1; }));
     EXPECT_EQ(pty.Read(first.size() + second.size(), 500), first);
+}
+
+TEST_F(PortFixture, AnUnreadPortKeepsTheRestOfATextAndCutsNoSentence)
+{
+    ReadThread& thread = *nmea.GpsPort()->Thread();
+    thread.SetSilenceTimeout(200);
+    // texts of 20 numbered sentences, queued whenever the slot takes one,
+    // until the terminal is full and the slot stays busy
+    std::string sent;
+    int refusedInARow = 0;
+    for (int n = 0; refusedInARow < 50 && n < 40000;) {
+        std::string text;
+        for (int k = 0; k < 20; ++k) {
+            const std::string body = "GPTXT,01,01,02,linha " + std::to_string(n + k);
+            text += "$" + body + "*" + NmeaChecksum(body) + "\r\n";
+        }
+        if (thread.QueueOutput(text)) {
+            sent += text;
+            n += 20;
+            refusedInARow = 0;
+        } else {
+            ++refusedInARow;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_EQ(refusedInARow, 50) << "the terminal never filled";
+    std::string pending;
+    EXPECT_TRUE(thread.GetPendingOutput(pending)) << "the rest of the last text waits";
+    // the reader goes on reading meanwhile
+    ASSERT_TRUE(pty.Write("$GPXTE,A,A,0.10,L,N*6F\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Count(NMEA_DATA) >= 1; }, 10000));
+    // drained: everything queued arrives, whole and in order
+    EXPECT_EQ(pty.Read(sent.size(), 20000), sent);
+    ASSERT_TRUE(WaitFor([&] { return !thread.GetPendingOutput(pending); }, 10000));
 }
 
 TEST_F(PortFixture, LineThatFillsTheBufferIsDropped)

@@ -858,10 +858,15 @@ void TPreferDlg::ShowControls()
     // The rest of the external-application group follows its edits.
     Button2->setEnabled(Memo1->isEnabled());
     Button9->setEnabled(Edit5->isEnabled());
+    ShowReceivedLines();
+    filling_ = false;
+}
+
+void TPreferDlg::ShowReceivedLines()
+{
     const QString memo3 = model_.Memo3().join(QLatin1Char('\n'));
     if (Memo3->toPlainText() != memo3)
         Memo3->setPlainText(memo3);
-    filling_ = false;
 }
 
 // ---- passing the user's changes on

@@ -48,6 +48,8 @@ public:
     void LoadCaptions();
     // Shows what the model holds; runs no handler.
     void ShowControls();
+    // "Dados recebidos" only: it follows the external interface's lines.
+    void ShowReceivedLines();
     OptionsModel& Model() { return model_; }
 
     // ---- controls, by tab

@@ -1,6 +1,8 @@
 #include "shell/ui/ExtItfWiring.h"
 
 #include "config/ExtItfLinks.h"
+#include "config/OptionsModel.h"
+#include "config/ui/TPreferDlg.h"
 #include "config/Settings.h"
 #include "platform/AppDir.h"
 #include "platform/MessageWindow.h"
@@ -27,7 +29,9 @@ void ExtItfWiring::OpenExtSockets()
     if (!Settings.ExtItfEnabled)
         return;
     if (Settings.PortRx != 0) {
-        form_.Links().SetLineHandler([this](const QString& line, bool) {
+        form_.Links().SetLineHandler([this](const QString& line, bool complete) {
+            if (complete)
+                ShowReceivedLine(line);
             commands_.HandleLine(line.toStdString());
             commands_.Finish();
         });
@@ -51,6 +55,16 @@ void ExtItfWiring::OpenExtSockets()
                                                     "não está configurado corretamente"),
                                      QStringLiteral("Atenção"));
         }
+    }
+}
+
+void ExtItfWiring::ShowReceivedLine(const QString& line)
+{
+    // the options dialog's list, once that dialog exists
+    if (OptionsModel* options = form_.Options()) {
+        options->AddReceivedLine(line);
+        if (TPreferDlg* dialog = form_.PreferDlg())
+            dialog->ShowReceivedLines();
     }
 }
 

@@ -38,6 +38,9 @@ public:
     void RefreshChartWindows() override;
 
 private:
+    // A whole line from the companion, shown in the options dialog.
+    void ShowReceivedLine(const QString& line);
+
     TMainForm& form_;
     GpsFix& gps_;
     std::function<void()> refresh_;

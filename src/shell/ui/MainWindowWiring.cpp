@@ -9,6 +9,7 @@
 #include "links/CliSrvSharing.h"
 #include "links/GpsMonitor.h"
 #include "links/Nmea.h"
+#include "links/ui/TCliSrvFormDlg.h"
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -36,12 +37,18 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
                                                AppDir() + QStringLiteral("tcpiplog.txt"),
                                                [] { return std::string(Settings.GpsSerialPort.c_str()); });
     sharing_->SetConsumerPeriod(CliSrvSharing::kConsumerPeriodMs);
+    sharingDlg_ = std::make_unique<TCliSrvFormDlg>(*sharing_, &form_);
+    form_.Links().SetClientServerWindow([this] {
+        sharingDlg_->show();
+        sharingDlg_->raise();
+    });
 }
 
 MainWindowWiring::~MainWindowWiring()
 {
     // the input object outlives this: it must not call into a freed handler
     form_.NmeaInput().SetHandler({});
+    form_.Links().SetClientServerWindow(nullptr);
     timer3_->stop();
 }
 
@@ -74,6 +81,11 @@ void MainWindowWiring::SendAutopilotSentences()
 void MainWindowWiring::MonitorLogLine(const QString& line)
 {
     form_.Monitor().AddLogLine(line);
+}
+
+void MainWindowWiring::ShowFixAge(int milliseconds)
+{
+    form_.Monitor().SetNavigationText(QStringLiteral("%1 ms").arg(milliseconds));
 }
 
 void MainWindowWiring::StopTimers()

@@ -17,6 +17,7 @@
 #include "shell/ui/WavePlayer.h"
 
 class CliSrvSharing;
+class TCliSrvFormDlg;
 class QTimer;
 class TAlarmForm;
 class TAlarmHistoryForm;
@@ -59,7 +60,7 @@ public:
     void HideAlarmBanner() override;
     void PlayAlarmSound(const QString& wave) override;
     void MonitorLogLine(const QString& line) override;
-    void ShowFixAge(int) override {}
+    void ShowFixAge(int milliseconds) override;
     void ShowGpsState(int state) override { form_.SetGpsState(state); }
     void WriteReadouts(const NavigationValues&) override {}
     void SpeakCourse(const NavigationValues&, bool) override {}
@@ -91,6 +92,7 @@ private:
     NavigationCycle cycle_;
     ExtItfWiring extItf_;
     std::unique_ptr<CliSrvSharing> sharing_;
+    std::unique_ptr<TCliSrvFormDlg> sharingDlg_;
 };
 
 // The main window with its wiring, made in that order and freed in the

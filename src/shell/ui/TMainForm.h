@@ -96,6 +96,7 @@ public:
     void EnsureOptionsDialog();
     // What the options dialog holds; null until it exists.
     const OptionsModel* Options() const { return options_.get(); }
+    OptionsModel* Options() { return options_.get(); }
     void ShowOptions();
     // The GPS state shown by SpeedButton23 (0..4).
     void SetGpsState(int state);

@@ -1,0 +1,117 @@
+// The sharing window's rules without the window: counters, status bars and
+// their colours, which server commands are open, added rows, the log view.
+#include "links/CliSrvFormRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CliSrvForm;
+
+TEST(CliSrvFormRules, CountersShowSixDigitsAndStopAtTheTop)
+{
+    struct Case {
+        int value;
+        int next;
+        const char* text;
+    } cases[] = {
+        {0, 1, "000000"}, {41, 42, "000041"}, {999998, 999999, "999998"}, {999999, 999999, "999999"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CountUp(c.value), c.next) << c.value;
+        EXPECT_EQ(CounterText(c.value), c.text) << c.value;
+    }
+    EXPECT_EQ(CounterText(CountUp(CountUp(999999))), "999999");
+}
+
+TEST(CliSrvFormRules, ServerBarTextsAndColours)
+{
+    const QRgb green = qRgb(100, 255, 100), yellow = qRgb(255, 255, 100), red = qRgb(255, 100, 100);
+    struct Case {
+        QString port;
+        bool listening;
+        int connections;
+        int queued;
+        bool failed;
+        QStringList panels;
+        std::optional<QRgb> colour;
+    } cases[] = {
+        {"8000", true, 2, 17, false, {"SRV", "8000", "002", "000017"}, green},
+        {"8000", true, 0, 0, false, {"SRV", "8000", "000", "000000"}, yellow},
+        // not listening: no connections counted, whatever the socket still had
+        {"8000", false, 3, 5, false, {"SRV", "8000", "000", "000005"}, std::nullopt},
+        {"8000", false, 0, 0, true, {"SRV", "8000", "000", "000000"}, red},
+        {"", false, 0, 0, false, {"SRV", "-", "000", "000000"}, std::nullopt},
+        // a failed start that a later start mended shows the listening colours
+        {"8001", true, 1, 1000000, true, {"SRV", "8001", "001", "999999"}, green},
+    };
+    for (const Case& c : cases) {
+        const Bar bar = ServerBar(c.port, c.listening, c.connections, c.queued, c.failed);
+        EXPECT_EQ(bar.Panels, c.panels) << c.panels.join(' ').toStdString();
+        EXPECT_EQ(bar.Colour, c.colour) << c.panels.join(' ').toStdString();
+    }
+}
+
+TEST(CliSrvFormRules, ClientBarTextsAndColours)
+{
+    const QRgb green = qRgb(100, 255, 100), yellow = qRgb(255, 255, 100), red = qRgb(255, 100, 100);
+    struct Case {
+        int rows, connected;
+        bool reconnect;
+        int received;
+        QStringList panels;
+        std::optional<QRgb> colour;
+    } cases[] = {
+        {0, 0, true, 0, {"CLIs", "000", "000", "ON", "000000"}, std::nullopt},
+        {2, 0, true, 3, {"CLIs", "002", "000", "ON", "000003"}, red},
+        {2, 1, false, 3, {"CLIs", "002", "001", "OFF", "000003"}, yellow},
+        {10, 10, true, 999999, {"CLIs", "010", "010", "ON", "999999"}, green},
+    };
+    for (const Case& c : cases) {
+        const Bar bar = ClientBar(c.rows, c.connected, c.reconnect, c.received);
+        EXPECT_EQ(bar.Panels, c.panels) << c.panels.join(' ').toStdString();
+        EXPECT_EQ(bar.Colour, c.colour) << c.panels.join(' ').toStdString();
+    }
+}
+
+TEST(CliSrvFormRules, StartAndStopAreOpenByTurns)
+{
+    const ServerEnabling stopped = ServerControls(false), listening = ServerControls(true);
+    EXPECT_TRUE(stopped.Start && stopped.Port && !stopped.Stop);
+    EXPECT_TRUE(!listening.Start && !listening.Port && listening.Stop);
+}
+
+TEST(CliSrvFormRules, AddedServerRows)
+{
+    EXPECT_TRUE(CanAddServer(0));
+    EXPECT_TRUE(CanAddServer(9));
+    EXPECT_FALSE(CanAddServer(10)) << "the eleventh server is not added";
+    EXPECT_EQ(ServerRow("127.0.0.1", "8000"), QStringLiteral("127.0.0.1;8000"));
+    EXPECT_EQ(ServerRow(" barco.local ", " 10110 "), QStringLiteral("barco.local;10110"));
+    EXPECT_EQ(ServerRow("", "8000"), std::nullopt);
+    EXPECT_EQ(ServerRow("127.0.0.1", " "), std::nullopt);
+}
+
+TEST(CliSrvFormRules, LogViewStampsLinesAndStartsAgainAtFiveHundred)
+{
+    LogLines log;
+    const QTime t(7, 5, 9);
+    log.Add("Iniciado", false, t);
+    log.Add("OPEN Exception", true, t);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].Text, "07:05:09  Iniciado");
+    EXPECT_FALSE(log.Lines()[0].Error);
+    EXPECT_TRUE(log.Lines()[1].Error);
+    for (int i = 2; i < LogLines::kMaxLines - 1; ++i)
+        log.Add(QString::number(i), false, t);
+    EXPECT_EQ(log.Lines().size(), 499u);
+    EXPECT_EQ(log.Generation(), 0u);
+    log.Add("quinhentas", false, t);
+    EXPECT_TRUE(log.Lines().empty()) << "the view never holds 500 lines";
+    EXPECT_EQ(log.Generation(), 1u);
+    log.Add("depois", false, t);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].Text, "07:05:09  depois");
+}
+
+} // namespace
