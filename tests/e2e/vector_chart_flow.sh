@@ -77,7 +77,7 @@ settle() {
 # brightness. Checked against the expectations of its first argument.
 check_colours() {
   local which="$1" picture="$2"
-  convert "$picture" -crop 1280x550+0+200 +repage -depth 8 "$HOME_DIR/chart.ppm"
+  convert "$picture" -crop 1280x530+0+220 +repage -depth 8 "$HOME_DIR/chart.ppm"
   python3 - "$which" "$HOME_DIR/chart.ppm" "$OUT/colours.txt" <<'EOF'
 import sys
 data = open(sys.argv[2], "rb").read()
