@@ -27,6 +27,7 @@ void S57KernelLoad(const QString& settingsFile, MessageWindow* window)
 {
     S57KernelActive = false;
     S57Kernel.ModuleLoaded = false;
+    Settings.VectorKernelReady = false;
     const QString activate =
         GetPrivateProfileString(QStringLiteral("S57"), QStringLiteral("ActivateOnOpening"),
                                 QStringLiteral("N"), 255, settingsFile);
@@ -66,6 +67,8 @@ void S57KernelLoad(const QString& settingsFile, MessageWindow* window)
             S57KernelActive = true;
             WriteLog("%s", GDALVersionInfo("--version"));
             S57KernelStart();
+            // the options' vector controls and the overview's cell pictures wait for it
+            Settings.VectorKernelReady = true;
         }
     }
     if (!S57KernelActive) {

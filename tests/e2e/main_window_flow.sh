@@ -47,25 +47,9 @@ GPS_LINK="$HOME_DIR/gps.pty"
 printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
 export VELMORA_HOME="$HOME_DIR"
 export VELMORA_TRACE_PAINT=1
-export DISPLAY=":$DISPLAY_NUMBER"
-unset QT_QPA_PLATFORM
-# libxkbcommon-x11 reads the server's keymap names with strndup past their
-# end: the sanitizer's strict string checks would stop the program before
-# its window shows. The X library's read is not ours to mend.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
-fi
-
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-# a bare X server leaves a maximised window tiny and never activates it
-openbox >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+start_x_session
 python3 "$SOURCE/scripts/nmea-replay" serve "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$GPS_LINK" &
 PIDS+=($!)
 for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done

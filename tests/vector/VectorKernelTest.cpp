@@ -42,8 +42,10 @@ TEST_F(KernelLoad, ActivationSetting)
         const QString ini = Ini(c.body);
         const QString before = Activate(ini);
         RecordingWindow window;
+        Settings.VectorKernelReady = !c.active;
         S57KernelLoad(ini, &window);
         EXPECT_EQ(S57KernelActive, c.active);
+        EXPECT_EQ(Settings.VectorKernelReady, c.active);
         EXPECT_EQ(Activate(ini), before);
         EXPECT_EQ(LogLines(QStringLiteral("Ativar recursos vetoriais : ") + c.logged).size(), 1);
         if (c.active) {
@@ -75,8 +77,10 @@ TEST_F(KernelLoad, MissingModuleOrProcedureWritesTheSettingBack)
         const QString ini = Ini("[S57]\r\nActivateOnOpening=Y\r\nLIB_7CS=\r\n");
         S57Kernel.ForceMissing(c.missing);
         RecordingWindow window;
+        Settings.VectorKernelReady = true;
         S57KernelLoad(ini, &window);
         EXPECT_FALSE(S57KernelActive);
+        EXPECT_FALSE(Settings.VectorKernelReady);
         EXPECT_TRUE(window.Lines.contains(QString::fromUtf8(c.line))) << window.Lines.join('|').toStdString();
         EXPECT_EQ(LogLines(QString::fromUtf8(c.logged)).size(), 1) << Log().toStdString();
         ForgetProfileFile(ini);

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# The vector chart kernel in the main window under a real X server: a program
+# folder whose settings load the kernel at the start ([S57]
+# ActivateOnOpening=Y), list a folder of S-57 cells as the only chart folder
+# and put the ship inside the cell US1AK90M. The start opens the cell at the
+# ship; the chart window is zoomed out with its keys until the coast shows,
+# a PNG by day; the options dialog's palette "noturna" (tab "Vetorial")
+# switches night vision, a PNG at night. The colours of each picture tell a
+# drawn cell from a blank one and day from night.
+# Usage: vector_chart_flow.sh <velmora binary> <source folder> <folder of S-57 cells> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+CELLS="$3"
+OUT="$4"
+if [ -z "$(find "$CELLS" -iname 'US1AK90M.000' 2>/dev/null | head -1)" ]; then
+  echo "no US1AK90M under $CELLS: skipped"
+  exit 0
+fi
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT/colours.txt"
+HOME_DIR="$(mktemp -d)"
+DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
+PIDS=()
+APP_PID=""
+cleanup() {
+  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$HOME_DIR"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$HOME_DIR/log.txt" ]; then tail -n 40 "$HOME_DIR/log.txt"; fi
+  if [ -f "$HOME_DIR/run.out" ]; then tail -n 20 "$HOME_DIR/run.out"; fi
+  exit 1
+}
+
+# The ship inside US1AK90M off Prudhoe Bay, by dead reckoning without a GPS,
+# the cells' folder the only chart folder; the ship's outline from the
+# shipped symbols.
+printf '[Vessel]\r\nMode=2\r\nLatitude=70.4000\r\nLongitude=-148.5000\r\n[GPS]\r\nSerialPort=NULL\r\n[Term]\r\nShow=N\r\n[Chart]\r\nRestoreWorkArea=N\r\n[BlackBox]\r\nEnabled=N\r\n[S57]\r\nActivateOnOpening=Y\r\n[ChartDirectories]\r\npath0=%s\r\n' \
+  "$CELLS" >"$HOME_DIR/orvodef.ini"
+mkdir -p "$HOME_DIR/Cartas"
+cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
+export VELMORA_HOME="$HOME_DIR"
+export VELMORA_TRACE_PAINT=1
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+start_x_session
+
+shot() {
+  import -window root "$OUT/$1.png"
+  echo "saved $OUT/$1.png"
+}
+
+# The trace of the chart repaints, one line per repaint.
+paints() {
+  grep -a ' Pintura carta=' "$HOME_DIR/log.txt" 2>/dev/null | sed 's/^.* Pintura //' || true
+}
+
+# Waits until the chart has been repainted twice more than now.
+settle() {
+  local before
+  before=$(paints | wc -l)
+  for _ in $(seq 150); do
+    [ "$(paints | wc -l)" -ge $((before + 2)) ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+# The colours of a PNG's chart area (below the overview window, above the
+# alarm banner): the share of each palette colour, of dark ink, the mean
+# brightness. Checked against the expectations of its first argument.
+check_colours() {
+  local which="$1" picture="$2"
+  convert "$picture" -crop 1280x530+0+220 +repage -depth 8 "$HOME_DIR/chart.ppm"
+  python3 - "$which" "$HOME_DIR/chart.ppm" "$OUT/colours.txt" <<'EOF'
+import sys
+data = open(sys.argv[2], "rb").read()
+# binary PPM: "P6", width, height, maximum, then the pixels
+fields = []
+pos = 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pos += 1
+width, height = int(fields[1]), int(fields[2])
+pixels = data[pos:pos + width * height * 3]
+counts = {}
+total = 0
+brightness = 0
+dark = 0
+for i in range(0, len(pixels), 3):
+    rgb = (pixels[i], pixels[i + 1], pixels[i + 2])
+    counts[rgb] = counts.get(rgb, 0) + 1
+for rgb, n in counts.items():
+    total += n
+    brightness += n * sum(rgb) / 3
+    if max(rgb) < 60:
+        dark += n
+def share(rgb):
+    return counts.get(rgb, 0) / total
+# the kernel's day colours, and the night scheme's (day x 22 %, 18 %, 15 %)
+day_land = (201, 185, 122)
+day_depths = [(115, 182, 239), (152, 197, 242), (186, 213, 225), (212, 234, 238)]
+night = lambda c: (c[0] * 22 // 100, c[1] * 18 // 100, c[2] * 15 // 100)
+night_land = night(day_land)
+night_depths = [night(c) for c in day_depths]
+ink = counts.get((7, 7, 7), 0) + counts.get(night((7, 7, 7)), 0)
+grey_ink = counts.get((125, 137, 140), 0) + counts.get(night((125, 137, 140)), 0)
+mean = brightness / total
+which = sys.argv[1]
+report = "%s: land %.1f %%, depth areas %s %%, night land %.1f %%, night depth areas %s %%, ink %d px, dark %d px, grey ink %d px, mean %.1f" % (
+    which, 100 * share(day_land), " ".join("%.1f" % (100 * share(c)) for c in day_depths),
+    100 * share(night_land), " ".join("%.1f" % (100 * share(c)) for c in night_depths), ink, dark, grey_ink, mean)
+print(report)
+with open(sys.argv[3], "a") as f:
+    f.write(report + "\n")
+problems = []
+if which == "day":
+    if share(day_land) < 0.10:
+        problems.append("less than 10 % land")
+    if sum(1 for c in day_depths if share(c) >= 0.02) < 2:
+        problems.append("fewer than two depth-area shades")
+    # shallow soundings and danger marks in black ink (smoothed: mostly
+    # dark rather than black), deep soundings and contours in grey
+    if dark < 300 or grey_ink < 300:
+        problems.append("no soundings")
+    if share(night_land) + sum(share(c) for c in night_depths) > 0.001:
+        problems.append("night colours by day")
+else:
+    if share(night_land) < 0.10:
+        problems.append("less than 10 % land at night")
+    if sum(1 for c in night_depths if share(c) >= 0.02) < 2:
+        problems.append("fewer than two night depth-area shades")
+    if share(day_land) + sum(share(c) for c in day_depths) > 0.001:
+        problems.append("day colours at night")
+    # the soundings' inks dimmed the same way
+    if counts.get(night((7, 7, 7)), 0) < 100 or counts.get(night((125, 137, 140)), 0) < 300:
+        problems.append("no soundings at night")
+    if dark < 0.9 * total:
+        problems.append("less than 90 % of the chart dark at night")
+    with open(sys.argv[3]) as f:
+        day_mean = float(f.readline().rsplit(" ", 1)[1])
+    if mean > 0.35 * day_mean:
+        problems.append("night not darker than a third of the day (%.1f vs %.1f)" % (mean, day_mean))
+if problems:
+    sys.exit("; ".join(problems))
+EOF
+}
+
+# The program's first visible window whose title matches, waited for up to
+# the given tenths of a second; empty when none shows.
+program_window() {
+  local found=""
+  for _ in $(seq "$2"); do
+    found=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
+APP_PID=$!
+WINDOW=$(program_window '^VELMORA' 300)
+[ -n "$WINDOW" ] || fail "no main window"
+xdotool windowactivate "$WINDOW" 2>/dev/null || true
+grep -a -q 'Ativar recursos vetoriais : S' "$HOME_DIR/log.txt" || fail "the kernel was not asked for"
+grep -a -q '^ActivateOnOpening=N' "$HOME_DIR/redov.ini" && fail "the kernel did not load"
+grep -a -q 'EcDictionaryReadModule' "$HOME_DIR/log.txt" && fail "the kernel has no dictionary"
+
+# 1. the start opens US1AK90M at the ship
+for _ in $(seq 300); do paints | grep -q '^carta=US1AK90M' && break; sleep 0.1; done
+paints | grep -q '^carta=US1AK90M' || { shot 00-no-cell; fail "no chart window shows US1AK90M"; }
+ship=$(paints | tail -1 | cut -d' ' -f4,5)
+echo "US1AK90M shown, the ship at ${ship#navio=}"
+# the start-up's windows carry the program's name too: the main window is
+# the one left now
+WINDOW=$(program_window '^VELMORA' 1)
+[ -n "$WINDOW" ] || fail "no main window after the start"
+
+# 2. zoomed out around the centre, seven halvings of the scale (Ctrl and the
+# keypad's minus), until the coast, the depth areas and the soundings show
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+for _ in $(seq 7); do
+  xdotool key --clearmodifiers ctrl+KP_Subtract
+  sleep 0.3
+done
+settle
+shot 01-vector-day
+check_colours day "$OUT/01-vector-day.png" || fail "the cell is not drawn by day"
+
+# 3. night vision from the options dialog: tab "Vetorial", palette
+# "noturna", Ok
+X=$(xwininfo -id "$WINDOW" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$WINDOW" | sed -n 's/.*Absolute upper-left Y: *//p')
+# "Opções" is the menu bar's second item
+xdotool mousemove $((X + 128)) $((Y + 8)) click 1
+DIALOG=$(program_window '^Op' 100)
+[ -n "$DIALOG" ] || { shot 02-no-options; fail "no options dialog"; }
+sleep 0.3
+xdotool windowactivate --sync "$DIALOG" key --clearmodifiers ctrl+Tab
+sleep 0.5
+DX=$(xwininfo -id "$DIALOG" | sed -n 's/.*Absolute upper-left X: *//p')
+DY=$(xwininfo -id "$DIALOG" | sed -n 's/.*Absolute upper-left Y: *//p')
+# the palette's last button, "noturna", at (330, 307) of the dialog's client area
+xdotool mousemove $((DX + 345)) $((DY + 307)) click 1
+sleep 0.5
+shot 02-options-night-palette
+xdotool windowactivate --sync "$DIALOG" key --clearmodifiers Return
+for _ in $(seq 50); do
+  xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Op' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+settle
+shot 03-vector-night
+check_colours night "$OUT/03-vector-night.png" || fail "the cell is not drawn at night"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+echo "all steps done"
