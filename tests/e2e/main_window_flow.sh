@@ -11,54 +11,8 @@ set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
-for f in demo/orvodef.ini demo/11361_3.KAP demo/humminbird-M37-11361_3.nmea scripts/nmea-replay; do
-  if [ ! -f "$SOURCE/$f" ]; then
-    echo "no $SOURCE/$f: skipped"
-    exit 0
-  fi
-done
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png
-HOME_DIR="$(mktemp -d)"
-DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
-PIDS=()
-APP_PID=""
-cleanup() {
-  if [ -n "$APP_PID" ]; then kill -CONT "$APP_PID" 2>/dev/null || true; kill "$APP_PID" 2>/dev/null || true; fi
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$HOME_DIR"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$HOME_DIR/log.txt" ]; then tail -n 40 "$HOME_DIR/log.txt"; fi
-  exit 1
-}
-
-# The program folder as scripts/run prepares it; COM1 is the replay's pty.
-mkdir -p "$HOME_DIR/Cartas" "$HOME_DIR/SOUNDS"
-cp "$SOURCE/demo/orvodef.ini" "$HOME_DIR/"
-cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
-cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
-cp "$SOURCE"/resources/sounds/*.wav "$HOME_DIR/SOUNDS/" 2>/dev/null || true
-GPS_LINK="$HOME_DIR/gps.pty"
-printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
-export VELMORA_HOME="$HOME_DIR"
+source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
-# shellcheck source=x_session.sh
-source "$(dirname "$0")/x_session.sh"
-start_x_session
-python3 "$SOURCE/scripts/nmea-replay" serve "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$GPS_LINK" &
-PIDS+=($!)
-for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
-[ -e "$GPS_LINK" ] || fail "the replay made no pseudo-terminal"
-
-shot() {
-  import -window root "$OUT/$1.png"
-  echo "saved $OUT/$1.png"
-}
 
 # The trace of the chart repaints, one line per repaint of an update.
 paints() {
@@ -155,24 +109,11 @@ for _ in $(seq 600); do
 done
 shot 02-ship-following
 paints >"$OUT/paints.txt"
-python3 - "$OUT/paints.txt" "$SOURCE/demo/humminbird-M37-11361_3.nmea" <<'EOF' || fail "the ship does not follow the fixes"
+python3 - "$OUT/paints.txt" "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$(dirname "$0")" <<'EOF' || fail "the ship does not follow the fixes"
 import math, sys
-def degrees(value, hemisphere, width):
-    d = int(value[:width]) + float(value[width:]) / 60.0
-    return -d if hemisphere in ("S", "W") else d
-fields_of = {"RMC": (3, 5), "GLL": (1, 3), "GGA": (2, 4)}
-log = []
-for line in open(sys.argv[2], encoding="latin-1"):
-    f = line.strip().split("*")[0].split(",")
-    kind = f[0][3:]
-    if kind in fields_of:
-        la, lo = fields_of[kind]
-        log.append((degrees(f[la], f[la + 1], 2), degrees(f[lo], f[lo + 1], 3)))
-drift = (log[-1][0] - log[0][0], log[-1][1] - log[0][1])
-def in_log(lat, lon):
-    # the replay moves each later round on by the whole log's drift
-    return any(abs(lat - a - k * drift[0]) < 1e-6 and abs(lon - b - k * drift[1]) < 1e-6
-               for k in range(20) for a, b in log)
+sys.path.insert(0, sys.argv[3])
+from demo_track import DemoTrack
+track = DemoTrack(sys.argv[2])
 rows = 0
 moves = 0
 last = None
@@ -185,7 +126,7 @@ for line in open(sys.argv[1]):
         sys.exit("a repaint without the ship or the fix placed: " + line)
     ship = (math.trunc(float(words[3][6:])), math.trunc(float(words[4])))
     fix = (float(words[5][6:]), float(words[6]))
-    if not in_log(lat, lon):
+    if not track.holds(lat, lon):
         sys.exit("fix not in the replayed log: " + line)
     if abs(ship[0] - fix[0]) > 1 or abs(ship[1] - fix[1]) > 1:
         sys.exit("ship drawn more than 1 px from the last fix: " + line)

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The instruments under a real X server with a window manager: the program
+# on the demo folder with a GPS fed by a pseudo-terminal that replays the demo
+# log. The NMEA monitor is opened as a user does, from the options dialog's
+# "Interfaces" page; it must show the feed's lines, and the lines it writes
+# to the program log ("grava no log") must give gpsd's gpsdecode fixes along
+# the demo track. A PNG of the screen after each step.
+# Usage: instruments_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+command -v gpsdecode >/dev/null || { echo "no gpsdecode (Debian package gpsd-clients): skipped"; exit 0; }
+source "$(dirname "$0")/demo_session.sh"
+
+# The visible window whose title matches, waited for up to 10 s.
+find_window() {
+  local window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  echo "$window"
+}
+
+# Where the flow clicks, in each window's client area (DejaVu Sans, as
+# scripts/setup installs it): "Opções" in the main window's menu bar; the
+# options dialog's "Interfaces" tab and its "Testa NMEA" button; the
+# monitor's "grava no log" box (its text).
+MENU_OPTIONS_X=128 MENU_Y=9
+TAB_INTERFACES_X=320 TAB_Y=17
+TEST_NMEA_X=52 TEST_NMEA_Y=290
+LOG_BOX_X=240 LOG_BOX_Y=298
+# "Opções": xdotool's reading of a title outside ASCII depends on its locale
+OPTIONS_PATTERN='^Op.*es$'
+
+# Clicks at (x, y) of a window's client area.
+click_in() {
+  local x y
+  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+  xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.15 click 1 sleep 0.3
+}
+
+# 1. the demo feed runs: the main window shows 11361_3 ("SOUTH PASS") and the
+# GPS state says a fix came
+"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
+APP_PID=$!
+MAIN=$(find_window '^VELMORA')
+[ -n "$MAIN" ] || fail "no main window"
+xdotool windowactivate "$MAIN" 2>/dev/null || true
+[ -n "$(find_window '^VELMORA - \[SOUTH PASS\]')" ] || fail "no window shows 11361_3 (SOUTH PASS)"
+sleep 3
+shot 01-demo-feed
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+grep -a -q 'gps.pty @ 4800 Ok' "$HOME_DIR/log.txt" || fail "the GPS port on the replay did not open"
+
+# 2. the options dialog ("Opções" in the menu bar), its "Interfaces" page
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+click_in "$MAIN" "$MENU_OPTIONS_X" "$MENU_Y"
+OPTIONS=$(find_window "$OPTIONS_PATTERN")
+[ -n "$OPTIONS" ] || { shot 02-no-options; fail "no options dialog"; }
+sleep 0.5
+click_in "$OPTIONS" "$TAB_INTERFACES_X" "$TAB_Y"
+shot 02-options-interfaces
+
+# 3. its "Testa NMEA" button shows the monitor; the options dialog is closed
+# so that the monitor takes the pointer
+click_in "$OPTIONS" "$TEST_NMEA_X" "$TEST_NMEA_Y"
+MONITOR=$(find_window '^Teste da interface dados$')
+[ -n "$MONITOR" ] || { shot 03-no-monitor; fail "the button showed no monitor"; }
+xdotool windowactivate --sync "$OPTIONS" key --clearmodifiers Escape 2>/dev/null || true
+for _ in $(seq 50); do xdotool search --onlyvisible --name "$OPTIONS_PATTERN" >/dev/null 2>&1 || break; sleep 0.1; done
+sleep 0.5
+shot 03-monitor-open
+
+# 4. "grava no log": the monitor's lines go to the program log too; after
+# 15 s of feed they are the capture
+xdotool windowactivate --sync "$MONITOR" 2>/dev/null || true
+click_in "$MONITOR" "$LOG_BOX_X" "$LOG_BOX_Y"
+sleep 15
+shot 04-monitor-lines
+# A monitor line is "S <port> <text>", the text as the input object keeps it:
+# a known kind without its "$" and talker. The sentence is whole again with
+# the talker that makes its own checksum match.
+python3 - "$HOME_DIR/log.txt" >"$OUT/capture.nmea" <<'EOF'
+import re, sys
+def checksum(body):
+    value = 0
+    for ch in body:
+        value ^= ord(ch)
+    return "%02X" % value
+for line in open(sys.argv[1], encoding="latin-1"):
+    m = re.search(r" [SR] \S+ ([A-Z][A-Z0-9]{2,5},[^*]*)\*([0-9A-F]{2})\s*$", line)
+    if not m:
+        continue
+    body, given = m.groups()
+    for talker in ("", "IN", "GP", "II", "GN"):
+        if checksum(talker + body) == given:
+            print("$%s%s*%s" % (talker, body, given))
+            break
+EOF
+lines=$(wc -l <"$OUT/capture.nmea")
+echo "$lines monitor lines captured"
+[ "$lines" -ge 20 ] || fail "the monitor wrote fewer than 20 sentences to the program log"
+
+# 5. gpsdecode on the capture: fixes, each a position of the replayed log
+gpsdecode <"$OUT/capture.nmea" >"$OUT/capture.json" 2>"$OUT/gpsdecode.err" || true
+python3 - "$OUT/capture.json" "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$(dirname "$0")" <<'EOF' || fail "gpsdecode gives no fixes along the demo track"
+import json, sys
+sys.path.insert(0, sys.argv[3])
+from demo_track import DemoTrack
+track = DemoTrack(sys.argv[2])
+fixes = []
+for line in open(sys.argv[1]):
+    try:
+        report = json.loads(line)
+    except ValueError:
+        continue
+    if report.get("class") == "TPV" and "lat" in report and "lon" in report:
+        fixes.append((report["lat"], report["lon"]))
+off = [f for f in fixes if not track.holds(*f)]
+print("%d fixes from the capture, %d off the demo track" % (len(fixes), len(off)))
+if len(fixes) < 5:
+    sys.exit("fewer than 5 fixes")
+if off:
+    sys.exit("a fix off the demo track: %r" % (off[0],))
+if len(set(fixes)) < 3:
+    sys.exit("the fixes do not move along the track")
+EOF
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+echo "all steps done"
