@@ -32,6 +32,8 @@ MENU_OPTIONS_X=128 MENU_Y=9
 TAB_INTERFACES_X=320 TAB_Y=17
 TEST_NMEA_X=52 TEST_NMEA_Y=290
 LOG_BOX_X=240 LOG_BOX_Y=298
+# the options dialog's "Rede" tab and its "Cliente/Servidor" button
+TAB_REDE_X=384 SHARING_BUTTON_X=69 SHARING_BUTTON_Y=384
 # "Opções": xdotool's reading of a title outside ASCII depends on its locale
 OPTIONS_PATTERN='^Op.*es$'
 
@@ -42,6 +44,24 @@ click_in() {
   y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
   xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.15 click 1 sleep 0.3
 }
+
+# Sharing over TCP: this installation serves the feed on SHARE_PORT and is a
+# client of a peer installation (a small listener here) on PEER_PORT.
+SHARE_PORT=$(( 20000 + RANDOM % 20000 ))
+PEER_PORT=$(( SHARE_PORT + 1 ))
+printf '[ExtItf]\r\nServerPort=%s\r\nSrv0=127.0.0.1;%s\r\n' "$SHARE_PORT" "$PEER_PORT" >> "$HOME_DIR/orvodef.ini"
+python3 - "$PEER_PORT" <<'EOF' &
+import socket, sys
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", int(sys.argv[1])))
+listener.listen(4)
+peers = []
+while True:
+    peer, _ = listener.accept()
+    peers.append(peer)
+EOF
+PIDS+=($!)
 
 # 1. the demo feed runs: the main window shows 11361_3 ("SOUTH PASS") and the
 # GPS state says a fix came
@@ -129,5 +149,69 @@ if off:
 if len(set(fixes)) < 3:
     sys.exit("the fixes do not move along the track")
 EOF
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+
+# 6. sharing: a client of this installation's server receives the feed for
+# 12 s; gpsdecode gives fixes along the demo track from what it received
+python3 - "$SHARE_PORT" "$OUT/share-capture.nmea" <<'EOF' || fail "no client could read the shared feed"
+import socket, sys, time
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5)
+s.settimeout(1)
+got = b""
+end = time.time() + 12
+while time.time() < end:
+    try:
+        chunk = s.recv(65536)
+    except socket.timeout:
+        continue
+    if not chunk:
+        break
+    got += chunk
+open(sys.argv[2], "wb").write(got)
+EOF
+shared=$(grep -c '^\$' "$OUT/share-capture.nmea" || true)
+echo "$shared shared sentences received"
+[ "$shared" -ge 20 ] || fail "the sharing server sent fewer than 20 sentences in 12 s"
+gpsdecode <"$OUT/share-capture.nmea" >"$OUT/share-capture.json" 2>>"$OUT/gpsdecode.err" || true
+python3 - "$OUT/share-capture.json" "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$(dirname "$0")" <<'EOF' || fail "gpsdecode gives no fixes along the demo track from the shared feed"
+import json, sys
+sys.path.insert(0, sys.argv[3])
+from demo_track import DemoTrack
+track = DemoTrack(sys.argv[2])
+fixes = []
+for line in open(sys.argv[1]):
+    try:
+        report = json.loads(line)
+    except ValueError:
+        continue
+    if report.get("class") == "TPV" and "lat" in report and "lon" in report:
+        fixes.append((report["lat"], report["lon"]))
+off = [f for f in fixes if not track.holds(*f)]
+print("%d fixes from the shared feed, %d off the demo track" % (len(fixes), len(off)))
+if len(fixes) < 5 or off or len(set(fixes)) < 3:
+    sys.exit("too few fixes, or one off the track")
+EOF
+grep -a -q "ClientSocketConnect .*RemotePort = $PEER_PORT" "$HOME_DIR/log.txt" \
+  || fail "this installation did not connect to its peer"
+
+# 7. the sharing window, from the options dialog's "Rede" page: the peer's
+# row on its "Cliente" page reads CONECTADO (look at the PNG)
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+click_in "$MAIN" "$MENU_OPTIONS_X" "$MENU_Y"
+OPTIONS=$(find_window "$OPTIONS_PATTERN")
+[ -n "$OPTIONS" ] || { shot 05-no-options; fail "no options dialog"; }
+sleep 0.5
+click_in "$OPTIONS" "$TAB_REDE_X" "$TAB_Y"
+click_in "$OPTIONS" "$SHARING_BUTTON_X" "$SHARING_BUTTON_Y"
+SHARING=$(find_window '^Cliente/Servidor$')
+[ -n "$SHARING" ] || { shot 05-no-sharing; fail "the button showed no sharing window"; }
+xdotool windowactivate --sync "$OPTIONS" key --clearmodifiers Escape 2>/dev/null || true
+for _ in $(seq 50); do xdotool search --onlyvisible --name "$OPTIONS_PATTERN" >/dev/null 2>&1 || break; sleep 0.1; done
+sleep 0.5
+shot 05-sharing-server
+xdotool windowactivate --sync "$SHARING" 2>/dev/null || true
+xdotool key --clearmodifiers ctrl+Tab
+sleep 1
+shot 06-sharing-client
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "all steps done"
