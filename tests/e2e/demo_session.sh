@@ -13,23 +13,8 @@ for f in demo/orvodef.ini demo/11361_3.KAP demo/humminbird-M37-11361_3.nmea scri
 done
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
-HOME_DIR="$(mktemp -d)"
-DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
-PIDS=()
-APP_PID=""
-cleanup() {
-  if [ -n "$APP_PID" ]; then kill -CONT "$APP_PID" 2>/dev/null || true; kill "$APP_PID" 2>/dev/null || true; fi
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$HOME_DIR"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$HOME_DIR/log.txt" ]; then tail -n 40 "$HOME_DIR/log.txt"; fi
-  exit 1
-}
+# shellcheck source=x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 # The program folder as scripts/run prepares it; COM1 is the replay's pty.
 mkdir -p "$HOME_DIR/Cartas" "$HOME_DIR/SOUNDS"
@@ -40,15 +25,8 @@ cp "$SOURCE"/resources/sounds/*.wav "$HOME_DIR/SOUNDS/" 2>/dev/null || true
 GPS_LINK="$HOME_DIR/gps.pty"
 printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
 export VELMORA_HOME="$HOME_DIR"
-# shellcheck source=x_session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 start_x_session
 python3 "$SOURCE/scripts/nmea-replay" serve "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$GPS_LINK" &
 PIDS+=($!)
 for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
 [ -e "$GPS_LINK" ] || fail "the replay made no pseudo-terminal"
-
-shot() {
-  import -window root "$OUT/$1.png"
-  echo "saved $OUT/$1.png"
-}

@@ -45,6 +45,33 @@ click_in() {
   xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.15 click 1 sleep 0.3
 }
 
+# gpsdecode's JSON ($1) holds at least 5 fixes, each a position of the
+# replayed log, and they move; $2 names the capture in the messages.
+fixes_along_track() {
+  python3 - "$1" "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$(dirname "$0")" "$2" <<'EOF'
+import json, sys
+sys.path.insert(0, sys.argv[3])
+from demo_track import DemoTrack
+track = DemoTrack(sys.argv[2])
+fixes = []
+for line in open(sys.argv[1]):
+    try:
+        report = json.loads(line)
+    except ValueError:
+        continue
+    if report.get("class") == "TPV" and "lat" in report and "lon" in report:
+        fixes.append((report["lat"], report["lon"]))
+off = [f for f in fixes if not track.holds(*f)]
+print("%d fixes from the %s, %d off the demo track" % (len(fixes), sys.argv[4], len(off)))
+if len(fixes) < 5:
+    sys.exit("fewer than 5 fixes")
+if off:
+    sys.exit("a fix off the demo track: %r" % (off[0],))
+if len(set(fixes)) < 3:
+    sys.exit("the fixes do not move along the track")
+EOF
+}
+
 # Sharing over TCP: this installation serves the feed on SHARE_PORT and is a
 # client of a peer installation (a small listener here) on PEER_PORT.
 SHARE_PORT=$(( 20000 + RANDOM % 20000 ))
@@ -127,28 +154,7 @@ echo "$lines monitor lines captured"
 
 # 5. gpsdecode on the capture: fixes, each a position of the replayed log
 gpsdecode <"$OUT/capture.nmea" >"$OUT/capture.json" 2>"$OUT/gpsdecode.err" || true
-python3 - "$OUT/capture.json" "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$(dirname "$0")" <<'EOF' || fail "gpsdecode gives no fixes along the demo track"
-import json, sys
-sys.path.insert(0, sys.argv[3])
-from demo_track import DemoTrack
-track = DemoTrack(sys.argv[2])
-fixes = []
-for line in open(sys.argv[1]):
-    try:
-        report = json.loads(line)
-    except ValueError:
-        continue
-    if report.get("class") == "TPV" and "lat" in report and "lon" in report:
-        fixes.append((report["lat"], report["lon"]))
-off = [f for f in fixes if not track.holds(*f)]
-print("%d fixes from the capture, %d off the demo track" % (len(fixes), len(off)))
-if len(fixes) < 5:
-    sys.exit("fewer than 5 fixes")
-if off:
-    sys.exit("a fix off the demo track: %r" % (off[0],))
-if len(set(fixes)) < 3:
-    sys.exit("the fixes do not move along the track")
-EOF
+fixes_along_track "$OUT/capture.json" "monitor capture" || fail "gpsdecode gives no fixes along the demo track"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 
 # 6. sharing: a client of this installation's server receives the feed for
@@ -173,24 +179,8 @@ shared=$(grep -c '^\$' "$OUT/share-capture.nmea" || true)
 echo "$shared shared sentences received"
 [ "$shared" -ge 20 ] || fail "the sharing server sent fewer than 20 sentences in 12 s"
 gpsdecode <"$OUT/share-capture.nmea" >"$OUT/share-capture.json" 2>>"$OUT/gpsdecode.err" || true
-python3 - "$OUT/share-capture.json" "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$(dirname "$0")" <<'EOF' || fail "gpsdecode gives no fixes along the demo track from the shared feed"
-import json, sys
-sys.path.insert(0, sys.argv[3])
-from demo_track import DemoTrack
-track = DemoTrack(sys.argv[2])
-fixes = []
-for line in open(sys.argv[1]):
-    try:
-        report = json.loads(line)
-    except ValueError:
-        continue
-    if report.get("class") == "TPV" and "lat" in report and "lon" in report:
-        fixes.append((report["lat"], report["lon"]))
-off = [f for f in fixes if not track.holds(*f)]
-print("%d fixes from the shared feed, %d off the demo track" % (len(fixes), len(off)))
-if len(fixes) < 5 or off or len(set(fixes)) < 3:
-    sys.exit("too few fixes, or one off the track")
-EOF
+fixes_along_track "$OUT/share-capture.json" "shared feed" \
+  || fail "gpsdecode gives no fixes along the demo track from the shared feed"
 grep -a -q "ClientSocketConnect .*RemotePort = $PEER_PORT" "$HOME_DIR/log.txt" \
   || fail "this installation did not connect to its peer"
 

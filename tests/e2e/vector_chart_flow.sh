@@ -19,24 +19,8 @@ if [ -z "$(find "$CELLS" -iname 'US1AK90M.000' 2>/dev/null | head -1)" ]; then
 fi
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png "$OUT/colours.txt"
-HOME_DIR="$(mktemp -d)"
-DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
-PIDS=()
-APP_PID=""
-cleanup() {
-  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$HOME_DIR"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$HOME_DIR/log.txt" ]; then tail -n 40 "$HOME_DIR/log.txt"; fi
-  if [ -f "$HOME_DIR/run.out" ]; then tail -n 20 "$HOME_DIR/run.out"; fi
-  exit 1
-}
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
 # The ship inside US1AK90M off Prudhoe Bay, by dead reckoning without a GPS,
 # the cells' folder the only chart folder; the ship's outline from the
@@ -47,14 +31,7 @@ mkdir -p "$HOME_DIR/Cartas"
 cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
 export VELMORA_HOME="$HOME_DIR"
 export VELMORA_TRACE_PAINT=1
-# shellcheck source=x_session.sh
-source "$(dirname "$0")/x_session.sh"
 start_x_session
-
-shot() {
-  import -window root "$OUT/$1.png"
-  echo "saved $OUT/$1.png"
-}
 
 # The trace of the chart repaints, one line per repaint.
 paints() {

@@ -1,6 +1,32 @@
-# Sourced by the X flows: a private X server on DISPLAY_NUMBER with a window
-# manager, the program's environment pointed at it. The servers' ids join the
-# caller's PIDS for its cleanup.
+# Sourced by the X flows, after the caller has made OUT: a program folder
+# HOME_DIR of the run's own, removed at the end with whatever the run started
+# (PIDS, and the program APP_PID, which the caller starts); fail, which shows
+# the end of the program's log and output; shot, a PNG of the screen in OUT;
+# start_x_session, a private X server with a window manager, the program's
+# environment pointed at it (the servers' ids join PIDS).
+HOME_DIR="$(mktemp -d)"
+DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
+PIDS=()
+APP_PID=""
+cleanup() {
+  if [ -n "$APP_PID" ]; then kill -CONT "$APP_PID" 2>/dev/null || true; kill "$APP_PID" 2>/dev/null || true; fi
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$HOME_DIR"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$HOME_DIR/log.txt" ]; then tail -n 40 "$HOME_DIR/log.txt"; fi
+  if [ -f "$HOME_DIR/run.out" ]; then tail -n 20 "$HOME_DIR/run.out"; fi
+  exit 1
+}
+shot() {
+  import -window root "$OUT/$1.png"
+  echo "saved $OUT/$1.png"
+}
+
 start_x_session() {
   export DISPLAY=":$DISPLAY_NUMBER"
   unset QT_QPA_PLATFORM

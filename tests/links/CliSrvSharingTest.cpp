@@ -14,15 +14,6 @@ namespace {
 
 const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 
-void WriteFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-    f.close();
-    ForgetProfileFile(path);
-}
-
 TEST(CliSrvSharing, ASentenceReadByOneInstallationReachesTheOther)
 {
     QTemporaryDir dir;

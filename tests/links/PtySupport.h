@@ -2,10 +2,14 @@
 // Pseudo-terminals standing in for serial ports, and waiting on the event
 // loop while a read thread hands events over; free loopback ports.
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/Profile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -92,6 +96,16 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> written_{false};
 };
+
+// Puts a settings file in place, the profile layer forgetting what it held.
+inline void WriteFile(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    ForgetProfileFile(path);
+}
 
 // A loopback port nobody listens on right now.
 inline int FreePort()
