@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace garmin;
 
 namespace {
@@ -44,6 +47,25 @@ bool RunGpsbabel(const QStringList& arguments, QString& errors)
     }
     errors = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// gpsbabel gives a unit little time to answer its first request; on a loaded
+// machine the scripted unit's thread can miss it and gpsbabel gives up with
+// "Can't init". A fresh unit and another try tell that from a unit it cannot
+// talk to; the unit of the run that succeeded is returned (null after three
+// failures, errors holding the last one's output).
+std::unique_ptr<GarminUnitDouble> RunGpsbabelOnUnit(const GarminUnitScript& script,
+                                                    const std::function<QStringList(const QString&)>& arguments,
+                                                    QString& errors)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto unit = std::make_unique<GarminUnitDouble>(script);
+        if (!unit->ok())
+            return nullptr;
+        if (RunGpsbabel(arguments(QString::fromStdString(unit->Path())), errors))
+            return unit;
+    }
+    return nullptr;
 }
 
 std::vector<Point> ReadGpx(const QString& path)
@@ -99,14 +121,14 @@ TEST(GarminBabel, GpsbabelAndOurLinkReadTheUnitsWaypointsAlike)
             w.time = 647192096;
             script.lists[kCmdWaypoints].push_back({kPidWaypoint, BuildWaypointRecord(layout, w)});
         }
-        GarminUnitDouble unit(script);
-        ASSERT_TRUE(unit.ok());
         QTemporaryDir dir;
         const QString gpx = dir.filePath("out.gpx");
         QString errors;
-        ASSERT_TRUE(RunGpsbabel({"-w", "-i", "garmin", "-f", QString::fromStdString(unit.Path()), "-o", "gpx", "-F", gpx},
-                                errors))
-            << type << ": " << errors.toStdString();
+        const std::unique_ptr<GarminUnitDouble> read = RunGpsbabelOnUnit(
+            script, [&](const QString& port) { return QStringList{"-w", "-i", "garmin", "-f", port, "-o", "gpx", "-F", gpx}; },
+            errors);
+        ASSERT_TRUE(read) << type << ": " << errors.toStdString();
+        const GarminUnitDouble& unit = *read;
         const std::vector<Point> theirs = ReadGpx(gpx);
 
         SerialDevice port;
@@ -140,8 +162,6 @@ TEST(GarminBabel, OurD110RecordHasGpsbabelsLayout)
 {
     if (Gpsbabel().isEmpty())
         GTEST_SKIP() << "gpsbabel is not installed (scripts/setup installs it)";
-    GarminUnitDouble unit(UnitDeclaring(110));
-    ASSERT_TRUE(unit.ok());
     QTemporaryDir dir;
     const QString gpx = dir.filePath("in.gpx");
     QFile f(gpx);
@@ -151,10 +171,11 @@ TEST(GarminBabel, OurD110RecordHasGpsbabelsLayout)
             "<wpt lat=\"-22.906847\" lon=\"-43.172897\"><name>B\xc3\xb3ia</name></wpt></gpx>\n");
     f.close();
     QString errors;
-    ASSERT_TRUE(RunGpsbabel({"-w", "-i", "gpx", "-f", gpx, "-o", "garmin", "-F", QString::fromStdString(unit.Path())},
-                            errors))
-        << errors.toStdString();
-    const std::vector<GarminPacket> stored = unit.Stored();
+    const std::unique_ptr<GarminUnitDouble> unit = RunGpsbabelOnUnit(
+        UnitDeclaring(110), [&](const QString& port) { return QStringList{"-w", "-i", "gpx", "-f", gpx, "-o", "garmin", "-F", port}; },
+        errors);
+    ASSERT_TRUE(unit) << errors.toStdString();
+    const std::vector<GarminPacket> stored = unit->Stored();
     ASSERT_EQ(stored.size(), 1u);
     ASSERT_EQ(stored[0].id, kPidWaypoint);
     const std::vector<std::uint8_t>& theirs = stored[0].data;
