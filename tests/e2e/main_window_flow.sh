@@ -69,8 +69,11 @@ close_program() {
   xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
   for _ in $(seq 150); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$APP_PID" 2>/dev/null; then fail "the program did not end after the close question"; fi
-  wait "$APP_PID" || true
+  # a crash while closing (a timer firing into freed windows) shows only here
+  local status=0
+  wait "$APP_PID" || status=$?
   APP_PID=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after the close question"
 }
 CLOSE_PATTERN="$(python3 - "$SOURCE/resources/strings" <<'EOF'
 import glob, re, sys

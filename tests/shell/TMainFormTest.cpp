@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -261,6 +262,35 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
 
 // "Abrir Carta": the chart chosen in the dialog opens in a new chart window
 // with automatic charts off; with a window open, in the active window.
+TEST_F(TMainFormTest, AClosedWindowRunsNoUpdateAndHoldsNoFreedBanner)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n[Chart]\r\nAlarms=Y\r\n");
+    MainWindow window;
+    TMainForm& form = window.Form();
+    form.resize(800, 600);
+    form.show();
+    form.CreateToolWindows();
+    ASSERT_NE(window.Wiring().Banner(), nullptr);
+    // the close question, answered OK as soon as it shows
+    QTimer::singleShot(0, [] {
+        if (QWidget* question = QApplication::activeModalWidget())
+            static_cast<QDialog*>(question)->accept();
+    });
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_EQ(window.Wiring().Banner(), nullptr);
+    // the window manager hands activation back once the question has gone
+    QApplication::setActiveWindow(&form);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&form, &activation);
+    form.PostUserMessage(TMainForm::WM_TOOL_WINDOWS);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_EQ(form.AlarmBanner(), nullptr);
+    EXPECT_EQ(OmniForm, nullptr);
+    window.Wiring().Timer2Tick();
+}
+
 TEST_F(TMainFormTest, OpenChartCommandOpensTheChosenChart)
 {
     const QString kap = testsupport::DataDir(QStringLiteral("kap"));

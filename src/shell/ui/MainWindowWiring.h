@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRgb>
 
+#include <QPointer>
 #include <memory>
 
 #include "shell/AlarmPresentation.h"
@@ -55,7 +56,7 @@ public:
     void SendAutopilotSentences() override;
     bool PresentAlarm(int code, const QString& text, const QString& name, Zone* zone, GeoCanvas* view,
                       double depth) override;
-    bool AlarmBannerExists() override { return banner_ != nullptr; }
+    bool AlarmBannerExists() override { return !banner_.isNull(); }
     bool ShowAlarmBanner(const QString& text, int durationMs, QRgb colour) override;
     void HideAlarmBanner() override;
     void PlayAlarmSound(const QString& wave) override;
@@ -85,7 +86,8 @@ private:
     TMainForm& form_;
     WavePlayer player_;
     TAlarmHistoryForm* history_ = nullptr;
-    TAlarmForm* banner_ = nullptr;
+    // The main window frees the banner at its close; the pointer follows it.
+    QPointer<TAlarmForm> banner_;
     QTimer* timer3_ = nullptr;
     AlarmPresentation presentation_;
     NmeaEvents events_;

@@ -225,6 +225,11 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormActivate()
 {
+    // The close question hands activation back after the close has stopped
+    // the timers and freed the tool windows: a closed window starts neither
+    // again (a tool window made then would also keep the program running).
+    if (closed_)
+        return;
     Mares1->setVisible(S57KernelActive);
     PostUserMessage(WM_TOOL_WINDOWS);
     if (!Timer2->isActive())
@@ -263,8 +268,11 @@ void TMainForm::PostUserMessage(int message)
 void TMainForm::customEvent(QEvent* event)
 {
     const int message = static_cast<int>(event->type()) - static_cast<int>(QEvent::User);
-    if (message >= 1 && message <= 11)
-        Dispatch(message);
+    if (message >= 1 && message <= 11) {
+        // a message posted before the close and delivered after it
+        if (!closed_)
+            Dispatch(message);
+    }
     else
         QMainWindow::customEvent(event);
 }
