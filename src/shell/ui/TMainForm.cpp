@@ -34,6 +34,7 @@
 #include "vector/ui/VectorChartDialogs.h"
 #include "charts/ui/ChartPropertiesDialogs.h"
 #include "shell/ui/OpenChartCommand.h"
+#include "shell/ui/PointEntryMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -147,6 +148,13 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     Mares1->setObjectName(QStringLiteral("Mares1"));
     Mares1->setVisible(S57KernelActive);
     connect(Mares1, &QAction::triggered, this, [this] { Mares1Click(); });
+    pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
+                                     [this] {
+                                         for (TMDIChild* child : ChartWindows()) {
+                                             child->ReadoutSettings.XYDisplayOn = XYDisplayOn;
+                                             child->ReadoutSettings.XYReferencePoint = XYReferencePoint;
+                                         }
+                                     });
     QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));
     connect(windows, &QMenu::aboutToShow, this, [this, windows] {
         windows->clear();

@@ -14,6 +14,7 @@
 #include "config/SettingsPorts.h"
 #include "shell/MainWindowClose.h"
 
+class PointEntryMenu;
 class ChartWorkAreas;
 namespace ChartWindow {
 class PopupShellPort;
@@ -146,6 +147,7 @@ public:
     QAction* OziImport1 = nullptr;         // the OZI conversion window
     QAction* Mares1 = nullptr;             // "Tábua de Marés", while the vector kernel runs
     void Mares1Click();
+    PointEntryMenu* pointEntry_ = nullptr; // "Waypoint UTM", "Posição XY", "Waypoint XY"
     TOziMap2KapForm* OziMap2KapForm = nullptr;
     QTimer* Timer2 = nullptr;
 

@@ -10,6 +10,7 @@
 
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
+#include "objects/ui/TOutroApartirForm.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
@@ -92,7 +93,7 @@ const ItemSpec ListItems[] = {
 // Items whose dialog the program does not have yet: shown, never enabled.
 const QSet<QString>& WithoutDialog()
 {
-    static const QSet<QString> names = {"OutroApartir1", "PropriedadesdaDerrota1", "Texto1",  "Icone1",
+    static const QSet<QString> names = {"PropriedadesdaDerrota1", "Texto1",  "Icone1",
                                         "Lista1",        "Derrotas1",              "Icones1", "Marcaes1",
                                         "PosiesEstimadas1", "Texto2",              "Zonas1",  "Waypoints1"};
     return names;
@@ -298,6 +299,9 @@ void TMDIChild::PopupCommand(const QString& name)
     } else if (name == QLatin1String("Navega1")) {
         NavigateOn(*View, PopupObject, PopupKind);
         RepaintMainWindow();
+    } else if (name == QLatin1String("OutroApartir1")) {
+        if (ChainFromWaypoint(this, *View, PopupObject))
+            RepaintMainWindow();
     } else if (name == QLatin1String("Remove1") || name == QLatin1String("RemoveestePonto1")) {
         if (View->DeleteAt(x, y))
             RepaintMainWindow();

@@ -1,0 +1,51 @@
+#include "objects/Outroapartirdlg.h"
+
+#include "config/Settings.h"
+#include "objects/TypedNumbers.h"
+#include "objects/Waypoint.h"
+#include "view/Geocanvas.h"
+
+#include <cmath>
+
+bool ReadChainStep(const QString& distance, const QString& bearing, ChainStep& step)
+{
+    double typed = 0.0, course = 0.0;
+    if (!LeadingTypedMagnitude(distance, typed) || !LeadingTypedNumber(bearing, course) ||
+        !(Settings.DistanceFactor > 0.0))
+        return false;
+    const double nm = typed / Settings.DistanceFactor;
+    if (!std::isfinite(nm))
+        return false;
+    step.nm = nm;
+    step.bearing = course;
+    return true;
+}
+
+std::vector<GeoPoint> ChainPoints(GeoPoint start, const ChainStep& step, int repeat)
+{
+    std::vector<GeoPoint> points;
+    if (repeat < 0)
+        return points;
+    points.reserve(static_cast<size_t>(repeat) + 1);
+    GeoPoint at = start;
+    for (int i = 0; i <= repeat; ++i) {
+        at.RhumbDestination(step.nm, step.bearing);
+        points.push_back(at);
+    }
+    return points;
+}
+
+int AddChainWaypoints(GeoCanvas& view, const WayPoint& start, const ChainStep& step, int repeat)
+{
+    double lat = 0.0, lon = 0.0;
+    if (!start.GetPositionDegrees(lat, lon))
+        return 0;
+    int made = 0;
+    for (const GeoPoint& p : ChainPoints(GeoPoint(lat, lon), step, repeat)) {
+        const QString name = QStringLiteral("%1").arg(view.Waypoints().Count(), 3, 10, QLatin1Char('0'));
+        if (!view.AddNamedWaypoint(name, p.Lat.Degrees(), p.Lon.Degrees(), false))
+            break;
+        ++made;
+    }
+    return made;
+}

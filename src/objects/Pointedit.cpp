@@ -1,0 +1,332 @@
+#include "objects/Pointedit.h"
+
+#include "config/Settings.h"
+#include "geo/Geopoint.h"
+#include "objects/TypedNumbers.h"
+#include "objects/Utmposcfg.h"
+#include "objects/Waypoint.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int DigitsAt(const QString& text, qsizetype from, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value * 10 + (text[from + i].unicode() - '0');
+    return value;
+}
+
+bool Listed(LinkedList<WayPoint>& waypoints, const WayPoint* waypoint)
+{
+    for (int i = 0; i < waypoints.Count(); ++i)
+        if (waypoints.GetAt(i) == waypoint)
+            return true;
+    return false;
+}
+
+// Degrees, minutes and the seconds field with its hemisphere letter; the
+// letter decides the sign, since the value before the edit cannot (0 has none).
+bool ReadDmsCoordinate(const QString& deg, const QString& min, const QString& rest, bool latitude,
+                       double& value)
+{
+    double d = 0.0, m = 0.0, s = 0.0;
+    if (!LeadingTypedMagnitude(deg, d) || !LeadingTypedMagnitude(min, m) || !LeadingTypedMagnitude(rest, s))
+        return false;
+    if (m >= 60.0 || s >= 60.0 || d > (latitude ? 90.0 : 180.0))
+        return false;
+    const QString letters = rest.trimmed();
+    if (letters.isEmpty())
+        return false;
+    const QChar letter = letters.back().toUpper();
+    const QChar positive = latitude ? u'N' : u'E';
+    const QChar negative = latitude ? u'S' : u'W';
+    if (letter != positive && letter != negative)
+        return false;
+    const double magnitude = d + m / 60.0 + s / 3600.0;
+    value = letter == negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
+bool ReadEditorCompact(const QString& text, bool latitude, double& degrees)
+{
+    double value = 0.0;
+    const bool ok = latitude ? [&] {
+        Latitude l;
+        const bool read = l.Parse(text);
+        value = l.Degrees();
+        return read;
+    }()
+                             : [&] {
+                                   Longitude l;
+                                   const bool read = l.Parse(text);
+                                   value = l.Degrees();
+                                   return read;
+                               }();
+    if (!ok)
+        return false;
+    const int degreeDigits = latitude ? 2 : 3;
+    if (DigitsAt(text, degreeDigits, 2) >= 60)
+        return false;
+    if (Settings.CoordinateFormat == 1 && text.size() >= degreeDigits + 5 && DigitsAt(text, degreeDigits + 2, 2) >= 60)
+        return false;
+    degrees = value;
+    return true;
+}
+
+QStringList PointEditModel::DatumItems() const
+{
+    return {QStringLiteral("WGS84"), QStringLiteral("Corrego Alegre")};
+}
+
+void PointEditModel::SetDatum(int datum)
+{
+    datum_ = datum == PointDatumCorregoAlegre ? PointDatumCorregoAlegre : PointDatumWgs84;
+    WriteAll();
+}
+
+void PointEditModel::ShownPosition(double& latitude, double& longitude) const
+{
+    latitude = PointLatitude;
+    longitude = PointLongitude;
+    if (datum_ == PointDatumCorregoAlegre)
+        GeoPoint(PointLatitude, PointLongitude).ConvertDatum(0, 1, latitude, longitude);
+}
+
+void PointEditModel::Store(double shownLatitude, double shownLongitude, bool keepLatitude, bool keepLongitude)
+{
+    if (datum_ == PointDatumCorregoAlegre) {
+        double lat = shownLatitude, lon = shownLongitude;
+        GeoPoint(shownLatitude, shownLongitude).ConvertDatum(1, 1, lat, lon);
+        PointLatitude = lat;
+        PointLongitude = lon;
+        return;
+    }
+    if (!keepLatitude)
+        PointLatitude = shownLatitude;
+    if (!keepLongitude)
+        PointLongitude = shownLongitude;
+}
+
+void PointEditModel::WriteAll()
+{
+    WriteAllBut(ShownNone);
+}
+
+void PointEditModel::WriteAllBut(Representation kept)
+{
+    if (kept != ShownMasks)
+        WriteMasks();
+    if (kept != ShownDecimal)
+        WriteDecimal();
+    if (kept != ShownDms)
+        WriteDms();
+    if (kept != ShownUtm)
+        WriteUtm();
+    ResetDisplacement();
+}
+
+void PointEditModel::WriteMasks()
+{
+    double lat = 0.0, lon = 0.0;
+    ShownPosition(lat, lon);
+    const int decimals = CoordinateDecimals(Settings);
+    Latitude(lat).FormatCompact(Texts.latMask, decimals);
+    Longitude(lon).FormatCompact(Texts.lonMask, decimals);
+}
+
+void PointEditModel::WriteDecimal()
+{
+    double lat = 0.0, lon = 0.0;
+    ShownPosition(lat, lon);
+    Texts.latDecimal = FormatDecimalText(lat, 6);
+    Texts.lonDecimal = FormatDecimalText(lon, 6);
+}
+
+void PointEditModel::WriteDms()
+{
+    double lat = 0.0, lon = 0.0;
+    ShownPosition(lat, lon);
+    const int decimals = CoordinateDecimals(Settings);
+    const QString latText = Latitude(lat).FormatDMS(decimals);
+    const QString lonText = Longitude(lon).FormatDMS(decimals);
+    Texts.latDeg = latText.mid(0, 2);
+    Texts.latMin = latText.mid(3, 2);
+    Texts.latRest = latText.mid(6);
+    Texts.lonDeg = lonText.mid(0, 3);
+    Texts.lonMin = lonText.mid(4, 2);
+    Texts.lonRest = lonText.mid(7);
+}
+
+void PointEditModel::WriteUtm()
+{
+    double northing = 0.0, easting = 0.0;
+    QString zone;
+    GeoPoint(PointLatitude, PointLongitude).ToUtm(northing, easting, zone);
+    Texts.utmZone = zone;
+    Texts.utmNorth = FormatDecimalText(northing, 6) + QStringLiteral(" m");
+    Texts.utmEast = FormatDecimalText(easting, 6) + QStringLiteral(" m");
+}
+
+void PointEditModel::ResetDisplacement()
+{
+    Texts.distance = QStringLiteral("0.000");
+    Texts.bearing = QStringLiteral("000");
+}
+
+bool PointEditModel::ReadMasks(const QString& latText, const QString& lonText)
+{
+    const bool latTyped = latText != Texts.latMask;
+    const bool lonTyped = lonText != Texts.lonMask;
+    if (!latTyped && !lonTyped)
+        return false;
+    double shownLat = 0.0, shownLon = 0.0;
+    ShownPosition(shownLat, shownLon);
+    double lat = shownLat, lon = shownLon;
+    if ((latTyped && !ReadEditorCompact(latText, true, lat)) || (lonTyped && !ReadEditorCompact(lonText, false, lon)))
+        return false;
+    Store(lat, lon, !latTyped, !lonTyped);
+    Texts.latMask = latText;
+    Texts.lonMask = lonText;
+    WriteAllBut(ShownMasks);
+    return true;
+}
+
+bool PointEditModel::ReadDecimal(const QString& latText, const QString& lonText)
+{
+    const bool latTyped = latText != Texts.latDecimal;
+    const bool lonTyped = lonText != Texts.lonDecimal;
+    if (!latTyped && !lonTyped)
+        return false;
+    double lat = 0.0, lon = 0.0;
+    ShownPosition(lat, lon);
+    if ((latTyped && !LeadingTypedNumber(latText, lat)) || (lonTyped && !LeadingTypedNumber(lonText, lon)))
+        return false;
+    Store(lat, lon, !latTyped, !lonTyped);
+    Texts.latDecimal = latText;
+    Texts.lonDecimal = lonText;
+    WriteAllBut(ShownDecimal);
+    return true;
+}
+
+bool PointEditModel::ReadDms(const QString& latDeg, const QString& latMin, const QString& latRest,
+                             const QString& lonDeg, const QString& lonMin, const QString& lonRest)
+{
+    const bool latTyped = latDeg != Texts.latDeg || latMin != Texts.latMin || latRest != Texts.latRest;
+    const bool lonTyped = lonDeg != Texts.lonDeg || lonMin != Texts.lonMin || lonRest != Texts.lonRest;
+    if (!latTyped && !lonTyped)
+        return false;
+    double lat = 0.0, lon = 0.0;
+    ShownPosition(lat, lon);
+    if ((latTyped && !ReadDmsCoordinate(latDeg, latMin, latRest, true, lat)) ||
+        (lonTyped && !ReadDmsCoordinate(lonDeg, lonMin, lonRest, false, lon)))
+        return false;
+    Store(Latitude(lat).Degrees(), Longitude(lon).Degrees(), !latTyped, !lonTyped);
+    Texts.latDeg = latDeg;
+    Texts.latMin = latMin;
+    Texts.latRest = latRest;
+    Texts.lonDeg = lonDeg;
+    Texts.lonMin = lonMin;
+    Texts.lonRest = lonRest;
+    WriteAllBut(ShownDms);
+    return true;
+}
+
+bool PointEditModel::ReadUtm(const QString& zone, const QString& northing, const QString& easting)
+{
+    if (zone == Texts.utmZone && northing == Texts.utmNorth && easting == Texts.utmEast)
+        return false;
+    const UtmReading reading = ReadUtmPosition(zone, northing, easting, UtmWgs84);
+    if (!reading.ok)
+        return false;
+    // The UTM fields are WGS-84 whatever datum the others show.
+    PointLatitude = reading.latitude;
+    PointLongitude = reading.longitude;
+    Texts.utmZone = zone;
+    Texts.utmNorth = northing;
+    Texts.utmEast = easting;
+    WriteAllBut(ShownUtm);
+    return true;
+}
+
+bool PointEditModel::Displace(const QString& distance, const QString& bearing)
+{
+    double nm = 0.0, course = 0.0;
+    if (!LeadingTypedMagnitude(distance, nm) || !LeadingTypedNumber(bearing, course))
+        return false;
+    GeoPoint point(PointLatitude, PointLongitude);
+    point.RhumbDestination(nm, course);
+    PointLatitude = point.Lat.Degrees();
+    PointLongitude = point.Lon.Degrees();
+    WriteAllBut(ShownNone);
+    Texts.distance = distance;
+    Texts.bearing = bearing;
+    return true;
+}
+
+bool PointEditModel::Nudge(bool latitude, bool up)
+{
+    const QString text = latitude ? Texts.latMask : Texts.lonMask;
+    double value = 0.0;
+    if (!ReadEditorCompact(text, latitude, value))
+        return false;
+    const int decimals = CoordinateDecimals(Settings);
+    const double step = std::pow(10.0, -decimals) * (up ? 1.0 : -1.0);
+    QString moved;
+    if (latitude) {
+        Latitude l(value);
+        l.AddMinutes(step, false);
+        l.FormatCompact(moved, decimals);
+        return ReadMasks(moved, Texts.lonMask);
+    }
+    Longitude l(value);
+    l.AddMinutes(step, false);
+    l.FormatCompact(moved, decimals);
+    return ReadMasks(Texts.latMask, moved);
+}
+
+void PointEditModel::FillPicks(LinkedList<WayPoint>& waypoints)
+{
+    std::vector<WayPoint*> sorted;
+    for (int i = 0; i < waypoints.Count(); ++i)
+        if (WayPoint* w = waypoints.GetAt(i))
+            sorted.push_back(w);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const WayPoint* a, const WayPoint* b) {
+        return a->GetName().compare(b->GetName(), Qt::CaseInsensitive) < 0;
+    });
+    picks_.assign(1, nullptr);
+    picks_.insert(picks_.end(), sorted.begin(), sorted.end());
+    pickNames_ = QStringList{QString()};
+    for (const WayPoint* w : sorted)
+        pickNames_ << w->GetName();
+}
+
+bool PointEditModel::Pick(int entry, LinkedList<WayPoint>& waypoints)
+{
+    if (entry <= 0 || entry >= static_cast<int>(picks_.size()))
+        return false;
+    WayPoint* waypoint = picks_[static_cast<size_t>(entry)];
+    if (!Listed(waypoints, waypoint)) {
+        picks_[static_cast<size_t>(entry)] = nullptr;
+        return false;
+    }
+    double lat = 0.0, lon = 0.0;
+    if (!waypoint->GetPositionDegrees(lat, lon))
+        return false;
+    if (datum_ == PointDatumCorregoAlegre)
+        GeoPoint(lat, lon).ConvertDatum(0, 1, lat, lon);
+    const int decimals = CoordinateDecimals(Settings);
+    QString latText, lonText;
+    Latitude(lat).FormatCompact(latText, decimals);
+    Longitude(lon).FormatCompact(lonText, decimals);
+    // Read back like typed text, so the point is what the masks hold; forget the
+    // shown texts first so that both are read even when one matches.
+    Texts.latMask.clear();
+    Texts.lonMask.clear();
+    return ReadMasks(latText, lonText);
+}

@@ -1,0 +1,49 @@
+#include "objects/Xyposcfg.h"
+
+#include "config/Settings.h"
+#include "geo/Geopoint.h"
+#include "objects/Markslist.h"
+#include "objects/Pointedit.h"
+#include "objects/TypedNumbers.h"
+
+#include <cmath>
+
+bool XYDisplayAfter(int result, bool wasOn)
+{
+    switch (result) {
+    case RefPtOk: return true;
+    case RefPtHideXY: return false;
+    default: return wasOn;
+    }
+}
+
+void ApplyReferencePoint(GeoPoint& point, const QString& latText, const QString& lonText)
+{
+    double lat = 0.0, lon = 0.0;
+    if (ReadEditorCompact(latText, true, lat))
+        point.Lat.Set(lat);
+    if (ReadEditorCompact(lonText, false, lon))
+        point.Lon.Set(lon);
+}
+
+bool ReadXYDistance(const QString& text, double& nm)
+{
+    double value = 0.0;
+    if (!LeadingTypedNumber(text, value) || !(Settings.DistanceFactor > 0.0))
+        return false;
+    const double miles = std::fabs(value) / Settings.DistanceFactor;
+    if (!std::isfinite(miles))
+        return false;
+    nm = miles;
+    return true;
+}
+
+QString XYWaypointName(const QString& text)
+{
+    return TypedObjectName(text).left(79);
+}
+
+QString XYQuadrantText(int item)
+{
+    return QStringLiteral("Q%1").arg(item >= 0 && item <= 3 ? item + 1 : 1);
+}

@@ -1,0 +1,352 @@
+// The rules of the point editor and of the UTM, XY and chain entries.
+#include "objects/Outroapartirdlg.h"
+#include "objects/Pointedit.h"
+#include "objects/TypedNumbers.h"
+#include "objects/Utmposcfg.h"
+#include "objects/Waypoint.h"
+#include "objects/Xyposcfg.h"
+#include "platform/Numbers.h"
+
+#include "ObjectsFixture.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+PointEditModel ModelAt(double lat, double lon)
+{
+    PointEditModel model;
+    model.PointLatitude = lat;
+    model.PointLongitude = lon;
+    model.WriteAll();
+    return model;
+}
+
+} // namespace
+
+TEST(UtmEntry, TextsAreCheckedBeforeTheyAreTrusted)
+{
+    struct Case {
+        const char* zone;
+        const char* north;
+        const char* east;
+        bool ok;
+        double lat, lon; // expected within 1e-3 degrees when ok
+    };
+    const Case cases[] = {
+        {"23K", "7465000", "690000", true, -22.91, -43.15},
+        {"23k", "7465000,0", "690000.0 m", true, -22.91, -43.15},
+        {"23 K", " 7465000 ", "690000", true, -22.91, -43.15},
+        {"23S", "7465000", "690000", false, 0, 0},   // band S is north: 67 N is no S
+        {"23", "7465000", "690000", false, 0, 0},    // no letter, no hemisphere
+        {"23K", "7.465.000", "690.000", false, 0, 0}, // thousands marks
+        {"23K", "7465000", "690.000", false, 0, 0},  // 690 m: no easting
+        {"23K", "0", "0", false, 0, 0},
+        {"0K", "7465000", "690000", false, 0, 0},
+        {"61K", "7465000", "690000", false, 0, 0},
+        {"23I", "7465000", "690000", false, 0, 0},
+        {"", "7465000", "690000", false, 0, 0},
+        {"23K", "", "690000", false, 0, 0},
+        {"23K", "-7465000", "690000", false, 0, 0},
+        {"23K", "nan", "690000", false, 0, 0},
+        {"23K", "7465000", "inf", false, 0, 0},
+        {"23K", "1e7", "690000", false, 0, 0},
+        {"23K", "7465000", "950000", false, 0, 0},
+        {"23L", "7465000", "690000", true, -22.91, -43.15}, // the neighbouring band
+        {"23J", "7465000", "690000", true, -22.91, -43.15},
+        {"23H", "7465000", "690000", false, 0, 0},
+        {"7K", "7465000", "690000", true, -22.91, -43.15 - 96},
+    };
+    for (const Case& c : cases) {
+        const UtmReading r = ReadUtmPosition(QString::fromUtf8(c.zone), QString::fromUtf8(c.north),
+                                             QString::fromUtf8(c.east), UtmWgs84);
+        EXPECT_EQ(r.ok, c.ok) << c.zone << " " << c.north << " " << c.east;
+        if (c.ok) {
+            EXPECT_NEAR(r.latitude, c.lat, 1e-2) << c.zone;
+            EXPECT_NEAR(r.longitude, c.lon, 1e-2) << c.zone;
+        } else {
+            EXPECT_FALSE(r.why.isEmpty()) << c.zone << " " << c.north << " " << c.east;
+        }
+    }
+}
+
+TEST(UtmEntry, ZoneListAndResultLine)
+{
+    const QStringList items = UtmZoneItems();
+    ASSERT_EQ(items.size(), 1320);
+    EXPECT_EQ(items.front(), QStringLiteral("01C"));
+    EXPECT_EQ(items[UtmDefaultZoneItem], QStringLiteral("23K"));
+    EXPECT_EQ(items.back(), QStringLiteral("60X"));
+    UtmReading r;
+    r.ok = true;
+    r.latitude = -22.91;
+    r.longitude = -43.15;
+    EXPECT_EQ(UtmResultLine("23K", "7465000", "690000", r, UtmWgs84),
+              QStringLiteral("23K N=7465000 E=690000 -> -22.910000 -43.150000 WGS-84"));
+}
+
+TEST(TypedNumbers, CommaOrPointFiniteOnly)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"0,05", true, 0.05}, {"0.05", true, 0.05}, {" 12,5 M", true, 12.5},
+                          {"-3", true, -3},    {"nan", false, 0},    {"inf", false, 0},
+                          {"", false, 0},      {"abc", false, 0},    {"1e999", false, 0}};
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(LeadingTypedNumber(QString::fromUtf8(c.text), v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+    double v = 0;
+    EXPECT_FALSE(LeadingTypedMagnitude(QStringLiteral("-1"), v));
+}
+
+TEST(PointEditor, UntouchedTextsGiveThePointBackBitForBit)
+{
+    DefaultObjectSettings settings;
+    BuildEditMasks(Settings);
+    const double lat = -22.912345678912345, lon = -43.15432198765432;
+    for (int datum : {PointDatumWgs84, PointDatumCorregoAlegre}) {
+        for (int decimals : {0, 1, 2, 3}) {
+            Settings.CoordinatesDecPlaces = decimals;
+            PointEditModel model = ModelAt(lat, lon);
+            model.SetDatum(datum);
+            const PointEditTexts shown = model.Texts;
+            // Every handler fired with the texts as shown changes nothing.
+            EXPECT_FALSE(model.ReadMasks(shown.latMask, shown.lonMask));
+            EXPECT_FALSE(model.ReadDecimal(shown.latDecimal, shown.lonDecimal));
+            EXPECT_FALSE(model.ReadDms(shown.latDeg, shown.latMin, shown.latRest, shown.lonDeg, shown.lonMin,
+                                       shown.lonRest));
+            EXPECT_FALSE(model.ReadUtm(shown.utmZone, shown.utmNorth, shown.utmEast));
+            EXPECT_TRUE(SameBits(model.PointLatitude, lat));
+            EXPECT_TRUE(SameBits(model.PointLongitude, lon));
+        }
+    }
+}
+
+TEST(PointEditor, ATypedLatitudeKeepsTheLongitude)
+{
+    DefaultObjectSettings settings;
+    const double lat = -22.912345678912345, lon = -43.15432198765432;
+    PointEditModel model = ModelAt(lat, lon);
+    ASSERT_TRUE(model.ReadMasks(QStringLiteral("2330000S"), model.Texts.lonMask));
+    EXPECT_DOUBLE_EQ(model.PointLatitude, -23.5);
+    EXPECT_TRUE(SameBits(model.PointLongitude, lon));
+    EXPECT_EQ(model.Texts.latDecimal, QStringLiteral("-23.500000"));
+    EXPECT_EQ(model.Texts.latDeg + "|" + model.Texts.latMin + "|" + model.Texts.latRest,
+              QStringLiteral("23|30|00.000''S"));
+
+    model = ModelAt(lat, lon);
+    ASSERT_TRUE(model.ReadDecimal(QStringLiteral("-23,25"), model.Texts.lonDecimal));
+    EXPECT_DOUBLE_EQ(model.PointLatitude, -23.25);
+    EXPECT_TRUE(SameBits(model.PointLongitude, lon));
+    EXPECT_EQ(model.Texts.distance, QStringLiteral("0.000"));
+    EXPECT_EQ(model.Texts.bearing, QStringLiteral("000"));
+}
+
+TEST(PointEditor, TextsThatDoNotReadChangeNothing)
+{
+    DefaultObjectSettings settings;
+    const double lat = 10.5, lon = -20.25;
+    struct Case {
+        const char* what;
+        std::function<bool(PointEditModel&)> read;
+    };
+    const Case cases[] = {
+        {"mask without letter", [](PointEditModel& m) { return m.ReadMasks("1030000", m.Texts.lonMask); }},
+        {"mask minutes 75", [](PointEditModel& m) { return m.ReadMasks("2375000S", m.Texts.lonMask); }},
+        {"empty mask", [](PointEditModel& m) { return m.ReadMasks("", m.Texts.lonMask); }},
+        {"nan decimal", [](PointEditModel& m) { return m.ReadDecimal("nan", m.Texts.lonDecimal); }},
+        {"inf decimal", [](PointEditModel& m) { return m.ReadDecimal(m.Texts.latDecimal, "-inf"); }},
+        {"dms minutes 60",
+         [](PointEditModel& m) {
+             return m.ReadDms(m.Texts.latDeg, "60", m.Texts.latRest, m.Texts.lonDeg, m.Texts.lonMin, m.Texts.lonRest);
+         }},
+        {"dms without hemisphere",
+         [](PointEditModel& m) {
+             return m.ReadDms(m.Texts.latDeg, m.Texts.latMin, "10", m.Texts.lonDeg, m.Texts.lonMin, m.Texts.lonRest);
+         }},
+        {"utm without band", [](PointEditModel& m) { return m.ReadUtm("23", m.Texts.utmNorth, m.Texts.utmEast); }},
+        {"utm thousands marks",
+         [](PointEditModel& m) { return m.ReadUtm(m.Texts.utmZone, "1.161.000", m.Texts.utmEast); }},
+        {"displacement nan", [](PointEditModel& m) { return m.Displace("nan", "090"); }},
+        {"displacement negative", [](PointEditModel& m) { return m.Displace("-1", "090"); }},
+    };
+    for (const Case& c : cases) {
+        PointEditModel model = ModelAt(lat, lon);
+        const PointEditTexts before = model.Texts;
+        EXPECT_FALSE(c.read(model)) << c.what;
+        EXPECT_TRUE(SameBits(model.PointLatitude, lat)) << c.what;
+        EXPECT_TRUE(SameBits(model.PointLongitude, lon)) << c.what;
+        EXPECT_EQ(model.Texts.latMask, before.latMask) << c.what;
+        EXPECT_EQ(model.Texts.utmNorth, before.utmNorth) << c.what;
+    }
+}
+
+TEST(PointEditor, TheHemisphereLetterGivesTheSign)
+{
+    DefaultObjectSettings settings;
+    struct Case {
+        double lat;
+        const char* deg;
+        const char* min;
+        const char* rest; // empty: as shown
+        double expected;
+    };
+    const Case cases[] = {
+        {0.5, "00", "45", "", 0.75},           // 00°30'N, minutes retyped: still north
+        {0.0, "57", "00", "", 57.0},           // 0 shows N
+        {0.0, "10", "00", "", 10.0},
+        {-0.5, "00", "45", "", -0.75},
+        {10.0, "10", "00", "00.000''S", -10.0}, // the letter typed decides
+        {-10.0, "10", "00", "00,5''n", 10.0 + 0.5 / 3600},
+    };
+    for (const Case& c : cases) {
+        PointEditModel model = ModelAt(c.lat, 30.0);
+        const QString rest = *c.rest ? QString::fromUtf8(c.rest) : model.Texts.latRest;
+        ASSERT_TRUE(model.ReadDms(c.deg, c.min, rest, model.Texts.lonDeg, model.Texts.lonMin, model.Texts.lonRest))
+            << c.lat << " " << c.deg << " " << c.min;
+        EXPECT_NEAR(model.PointLatitude, c.expected, 1e-12) << c.lat << " " << c.deg << " " << c.min;
+        EXPECT_TRUE(SameBits(model.PointLongitude, 30.0));
+    }
+}
+
+TEST(PointEditor, DisplacementNudgeAndDatum)
+{
+    DefaultObjectSettings settings;
+    PointEditModel model = ModelAt(-22.9, -43.2);
+    ASSERT_TRUE(model.Displace("1", "090"));
+    ASSERT_TRUE(model.Displace("1", "090"));
+    GeoPoint twice(-22.9, -43.2);
+    twice.RhumbDestination(2.0, 90.0);
+    EXPECT_NEAR(model.PointLongitude, twice.Lon.Degrees(), 1e-12);
+    EXPECT_NEAR(model.PointLatitude, -22.9, 1e-12);
+    EXPECT_EQ(model.Texts.distance, QStringLiteral("1"));
+    ASSERT_TRUE(model.Displace("0,5", "0"));
+    EXPECT_NEAR(model.PointLatitude, -22.9 + 0.5 / 60, 1e-9);
+
+    model = ModelAt(-22.5, -43.2);
+    ASSERT_TRUE(model.Nudge(true, true));
+    EXPECT_NEAR(model.PointLatitude, -22.5 + 0.001 / 60, 1e-12);
+    EXPECT_EQ(model.Texts.latMask, QStringLiteral("2229999S"));
+    ASSERT_TRUE(model.Nudge(false, false));
+    EXPECT_NEAR(model.PointLongitude, -43.2 - 0.001 / 60, 1e-12);
+
+    // Corrego Alegre shown, WGS-84 kept; a typed position comes back WGS-84.
+    model = ModelAt(-22.9, -43.2);
+    model.SetDatum(PointDatumCorregoAlegre);
+    double caLat = 0, caLon = 0;
+    GeoPoint(-22.9, -43.2).ConvertDatum(0, 1, caLat, caLon);
+    EXPECT_EQ(model.Texts.latDecimal, FormatDecimalText(caLat, 6));
+    double n = 0, e = 0;
+    QString zone;
+    GeoPoint(-22.9, -43.2).ToUtm(n, e, zone);
+    EXPECT_EQ(model.Texts.utmNorth, FormatDecimalText(n, 6) + " m");
+    ASSERT_TRUE(model.ReadDecimal("-23", "-44"));
+    double wLat = 0, wLon = 0;
+    GeoPoint(-23, -44).ConvertDatum(1, 1, wLat, wLon);
+    EXPECT_DOUBLE_EQ(model.PointLatitude, wLat);
+    EXPECT_DOUBLE_EQ(model.PointLongitude, wLon);
+}
+
+TEST(PointEditor, CorregoAlegreRoundTripOverBrazil)
+{
+    // WGS-84 shown in Corrego Alegre and typed back lands on itself.
+    double worst = 0;
+    for (double lat = -33; lat <= 5; lat += 2)
+        for (double lon = -73; lon <= -35; lon += 2) {
+            double caLat = 0, caLon = 0, backLat = 0, backLon = 0;
+            GeoPoint(lat, lon).ConvertDatum(0, 1, caLat, caLon);
+            GeoPoint(caLat, caLon).ConvertDatum(1, 1, backLat, backLon);
+            const double metres = std::hypot((backLat - lat) * 111320.0,
+                                             (backLon - lon) * 111320.0 * std::cos(lat * M_PI / 180));
+            worst = std::max(worst, metres);
+        }
+    EXPECT_LE(worst, 0.05);
+}
+
+TEST(PointEditor, PicksHoldTheirWaypoints)
+{
+    DefaultObjectSettings settings;
+    LinkedList<WayPoint> list;
+    auto* a = new WayPoint(-22.5, -43.5, 0, QStringLiteral("004"));
+    auto* b = new WayPoint(-23.25, -44.25, 0, QStringLiteral("004"));
+    auto* c = new WayPoint(-10.123456789, -30.987654321, 0, QStringLiteral("Alfa"));
+    list.Append(c);
+    list.Append(a);
+    list.Append(b);
+    PointEditModel model = ModelAt(0, 0);
+    model.FillPicks(list);
+    ASSERT_EQ(model.PickNames(), (QStringList{"", "004", "004", "Alfa"}));
+    ASSERT_TRUE(model.Pick(2, list));
+    EXPECT_DOUBLE_EQ(model.PointLatitude, -23.25) << "the second 004, not the first";
+    EXPECT_DOUBLE_EQ(model.PointLongitude, -44.25);
+    ASSERT_TRUE(model.Pick(3, list));
+    EXPECT_NEAR(model.PointLatitude, -10.123456789, 0.0005 / 60 + 1e-12) << "as the mask holds it";
+    // A waypoint removed meanwhile is not touched.
+    list.DeleteAt(1); // a
+    EXPECT_FALSE(model.Pick(1, list));
+    EXPECT_FALSE(model.Pick(0, list));
+    EXPECT_FALSE(model.Pick(9, list));
+    list.DeleteAll();
+}
+
+TEST(XYEntry, ReferencePointResultsDistancesAndNames)
+{
+    DefaultObjectSettings settings;
+    struct Case {
+        int result;
+        bool wasOn, on;
+    };
+    for (const Case& c : {Case{1, false, true}, Case{1, true, true}, Case{2, true, true}, Case{2, false, false},
+                          Case{3, true, false}, Case{3, false, false}, Case{0, true, true}, Case{0, false, false}})
+        EXPECT_EQ(XYDisplayAfter(c.result, c.wasOn), c.on) << c.result << c.wasOn;
+
+    GeoPoint ref(-22.5, -43.25);
+    ApplyReferencePoint(ref, "2375000S", "04330000W");
+    EXPECT_DOUBLE_EQ(ref.Lat.Degrees(), -22.5) << "minutes of 75 do not read";
+    EXPECT_DOUBLE_EQ(ref.Lon.Degrees(), -43.5);
+
+    Settings.DistanceFactor = 1.852;
+    double nm = 0;
+    ASSERT_TRUE(ReadXYDistance("1,852", nm));
+    EXPECT_DOUBLE_EQ(nm, 1.0);
+    ASSERT_TRUE(ReadXYDistance("-1.852", nm));
+    EXPECT_DOUBLE_EQ(nm, 1.0);
+    EXPECT_FALSE(ReadXYDistance("nan", nm));
+    EXPECT_EQ(XYWaypointName(QString(100, u'a') + "?").size(), 79);
+    EXPECT_EQ(XYWaypointName("a/b*c"), QStringLiteral("abc"));
+    EXPECT_EQ(XYQuadrantText(2), QStringLiteral("Q3"));
+}
+
+TEST(ChainEntry, StepsAlongTheRhumbLine)
+{
+    DefaultObjectSettings settings;
+    Settings.DistanceFactor = 1.852;
+    ChainStep step;
+    ASSERT_TRUE(ReadChainStep("1,852", "090,0", step));
+    EXPECT_DOUBLE_EQ(step.nm, 1.0);
+    EXPECT_DOUBLE_EQ(step.bearing, 90.0);
+    EXPECT_FALSE(ReadChainStep("nan", "0", step));
+    EXPECT_FALSE(ReadChainStep("1", "inf", step));
+    EXPECT_FALSE(ReadChainStep("-1", "0", step));
+    const auto points = ChainPoints(GeoPoint(-22.9, -43.2), step, 2);
+    ASSERT_EQ(points.size(), 3u);
+    GeoPoint start(-22.9, -43.2);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_NEAR(start.RhumbDistance(points[i]), static_cast<double>(i + 1), 1e-9);
+}
