@@ -1,8 +1,10 @@
 // A track file of arbitrary bytes: the reader keeps every record within its
 // 255 bytes, and every field operation on every record stays inside it and
-// gives a finite position, or none. Seeds (corpus/track_reader): tracks of the
-// first 40 valid RMC fixes of nmea/raw/Hakefjord.log, nmea/raw/gofree-merrimac.log
-// and nmea/gpsd/bundg_zeus_9.log of the test data, as the recorder writes them
+// gives a finite position, or none; a record that parses has a finite speed
+// and course, and its date and time are shown without reading past them.
+// Seeds (corpus/track_reader): tracks of the first 40 valid RMC fixes of
+// nmea/raw/Hakefjord.log, nmea/raw/gofree-merrimac.log and
+// nmea/gpsd/bundg_zeus_9.log of the test data, as the recorder writes them
 // (the Zeus track with a comment line and an event mark added).
 #include <cmath>
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "objects/Track.h"
+#include "objects/TrackPointRows.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -38,7 +41,14 @@ void CheckRecords(const Track& track)
         char kind = 0;
         QString date, time, text, description;
         double speed = 0, course = 0, depth = 0;
-        track.ParseRecord(i, kind, date, time, lat, lon, speed, course, text);
+        if (track.ParseRecord(i, kind, date, time, lat, lon, speed, course, text)
+            && (!std::isfinite(speed) || !std::isfinite(course)))
+            std::abort();
+        QString shown;
+        Track::RecordDateText(date, shown);
+        Track::RecordTimeText(time, shown);
+        if (TrackPointRow(track, i).size() != 10)
+            std::abort();
         track.RecordDepth(i, depth);
         track.DescribeRecord(i, description);
         const TrackRecord* r = track.Record(i);

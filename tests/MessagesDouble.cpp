@@ -15,7 +15,7 @@ int MessagesDouble::ShowMessage(const QString& text, const QString& caption, int
 
 bool MessagesDouble::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
-    asked_.append({prompt, caption, -1, MB_ICONNONE});
+    asked_.append({prompt, caption, -1, MB_ICONNONE, value});
     if (inputs_.isEmpty())
         return false;
     const Input input = inputs_.takeFirst();

@@ -14,6 +14,7 @@ public:
         QString caption;
         int buttons = MB_OK; // -1 for an input query
         int icon = MB_ICONNONE;
+        QString proposed; // the text an input query came with
     };
 
     MessagesDouble();

@@ -103,7 +103,7 @@ double ObjectFileNumber(const QString& text)
     return value;
 }
 
-bool ObjectFileCoordinate(const QString& text, double& value)
+bool ObjectFileFiniteNumber(const QString& text, double& value)
 {
     double v = 0.0;
     bool nonFinite = false;
@@ -113,6 +113,11 @@ bool ObjectFileCoordinate(const QString& text, double& value)
         return false;
     value = v;
     return true;
+}
+
+bool ObjectFileCoordinate(const QString& text, double& value)
+{
+    return ObjectFileFiniteNumber(text, value);
 }
 
 QString StoredFileName(const QString& stored)

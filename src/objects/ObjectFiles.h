@@ -37,6 +37,9 @@ bool LoadObjectDocument(GeoObject& object, const QString& path, const std::funct
 // A value read as the C library reads a number: the number at its start
 // (after blanks), 0 when none starts there.
 double ObjectFileNumber(const QString& text);
+// The same, refused (false) when the text reads as no finite number: "nan",
+// "inf" or an overflow; a text without a number still reads as 0.
+bool ObjectFileFiniteNumber(const QString& text, double& value);
 // The same for a coordinate, refused (false) when the text reads as no finite
 // number: "nan", "inf" or an overflow.
 bool ObjectFileCoordinate(const QString& text, double& value);

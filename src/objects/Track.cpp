@@ -211,8 +211,12 @@ bool Track::ParseRecord(int index, char& kind, QString& date, QString& time, dou
     time = Latin(f[1]);
     latitude = r->latitude;
     longitude = r->longitude;
-    speed = ObjectFileNumber(Latin(f[4]));
-    course = ObjectFileNumber(Latin(f[5]));
+    double readSpeed = 0.0;
+    double readCourse = 0.0;
+    if (!ObjectFileFiniteNumber(Latin(f[4]), readSpeed) || !ObjectFileFiniteNumber(Latin(f[5]), readCourse))
+        return false;
+    speed = readSpeed;
+    course = readCourse;
     text = Latin(f[6]);
     return true;
 }
@@ -238,24 +242,41 @@ bool Track::DescribeRecord(int index, QString& out) const
     double speed = 0;
     double course = 0;
     QString text;
-    if (!ParseRecord(index, kind, date, time, latitude, longitude, speed, course, text) || date.size() < 4
-        || time.size() < 6)
+    QString day;
+    QString clock;
+    if (!ParseRecord(index, kind, date, time, latitude, longitude, speed, course, text) || !RecordDateText(date, day)
+        || !RecordTimeText(time, clock))
         return false;
-    out = QStringLiteral("%1%2/%3%4/%5 - %6%7:%8%9:%10%11 - %12 nós - %13 °T -  \"%14\"")
-              .arg(date[0])
-              .arg(date[1])
-              .arg(date[2])
-              .arg(date[3])
-              .arg(date.mid(4))
-              .arg(time[0])
-              .arg(time[1])
-              .arg(time[2])
-              .arg(time[3])
-              .arg(time[4])
-              .arg(time[5])
-              .arg(FormatDecimalText(speed, 1))
-              .arg(FormatDecimalText(course, 0))
-              .arg(text);
+    out = QStringLiteral("%1 - %2 - %3 nós - %4 °T -  \"%5\"")
+              .arg(day, clock, FormatDecimalText(speed, 1), FormatDecimalText(course, 0), text);
+    return true;
+}
+
+namespace {
+bool AllDigits(const QString& text, qsizetype from, qsizetype count)
+{
+    if (from < 0 || count < 0 || from + count > text.size())
+        return false;
+    for (qsizetype i = from; i < from + count; ++i)
+        if (!text[i].isDigit() || text[i].unicode() > 127)
+            return false;
+    return true;
+}
+} // namespace
+
+bool Track::RecordDateText(const QString& date, QString& out)
+{
+    if (!AllDigits(date, 0, 4) || !AllDigits(date, 4, date.size() - 4))
+        return false;
+    out = date.left(2) + QLatin1Char('/') + date.mid(2, 2) + QLatin1Char('/') + date.mid(4);
+    return true;
+}
+
+bool Track::RecordTimeText(const QString& time, QString& out)
+{
+    if (!AllDigits(time, 0, 6))
+        return false;
+    out = time.left(2) + QLatin1Char(':') + time.mid(2, 2) + QLatin1Char(':') + time.mid(4, 2);
     return true;
 }
 

@@ -59,13 +59,19 @@ public:
     // Field n of a body, cut to size characters; false when the body has
     // fewer fields.
     static bool Field(int n, std::string_view body, std::string& out, int size);
-    // False when a field up to the text is missing or a coordinate does not read.
+    // False when a field up to the text is missing, a coordinate does not read
+    // or the speed or course reads as no finite number.
     bool ParseRecord(int index, char& kind, QString& date, QString& time, double& latitude, double& longitude,
                      double& speed, double& course, QString& text) const;
     bool RecordDepth(int index, double& depth) const;
     // The hit-test description; false when the record does not parse or its
-    // date or time is too short.
+    // date or time does not read (RecordDateText, RecordTimeText).
     bool DescribeRecord(int index, QString& out) const;
+    // A record's date field "ddmm<year>" shown "dd/mm/<year>", and its time
+    // field "hhnnss" shown "hh:nn:ss"; false (out untouched) when the digits
+    // are not all there, so no character past the field is ever read.
+    static bool RecordDateText(const QString& date, QString& out);
+    static bool RecordTimeText(const QString& time, QString& out);
     void ClearRecords();
 
     // The body of a record as every writer builds it: date and time as given

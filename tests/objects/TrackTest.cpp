@@ -1,5 +1,7 @@
 #include "objects/Track.h"
 #include "objects/Trackmanager.h"
+#include "objects/ListPrintForms.h"
+#include "objects/TrackPointRows.h"
 
 #include "ClockDouble.h"
 #include "ObjectsFixture.h"
@@ -141,6 +143,13 @@ TEST(TrackRecords, PositionsDepthsAndDescriptions)
         {"1611,143005,2230500S,04310250W,6.30,045, ", true, true, false, true},
         {"161,143005,2230500S,04310250W,6.30,045, ", true, true, false, false},
         {"16112010,14300,2230500S,04310250W,6.30,045, ", true, true, false, false},
+        // one-character date and time: parsed, never described past their end
+        {"1,2,2230500S,04310250W,1,1, ", true, true, false, false},
+        {"16x12010,143005,2230500S,04310250W,6.30,045, ", true, true, false, false},
+        // a speed or course that is no finite number keeps the record from being read
+        {"16112010,143005,2230500S,04310250W,nan,045, ", true, false, false, false},
+        {"16112010,143005,2230500S,04310250W,6.30,-inf, ", true, false, false, false},
+        {"16112010,143005,2230500S,04310250W,1e999,045, ", true, false, false, false},
     };
     for (const auto& c : cases) {
         t.ClearRecords();
@@ -169,6 +178,37 @@ TEST(TrackRecords, PositionsDepthsAndDescriptions)
     double depth = 0;
     ASSERT_TRUE(t.RecordDepth(0, depth));
     EXPECT_DOUBLE_EQ(depth, 12.4);
+}
+
+TEST(TrackRecords, DateAndTimeTextsReadOnlyTheDigitsThatAreThere)
+{
+    const struct {
+        const char* field;
+        bool date;
+        const char* shownDate;
+        bool time;
+        const char* shownTime;
+    } cases[] = {
+        {"16112010", true, "16/11/2010", true, "16:11:20"},
+        {"161110", true, "16/11/10", true, "16:11:10"},
+        {"1611", true, "16/11/", false, ""},
+        {"143005", true, "14/30/05", true, "14:30:05"},
+        {"1430059", true, "14/30/059", true, "14:30:05"},
+        {"161", false, "", false, ""},
+        {"", false, "", false, ""},
+        {"1", false, "", false, ""},
+        {"16-12010", false, "", false, ""},
+        {"1611201a", false, "", true, "16:11:20"},
+        {"14300a", false, "", false, ""},
+    };
+    for (const auto& c : cases) {
+        QString date = QStringLiteral("unchanged");
+        QString time = QStringLiteral("unchanged");
+        EXPECT_EQ(Track::RecordDateText(QString::fromLatin1(c.field), date), c.date) << c.field;
+        EXPECT_EQ(Track::RecordTimeText(QString::fromLatin1(c.field), time), c.time) << c.field;
+        EXPECT_EQ(date, c.date ? QString::fromUtf8(c.shownDate) : QStringLiteral("unchanged")) << c.field;
+        EXPECT_EQ(time, c.time ? QString::fromUtf8(c.shownTime) : QStringLiteral("unchanged")) << c.field;
+    }
 }
 
 TEST(TrackFile, RecordingWritesWholeLinesWithTheStyleFirst)
@@ -571,4 +611,49 @@ TEST(TrackRecording, DepthFieldFollowsTheTrack)
             }
         }
     }
+}
+
+TEST(TrackPointRows, OneRowOfTenTextsPerRecord)
+{
+    DefaultObjectSettings settings;
+    Settings.CoordinateFormat = 0;
+    Settings.MagneticDeclination = -21.0;
+    Settings.CourseRefLabel = "T";
+    Track t;
+    const char* bodies[] = {
+        "16112010,143005,2230500S,04310250W,6.34,010,Boia 3,12.40",
+        "16112010,143005,2230500S,04310250W,6.34,010,Boia 3",
+        "16112010,143005,2230500S",
+        "1,2,2230500S,04310250W,1,359, ",
+    };
+    for (const char* body : bodies)
+        t.AppendRecord('U', QString::fromLatin1(body), false);
+    const struct {
+        double factor;
+        const char* label;
+        QStringList row[4];
+    } cases[] = {
+        {1.0, "nós",
+         {{"1", "U", "16/11/2010", "14:30:05", "22°30.500' S", "043°10.250' W", "6.3 nós", "349° T", "Boia 3", "12.4 m"},
+          {"2", "U", "16/11/2010", "14:30:05", "22°30.500' S", "043°10.250' W", "6.3 nós", "349° T", "Boia 3", "-"},
+          {"3", "", "", "", "", "", "", "", "", ""},
+          {"4", "U", "", "", "22°30.500' S", "043°10.250' W", "1.0 nós", "338° T", " ", "-"}}},
+        {1.852, "km/h",
+         {{"1", "U", "16/11/2010", "14:30:05", "22°30.500' S", "043°10.250' W", "11.7 km/h", "349° T", "Boia 3", "12.4 m"},
+          {"2", "U", "16/11/2010", "14:30:05", "22°30.500' S", "043°10.250' W", "11.7 km/h", "349° T", "Boia 3", "-"},
+          {"3", "", "", "", "", "", "", "", "", ""},
+          {"4", "U", "", "", "22°30.500' S", "043°10.250' W", "1.9 km/h", "338° T", " ", "-"}}},
+    };
+    for (const auto& c : cases) {
+        Settings.SpeedFactor = c.factor;
+        Settings.SpeedUnitLabel = c.label;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(TrackPointRow(t, i), c.row[i]) << c.label << " " << i;
+    }
+    EXPECT_EQ(TrackPointRow(t, 4)[0], QStringLiteral("5")); // beyond the records: the number alone
+    EXPECT_EQ(TrackPointRow(t, 4)[1], QString());
+    const ListPrintGrid grid = TrackPointsGrid(t);
+    ASSERT_EQ(grid.rows.size(), 5);
+    EXPECT_EQ(grid.rows[0], TrackPointHeaders());
+    EXPECT_EQ(grid.rows[0].size(), 10);
 }
