@@ -1,7 +1,7 @@
 #include "config/ExtItfLinks.h"
 
+#include "links/GarminPvtStream.h"
 #include "platform/Messages.h"
-#include "platform/Log.h"
 
 QString ExtItfLinks::NotAvailableText()
 {
@@ -18,13 +18,22 @@ bool ExtItfLinks::AutoPilotOpen(const QString& port, const QString& speed)
     return autoPilot_.Open(port, speed);
 }
 
+bool ExtItfLinks::PvtActive() const
+{
+    return pvt_ && (pvt_->PvtRunning() || pvt_->WatchdogOn());
+}
+
+// Both return at once: the stream opens and closes its device on its worker.
 void ExtItfLinks::StartPvt()
 {
-    WriteLog("Garmin USB não disponível");
+    if (pvt_)
+        pvt_->StartPvt();
 }
 
 void ExtItfLinks::StopPvt()
 {
+    if (pvt_)
+        pvt_->StopPvt();
 }
 
 bool ExtItfLinks::RestartExtItfServer(int port, QString& error)

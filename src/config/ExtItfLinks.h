@@ -2,13 +2,15 @@
 // The options model's instrument links as far as the program has them: the
 // external-interface server is the real one on 127.0.0.1, created at its
 // first restart; the autopilot output is the program's one autopilot port;
-// the NMEA monitor and the sharing window are the main window's. The Garmin
-// USB position stream does not exist yet: it stays off. A window asked for
+// the NMEA monitor, the sharing window and the Garmin USB position stream
+// (run by the Garmin USB console) are the main window's. A window asked for
 // before the main window gave one answers "not available" and changes
 // nothing.
 #include "config/SettingsPorts.h"
 #include "links/AutoPilot.h"
 #include "links/ExtItfServer.h"
+
+class GarminPvtStream;
 
 #include <functional>
 #include <memory>
@@ -21,7 +23,7 @@ public:
     void AutoPilotClose() override;
     bool AutoPilotOpen(const QString& port, const QString& speed) override;
 
-    bool PvtActive() const override { return false; }
+    bool PvtActive() const override;
     void StartPvt() override;
     void StopPvt() override;
 
@@ -42,6 +44,8 @@ public:
 
     // What shows the NMEA monitor window.
     void SetGpsTestWindow(std::function<void()> show) { showGpsTest_ = std::move(show); }
+    // The Garmin USB position stream; none: the box changes nothing.
+    void SetGarminPvt(GarminPvtStream* stream) { pvt_ = stream; }
     // What shows the NMEA sharing window.
     void SetClientServerWindow(std::function<void()> show) { showClientServer_ = std::move(show); }
 
@@ -54,4 +58,5 @@ private:
     ExtItfServer::LineHandler lineHandler_;
     std::function<void()> showGpsTest_;
     std::function<void()> showClientServer_;
+    GarminPvtStream* pvt_ = nullptr;
 };

@@ -5,7 +5,11 @@
 
 #include "config/CanvasChartView.h"
 #include "config/ExtItfLinks.h"
+#include "links/GarminUsbFake.h"
+#include "links/GarminViewDouble.h"
+#include "links/GarminPvtStream.h"
 #include "links/PtySupport.h"
+#include "shell/GpsFix.h"
 #include "platform/DeviceContext.h"
 #include "platform/DibBlock.h"
 #include "view/Geocanvas.h"
@@ -171,7 +175,7 @@ TEST_F(OptionsOnProgramLinks, LinksNotBuiltYetAnswerNotAvailable)
     model->UserSetText(C::ComboBox2, QStringLiteral("NULL"));
     EXPECT_TRUE(messages.Questions().isEmpty());
 
-    // the Garmin USB stream stays off; the box keeps what the user chose
+    // without the Garmin USB console the stream stays off; the box keeps what the user chose
     model->UserSetChecked(C::CheckBox31, true);
     EXPECT_FALSE(programLinks.PvtActive());
     model->UserSetChecked(C::CheckBox31, false);
@@ -183,4 +187,31 @@ TEST_F(OptionsOnProgramLinks, LinksNotBuiltYetAnswerNotAvailable)
     ASSERT_EQ(messages.Questions().size(), 2);
     EXPECT_EQ(messages.Questions()[0].text, ExtItfLinks::NotAvailableText());
     EXPECT_EQ(messages.Questions()[1].caption, "Cliente/Servidor");
+}
+
+TEST_F(OptionsOnProgramLinks, GarminUsbBoxStartsAndStopsTheRealStream)
+{
+    auto device = std::make_shared<FakeGarminDevice>();
+    GarminPvtFix fix;
+    GarminViewDouble view;
+    GarminPvtStream stream(fix, view, [&] { return std::make_unique<FakeGarminTransport>(device); });
+    programLinks.SetGarminPvt(&stream);
+
+    model->UserSetChecked(C::CheckBox31, true);
+    // the box returns at once; the worker opens the device meanwhile
+    EXPECT_TRUE(programLinks.PvtActive());
+    ASSERT_TRUE(PumpUntil([&] { return view.Status == QStringLiteral("STARTED"); })) << view.Status.toStdString();
+    EXPECT_TRUE(stream.PvtRunning());
+    // ticking it again while the stream runs starts nothing more
+    model->UserSetChecked(C::CheckBox31, true);
+    EXPECT_EQ(view.Lines.count(QStringLiteral("A800")), 1);
+
+    model->UserSetChecked(C::CheckBox31, false);
+    EXPECT_FALSE(programLinks.PvtActive());
+    EXPECT_EQ(view.Lines.last(), QStringLiteral("PVT Stop"));
+    const std::vector<FakeGarminDevice::Bytes> writes = device->Writes();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back(), (FakeGarminDevice::Bytes{20, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0, 0, 50, 0}));
+    EXPECT_TRUE(device->closed);
+    programLinks.SetGarminPvt(nullptr);
 }

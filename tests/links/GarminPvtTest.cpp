@@ -3,7 +3,10 @@
 // clock, and starting and stopping against the in-memory receiver.
 #include "ClockDouble.h"
 #include "GarminUsbFake.h"
+#include "GarminViewDouble.h"
+#include "TestSupport.h"
 #include "config/Settings.h"
+#include "links/GarminFrame.h"
 #include "links/GarminPvt.h"
 #include "links/GarminPvtStream.h"
 #include "shell/GpsFix.h"
@@ -11,6 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include <bit>
 #include <cmath>
@@ -53,38 +61,11 @@ GarminUsbPacket PvtPacket(const Bytes& data, std::uint16_t id = GarminUsbPacket:
     return p;
 }
 
-class ViewDouble final : public GarminPvtView
-{
-public:
-    void Log(const QString& text) override { Lines << text; }
-    void SetStatus(const QString& text) override { Status = text; }
-    void ShowPosition(const QString& latitude, const QString& longitude, const QString& course,
-                      const QString& speed) override
-    {
-        Position = {latitude, longitude, course, speed};
-    }
-    void SetTimeText(const QString& text) override { Time = text; }
-    void SetCounters(int restarts, int losses) override
-    {
-        Restarts = restarts;
-        Losses = losses;
-    }
-    bool DetailedLog() const override { return Detailed; }
-    bool AutoRestart() const override { return Auto; }
-    bool PositionsEnabled() const override { return Enabled; }
-
-    QStringList Lines;
-    QString Status, Time;
-    QStringList Position;
-    int Restarts = 0, Losses = 0;
-    bool Detailed = false, Auto = true, Enabled = true;
-};
-
 struct GarminPvtStreamTest : ::testing::Test
 {
     ClockDouble clock;
     GarminPvtFix fix;
-    ViewDouble view;
+    GarminViewDouble view;
     std::vector<std::shared_ptr<FakeGarminDevice>> devices;
     std::shared_ptr<FakeGarminDevice> next = std::make_shared<FakeGarminDevice>();
     int savedFormat = Settings.CoordinateFormat;
@@ -349,4 +330,63 @@ TEST_F(GarminPvtStreamTest, TransfersResumeOnlyWithPositionsEnabled)
         EXPECT_EQ(stream.WatchdogOn(), enabled);
         stream.StopPvt();
     }
+}
+
+TEST_F(GarminPvtStreamTest, RealReceiverRecordsAgreeWithGpsdecode)
+{
+    VELMORA_REQUIRE_DATA(dir, "garmin");
+    int tried = 0;
+    for (const QString& name : QDir(dir).entryList({"*.log"}, QDir::Files)) {
+        const QString path = dir + "/" + name;
+        if (!QFile::exists(path + ".chk"))
+            continue;
+        ++tried;
+        // the receiver's position records, read from its serial frames
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray all = f.readAll();
+        garmin::GarminFrameReader reader;
+        std::vector<Bytes> records;
+        for (const char c : all)
+            if (reader.Feed(static_cast<std::uint8_t>(c)) == garmin::GarminFrameReader::Result::Frame
+                && reader.Packet().id == GarminUsbPacket::kPvtData)
+                records.push_back(reader.Packet().data);
+
+        // gpsd's decoder on the same bytes
+        QProcess gpsdecode;
+        gpsdecode.setStandardInputFile(path);
+        gpsdecode.start(QStringLiteral("gpsdecode"), {QStringLiteral("-j")});
+        ASSERT_TRUE(gpsdecode.waitForFinished(60000)) << "gpsdecode (gpsd-clients) is needed";
+        std::vector<QJsonObject> fixes;
+        for (const QByteArray& line : gpsdecode.readAllStandardOutput().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.value("class").toString() == "TPV" && o.contains("lat"))
+                fixes.push_back(o);
+        }
+        if (name == "garmin18x-bin.log") {
+            EXPECT_EQ(records.size(), 29u);
+        }
+        ASSERT_EQ(records.size(), fixes.size()) << name.toStdString();
+
+        Started();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const QJsonObject& g = fixes[i];
+            fix.Valid = false;
+            Deliver(records[i]);
+            EXPECT_EQ(fix.Valid, g.value("mode").toInt() >= 2) << i;
+            EXPECT_NEAR(fix.Latitude, g.value("lat").toDouble(), 1e-9) << i;
+            EXPECT_NEAR(fix.Longitude, g.value("lon").toDouble(), 1e-9) << i;
+            EXPECT_NEAR(fix.Speed, g.value("speed").toDouble() * 3600 / 1852, 0.002) << i;
+            EXPECT_NEAR(fix.Course, g.value("track").toDouble(), 0.001) << i;
+            // the same record with its fix patched to 1 (no fix) is not valid
+            Bytes noFix = records[i];
+            noFix[16] = 1;
+            noFix[17] = 0;
+            Deliver(noFix);
+            EXPECT_FALSE(fix.Valid) << i;
+        }
+        stream.StopPvt();
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "no Garmin capture with a .chk beside it in " << dir.toStdString();
 }

@@ -39,6 +39,11 @@ struct FakeGarminDevice
     int writeFailure = 0;
     // non-zero: reads fail with this code once the queues are empty
     int readFailure = 0;
+    // >= 0: the application packet after this many fails (once)
+    int applicationWritesBeforeFailure = -1;
+    // Runs after each written application packet (the device's lock free):
+    // how a scripted receiver answers commands.
+    std::function<void(FakeGarminDevice&, const GarminUsbPacket&)> onWrite;
     std::deque<Bytes> interrupt;  // chunks, up to 64 bytes each
     std::deque<Bytes> bulk;       // whole bulk reads
     std::vector<Bytes> writes;
@@ -138,9 +143,17 @@ public:
     }
     UsbResult WriteBulk(const std::uint8_t* data, std::size_t size, int) override
     {
-        std::lock_guard<std::mutex> guard(d_->lock);
+        std::unique_lock<std::mutex> guard(d_->lock);
         if (d_->writeFailure)
             return {d_->writeFailure, "libusb_bulk_transfer"};
+        GarminUsbPacket written;
+        std::size_t used = 0;
+        const bool application = ParseGarminUsbPacket(data, size, written, used) == GarminUsbParse::Complete
+                                 && written.Type == GarminUsbPacket::kApplicationLayer;
+        if (application && d_->applicationWritesBeforeFailure >= 0 && d_->applicationWritesBeforeFailure-- == 0) {
+            d_->applicationWritesBeforeFailure = -1;
+            return {LIBUSB_ERROR_PIPE, "libusb_bulk_transfer"};
+        }
         d_->writes.emplace_back(data, data + size);
         if (size >= GarminUsbPacket::kHeaderSize && data[0] == GarminUsbPacket::kProtocolLayer
             && data[4] == GarminUsbPacket::kStartSession && d_->answersSession) {
@@ -153,6 +166,11 @@ public:
             }
         }
         d_->changed.notify_all();
+        if (application && d_->onWrite) {
+            auto answer = d_->onWrite;
+            guard.unlock();
+            answer(*d_, written);
+        }
         return {};
     }
 

@@ -9,7 +9,10 @@
 #include "links/CliSrvSharing.h"
 #include "links/GpsMonitor.h"
 #include "links/Nmea.h"
+#include "links/LibusbTransport.h"
 #include "links/ui/TCliSrvFormDlg.h"
+#include "links/ui/TGarminUSBCtrlForm.h"
+#include "links/ui/TGarminUSBMsgForm.h"
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -42,6 +45,13 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
         sharingDlg_->show();
         sharingDlg_->raise();
     });
+    // The Garmin USB console owns the position stream the own ship reads.
+    garminUsb_ = std::make_unique<TGarminUSBCtrlForm>(
+        cycle_.Gps.GarminPvt, [] { return std::make_unique<LibusbTransport>(); },
+        [this] { return form_.Options() && form_.Options()->GarminUsb(); }, AppDir() + QStringLiteral("redov.ini"),
+        &form_);
+    garminUsbMsg_ = std::make_unique<TGarminUSBMsgForm>(&form_);
+    form_.Links().SetGarminPvt(&garminUsb_->Stream());
 }
 
 MainWindowWiring::~MainWindowWiring()
@@ -49,6 +59,7 @@ MainWindowWiring::~MainWindowWiring()
     // the input object outlives this: it must not call into a freed handler
     form_.NmeaInput().SetHandler({});
     form_.Links().SetClientServerWindow(nullptr);
+    form_.Links().SetGarminPvt(nullptr);
     timer3_->stop();
 }
 

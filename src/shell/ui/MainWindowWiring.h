@@ -19,6 +19,8 @@
 
 class CliSrvSharing;
 class TCliSrvFormDlg;
+class TGarminUSBCtrlForm;
+class TGarminUSBMsgForm;
 class QTimer;
 class TAlarmForm;
 class TAlarmHistoryForm;
@@ -39,6 +41,7 @@ public:
     NavigationCycle& Cycle() { return cycle_; }
     ExtItfWiring& ExtItf() { return extItf_; }
     CliSrvSharing& Sharing() { return *sharing_; }
+    TGarminUSBCtrlForm& GarminUSBCtrlForm() { return *garminUsb_; }
     TAlarmHistoryForm* AlarmHistoryForm() const { return history_; }
 
     // ---- NavigationCyclePort
@@ -95,6 +98,8 @@ private:
     ExtItfWiring extItf_;
     std::unique_ptr<CliSrvSharing> sharing_;
     std::unique_ptr<TCliSrvFormDlg> sharingDlg_;
+    std::unique_ptr<TGarminUSBCtrlForm> garminUsb_;
+    std::unique_ptr<TGarminUSBMsgForm> garminUsbMsg_;
 };
 
 // The main window with its wiring, made in that order and freed in the
