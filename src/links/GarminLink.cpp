@@ -5,11 +5,18 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
 namespace garmin {
+namespace {
+
+// How often a wait looks at the stop flag.
+constexpr qint64 kStopCheckMs = 50;
+
+} // namespace
 
 bool OpenGarminPort(SerialDevice& port, const QString& portName)
 {
@@ -42,14 +49,14 @@ GarminLink::ReadResult GarminLink::ReadFrame()
         pending_.clear();
         pendingAt_ = 0;
         const qint64 left = deadline - MonotonicMs();
-        if (left <= 0) {
+        if (left <= 0 || Stopped()) {
             // The half-read frame is dropped: its rest, should it come, is
             // refused as a broken frame.
             reader_.Reset();
             return ReadResult::TimedOut;
         }
         pollfd p{fd_, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
+        const int ready = poll(&p, 1, static_cast<int>(std::min<qint64>(left, kStopCheckMs)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0 || (p.revents & (POLLERR | POLLNVAL)))
@@ -82,10 +89,10 @@ bool GarminLink::WriteAll(const std::string& bytes)
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
         const qint64 left = deadline - MonotonicMs();
-        if (left <= 0)
+        if (left <= 0 || Stopped())
             return false;
         pollfd p{fd_, POLLOUT, 0};
-        poll(&p, 1, static_cast<int>(left));
+        poll(&p, 1, static_cast<int>(std::min<qint64>(left, kStopCheckMs)));
     }
     return true;
 }

@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -47,6 +48,9 @@ public:
     void SetCapture(std::function<void(const std::uint8_t*, std::size_t)> capture);
     // Bounds the wait for one whole frame.
     void SetAnswerTimeoutMs(int ms) { timeoutMs_ = ms; }
+    // Once the flag is set every wait ends at once as a time-out, so the
+    // owner of a transfer can stop it without waiting out the answer time.
+    void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
     enum class ReadResult { Frame, Broken, TimedOut, PortError };
     // Waits for the next frame, sound or broken, within the answer time; a
@@ -85,8 +89,10 @@ public:
 
 private:
     bool WriteAll(const std::string& bytes);
+    bool Stopped() const { return stop_ && stop_->load(); }
 
     int fd_;
+    const std::atomic<bool>* stop_ = nullptr;
     int timeoutMs_ = kAnswerTimeoutMs;
     GarminFrameReader reader_;
     std::string pending_;  // bytes read past the last frame

@@ -3,7 +3,16 @@
 // it opened: sending the waypoints and routes, receiving them, receiving the
 // track log into a file. The dialog calls them through this interface; the
 // serial Garmin link provides the real one.
+//
+// A transfer runs in three steps: Prepare on the dialog's thread takes what
+// a send needs from the object lists, Run on a worker that owns the port
+// holds the conversation (it never touches the object lists), and Finish,
+// back on the dialog's thread, puts what was received into the lists or the
+// track file.
 #include <QString>
+
+#include <atomic>
+#include <functional>
 
 class QIODevice;
 
@@ -14,21 +23,18 @@ struct GarminTransferJob
     int port = -1;         // the open serial device
     QString trackFile;     // the file a track reception writes
     QIODevice* capture = nullptr;  // raw received bytes go here when set
+    const std::atomic<bool>* stop = nullptr;  // set: the worker ends the conversation
+    // (done, total) as the conversation goes; called on the worker.
+    std::function<void(int, int)> progress;
 };
 
 class GarminTransfer
 {
 public:
     virtual ~GarminTransfer() = default;
-    // True when the transfer succeeded.
+    virtual void Prepare(const GarminTransferJob&) {}
+    // True when the conversation succeeded.
     virtual bool Run(const GarminTransferJob& job) = 0;
-};
-
-// Stands in until the serial Garmin link is part of the program: it sends
-// and receives nothing, logs that, and reports failure, so that the dialog
-// never announces a transfer that did not happen.
-class GarminTransferUnavailable : public GarminTransfer
-{
-public:
-    bool Run(const GarminTransferJob& job) override;
+    // The transfer's result, given the conversation's.
+    virtual bool Finish(const GarminTransferJob&, bool success) { return success; }
 };

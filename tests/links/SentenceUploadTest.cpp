@@ -3,6 +3,8 @@
 // our parsers and with gpsbabel, and the bytes on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include "ChartObjectNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -265,19 +267,9 @@ TEST_F(SentenceUploadTest, CollidingNamesGetIdentsOfTheirOwnAndRoutesPointAtThem
 
 TEST_F(SentenceUploadTest, ChartObjectNamesGetDistinctIdents)
 {
-    const QString cell = testsupport::DataDir("s57/noaa/ENC_ROOT/US1AK90M");
-    if (cell.isEmpty() || QStandardPaths::findExecutable("ogrinfo").isEmpty())
+    const std::set<QString> names = US1AK90MObjectNames();
+    if (names.empty())
         GTEST_SKIP() << "US1AK90M or ogrinfo absent";
-    QProcess ogr;
-    ogr.start("ogrinfo", {"-ro", "-al", "-q", cell + "/US1AK90M.000"});
-    ASSERT_TRUE(ogr.waitForFinished(120000));
-    std::set<QString> names;
-    for (const QByteArray& line : ogr.readAllStandardOutput().split('\n')) {
-        const QByteArray key = "OBJNAM (String) = ";
-        const qsizetype at = line.indexOf(key);
-        if (at >= 0)
-            names.insert(QString::fromUtf8(line.mid(at + key.size())));
-    }
     ASSERT_EQ(names.size(), 428u);
     std::set<QByteArray> cut;
     int i = 0;

@@ -312,6 +312,7 @@ TEST_F(TransferDialog, GarminKindsGoThroughTheLinkInterface)
     old.write("old capture, longer than the new one");
     old.close();
     QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return messages.Questions().size() == 1; }, 30000));
     ASSERT_EQ(garmin.jobs.size(), 1u);
     EXPECT_EQ(garmin.jobs[0].mode, TRANSFER_RECEIVE_TRACK);
     EXPECT_EQ(garmin.jobs[0].kind, GPS_ETREX);
@@ -329,6 +330,7 @@ TEST_F(TransferDialog, GarminKindsGoThroughTheLinkInterface)
     dlg.Mode = TRANSFER_RECEIVE;
     garmin.result = false;
     QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return messages.Questions().size() == 2; }, 30000));
     ASSERT_EQ(garmin.jobs.size(), 2u);
     EXPECT_EQ(garmin.jobs[1].capture, nullptr);
     ASSERT_EQ(messages.Questions().size(), 2);
@@ -336,7 +338,7 @@ TEST_F(TransferDialog, GarminKindsGoThroughTheLinkInterface)
     EXPECT_EQ(messages.Questions()[1].icon, MB_ICONERROR);
 }
 
-TEST_F(TransferDialog, WithoutTheGarminLinkAGarminSendReportsFailure)
+TEST_F(TransferDialog, AGarminSendNoUnitAnswersReportsFailure)
 {
     WaypointList.Append(new WayPoint(-22.5, -43.2, 2, "ab"));
     TUpLoadDownLoadDlg dlg(nullptr, nullptr, dir.path());
@@ -344,9 +346,11 @@ TEST_F(TransferDialog, WithoutTheGarminLinkAGarminSendReportsFailure)
     dlg.SetMakerEntries(makers);
     Choose(dlg, "COM3", "Garmin");
     QTest::mouseClick(dlg.Button1, Qt::LeftButton);
-    ASSERT_EQ(messages.Questions().size(), 1);
+    // the records packet announcing the one waypoint, then nothing answers it
+    EXPECT_EQ(pty.Read(8, 5000), std::string("\x10\x1b\x02\x01\x00\xe2\x10\x03", 8));
+    ASSERT_TRUE(WaitFor([&] { return !messages.Questions().isEmpty(); }, 30000));
     EXPECT_EQ(messages.Questions()[0].caption, "Erro");
-    EXPECT_EQ(pty.Read(1, 200), "");
+    EXPECT_TRUE(messages.Questions()[0].text.startsWith(QString::fromUtf8("Ocorreu um erro no envio")));
 }
 
 TEST_F(TransferDialog, CancelStopsARunningUpload)

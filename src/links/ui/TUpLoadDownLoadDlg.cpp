@@ -1,6 +1,7 @@
 #include "links/ui/TUpLoadDownLoadDlg.h"
 
 #include "config/Settings.h"
+#include "links/GarminSerialTransfer.h"
 #include "links/SentenceUpload.h"
 #include "links/SerialSentencePort.h"
 #include "links/Serialdevice.h"
@@ -22,6 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <termios.h>
 
@@ -65,8 +68,11 @@ void Show(const TransferMessage& m)
 } // namespace
 
 TUpLoadDownLoadDlg::TUpLoadDownLoadDlg(QWidget* owner, GarminTransfer* garmin, const QString& deviceFolder)
-    : QDialog(owner), garmin_(garmin ? garmin : &unavailable_)
+    : QDialog(owner)
 {
+    if (!garmin)
+        ownGarmin_ = std::make_unique<garmin::GarminSerialTransfer>();
+    garmin_ = garmin ? garmin : ownGarmin_.get();
     setModal(true);
     Label1 = new QLabel(this);
     Label2 = new QLabel(this);
@@ -108,10 +114,12 @@ TUpLoadDownLoadDlg::TUpLoadDownLoadDlg(QWidget* owner, GarminTransfer* garmin, c
 
 TUpLoadDownLoadDlg::~TUpLoadDownLoadDlg()
 {
+    const bool wasRunning = running_;
+    running_ = false;
     StopWorker();
     ClosePort();
     CloseCapture();
-    if (running_)
+    if (wasRunning)
         QApplication::restoreOverrideCursor();
 }
 
@@ -213,16 +221,9 @@ void TUpLoadDownLoadDlg::Button1Click()
         return;
     case TransferAction::SendGarmin:
     case TransferAction::ReceiveGarmin:
-    case TransferAction::ReceiveTrack: {
-        GarminTransferJob job;
-        job.mode = Mode;
-        job.kind = kind;
-        job.port = device_->Handle();
-        job.trackFile = TrackFileName;
-        job.capture = capture_.get();
-        FinishTransfer(garmin_->Run(job));
+    case TransferAction::ReceiveTrack:
+        StartGarmin(kind);
         return;
-    }
     case TransferAction::None:
         break;
     }
@@ -262,11 +263,54 @@ bool TUpLoadDownLoadDlg::StartUpload(UploadPlan plan)
     return true;
 }
 
+void TUpLoadDownLoadDlg::StartGarmin(int kind)
+{
+    StopWorker();
+    stop_ = false;
+    GarminTransferJob job;
+    job.mode = Mode;
+    job.kind = kind;
+    job.port = device_->Handle();
+    job.trackFile = TrackFileName;
+    job.capture = capture_.get();
+    job.stop = &stop_;
+    job.progress = [this, bar = ProgressBar1](int done, int total) {
+        QMetaObject::invokeMethod(
+            this,
+            [bar, done, total] {
+                bar->setRange(0, std::max(total, 1));
+                bar->setValue(std::min(done, std::max(total, 1)));
+            },
+            Qt::QueuedConnection);
+    };
+    garminJob_ = job;
+    garmin_->Prepare(garminJob_);
+    garminRunning_ = true;
+    worker_ = std::thread([this, job] {
+        const bool ok = garmin_->Run(job);
+        QMetaObject::invokeMethod(this, [this, ok] { FinishGarmin(ok); }, Qt::QueuedConnection);
+    });
+}
+
+void TUpLoadDownLoadDlg::FinishGarmin(bool success)
+{
+    if (!garminRunning_)
+        return;
+    if (worker_.joinable())
+        worker_.join();
+    garminRunning_ = false;
+    // The objects received so far are kept whatever the end.
+    const bool ok = garmin_->Finish(garminJob_, success);
+    if (running_)
+        FinishTransfer(ok);
+}
+
 void TUpLoadDownLoadDlg::StopWorker()
 {
     stop_ = true;
     if (worker_.joinable())
         worker_.join();
+    FinishGarmin(false);
 }
 
 void TUpLoadDownLoadDlg::FinishTransfer(bool success)
@@ -292,7 +336,10 @@ void TUpLoadDownLoadDlg::Button2Click()
 
 void TUpLoadDownLoadDlg::reject()
 {
+    const bool wasRunning = running_;
+    running_ = false;  // a cancelled transfer shows no message
     StopWorker();
+    running_ = wasRunning;
     if (running_) {
         running_ = false;
         Button1->setEnabled(true);

@@ -3,7 +3,8 @@
 // starts the transfer of the mode the opener set. Furuno and NMEA units get
 // sentences written by a worker that owns the port for the transfer (the
 // sentences are built here first, so the worker never reads the object
-// lists); Garmin and eTrex units go through the GarminTransfer interface.
+// lists); Garmin and eTrex units go through the GarminTransfer interface,
+// whose conversation runs on such a worker too.
 #include "links/GarminTransfer.h"
 
 #include <QDialog>
@@ -28,8 +29,8 @@ struct UploadPlan;
 class TUpLoadDownLoadDlg : public QDialog
 {
 public:
-    // garmin may be none: the Garmin kinds then report that their link is
-    // not available. deviceFolder is where the USB serial adapters are
+    // garmin may be none: the serial Garmin link then serves the Garmin
+    // kinds. deviceFolder is where the USB serial adapters are
     // looked for.
     explicit TUpLoadDownLoadDlg(QWidget* owner = nullptr, GarminTransfer* garmin = nullptr,
                                 const QString& deviceFolder = QStringLiteral("/dev"));
@@ -73,12 +74,16 @@ public:
 
 private:
     bool StartUpload(UploadPlan plan);
+    void StartGarmin(int kind);
+    void FinishGarmin(bool success);
     void FinishTransfer(bool success);
     void StopWorker();
     void CloseCapture();
 
+    std::unique_ptr<GarminTransfer> ownGarmin_;
     GarminTransfer* garmin_;
-    GarminTransferUnavailable unavailable_;
+    GarminTransferJob garminJob_;
+    bool garminRunning_ = false;
     std::unique_ptr<SerialDevice> device_;
     std::unique_ptr<QFile> capture_;
     std::thread worker_;
