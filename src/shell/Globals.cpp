@@ -1,10 +1,12 @@
 #include "shell/Globals.h"
 
 #include "vector/VectorKernel.h"
+#include "vector/View3DControls.h"
 
 VectorKernel S57Kernel;
 int TerrainMeshStep = 16;
 double TerrainShipColumn = -1, TerrainShipRow = -1;
+float CameraPitch = 0;
 FastLinkedList<Anota> TextList(1000);
 
 // made in this order and freed in the reverse one: the recorder and the

@@ -14,11 +14,6 @@ OUT="$3"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
 
-# The trace of the chart repaints, one line per repaint of an update.
-paints() {
-  grep -a ' Pintura carta=' "$HOME_DIR/log.txt" 2>/dev/null | sed 's/^.* Pintura //' || true
-}
-
 start() {
   "$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
   APP_PID=$!

@@ -33,11 +33,6 @@ export VELMORA_HOME="$HOME_DIR"
 export VELMORA_TRACE_PAINT=1
 start_x_session
 
-# The trace of the chart repaints, one line per repaint.
-paints() {
-  grep -a ' Pintura carta=' "$HOME_DIR/log.txt" 2>/dev/null | sed 's/^.* Pintura //' || true
-}
-
 # Waits until the chart has been repainted twice more than now.
 settle() {
   local before
@@ -133,18 +128,6 @@ else:
 if problems:
     sys.exit("; ".join(problems))
 EOF
-}
-
-# The program's first visible window whose title matches, waited for up to
-# the given tenths of a second; empty when none shows.
-program_window() {
-  local found=""
-  for _ in $(seq "$2"); do
-    found=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  echo "$found"
 }
 
 "$VELMORA" >"$HOME_DIR/run.out" 2>&1 &

@@ -2,7 +2,8 @@
 # HOME_DIR of the run's own, removed at the end with whatever the run started
 # (PIDS, and the program APP_PID, which the caller starts); fail, which shows
 # the end of the program's log and output; shot, a PNG of the screen in OUT;
-# start_x_session, a private X server with a window manager, the program's
+# paints, program_window, window_gone and corner, what the flows ask of
+# the program's windows; start_x_session, a private X server with a window manager, the program's
 # environment pointed at it (the servers' ids join PIDS).
 HOME_DIR="$(mktemp -d)"
 DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
@@ -25,6 +26,40 @@ fail() {
 shot() {
   import -window root "$OUT/$1.png"
   echo "saved $OUT/$1.png"
+}
+
+# The trace of the chart repaints, one line per repaint (VELMORA_TRACE_PAINT).
+paints() {
+  grep -a ' Pintura carta=' "$HOME_DIR/log.txt" 2>/dev/null | sed 's/^.* Pintura //' || true
+}
+
+# The program's first visible window whose title matches, waited for up to
+# the given tenths of a second; empty when none shows.
+program_window() {
+  local found=""
+  for _ in $(seq "$2"); do
+    found=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+# Waits up to 5 s until no visible window of the program has a matching
+# title; false when one stays.
+window_gone() {
+  for _ in $(seq 50); do
+    xdotool search --all --onlyvisible --pid "$APP_PID" --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The upper-left corner of a window's client area on the screen: "X Y".
+corner() {
+  local info
+  info=$(xwininfo -id "$1")
+  echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") $(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
 }
 
 start_x_session() {

@@ -27,6 +27,7 @@
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 #include "shell/Globals.h"
+#include "traffic/Vessel.h"
 #include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
 
@@ -313,14 +314,13 @@ void TS57MapCfgDlg::ComboBox2Change() { TerrainMeshStep = TerrainMeshStepOf(Comb
 
 void TS57MapCfgDlg::PlaceShipInTerrain()
 {
-    GeoPoint ship;
-    double course = 0;
-    if (!ShipPosition(ship, course)) {
+    double latitude = 0, longitude = 0;
+    const ViewVessel* vessel = view_ ? &view_->GetOwnVessel() : nullptr;
+    if (!vessel || !vessel->GetPosition(latitude, longitude)) {
         TerrainShipColumn = TerrainShipRow = -1;
         return;
     }
-    PlaceInTerrain(terrainGeometry_, TerrainMeshStep, ship.Lat.Degrees(), ship.Lon.Degrees(),
-                   TerrainShipColumn, TerrainShipRow);
+    PlaceInTerrain(terrainGeometry_, TerrainMeshStep, latitude, longitude, TerrainShipColumn, TerrainShipRow);
 }
 
 void TS57MapCfgDlg::TerrainEnabling(bool running)

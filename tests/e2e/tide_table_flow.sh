@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The demo's tide table under a real X server: the program on the shipped
+# demo folder (the vector kernel on at opening, the chart 11361_3 at the
+# Mississippi delta); the menu's "Tábua de Marés" opens the table of the
+# station nearest the chart's centre, South Pass, with its 25 hourly heights.
+# A PNG of the screen per step.
+# Usage: tide_table_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+source "$(dirname "$0")/demo_session.sh"
+export VELMORA_TRACE_PAINT=1
+
+"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
+APP_PID=$!
+WINDOW=$(program_window '^VELMORA' 300)
+[ -n "$WINDOW" ] || fail "no main window"
+xdotool windowactivate "$WINDOW" 2>/dev/null || true
+for _ in $(seq 300); do paints | grep -q '^carta=11361_3' && break; sleep 0.1; done
+paints | grep -q '^carta=11361_3' || { shot 00-no-chart; fail "no chart window shows 11361_3"; }
+grep -a -q '^ActivateOnOpening=N' "$HOME_DIR/redov.ini" 2>/dev/null && fail "the kernel did not load"
+WINDOW=$(program_window '^VELMORA' 1)
+sleep 1
+shot 01-demo
+
+# 2. "Tábua de Marés" on the menu bar: the tide table of the nearest station
+read -r WX WY <<<"$(corner "$WINDOW")"
+# the item stands at x 432 of the menu bar; the title's letters outside
+# ASCII are matched by ".*" (whether xdotool reads them depends on its locale)
+xdotool mousemove $((WX + 432)) $((WY + 8)) click 1
+TIDES=$(program_window '^T.*bua de Mar' 200)
+[ -n "$TIDES" ] || { shot 02-no-tides; fail "no tide table"; }
+sleep 1
+shot 02-tide-table
+xdotool windowactivate --sync "$TIDES" key Escape 2>/dev/null || true
+window_gone '^T.*bua de Mar' || { shot 03-tides-stay; fail "Escape did not close the tide table"; }
+shot 03-closed
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+echo "all steps done"
