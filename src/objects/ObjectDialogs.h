@@ -9,6 +9,7 @@
 
 #include "geo/Geopoint.h"
 
+class GeoCanvas;
 class WayPoint;
 class Track;
 class Vessel;
@@ -69,6 +70,9 @@ public:
     virtual bool EditNotice(NoticeEdit&) { return false; }
     // The icon properties dialog, on the icon itself.
     virtual bool EditIcon(Icone&) { return false; }
+    // The waypoint list on a chart view, shown modally; false when there is
+    // none to show.
+    virtual bool ListWaypoints(GeoCanvas*) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

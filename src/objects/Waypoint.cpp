@@ -1,5 +1,6 @@
 #include "objects/Waypoint.h"
 
+#include "geo/ObjectHold.h"
 #include "objects/GarminSymbols.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
@@ -90,9 +91,12 @@ bool WayPoint::ContainsPosition(double latitude, double longitude) const
 
 bool WayPoint::EditProperties(int)
 {
+    // the dialog runs the event loop, in which the waypoint may be removed
+    const ObjectHold<WayPoint> self(this);
     ObjectDialogs* dialogs = InstalledObjectDialogs();
     const bool ok = dialogs && dialogs->EditWaypoint(*this);
-    MarkUnsaved();
+    if (self.Get())
+        MarkUnsaved();
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
+#include "GridEditing.h"
 #include "MessagesDouble.h"
 #include "ObjectsFixture.h"
 
@@ -39,11 +40,7 @@ protected:
     // Opens the cell's editor with F2 and gives it.
     static QLineEdit* OpenEditor(TMarksListDlg& dialog, int row, int column)
     {
-        // editors closed before are gone
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialog.StringGrid1->setCurrentCell(row, column);
-        QTest::keyClick(dialog.StringGrid1, Qt::Key_F2);
-        return dialog.StringGrid1->viewport()->findChild<QLineEdit*>();
+        return OpenCellEditor(*dialog.StringGrid1, row, column);
     }
 
     DefaultObjectSettings settings;

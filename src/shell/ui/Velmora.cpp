@@ -10,6 +10,7 @@
 #include "platform/MessageWindow.h"
 #include "shell/MachineReport.h"
 #include "shell/StartupFiles.h"
+#include "objects/ui/ProgramDialogs.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "vector/S57kernel.h"
 #include "links/Nmea.h"
@@ -135,9 +136,12 @@ int main(int argc, char** argv)
         QApplication::restoreOverrideCursor();
         {
             MainWindow mainWindow;
+            ProgramDialogs dialogs(&mainWindow.Form());
+            SetObjectDialogs(&dialogs);
             mainWindow.Form().showMaximized();
             mainWindow.Form().activateWindow();
             app.exec();
+            SetObjectDialogs(nullptr);
         }
         FinishSettingsFiles(folder);
         MachineInfo info = ReadMachineInfo(QCoreApplication::applicationFilePath(), 0, 0);

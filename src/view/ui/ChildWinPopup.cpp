@@ -9,6 +9,7 @@
 #include <span>
 
 #include "objects/Route.h"
+#include "objects/ObjectDialogs.h"
 #include "objects/Waypoint.h"
 #include "objects/ui/TOutroApartirForm.h"
 #include "platform/Messages.h"
@@ -95,7 +96,7 @@ const QSet<QString>& WithoutDialog()
 {
     static const QSet<QString> names = {"PropriedadesdaDerrota1", "Texto1",  "Icone1",
                                         "Lista1",        "Derrotas1",              "Icones1", "Marcaes1",
-                                        "PosiesEstimadas1", "Texto2",              "Zonas1",  "Waypoints1"};
+                                        "PosiesEstimadas1", "Texto2",              "Zonas1"};
     return names;
 }
 
@@ -193,6 +194,8 @@ void TMDIChild::PopupMenu1Popup()
             enabled = enabled && Popup.ZoomSelector;
         if (name == QLatin1String("ImprimeTela1"))
             enabled = enabled && Popup.Shell;
+        if (name == QLatin1String("Waypoints1"))
+            enabled = enabled && InstalledObjectDialogs();
         action->setEnabled(enabled);
         if (action->isCheckable())
             action->setChecked(item.Checked);
@@ -326,6 +329,10 @@ void TMDIChild::PopupCommand(const QString& name)
     } else if (name == QLatin1String("movimentorelativo1")) {
         View->SetRelativeMove(!View->GetRelativeMove());
         Repaint();
+    } else if (name == QLatin1String("Waypoints1")) {
+        if (ObjectDialogs* dialogs = InstalledObjectDialogs())
+            dialogs->ListWaypoints(View.get());
+        RepaintMainWindow();
     } else if (name == QLatin1String("rumoparacima1")) {
         View->SetCourseUp(!View->GetCourseUp());
         Repaint();

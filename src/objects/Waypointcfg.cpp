@@ -1,0 +1,180 @@
+#include "objects/Waypointcfg.h"
+
+#include "objects/Markslist.h"
+#include "objects/Waypoint.h"
+#include "platform/Numbers.h"
+#include "shell/Globals.h"
+#include "view/Geocanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+WaypointCfgFields WaypointCfgFieldsOf(const WayPoint& waypoint)
+{
+    WaypointCfgFields f;
+    f.name = waypoint.GetName();
+    f.comment = waypoint.GetComment();
+    double lat = 0.0, lon = 0.0;
+    if (waypoint.GetPositionDegrees(lat, lon)) {
+        Latitude(lat).FormatCompact(f.latitude, Settings.CoordinatesDecPlaces);
+        Longitude(lon).FormatCompact(f.longitude, Settings.CoordinatesDecPlaces);
+    }
+    f.radius = WaypointDistanceText(waypoint.ArrivalRadius());
+    f.xte = WaypointDistanceText(waypoint.MaxXte());
+    f.rangeShown = waypoint.IsRangeShown();
+    f.symbolShown = !waypoint.IsSymbolHidden();
+    f.symbolCode = waypoint.externalSymbol;
+    return f;
+}
+
+QString WaypointDistanceText(double nm)
+{
+    const int decimals = std::clamp(static_cast<int>(Settings.DistancesDecPlaces), 0, 17);
+    return FormatDecimalText(nm * Settings.DistanceFactor, decimals) + u' ' +
+           Settings.DistanceUnitLabel.toQString();
+}
+
+bool TypedNumber(const QString& text, double& value)
+{
+    std::string s = text.trimmed().toStdString();
+    // one decimal comma, as a Brazilian user types it
+    if (const auto comma = s.find(','); comma != std::string::npos && s.find('.') == std::string::npos)
+        s[comma] = '.';
+    double v = 0.0;
+    if (!ParseDecimal(s.data(), s.data() + s.size(), v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool TypedDistance(const QString& text, double& nm)
+{
+    double v = 0.0;
+    if (!TypedNumber(text, v) || v < 0.0 || !(Settings.DistanceFactor > 0.0))
+        return false;
+    nm = v / Settings.DistanceFactor;
+    return std::isfinite(nm);
+}
+
+namespace {
+
+// Minutes, and in the degrees-minutes-seconds form seconds, below 60: the
+// parser would take "2375000S" as 23° 75'.
+bool SixtiesBelow60(const QString& text, int degreeDigits)
+{
+    const auto two = [&](int at) {
+        return at + 1 < text.size() && text[at].isDigit() && text[at + 1].isDigit()
+                   ? (text[at].digitValue() * 10 + text[at + 1].digitValue())
+                   : 0;
+    };
+    if (two(degreeDigits) >= 60)
+        return false;
+    return Settings.CoordinateFormat != 1 || two(degreeDigits + 2) < 60;
+}
+
+template <class C>
+bool ReadCompact(const QString& text, double& degrees, int degreeDigits)
+{
+    C c;
+    if (!c.Parse(text) || !SixtiesBelow60(text, degreeDigits) || !std::isfinite(c.Degrees()))
+        return false;
+    degrees = c.Degrees();
+    return true;
+}
+
+} // namespace
+
+bool ReadCompactLatitude(const QString& text, double& degrees)
+{
+    return ReadCompact<Latitude>(text, degrees, 2);
+}
+
+bool ReadCompactLongitude(const QString& text, double& degrees)
+{
+    return ReadCompact<Longitude>(text, degrees, 3);
+}
+
+WaypointCfgEdit::WaypointCfgEdit(const WayPoint* waypoint)
+{
+    if (waypoint)
+        opened_ = WaypointCfgFieldsOf(*waypoint);
+}
+
+void WaypointCfgEdit::PointPicked(double latitude, double longitude, QString& latitudeText, QString& longitudeText)
+{
+    picked_ = true;
+    pickedLatitude_ = latitude;
+    pickedLongitude_ = longitude;
+    Latitude(latitude).FormatCompact(pickedLatitudeText_, Settings.CoordinatesDecPlaces);
+    Longitude(longitude).FormatCompact(pickedLongitudeText_, Settings.CoordinatesDecPlaces);
+    latitudeText = pickedLatitudeText_;
+    longitudeText = pickedLongitudeText_;
+}
+
+bool WaypointCfgEdit::Apply(WayPoint& waypoint, const WaypointCfgFields& typed) const
+{
+    bool changed = false;
+    double lat = 0.0, lon = 0.0;
+    if (waypoint.GetPositionDegrees(lat, lon)) {
+        // each coordinate from what the dialog holds for it: the point editor's
+        // value while its text stands, a retyped text, or the waypoint's own
+        const auto take = [&](const QString& text, const QString& opened, const QString& pickedText,
+                              double pickedValue, bool (*read)(const QString&, double&), double& value) {
+            if (picked_ && text == pickedText) {
+                value = pickedValue;
+                return true;
+            }
+            if (text == opened)
+                return true;
+            return read(text, value);
+        };
+        double newLat = lat, newLon = lon;
+        if (take(typed.latitude, opened_.latitude, pickedLatitudeText_, pickedLatitude_, ReadCompactLatitude,
+                 newLat) &&
+            take(typed.longitude, opened_.longitude, pickedLongitudeText_, pickedLongitude_,
+                 ReadCompactLongitude, newLon)) {
+            if (newLat != lat) {
+                waypoint.SetLatitude(newLat);
+                changed = true;
+            }
+            if (newLon != lon) {
+                waypoint.SetLongitude(newLon);
+                changed = true;
+            }
+        }
+    }
+    const QString name = TypedObjectName(typed.name);
+    if (name != opened_.name) {
+        waypoint.SetName(name);
+        changed = true;
+    }
+    if (typed.comment != opened_.comment) {
+        waypoint.SetComment(typed.comment);
+        changed = true;
+    }
+    double nm = 0.0;
+    if (typed.radius != opened_.radius && TypedDistance(typed.radius, nm)) {
+        waypoint.SetArrivalRadius(nm);
+        changed = true;
+    }
+    if (typed.xte != opened_.xte && TypedDistance(typed.xte, nm)) {
+        waypoint.SetMaxXte(nm);
+        changed = true;
+    }
+    changed = changed || typed.rangeShown != waypoint.IsRangeShown() ||
+              typed.symbolShown == waypoint.IsSymbolHidden() || typed.symbolCode != waypoint.externalSymbol;
+    waypoint.SetRangeShown(typed.rangeShown);
+    waypoint.SetSymbolHidden(!typed.symbolShown);
+    waypoint.externalSymbol = typed.symbolCode;
+    return changed;
+}
+
+QString WaypointNavCaption(bool destination)
+{
+    return destination ? QStringLiteral("Cancelar navegação") : QStringLiteral("Navegar para");
+}
+
+void ToggleWaypointNavigation(GeoCanvas& canvas, WayPoint& waypoint)
+{
+    canvas.ToggleDestination(&waypoint);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The rules of the waypoint properties dialog: the texts it opens with, how a
+// typed distance reads, and what OK changes. OK applies only the fields whose
+// text differs from the one the dialog opened with, so that opening and
+// closing with OK never moves a waypoint by the rounding of its texts.
+#include <QString>
+
+class GeoCanvas;
+class WayPoint;
+
+struct WaypointCfgFields {
+    QString name;
+    QString comment;
+    QString latitude;  // compact digit text, as the edit mask reads it
+    QString longitude;
+    QString radius;    // display unit, e.g. "0.050 M"
+    QString xte;
+    bool rangeShown = false;
+    bool symbolShown = true;
+    int symbolCode = -1; // Garmin symbol code, -1 none
+};
+
+// The texts and choices of a waypoint, in the settings' units and formats.
+WaypointCfgFields WaypointCfgFieldsOf(const WayPoint& waypoint);
+
+// A distance in nautical miles as the dialogs show it: the display unit with
+// its decimals and label.
+QString WaypointDistanceText(double nm);
+
+// The number a user typed at the start of a text: digits with a '.' or a ','
+// before the fraction; false when none starts it or it is not finite.
+bool TypedNumber(const QString& text, double& value);
+
+// A typed distance in the display unit, back to nautical miles; false when it
+// does not read or is negative.
+bool TypedDistance(const QString& text, double& nm);
+
+// Compact coordinate texts read as the editors take them: the parser's rules,
+// and minutes (and seconds) below 60.
+bool ReadCompactLatitude(const QString& text, double& degrees);
+bool ReadCompactLongitude(const QString& text, double& degrees);
+
+class WaypointCfgEdit
+{
+public:
+    // The fields the dialog opens with (empty without a waypoint).
+    explicit WaypointCfgEdit(const WayPoint* waypoint);
+
+    const WaypointCfgFields& Opened() const { return opened_; }
+
+    // The point editor closed with OK at a position: the compact texts the
+    // dialog shows for it. The position itself is kept, and OK takes it
+    // unrounded while those texts stay as they were written.
+    void PointPicked(double latitude, double longitude, QString& latitudeText, QString& longitudeText);
+
+    // OK: the changed fields applied to the waypoint. A position text that
+    // does not read leaves the position; a distance that does not read
+    // leaves that distance. True when anything changed.
+    bool Apply(WayPoint& waypoint, const WaypointCfgFields& typed) const;
+
+private:
+    WaypointCfgFields opened_;
+    bool picked_ = false;
+    double pickedLatitude_ = 0.0, pickedLongitude_ = 0.0;
+    QString pickedLatitudeText_, pickedLongitudeText_;
+};
+
+// The navigation button: its caption and whether it shows pressed.
+QString WaypointNavCaption(bool destination);
+
+// The navigation button on a chart view: the waypoint stops being the
+// destination (and the route is left), or becomes it within the route being
+// followed when that holds it, else within the first route that does.
+void ToggleWaypointNavigation(GeoCanvas& canvas, WayPoint& waypoint);

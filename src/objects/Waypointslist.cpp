@@ -1,0 +1,208 @@
+#include "objects/Waypointslist.h"
+
+#include "geo/Geoobject.h"
+#include "geo/Utilities.h"
+#include "objects/Estimatedposition.h"
+#include "objects/Markslist.h"
+#include "objects/Waypoint.h"
+#include "objects/Waypointcfg.h"
+#include "platform/Numbers.h"
+#include "shell/Globals.h"
+
+#include <qnamespace.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kTimeToGoMask = QStringLiteral("00d 00h 00m 00s;1;_");
+const QString kTimeToGoZero = QStringLiteral("00d 00h 00m 00s");
+
+} // namespace
+
+QStringList WaypointListHeader()
+{
+    return {QStringLiteral("S"),          QStringLiteral("Nome *"),     QStringLiteral("BRG"),
+            QStringLiteral("DTG"),        QStringLiteral("TTG *"),      QStringLiteral("Veloc *"),
+            QStringLiteral("ETA"),        QStringLiteral("Latitude *"), QStringLiteral("Longitude *"),
+            QStringLiteral("Raio *")};
+}
+
+bool WaypointListCellSelectable(int column)
+{
+    return column == WptColumnName || column == WptColumnTimeToGo || column == WptColumnSpeed ||
+           column == WptColumnLatitude || column == WptColumnLongitude || column == WptColumnRadius;
+}
+
+QString WaypointListBearingText(double trueBearing)
+{
+    double b = std::fmod(trueBearing + Settings.MagneticDeclination + 360.0, 360.0);
+    if (b < 0)
+        b += 360.0;
+    b = std::round(b * 10.0) / 10.0;
+    if (b >= 360.0)
+        b -= 360.0;
+    return FormatDecimalText(b, 1) + QStringLiteral("° ") + Settings.CourseRefLabel.toQString();
+}
+
+bool TypedTimeToGo(const QString& text, double& hours)
+{
+    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
+    if (pieces.size() != 4)
+        return false;
+    double v[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!TypedNumber(pieces[i], v[i]) || v[i] < 0)
+            return false;
+    const double h = v[0] * 24 + v[1] + v[2] / 60 + v[3] / 3600;
+    if (!(h > 0) || !std::isfinite(h))
+        return false;
+    hours = h;
+    return true;
+}
+
+WaypointListModel::WaypointListModel(const GeoPoint& reference, double departure)
+    : reference_(reference), departure_(departure)
+{
+}
+
+double WaypointListModel::RowSpeed(int index, double vesselSpeed)
+{
+    if (index < 0)
+        return vesselSpeed;
+    while (static_cast<int>(speeds_.size()) <= index)
+        speeds_.push_back(vesselSpeed);
+    return speeds_[index];
+}
+
+QStringList WaypointListModel::Row(int index, const WayPoint& waypoint, bool destination, double vesselSpeed,
+                                   double today)
+{
+    QStringList row(WptColumnCount);
+    const double v = RowSpeed(index, vesselSpeed);
+    row[WptColumnSaved] = waypoint.IsSaved() ? QString() : QStringLiteral("*");
+    row[WptColumnName] = destination ? QStringLiteral(">> ") + waypoint.GetName() : waypoint.GetName();
+    GeoPoint at;
+    if (!waypoint.GetPosition(at))
+        return row;
+    const double b = greatCircle_ ? reference_.GreatCircleBearing(at) : reference_.RhumbBearing(at);
+    const double d = greatCircle_ ? reference_.GreatCircleDistance(at) : reference_.RhumbDistance(at);
+    row[WptColumnBearing] = WaypointListBearingText(b);
+    row[WptColumnDistance] = WaypointDistanceText(d);
+    row[WptColumnSpeed] = FormatDecimalText(v * Settings.SpeedFactor, 1) + u' ' + Settings.SpeedUnitLabel.toQString();
+    double t = 0.0;
+    if (v != 0.0 && std::isfinite(d / v)) {
+        // to the millisecond: a typed time to go reads back as typed, not a
+        // second short through the division's last bit
+        t = std::round(d / v * 3600.0 * 1000.0) / 1000.0;
+        QString text;
+        Utilities().FormatDuration(t, text);
+        row[WptColumnTimeToGo] = text;
+    } else {
+        row[WptColumnTimeToGo] = QStringLiteral("N/A");
+    }
+    if (t != 0.0) {
+        const double eta = departure_ + t / 3600.0 / 24.0;
+        row[WptColumnArrival] = std::floor(eta) == std::floor(today)
+                                    ? DaysToDateTime(eta).toString(QStringLiteral("hh:mm:ss"))
+                                    : EstimatedPositionListTime(eta);
+    } else {
+        row[WptColumnArrival] = QStringLiteral("N/A");
+    }
+    row[WptColumnLatitude] = at.Lat.Format(Settings.CoordinatesDecPlaces);
+    row[WptColumnLongitude] = at.Lon.Format(Settings.CoordinatesDecPlaces);
+    row[WptColumnRadius] = FormatDecimalText(waypoint.ArrivalRadius() * Settings.DistanceFactor, 2) + u' ' +
+                           Settings.DistanceUnitLabel.toQString();
+    return row;
+}
+
+bool WaypointListModel::KeyDown(int key)
+{
+    enter_ = key == Qt::Key_Return || key == Qt::Key_Enter;
+    return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+QString WaypointListModel::EditText(int column, WayPoint& waypoint, const QString& shown)
+{
+    enter_ = false;
+    editing_.Reset(&waypoint);
+    QString text = shown;
+    switch (column) {
+    case WptColumnName:
+        text = waypoint.GetName();
+        break;
+    case WptColumnTimeToGo:
+        text = kTimeToGoZero;
+        break;
+    case WptColumnLatitude:
+    case WptColumnLongitude:
+        Utilities().StripCoordinateText(text);
+        break;
+    default:
+        break;
+    }
+    opened_ = text;
+    return text;
+}
+
+QString WaypointListModel::EditMask(int column) const
+{
+    if (column == WptColumnLatitude)
+        return Settings.LatEditMask.toQString();
+    if (column == WptColumnLongitude)
+        return Settings.LonEditMask.toQString();
+    if (column == WptColumnTimeToGo)
+        return kTimeToGoMask;
+    return QString();
+}
+
+bool WaypointListModel::ApplyEdit(int column, int index, const QString& text)
+{
+    WayPoint* waypoint = editing_.Get();
+    const bool armed = enter_;
+    enter_ = false;
+    if (!waypoint || !armed || text == opened_)
+        return false;
+    double value = 0.0;
+    switch (column) {
+    case WptColumnName: {
+        const QString name = TypedObjectName(text);
+        if (name == waypoint->GetName())
+            return false;
+        waypoint->SetName(name);
+        return true;
+    }
+    case WptColumnTimeToGo: {
+        double hours = 0.0;
+        GeoPoint at;
+        if (!TypedTimeToGo(text, hours) || !waypoint->GetPosition(at) || index < 0)
+            return false;
+        RowSpeed(index, 0.0);
+        speeds_[index] = at.RhumbDistance(reference_) / hours;
+        return true;
+    }
+    case WptColumnSpeed:
+        if (!TypedNumber(text, value) || index < 0 || !(Settings.SpeedFactor > 0))
+            return false;
+        RowSpeed(index, 0.0);
+        speeds_[index] = std::fabs(value) / Settings.SpeedFactor;
+        return true;
+    case WptColumnLatitude:
+        return ReadCompactLatitude(text, value) && waypoint->SetLatitude(value);
+    case WptColumnLongitude:
+        return ReadCompactLongitude(text, value) && waypoint->SetLongitude(value);
+    case WptColumnRadius:
+        if (!TypedNumber(text, value) || !(Settings.DistanceFactor > 0))
+            return false;
+        waypoint->SetArrivalRadius(std::fabs(value) / Settings.DistanceFactor);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString FileNamePart(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
