@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geo/ObjectWatch.h"
 #include "geo/Sailings.h"
 #include "platform/Clock.h"
 
@@ -45,7 +46,10 @@ GeoObject::GeoObject()
     Outline = {QPoint(-10, 10), QPoint(10, 10), QPoint(10, -10), QPoint(-10, -10), QPoint(-10, 10)};
 }
 
-GeoObject::~GeoObject() = default;
+GeoObject::~GeoObject()
+{
+    NoticeObjectRemoval(this);
+}
 
 // ---- the overridable operations: base behaviour
 
