@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geo/ObjectHold.h"
+#include "geo/ObjectWatch.h"
 #include "geo/Sailings.h"
 #include "platform/Clock.h"
 
@@ -48,7 +48,7 @@ GeoObject::GeoObject()
 
 GeoObject::~GeoObject()
 {
-    ObjectDestroyed(this);
+    NoticeObjectRemoval(this);
 }
 
 // ---- the overridable operations: base behaviour

@@ -2,14 +2,13 @@
 // A chart object held across the event loop: the navigation cycle may remove
 // and destroy it (a silent target, a per-chart work area unloaded) while a
 // dialog that shows it is open. Get gives the object while it exists and null
-// once it was destroyed; the object's destructor tells every hold of it.
-class GeoObject;
+// once it was destroyed; the objects' removal notice (ObjectWatch) tells it.
+#include "geo/ObjectWatch.h"
 
 class ObjectHoldBase
 {
 public:
-    ObjectHoldBase() = default;
-    ~ObjectHoldBase();
+    ObjectHoldBase();
     ObjectHoldBase(const ObjectHoldBase&) = delete;
     ObjectHoldBase& operator=(const ObjectHoldBase&) = delete;
 
@@ -19,9 +18,9 @@ protected:
     bool Lost() const { return lost_; }
 
 private:
-    friend void ObjectDestroyed(const GeoObject* object);
     const GeoObject* object_ = nullptr;
     bool lost_ = false;
+    ObjectWatch watch_;
 };
 
 template <class T>
@@ -43,6 +42,3 @@ public:
 private:
     T* object_ = nullptr;
 };
-
-// Called by the destructor of every chart object.
-void ObjectDestroyed(const GeoObject* object);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "KapCharts.h"
@@ -23,6 +24,7 @@
 #include "view/ChartWindowPopup.h"
 #include "view/MapViewChart.h"
 #include "view/TileCache.h"
+#include "objects/ui/TRouteEditDlg.h"
 #include "view/ui/ChildWin.h"
 
 namespace {
@@ -267,7 +269,9 @@ TEST_F(ChartWindowPopupMenu, ObjectAndModeCommandsThroughTheMenu)
     EXPECT_TRUE(window.ZoomIn1->isVisible());
     EXPECT_TRUE(window.ZoomIn1->isEnabled());
     EXPECT_TRUE(window.Lista1->isVisible());
-    EXPECT_FALSE(window.Lista1->isEnabled());
+    EXPECT_TRUE(window.Lista1->isEnabled());
+    EXPECT_TRUE(window.Derrotas1->isEnabled());
+    EXPECT_FALSE(window.Icones1->isEnabled());
     EXPECT_TRUE(window.Centraliza1->isEnabled());
     EXPECT_TRUE(window.ImprimeTela1->isEnabled());
     EXPECT_EQ(window.movimentorelativo1->isChecked(), view.GetRelativeMove());
@@ -296,6 +300,67 @@ TEST_F(ChartWindowPopupMenu, ObjectAndModeCommandsThroughTheMenu)
     openPopup(60, 240);
     ClickItem(window.PopupMenu1, window.Arrasta1);
     EXPECT_EQ(modes.calls, (QStringList{"popup 0", "drag"}));
+    testsupport::EmptyObjectLists();
+}
+
+// The route editor on the route of the waypoint under the mouse, and the
+// route list, each shown modally from the menu.
+TEST_F(ChartWindowPopupMenu, RouteEditorAndRouteListFromTheMenu)
+{
+    viewfakes::FakeScene scene;
+    TMDIChild window(nullptr, scene.services, QString());
+    window.ChartArea()->setFixedSize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GeoCanvas& view = *window.Canvas();
+    ASSERT_TRUE(view.CenterOn(-23, -43));
+    ShellDouble shell;
+    ChartWindow::PopupPorts ports;
+    ports.Shell = &shell;
+    window.SetPopupPorts(ports);
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(view.ScreenToGeo(200, 150, lat, lon, view.ClientRect(), DatumShift::On));
+    auto* first = new WayPoint(lat - 0.1, lon, 2, "first");
+    auto* under = new WayPoint(lat, lon, 2, "under");
+    WaypointList.Append(first);
+    WaypointList.Append(under);
+    auto* route = new Route();
+    route->SetName(QStringLiteral("Rota"));
+    route->AddWaypoint(first);
+    route->AddWaypoint(under);
+    RouteList.Append(route);
+
+    // the modal dialog the menu opens, closed from inside its event loop
+    QString seen;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        watcher.stop();
+        seen = modal->windowTitle();
+        if (auto* editor = dynamic_cast<TRouteEditDlg*>(modal))
+            seen += QStringLiteral(" row %1").arg(editor->SelectedRow());
+        modal->close();
+    });
+    auto closeModal = [&watcher] { watcher.start(); };
+    QTest::mousePress(window.ChartArea(), Qt::RightButton, {}, QPoint(200, 150));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.PropriedadesdaDerrota1->isVisible());
+    ASSERT_TRUE(window.PropriedadesdaDerrota1->isEnabled());
+    closeModal();
+    ClickItem(window.PopupMenu1, window.PropriedadesdaDerrota1);
+    EXPECT_EQ(seen, QStringLiteral("Edita rota row 2"));
+    EXPECT_EQ(route->WaypointCount(), 2);
+
+    seen.clear();
+    QTest::mousePress(window.ChartArea(), Qt::RightButton, {}, QPoint(60, 240));
+    QCoreApplication::processEvents();
+    OpenSubmenu(window.PopupMenu1, window.Lista1);
+    closeModal();
+    ClickItem(window.Lista1->menu(), window.Derrotas1);
+    EXPECT_EQ(seen, QStringLiteral("Lista de rotas"));
     testsupport::EmptyObjectLists();
 }
 

@@ -198,6 +198,7 @@ private:
     void PopupCommand(const QString& name);
     void OutrasCartas1Click(QAction* item);
     void AdicionaARota1Click(int tag);
+    void PropriedadesdaDerrota1Click();
     ChartWindow::PopupPorts Popup{nullptr, nullptr, nullptr, this};
     // The object the menu was built for, looked up again before use.
     GeoObject* PopupObject = nullptr;

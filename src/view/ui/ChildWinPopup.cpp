@@ -8,10 +8,14 @@
 #include <QSet>
 #include <span>
 
+#include "geo/Geoobject.h"
 #include "objects/Route.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Waypoint.h"
 #include "objects/ui/TOutroApartirForm.h"
+#include "objects/ui/TRouteEditDlg.h"
+#include "objects/ui/TRoutesListDlg.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
@@ -94,9 +98,8 @@ const ItemSpec ListItems[] = {
 // Items whose dialog the program does not have yet: shown, never enabled.
 const QSet<QString>& WithoutDialog()
 {
-    static const QSet<QString> names = {"PropriedadesdaDerrota1", "Texto1",  "Icone1",
-                                        "Lista1",        "Derrotas1",              "Icones1", "Marcaes1",
-                                        "PosiesEstimadas1", "Texto2",              "Zonas1"};
+    static const QSet<QString> names = {"Texto1", "Icone1", "Icones1", "Marcaes1", "PosiesEstimadas1", "Texto2",
+                                        "Zonas1"};
     return names;
 }
 
@@ -314,6 +317,12 @@ void TMDIChild::PopupCommand(const QString& name)
     } else if (name == QLatin1String("Propriedades1")) {
         View->EditAt(x, y, false);
         RepaintMainWindow();
+    } else if (name == QLatin1String("PropriedadesdaDerrota1")) {
+        PropriedadesdaDerrota1Click();
+    } else if (name == QLatin1String("Derrotas1")) {
+        TRoutesListDlg dialog(this, View.get());
+        dialog.exec();
+        RepaintMainWindow();
     } else if (name == QLatin1String("Fundereas1")) {
         MergeZoneAt(*View, PopupObject, x, y);
         RepaintMainWindow();
@@ -363,4 +372,21 @@ void TMDIChild::AdicionaARota1Click(int tag)
     Route* route = View->Routes().GetAt(std::abs(tag) - 1);
     if (route && AddWaypointToRoute(*route, *static_cast<WayPoint*>(PopupObject), tag < 0))
         View->SetForceRender();
+}
+
+void TMDIChild::PropriedadesdaDerrota1Click()
+{
+    if (PopupKind != GeoCanvas::KindWaypoint)
+        return;
+    int kind = -1;
+    if (View->ObjectKindOf(PopupObject, kind) < 0 || kind != GeoCanvas::KindWaypoint)
+        return;
+    auto* waypoint = static_cast<WayPoint*>(PopupObject);
+    Route* route = View->RouteOfWaypoint(waypoint);
+    if (!route)
+        return;
+    TRouteEditDlg editor(this, route->IndexOfWaypoint(waypoint), View->VesselSpeed(), DateTimeToDays(LocalNow()),
+                         View.get(), &View->Waypoints(), route);
+    editor.exec();
+    RepaintMainWindow();
 }
