@@ -47,6 +47,9 @@ public:
             const auto it = run.counters.find("items_per_second");
             if (!run.error_occurred && it != run.counters.end())
                 rates_[run.benchmark_name()] = it->second;
+            if (!run.error_occurred && run.iterations > 0)
+                milliseconds_[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -65,8 +68,24 @@ public:
                     unit, o->second / p->second);
     }
 
+    // "what: N ms, floor (name) N ms, ratio R (goal)" from two benchmarks'
+    // times per iteration, the floor taken in the same run.
+    void PrintFloorRatio(const char* what, const std::string& ours, const std::string& floor,
+                         const char* floorName, const char* goal) const
+    {
+        const auto o = milliseconds_.find(ours);
+        const auto f = milliseconds_.find(floor);
+        if (o == milliseconds_.end() || f == milliseconds_.end() || f->second <= 0) {
+            std::printf("%s: no ratio (a benchmark did not run)\n", what);
+            return;
+        }
+        std::printf("%s: %.2f ms, floor %s %.2f ms, ratio %.2f (goal %s)\n", what, o->second, floorName,
+                    f->second, o->second / f->second, goal);
+    }
+
 private:
     std::map<std::string, double> rates_;
+    std::map<std::string, double> milliseconds_;
 };
 
 } // namespace bench

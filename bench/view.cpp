@@ -3,7 +3,10 @@
 // the floor a warm repaint can reach; a re-render from cached tiles; a quilt
 // of 20 charts; a course-up repaint; GeoToScreen with the datum shift on.
 // The charts are stand-ins with a procedural raster (their decoding is cheap
-// next to a KAP row decoder: the cold figures measure the view's own work).
+// next to a KAP row decoder: the cold figures measure the view's own work),
+// and the real chart NZ61401. Each figure that has a floor (a plain blit, the
+// rotation of the layer, decoding the visible rows alone) is set beside it at
+// the end, with the ratio the view's frame budget asks for.
 #include <benchmark/benchmark.h>
 
 
@@ -19,6 +22,13 @@
 #include "view/MapViewChart.h"
 #include "view/TileCache.h"
 #include "BenchMain.h"
+#include "geo/Utilities.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
+#include "objects/Zone.h"
+#include "traffic/Target.h"
+
+#include <cmath>
 
 using namespace viewfakes;
 
@@ -61,6 +71,29 @@ bool Paint(GeoCanvas& view, DeviceContext& target)
 {
     const ViewRect r = view.ClientRect();
     return view.Paint(target, r, r, false, false);
+}
+
+// The floor of a cold render: the chart decodes the window the view shows at
+// the decimation the view draws, in one call, nothing else.
+void DecodeVisibleWindow(benchmark::State& state, GeoCanvas& view)
+{
+    ViewChart* chart = view.CurrentChart();
+    GeoBounds bounds;
+    int x0 = 0, y0 = 0, w = 0, h = 0, d = 0;
+    if (!chart || !view.ScreenRectToGeoBounds(view.ClientRect(), bounds)
+        || !chart->GetWindowForArea(bounds, 0, 0, W, H, x0, y0, w, h, d)) {
+        state.SkipWithError("no window to decode");
+        return;
+    }
+    for (auto _ : state) {
+        const DibBlock dib = chart->GetImage(x0, y0, w, h, d);
+        if (dib.isNull()) {
+            state.SkipWithError("the window did not decode");
+            return;
+        }
+        benchmark::DoNotOptimize(dib.constData());
+    }
+    state.counters["decimation"] = d;
 }
 
 long PeakRssKb()
@@ -113,6 +146,14 @@ void PaintCold(benchmark::State& state)
         benchmark::Counter(scene.factory.Count.ImagesDecoded, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(PaintCold)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void DecodeVisibleRows(benchmark::State& state)
+{
+    Scene scene;
+    auto view = scene.ChartView(static_cast<int>(state.range(0)));
+    DecodeVisibleWindow(state, *view);
+}
+BENCHMARK(DecodeVisibleRows)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void PaintRerenderFromCachedTiles(benchmark::State& state)
 {
@@ -211,29 +252,38 @@ void CourseUpRepaint(benchmark::State& state)
 }
 BENCHMARK(CourseUpRepaint)->Unit(benchmark::kMillisecond);
 
-void GeoToScreenWithDatumShift(benchmark::State& state)
+// The floor of a course-up repaint: turning an 8-bit layer of the rotated
+// extent into the window, for the same sequence of courses.
+void RotateLayer(benchmark::State& state)
 {
-    Scene scene;
-    ChartSpec spec = scene.Chart("dtm.kap", -22, -44, -24, -42, 8000, 8000, 20000);
-    spec.Datum = DatumUnknown;
-    spec.ShiftLat = 0.0004;
-    spec.ShiftLon = -0.0003;
-    scene.atlas.Add(spec);
-    GeoCanvas view(scene.services);
-    view.SetClientRect(0, 0, W, H);
-    view.OpenChart("dtm.kap", false);
-    view.UpdateScrollLimits(view.ClientRect());
-    view.CenterOn(-23, -43);
+    const Utilities u;
+    QList<QRgb> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.append(qRgb(i * 16, 255 - i * 16, (i * 97) % 256));
+    double course = 10;
     for (auto _ : state) {
-        ViewPoint p;
-        for (int i = 0; i < 100000; ++i)
-            view.GeoToScreen(-23 + (i % 1000) * 1e-5, -43 + (i / 1000) * 1e-5, p, view.ClientRect(),
-                             DatumShift::On);
-        benchmark::DoNotOptimize(p);
+        state.PauseTiming();
+        course = course >= 350 ? 10 : course + 7;
+        const double angle = 360 - course;
+        int rw = W, rh = H;
+        u.RotatedExtent(angle, rw, rh);
+        DibBlock layer = NewDib(rw, rh, 8, colours.constData(), static_cast<int>(colours.size()));
+        auto* bits = reinterpret_cast<uint8_t*>(layer.data()) + (layer.size() - DibRowBytes(rw, 8) * rh);
+        for (qsizetype i = 0; i < DibRowBytes(rw, 8) * rh; ++i)
+            bits[i] = static_cast<uint8_t>((i / 37) % 16);
+        state.ResumeTiming();
+        const DibBlock turned = u.RotateDib(angle, layer, W, H);
+        benchmark::DoNotOptimize(turned.constData());
     }
-    state.counters["chart_lookups"] = scene.factory.Count.ContainsCalls;
 }
-BENCHMARK(GeoToScreenWithDatumShift)->Unit(benchmark::kMillisecond);
+BENCHMARK(RotateLayer)->Unit(benchmark::kMillisecond);
+
+
+// The tiles a real paint at decimation 4 holds, beside their drawn size.
+struct MemoryFigures {
+    double TileMiB = -1, DrawnMiB = 0, PeakMiB = 0;
+};
+MemoryFigures RealChartMemory;
 
 // The same paints on a real chart: NZ61401 (10517 x 6966 pixels, 4-bit KAP) from
 // the data root (VELMORA_TEST_DATA, else ../shared/data beside the source tree).
@@ -251,7 +301,7 @@ QString RealChartPath()
     return QString();
 }
 
-std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, int d)
+std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, double r)
 {
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
@@ -265,16 +315,143 @@ std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& til
         return nullptr;
     view->UpdateScrollLimits(view->ClientRect());
     view->CenterOnChart();
-    if (d > 1)
-        view->ZoomByResampling(d, W / 2, H / 2, DatumShift::Off);
+    if (r > 1)
+        view->ZoomByResampling(r, W / 2, H / 2, DatumShift::Off);
     return view;
 }
+
+// The conversion every object position takes on its way to the screen: the
+// real chart's own, with its datum shift applied.
+void GeoToScreenWithDatumShift(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartView(charts, tiles, 1);
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    double lat0 = 0, lon0 = 0;
+    view->ScreenToGeo(W / 2, H / 2, lat0, lon0, view->ClientRect(), DatumShift::On);
+    double dlat = 0, dlon = 0;
+    state.counters["chart_datum_shift"] = view->CurrentChart()->GetDatumShift(dlat, dlon) ? 1 : 0;
+    for (auto _ : state) {
+        ViewPoint p;
+        for (int i = 0; i < 100000; ++i)
+            view->GeoToScreen(lat0 + (i % 1000) * 1e-5, lon0 + (i / 1000) * 1e-5, p, view->ClientRect(),
+                              DatumShift::On);
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(GeoToScreenWithDatumShift)->Unit(benchmark::kMillisecond);
+
+// Resampling of the real chart's figures, given in tenths.
+double Tenths(const benchmark::State& state)
+{
+    return static_cast<double>(state.range(0)) / 10.0;
+}
+
+void RealChartDecodeVisibleRows(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartView(charts, tiles, Tenths(state));
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    DecodeVisibleWindow(state, *view);
+}
+BENCHMARK(RealChartDecodeVisibleRows)->Arg(10)->Arg(30)->Arg(55)->Unit(benchmark::kMillisecond);
+
+// A busy frame on the real chart: 500 targets, 100 zones of 1,000 vertices
+// and a route of 200 waypoints spread over the window.
+struct BusyRealChart {
+    BusyRealChart()
+    {
+        view = RealChartView(charts, tiles, 1);
+        if (!view)
+            return;
+        for (int i = 0; i < 500; ++i) {
+            const GeoPoint p = At(25 + (i % 25) * (W - 50) / 24.0, 20 + (i / 25) * (H - 40) / 19.0);
+            view->AddTarget(QStringLiteral("ALV%1").arg(i), p.Lat.Degrees(), p.Lon.Degrees(), 45, 8);
+        }
+        for (int k = 0; k < 100; ++k) {
+            const double cx = 60 + (k % 10) * (W - 120) / 9.0, cy = 50 + (k / 10) * (H - 100) / 9.0;
+            std::vector<GeoPoint> ring;
+            for (int i = 0; i < 1000; ++i) {
+                const double a = 2 * M_PI * i / 1000;
+                ring.push_back(At(cx + 40 * std::cos(a), cy + 40 * std::sin(a)));
+            }
+            ZoneList.Append(new Zone(Zone::KindPolygon, QStringLiteral("Z%1").arg(k), ring, 0xff, 0, 1, true, false,
+                                     false, 255, false, true, true));
+        }
+        auto* route = new Route();
+        route->SetName(QStringLiteral("R"));
+        for (int i = 0; i < 200; ++i) {
+            const GeoPoint p = At(30 + (i % 20) * (W - 60) / 19.0, 30 + (i / 20) * (H - 60) / 9.0);
+            auto* waypoint = new WayPoint(p.Lat.Degrees(), p.Lon.Degrees(), 0, QStringLiteral("W%1").arg(i));
+            WaypointList.Append(waypoint);
+            route->AddWaypoint(waypoint);
+        }
+        RouteList.Append(route);
+    }
+    ~BusyRealChart()
+    {
+        RouteList.DeleteAll();
+        WaypointList.DeleteAll();
+        TargetList.DeleteAll();
+        ZoneList.DeleteAll();
+    }
+    BusyRealChart(const BusyRealChart&) = delete;
+    BusyRealChart& operator=(const BusyRealChart&) = delete;
+
+    GeoPoint At(double x, double y) const
+    {
+        double lat = 0, lon = 0;
+        view->ScreenToGeo(x, y, lat, lon, view->ClientRect(), DatumShift::On);
+        return GeoPoint(lat, lon);
+    }
+
+    MapChartFactory charts;
+    TileCache tiles;
+    std::unique_ptr<GeoCanvas> view;
+};
+
+// Frames of the busy chart: nothing changed (warm), or a drag scrolling every
+// frame by a few pixels, to and fro.
+void BusyFrames(benchmark::State& state, bool drag)
+{
+    BusyRealChart scene;
+    if (!scene.view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    DeviceContext target(W, H);
+    Paint(*scene.view, target);
+    int step = 0;
+    for (auto _ : state) {
+        if (drag) {
+            const int dx = (step / 20) % 2 == 0 ? 3 : -3;
+            ++step;
+            scene.view->ScrollBy(dx, 2 * dx / 3, false);
+        }
+        benchmark::DoNotOptimize(Paint(*scene.view, target));
+        target.Flush();
+    }
+}
+
+void BusyFrameWarm(benchmark::State& state) { BusyFrames(state, false); }
+BENCHMARK(BusyFrameWarm)->Unit(benchmark::kMillisecond);
+
+void BusyFrameDrag(benchmark::State& state) { BusyFrames(state, true); }
+BENCHMARK(BusyFrameDrag)->Unit(benchmark::kMillisecond);
 
 void RealChartPaintCold(benchmark::State& state)
 {
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartView(charts, tiles, static_cast<int>(state.range(0)));
+    auto view = RealChartView(charts, tiles, Tenths(state));
     if (!view) {
         state.SkipWithError("NZ61401 not found in the data root");
         return;
@@ -288,13 +465,13 @@ void RealChartPaintCold(benchmark::State& state)
     }
     state.counters["resampling"] = view->Resampling();
 }
-BENCHMARK(RealChartPaintCold)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealChartPaintCold)->Arg(10)->Arg(30)->Arg(55)->Unit(benchmark::kMillisecond);
 
 void RealChartPaintWarm(benchmark::State& state)
 {
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartView(charts, tiles, static_cast<int>(state.range(0)));
+    auto view = RealChartView(charts, tiles, Tenths(state));
     if (!view) {
         state.SkipWithError("NZ61401 not found in the data root");
         return;
@@ -325,14 +502,45 @@ void RealChartPaintPeakMemoryDecimation4(benchmark::State& state)
     state.counters["peak_rss_growth_MiB"] = (PeakRssKb() - before) / 1024.0;
     state.counters["tile_bytes_MiB"] = tiles.ImageBytes() / 1048576.0;
     state.counters["resampling"] = view->Resampling();
+    // the floor: the same tiles as 8-bit pictures of the size they are drawn at
+    int tw = 0, th = 0;
+    GeoCanvas::TileSize(view->CurrentChart()->GetKind(), 4, tw, th);
+    const double drawn = double(tiles.TileCount()) * (DibRowBytes((tw + 3) / 4, 8) * ((th + 3) / 4) + 1064);
+    RealChartMemory.TileMiB = tiles.ImageBytes() / 1048576.0;
+    RealChartMemory.DrawnMiB = drawn / 1048576.0;
+    RealChartMemory.PeakMiB = PeakRssKb() / 1024.0;
+    state.counters["drawn_size_MiB"] = RealChartMemory.DrawnMiB;
 }
 BENCHMARK(RealChartPaintPeakMemoryDecimation4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(RealChartPaintWarm)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealChartPaintWarm)->Arg(10)->Arg(30)->Arg(80)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter&) {});
+    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter& r) {
+        std::printf("\nFrame budget, 1920 x 1080, each figure beside its floor from this run:\n");
+        for (const char* d : {"1", "3", "8"})
+            r.PrintFloorRatio((std::string("warm repaint, nothing changed, d ") + d).c_str(),
+                              std::string("PaintWarm/") + d, "PlainBlit", "PlainBlit", "<= 1.5");
+        r.PrintFloorRatio("course-up repaint (new course)", "CourseUpRepaint", "RotateLayer", "RotateDib of the layer",
+                          "<= 2, and <= 16 ms");
+        for (const char* d : {"1", "3", "8"})
+            r.PrintFloorRatio((std::string("cold render, stand-in chart, d ") + d).c_str(),
+                              std::string("PaintCold/") + d, std::string("DecodeVisibleRows/") + d,
+                              "decoding the visible rows", "<= 2, and <= 50 ms");
+        for (const char* t : {"10", "30", "55"})
+            r.PrintFloorRatio((std::string("cold render NZ61401, r ") + (t[0] == '5' ? "5.5" : std::string(1, t[0])))
+                                  .c_str(),
+                              std::string("RealChartPaintCold/") + t, std::string("RealChartDecodeVisibleRows/") + t,
+                              "decoding the visible rows", "<= 2, and <= 50 ms");
+        if (RealChartMemory.TileMiB >= 0)
+            std::printf("peak memory of a paint at d 4 (NZ61401): %.1f MiB resident, %.1f MiB of tiles, floor the "
+                        "tiles at their drawn size %.1f MiB, ratio %.2f (goal: tiles held at drawn size)\n",
+                        RealChartMemory.PeakMiB, RealChartMemory.TileMiB, RealChartMemory.DrawnMiB,
+                        RealChartMemory.DrawnMiB > 0 ? RealChartMemory.TileMiB / RealChartMemory.DrawnMiB : 0.0);
+        r.PrintFloorRatio("busy frame on NZ61401, warm", "BusyFrameWarm", "PlainBlit", "PlainBlit", "<= 16 ms");
+        r.PrintFloorRatio("busy frame on NZ61401, drag", "BusyFrameDrag", "PlainBlit", "PlainBlit", "<= 16 ms");
+    });
 }

@@ -2,6 +2,7 @@
 // rotation of 8-bit images and nearest-colour mapping of colour tables.
 #include "geo/Utilities.h"
 #include "geo/Sailings.h"
+#include "geo/BitmapKernels.h"
 #include "platform/Log.h"
 
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <new>
 #include <vector>
+
+using bitmapkernels::NearestColour;
 
 namespace {
 
@@ -35,35 +38,6 @@ void Refuse(QString* why, const QString& reason)
         *why = reason;
 }
 
-// The colours Windows keeps in every palette, the fallback of BitmapToDib.
-const QRgb kDefaultColours[20] = {
-    qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),     qRgb(128, 128, 0),
-    qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128),   qRgb(192, 192, 192),
-    qRgb(192, 220, 192), qRgb(166, 202, 240), qRgb(255, 251, 240), qRgb(160, 160, 164),
-    qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),     qRgb(255, 255, 0),
-    qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255),   qRgb(255, 255, 255),
-};
-
-// Index of the colour of the list nearest to c (least sum of squared
-// differences of red, green and blue; the earlier wins a tie).
-int NearestColour(QRgb c, const QRgb* list, int count)
-{
-    int best = 0;
-    long bestDistance = -1;
-    for (int i = 0; i < count; ++i) {
-        const long dr = qRed(c) - qRed(list[i]);
-        const long dg = qGreen(c) - qGreen(list[i]);
-        const long db = qBlue(c) - qBlue(list[i]);
-        const long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-            if (d == 0)
-                break;
-        }
-    }
-    return best;
-}
 
 // Shift and width of a bit-field mask, to bring its value to 0..255.
 struct MaskField {
@@ -253,8 +227,10 @@ QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) 
             masks[i] = qFromLittleEndian<uint32_t>(m + 4 * i);
     }
     const MaskField red(masks[0]), green(masks[1]), blue(masks[2]);
-    const int entries = static_cast<int>(table.size());
-    auto lookup = [&](int index) { return index < entries ? table[index] : qRgb(0, 0, 0); };
+    // every index a pixel can hold, those past the table black
+    QRgb lookup[256];
+    for (int i = 0; i < 256; ++i)
+        lookup[i] = i < table.size() ? table[i] : qRgb(0, 0, 0);
 
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = DibRow(dib, y);
@@ -262,15 +238,15 @@ QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) 
         switch (bits) {
         case 1:
             for (int x = 0; x < width; ++x)
-                out[x] = lookup((row[x >> 3] >> (7 - (x & 7))) & 1);
+                out[x] = lookup[(row[x >> 3] >> (7 - (x & 7))) & 1];
             break;
         case 4:
             for (int x = 0; x < width; ++x)
-                out[x] = lookup((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
+                out[x] = lookup[(x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)];
             break;
         case 8:
             for (int x = 0; x < width; ++x)
-                out[x] = lookup(row[x]);
+                out[x] = lookup[row[x]];
             break;
         case 16:
             for (int x = 0; x < width; ++x) {
@@ -333,7 +309,7 @@ DibBlock Utilities::BitmapToDib(const QImage& bitmap, uint32_t compression, int 
     }
     const int full = 1 << bitCount;
     Palette colours = palette && !palette->isEmpty() ? *palette
-                                                      : Palette(std::begin(kDefaultColours), std::end(kDefaultColours));
+                                                      : Palette(std::begin(bitmapkernels::DefaultColours), std::end(bitmapkernels::DefaultColours));
     if (colours.size() > full)
         colours.resize(full);
     // the header announces the whole table; entries past the palette stay black
@@ -620,63 +596,6 @@ bool Utilities::SaveDib(const QString& fileName, const DibBlock& dib) const
 
 // ---------------------------------------------------------------- rotation
 
-namespace {
-
-// One flag per step of a walk: where the walk's major coordinate advances.
-// The running sum gains `rate` per step; reaching 1 sets the flag, so a rate
-// of exactly 1 advances on every step.
-std::vector<uint8_t> StepTable(int steps, float rate)
-{
-    std::vector<uint8_t> flags(static_cast<size_t>(steps));
-    float sum = 0.0f;
-    for (int i = 0; i < steps; ++i) {
-        sum += rate;
-        if (sum >= 1.0f) {
-            flags[i] = 1;
-            sum -= 1.0f;
-        }
-    }
-    return flags;
-}
-
-// A Bresenham walk along a direction (dx, dy), stepped only where its step
-// table says so.
-struct Walk {
-    bool majorX;
-    int sx, sy;
-    int twoMin, twoMinMinusTwoMax;
-    int error;
-
-    Walk(float dx, float dy, int length)
-    {
-        const int ax = std::abs(static_cast<int>(length * dx));
-        const int ay = std::abs(static_cast<int>(length * dy));
-        majorX = ax >= ay;
-        const int lo = std::min(ax, ay), hi = std::max(ax, ay);
-        sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
-        sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
-        twoMin = 2 * lo;
-        twoMinMinusTwoMax = 2 * lo - 2 * hi;
-        error = 2 * lo - hi;
-    }
-    void Step(int& x, int& y)
-    {
-        if (error <= 0) {
-            if (majorX)
-                x += sx;
-            else
-                y += sy;
-            error += twoMin;
-        } else {
-            x += sx;
-            y += sy;
-            error += twoMinMinusTwoMax;
-        }
-    }
-};
-
-} // namespace
-
 DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int height) const
 {
     BitmapInfoHeader src;
@@ -695,42 +614,15 @@ DibBlock Utilities::RotateDib(double angle, const DibBlock& dib, int width, int 
     if (out.isNull())
         return out;
 
-    const double radians = angle * Pi * (1.0 / 180.0);
-    const float c = static_cast<float>(std::cos(radians));
-    const float s = static_cast<float>(std::sin(radians));
-    const int w2 = width / 2, h2 = height / 2, sw2 = sw / 2, sh2 = sh / 2;
-    const int x0 = static_cast<int>(sw2 - static_cast<float>(w2 * c) - static_cast<float>(h2 * s));
-    const int y0 = static_cast<int>(sh2 - static_cast<float>(h2 * c) + static_cast<float>(w2 * s));
-
-    // along a row the source moves by (c, -s), from row to row by (s, c)
-    const std::vector<uint8_t> alongRow = StepTable(width, std::max(std::fabs(c), std::fabs(s)));
-    const std::vector<uint8_t> acrossRows = StepTable(height, std::max(std::fabs(c), std::fabs(s)));
-
     // source rows from the top, wherever the block keeps them
     const int64_t stride = DibRowBytes(sw, 8);
     const auto* srcBits = reinterpret_cast<const uint8_t*>(dib.constData()) + DibBitsOffset(src);
     std::vector<const uint8_t*> sourceRows(static_cast<size_t>(sh));
     for (int y = 0; y < sh; ++y)
         sourceRows[static_cast<size_t>(y)] = srcBits + (src.height > 0 ? int64_t(sh - 1 - y) : int64_t(y)) * stride;
-    // inside means 1 <= x < sw and 1 <= y < sh: the first column and the top
-    // row count as outside
-    const auto insideX = static_cast<unsigned>(sw - 1), insideY = static_cast<unsigned>(sh - 1);
-
-    Walk rowWalk(s, c, height);
-    int rowX = x0, rowY = y0;
-    for (int j = 0; j < height; ++j) {
-        uint8_t* dst = DibRow(out, j);
-        Walk pixelWalk(c, -s, width);
-        int x = rowX, y = rowY;
-        for (int i = 0; i < width; ++i) {
-            dst[i] = (static_cast<unsigned>(x - 1) < insideX && static_cast<unsigned>(y - 1) < insideY)
-                         ? sourceRows[static_cast<size_t>(y)][x]
-                         : 0;
-            if (alongRow[i])
-                pixelWalk.Step(x, y);
-        }
-        if (acrossRows[j])
-            rowWalk.Step(rowX, rowY);
-    }
+    uint8_t* dst = nullptr;
+    bitmapkernels::WalkRotation(
+        angle, sw, sh, width, height, [&](int j) { dst = DibRow(out, j); },
+        [&](int i, bool inside, int x, int y) { dst[i] = inside ? sourceRows[static_cast<size_t>(y)][x] : 0; });
     return out;
 }

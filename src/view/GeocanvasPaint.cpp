@@ -10,6 +10,7 @@
 #include "vector/S57kernel.h"
 #include "view/ChartWorkAreas.h"
 #include "view/Geocanvas.h"
+#include "view/LayerRotation.h"
 #include "view/RotationScope.h"
 
 void GeoCanvas::SetCourseUp(bool on)
@@ -167,19 +168,8 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     }
 
     if (Rotation_ != 0) {
-        // Rotation works on the 8-bit layer: one palette, nearest pixel.
-        ::Palette colours;
-        for (int i = 0; i < PaletteCount_; ++i)
-            colours.append(Palette_[i] | 0xFF000000u);
-        DibBlock dib = u.BitmapToDib(layer, DibRgb, 8, colours.isEmpty() ? nullptr : &colours);
-        if (dib.isNull())
-            return false;
-        if (PaletteCount_ > 0)
-            u.MapPaletteToNearest(dib, Palette_.data(), PaletteCount_);
-        const DibBlock turned = u.RotateDib(Rotation_, dib, w, h);
-        if (turned.isNull())
-            return false;
-        layer = u.DibToBitmap(turned, nullptr);
+        // Rotation works as on the 8-bit layer: one palette, nearest pixel.
+        layer = RotateLayer(Rotation_, layer, w, h, Palette_.data(), PaletteCount_);
         if (layer.isNull())
             return false;
     }
@@ -228,18 +218,31 @@ bool GeoCanvas::Paint(DeviceContext& target, const ViewRect& draw, const ViewRec
         }
     }
 
-    // The objects go on a copy: the cache keeps the clean chart layer.
-    QImage composed = CachedBitmap_.copy();
-    if (composed.isNull())
-        return false;
-    {
-        DeviceContext dc(&composed);
-        DrawObjects(dc, ClientRect_, ViewRect{0, 0, composed.width(), composed.height()}, print);
+    const ViewRect layerRect{0, 0, CachedBitmap_.width(), CachedBitmap_.height()};
+    const QImage* surface = target.Image();
+    if (!print && BlitOffsetX_ == 0 && BlitOffsetY_ == 0 && update == layerRect && surface
+        && surface->size() == CachedBitmap_.size() && surface->format() == CachedBitmap_.format()) {
+        // The whole layer goes to a target of its own size and kind: the
+        // objects are drawn on the target itself, the same pixels as on a
+        // copy of the layer, without making one at every frame.
+        target.BitBlt(0, 0, layerRect.Width(), layerRect.Height(), CachedBitmap_, 0, 0);
+        DrawObjects(target, ClientRect_, layerRect, print);
         if (Settings.PaintScale)
-            DrawScaleBar(dc, ClientRect_);
+            DrawScaleBar(target, ClientRect_);
+    } else {
+        // The objects go on a copy: the cache keeps the clean chart layer.
+        QImage composed = CachedBitmap_.copy();
+        if (composed.isNull())
+            return false;
+        {
+            DeviceContext dc(&composed);
+            DrawObjects(dc, ClientRect_, layerRect, print);
+            if (Settings.PaintScale)
+                DrawScaleBar(dc, ClientRect_);
+        }
+        target.BitBlt(update.Left, update.Top, update.Width(), update.Height(), composed,
+                      update.Left - BlitOffsetX_, update.Top - BlitOffsetY_);
     }
-    target.BitBlt(update.Left, update.Top, update.Width(), update.Height(), composed,
-                  update.Left - BlitOffsetX_, update.Top - BlitOffsetY_);
 
     if (panCross) {
         const int cx = draw.Left + draw.Width() / 2, cy = draw.Top + draw.Height() / 2;

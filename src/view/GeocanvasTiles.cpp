@@ -79,10 +79,20 @@ void GeoCanvas::MergePalette(const QRgb* colours, int count)
             Palette_[PaletteCount_++] = colours[i] & 0x00FFFFFF;
 }
 
+namespace {
+
+// The cache key of a chart's tiles at a level, in the colours shown now.
+TileChartKey TileKey(const ViewChart& chart, int level)
+{
+    return TileChartKey{chart.GetFilePath(), chart.GetModificationTime(), level, Settings.NightMode,
+                        Settings.NightMode ? Settings.NightVisionCoef : 0.0f};
+}
+
+} // namespace
+
 DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int height, int level)
 {
-    TileChartKey key{chart.GetFilePath(), chart.GetModificationTime(), level, Settings.NightMode,
-                     Settings.NightMode ? Settings.NightVisionCoef : 0.0f};
+    const TileChartKey key = TileKey(chart, level);
     if (Services_.Tiles) {
         DibBlock hit = Services_.Tiles->FindTile(this, key, x, y, width, height);
         if (!hit.isNull())
@@ -133,8 +143,14 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
     const int row0 = FloorDiv(y0, th), row1 = FloorDiv(y0 + h + th - 1, th);
 
     const Utilities u;
+    // A layer the size of the target needs no stretch at the end: the tiles
+    // go straight onto the target, without a layer of their own to copy.
+    const bool direct = layerW == target.Width() && layerH == target.Height();
+    const int originX = direct ? target.Left : 0, originY = direct ? target.Top : 0;
     QImage layer;
-    std::unique_ptr<DeviceContext> layerDc;
+    DeviceContext* layerDc = nullptr;
+    std::unique_ptr<DeviceContext> ownLayerDc;
+    const StretchMode old = dc.SetStretchMode(StretchMode::Halftone);
     for (int j = std::max(0, row0); j < row1; ++j) {
         // Tile j covers decimated rows floor(j th / d) .. floor((j+1) th / d) - 1,
         // so tiles meet without gaps or overlaps whatever th / d is.
@@ -156,12 +172,21 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             MergePalette(colours.data(), static_cast<int>(colours.size()));
             if (!layerDc) {
                 // the blank layer shows the palette's first colour everywhere
-                layer = QImage(layerW, layerH, QImage::Format_RGB32);
-                if (layer.isNull())
-                    return;
-                layer.fill(Palette_[0] | 0xFF000000u);
-                layerDc = std::make_unique<DeviceContext>(&layer);
-                layerDc->SetStretchMode(StretchMode::Halftone);
+                if (direct) {
+                    dc.FillRect(target.Left, target.Top, target.Right, target.Bottom,
+                                Brush::Solid(QColor::fromRgb(Palette_[0] | 0xFF000000u)));
+                    layerDc = &dc;
+                } else {
+                    layer = QImage(layerW, layerH, QImage::Format_RGB32);
+                    if (layer.isNull()) {
+                        dc.SetStretchMode(old);
+                        return;
+                    }
+                    layer.fill(Palette_[0] | 0xFF000000u);
+                    ownLayerDc = std::make_unique<DeviceContext>(&layer);
+                    layerDc = ownLayerDc.get();
+                    layerDc->SetStretchMode(StretchMode::Halftone);
+                }
             }
             // Colours that found no room in the merged palette show as their
             // nearest entry, as on a 256-colour layer.
@@ -169,9 +194,26 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             const bool allPresent = std::all_of(colours.begin(), colours.end(), [this](QRgb c) {
                 return PaletteHolds(Palette_.data(), PaletteCount_, c);
             });
-            if (!allPresent && PaletteCount_ > 0)
-                u.MapPaletteToNearest(shown, Palette_.data(), PaletteCount_);
-            const QImage bitmap = u.DibToBitmap(shown, nullptr);
+            const bool mapped = !allPresent && PaletteCount_ > 0;
+            // A tile drawn pixel for pixel in its own colours is converted
+            // once, not at every render; one decoded at full size to be
+            // shrunk would take four times its bytes again, so it is not kept.
+            const bool keep = !mapped && !(d > 1 && d <= 4);
+            QImage bitmap;
+            if (!keep) {
+                if (mapped)
+                    u.MapPaletteToNearest(shown, Palette_.data(), PaletteCount_);
+                bitmap = u.DibToBitmap(shown, nullptr);
+            } else {
+                const TileChartKey key = TileKey(chart, d);
+                if (Services_.Tiles)
+                    bitmap = Services_.Tiles->FindBitmap(key, i * tw, j * th, tw, th);
+                if (bitmap.isNull()) {
+                    bitmap = u.DibToBitmap(shown, nullptr);
+                    if (Services_.Tiles && !bitmap.isNull())
+                        Services_.Tiles->KeepBitmap(key, i * tw, j * th, tw, th, bitmap);
+                }
+            }
             if (bitmap.isNull())
                 continue;
             // The tile's image spans its decimated extent (tx1 - tx0 wide).
@@ -181,22 +223,18 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             const int srcY = static_cast<int>(std::lround((ay - ty0) * sy));
             const int srcW = std::max(1, static_cast<int>(std::lround((bx - ax) * sx)));
             const int srcH = std::max(1, static_cast<int>(std::lround((by - ay) * sy)));
+            const int destX = originX + ax - wx0, destY = originY + ay - wy0;
             if (srcW == bx - ax && srcH == by - ay)
-                layerDc->BitBlt(ax - wx0, ay - wy0, bx - ax, by - ay, bitmap, srcX, srcY);
+                layerDc->BitBlt(destX, destY, bx - ax, by - ay, bitmap, srcX, srcY);
             else
-                layerDc->StretchBlt(ax - wx0, ay - wy0, bx - ax, by - ay, bitmap, srcX, srcY, srcW,
-                                    srcH);
+                layerDc->StretchBlt(destX, destY, bx - ax, by - ay, bitmap, srcX, srcY, srcW, srcH);
         }
     }
-    if (!layerDc)
-        return;
-    layerDc.reset();
-    const StretchMode old = dc.SetStretchMode(StretchMode::Halftone);
-    if (layerW == target.Width() && layerH == target.Height())
-        dc.BitBlt(target.Left, target.Top, layerW, layerH, layer, 0, 0);
-    else
+    if (ownLayerDc) {
+        ownLayerDc.reset();
         dc.StretchBlt(target.Left, target.Top, target.Width(), target.Height(), layer, 0, 0, layerW,
                       layerH);
+    }
     dc.SetStretchMode(old);
 }
 

@@ -1,6 +1,7 @@
 #include "view/TileCache.h"
 
 #include <algorithm>
+#include <utility>
 
 void TileCache::MarkUsed(Entry& entry, const void* view)
 {
@@ -13,20 +14,46 @@ void TileCache::MarkUsed(Entry& entry, const void* view)
     entry.Marks.push_back(Mark{view, 0});
 }
 
+const TileCache::Entry* TileCache::Find(const TileChartKey& chart, int x, int y, int width, int height) const
+{
+    for (const ChartEntry& c : Charts_) {
+        if (!(c.Key == chart))
+            continue;
+        for (const Entry& e : c.Tiles)
+            if (e.X == x && e.Y == y && e.Width == width && e.Height == height)
+                return &e;
+    }
+    return nullptr;
+}
+
+TileCache::Entry* TileCache::Find(const TileChartKey& chart, int x, int y, int width, int height)
+{
+    return const_cast<Entry*>(std::as_const(*this).Find(chart, x, y, width, height));
+}
+
 DibBlock TileCache::FindTile(const void* view, const TileChartKey& chart, int x, int y, int width,
                              int height)
 {
-    for (ChartEntry& c : Charts_) {
-        if (!(c.Key == chart))
-            continue;
-        for (Entry& e : c.Tiles) {
-            if (e.X == x && e.Y == y && e.Width == width && e.Height == height) {
-                MarkUsed(e, view);
-                return e.Dib;
-            }
-        }
-    }
-    return DibBlock();
+    Entry* e = Find(chart, x, y, width, height);
+    if (!e)
+        return DibBlock();
+    MarkUsed(*e, view);
+    return e->Dib;
+}
+
+QImage TileCache::FindBitmap(const TileChartKey& chart, int x, int y, int width, int height) const
+{
+    const Entry* e = Find(chart, x, y, width, height);
+    return e ? e->Bitmap : QImage();
+}
+
+bool TileCache::KeepBitmap(const TileChartKey& chart, int x, int y, int width, int height, const QImage& bitmap)
+{
+    Entry* e = Find(chart, x, y, width, height);
+    if (!e)
+        return false;
+    e->Bitmap = bitmap;
+    return true;
 }
 
 bool TileCache::StoreTile(const void* view, const TileChartKey& chart, int x, int y, int width,
@@ -40,7 +67,7 @@ bool TileCache::StoreTile(const void* view, const TileChartKey& chart, int x, in
         Charts_.push_back(ChartEntry{chart, {}});
         it = Charts_.end() - 1;
     }
-    it->Tiles.push_back(Entry{x, y, width, height, dib, {Mark{view, 0}}});
+    it->Tiles.push_back(Entry{x, y, width, height, dib, QImage(), {Mark{view, 0}}});
     return true;
 }
 
@@ -90,6 +117,6 @@ std::size_t TileCache::ImageBytes() const
     std::size_t n = 0;
     for (const ChartEntry& c : Charts_)
         for (const Entry& e : c.Tiles)
-            n += static_cast<std::size_t>(e.Dib.size());
+            n += static_cast<std::size_t>(e.Dib.size()) + static_cast<std::size_t>(e.Bitmap.sizeInBytes());
     return n;
 }

@@ -5,6 +5,7 @@
 // Each view marks the tiles its last render used; a tile leaves when no view
 // used it in its last render, so two windows never evict each other's tiles.
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -32,6 +33,11 @@ public:
     // kept) for a null image.
     bool StoreTile(const void* view, const TileChartKey& chart, int x, int y, int width, int height,
                    const DibBlock& dib);
+    // The tile's picture as the view draws it, converted once and kept
+    // beside its image; null when none is kept.
+    QImage FindBitmap(const TileChartKey& chart, int x, int y, int width, int height) const;
+    // Keeps the picture of a tile the cache holds; false when it holds none.
+    bool KeepBitmap(const TileChartKey& chart, int x, int y, int width, int height, const QImage& bitmap);
     // After a render of the view: forgets the view's marks on tiles the render
     // did not use, and frees the tiles that no view marks any more.
     void AgeTiles(const void* view);
@@ -42,7 +48,7 @@ public:
 
     std::size_t TileCount() const;
     std::size_t ChartCount() const { return Charts_.size(); }
-    // Bytes of the tile images held.
+    // Bytes of the tile images and pictures held.
     std::size_t ImageBytes() const;
 
 private:
@@ -53,6 +59,7 @@ private:
     struct Entry {
         int X, Y, Width, Height;
         DibBlock Dib;
+        QImage Bitmap;
         std::vector<Mark> Marks;
     };
     struct ChartEntry {
@@ -60,6 +67,8 @@ private:
         std::vector<Entry> Tiles;
     };
     static void MarkUsed(Entry& entry, const void* view);
+    Entry* Find(const TileChartKey& chart, int x, int y, int width, int height);
+    const Entry* Find(const TileChartKey& chart, int x, int y, int width, int height) const;
     void DropUnmarked();
 
     std::vector<ChartEntry> Charts_;

@@ -11,6 +11,31 @@ DibBlock Tile(int colour)
     return NewDib(4, 4, 8, &c, 1);
 }
 
+// A tile's converted picture lives and goes with the tile, only for the key
+// it was converted under (another night colouring is another tile).
+TEST(TileCache, KeptPictureFollowsItsTile)
+{
+    TileCache cache;
+    int view = 0;
+    const TileChartKey day{"/c/a.kap", {}, 1, false, 0};
+    const TileChartKey night{"/c/a.kap", {}, 1, true, 0.5f};
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    EXPECT_FALSE(cache.KeepBitmap(day, 0, 0, 400, 400, picture)); // no such tile yet
+    ASSERT_TRUE(cache.StoreTile(&view, day, 0, 0, 400, 400, Tile(1)));
+    EXPECT_TRUE(cache.FindBitmap(day, 0, 0, 400, 400).isNull());
+    const std::size_t bare = cache.ImageBytes();
+    ASSERT_TRUE(cache.KeepBitmap(day, 0, 0, 400, 400, picture));
+    EXPECT_EQ(cache.FindBitmap(day, 0, 0, 400, 400).pixel(2, 2), qRgb(1, 2, 3));
+    EXPECT_EQ(cache.ImageBytes(), bare + static_cast<std::size_t>(picture.sizeInBytes()));
+    EXPECT_TRUE(cache.FindBitmap(night, 0, 0, 400, 400).isNull());
+    EXPECT_TRUE(cache.FindBitmap(day, 400, 0, 400, 400).isNull());
+    cache.AgeTiles(&view);
+    cache.AgeTiles(&view); // the render after did not use it
+    EXPECT_TRUE(cache.FindBitmap(day, 0, 0, 400, 400).isNull());
+    EXPECT_EQ(cache.ImageBytes(), 0u);
+}
+
 TEST(TileCache, EachViewAgesOnlyItsOwnTiles)
 {
     TileCache cache;

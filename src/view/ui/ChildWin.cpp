@@ -250,6 +250,7 @@ void TMDIChild::PaintWindow(const QRect& update)
     QPainter window(Surface);
     const int mode = Logic.GetMode();
     if (mode == ModeDragging || mode == ModeOneShotDrag) {
+        const FrameTimeLog::Frame frame(FrameTimes, "drag");
         // the old picture moved with the pointer; what it uncovers is white
         QImage preview(width, height, QImage::Format_RGB32);
         preview.fill(Qt::white);
@@ -260,6 +261,7 @@ void TMDIChild::PaintWindow(const QRect& update)
         window.drawImage(0, 0, preview);
         return;
     }
+    const FrameTimeLog::Frame frame(FrameTimes, "paint");
     const ViewRect client{0, 0, width, height};
     // a new buffer holds nothing yet: all of it is drawn
     const ViewRect dirty = whole ? client

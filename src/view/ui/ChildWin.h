@@ -14,6 +14,7 @@
 #include "view/ChartReadouts.h"
 #include "view/ChartWindowLogic.h"
 #include "view/ChartWindowPopup.h"
+#include "view/FrameTimeLog.h"
 #include "view/Geocanvas.h"
 
 class ChartWindowShell;
@@ -61,6 +62,7 @@ public:
     QTimer* Timer3 = nullptr; // keeps the pointer inside while a mode is armed
     QString StatusCopy;
     QString LastChartId;
+    FrameTimeLog FrameTimes;
     // The name of the object last under the pointer, beside the status line
     // until it expires.
     QLabel* NameLabel = nullptr;

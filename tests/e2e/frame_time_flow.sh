@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Frame times of the real program under a real X server: the demo chart with
+# the demo feed running, a drag of 100 steps, then ten wheel steps in and ten
+# out. The program logs each paint's time (VELMORA_FRAME_LOG) and
+# scripts/frame-times prints their median and 95th percentile. The figures
+# are printed, never checked: a shared machine's timing is no test result;
+# the run fails only when the program draws no frames.
+# Usage: frame_time_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+source "$(dirname "$0")/demo_session.sh"
+export VELMORA_FRAME_LOG="$OUT/frames.log"
+rm -f "$VELMORA_FRAME_LOG"
+
+"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
+APP_PID=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^VELMORA' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || fail "no main window"
+xdotool windowactivate "$window" 2>/dev/null || true
+for _ in $(seq 120); do
+  xdotool search --onlyvisible --name '^VELMORA - \[SOUTH PASS\]' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name '^VELMORA - \[SOUTH PASS\]' >/dev/null 2>&1 || fail "no window shows 11361_3"
+# the feed moves the ship meanwhile
+sleep 2
+shot 01-before
+: >"$VELMORA_FRAME_LOG"
+
+# a drag of 100 steps of 3 px, about 60 steps a second
+xdotool mousemove 640 420 mousedown 1
+for i in $(seq 100); do
+  if [ $(( (i / 25) % 2 )) -eq 0 ]; then xdotool mousemove_relative -- 3 2; else xdotool mousemove_relative -- -3 -2; fi
+  sleep 0.016
+done
+xdotool mouseup 1
+sleep 0.5
+shot 02-dragged
+
+# zoom in and out at the centre with the wheel
+for _ in $(seq 10); do xdotool mousemove 640 420 click 4; sleep 0.15; done
+shot 03-zoomed-in
+for _ in $(seq 10); do xdotool mousemove 640 420 click 5; sleep 0.15; done
+sleep 0.5
+shot 04-zoomed-out
+
+[ -s "$VELMORA_FRAME_LOG" ] || fail "the program logged no frames"
+python3 "$SOURCE/scripts/frame-times" "$VELMORA_FRAME_LOG" | tee "$OUT/frame-times.txt"
+grep -q '^paint: ' "$OUT/frame-times.txt" || fail "no frame was drawn by the view"
+echo "all steps done"
