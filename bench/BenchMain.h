@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <clocale>
+
 namespace bench {
 
 // The data folder: VELMORA_TEST_DATA, else shared/data beside the checkout
@@ -35,6 +37,10 @@ int RunBenchmarks(int argc, char** argv, Closing&& closing)
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // A Qt application takes the user's locale for the C library too, and the
+    // closing lines are read by scripts as well as people: a point, whatever
+    // the locale the benchmarks ran under.
+    std::setlocale(LC_NUMERIC, "C");
     closing(static_cast<const RateReporter&>(reporter));
     benchmark::Shutdown();
     return 0;

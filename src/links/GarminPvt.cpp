@@ -1,5 +1,7 @@
 #include "links/GarminPvt.h"
 
+#include <QtEndian>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -8,22 +10,14 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-std::uint64_t ReadLe(const std::uint8_t* p, int bytes)
-{
-    std::uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = v << 8 | p[i];
-    return v;
-}
-
 double ReadDouble(const std::uint8_t* p)
 {
-    return std::bit_cast<double>(ReadLe(p, 8));
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(p));
 }
 
 double ReadFloat(const std::uint8_t* p)
 {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(ReadLe(p, 4)));
+    return std::bit_cast<float>(qFromLittleEndian<quint32>(p));
 }
 
 } // namespace
@@ -34,7 +28,7 @@ bool DecodeD800(const std::vector<std::uint8_t>& data, GarminPvtRecord& out)
         return false;
     const std::uint8_t* p = data.data();
     GarminPvtRecord r;
-    r.Fix = static_cast<std::int16_t>(ReadLe(p + 16, 2));
+    r.Fix = qFromLittleEndian<qint16>(p + 16);
     r.Latitude = ReadDouble(p + 26) * kDegreesPerRadian;
     r.Longitude = ReadDouble(p + 34) * kDegreesPerRadian;
     r.East = ReadFloat(p + 42);

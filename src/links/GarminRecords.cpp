@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,20 +14,6 @@ namespace {
 // 1989-12-31 00:00 UTC in seconds since 1970-01-01 00:00 UTC.
 constexpr qint64 kGarminEpoch = 631065600;
 constexpr double kSemicirclesPerDegree = 2147483648.0 / 180.0;
-
-void PutInt32(std::uint8_t* at, std::int32_t value)
-{
-    const auto u = static_cast<std::uint32_t>(value);
-    at[0] = static_cast<std::uint8_t>(u);
-    at[1] = static_cast<std::uint8_t>(u >> 8);
-    at[2] = static_cast<std::uint8_t>(u >> 16);
-    at[3] = static_cast<std::uint8_t>(u >> 24);
-}
-
-void PutUInt32(std::uint8_t* at, std::uint32_t value)
-{
-    PutInt32(at, static_cast<std::int32_t>(value));
-}
 
 bool PrintableCp1252(std::uint8_t b)
 {
@@ -169,16 +157,16 @@ std::vector<std::uint8_t> BuildWaypointRecord(WaypointLayout layout, const Waypo
     case WaypointLayout::Garmin:
         r.assign(58, 0);
         CopyGarminText(r.data(), waypoint.name.left(6), 6);
-        PutInt32(&r[6], lat);
-        PutInt32(&r[10], lon);
-        PutUInt32(&r[14], waypoint.time);
+        qToLittleEndian<qint32>(lat, &r[6]);
+        qToLittleEndian<qint32>(lon, &r[10]);
+        qToLittleEndian<quint32>(waypoint.time, &r[14]);
         CopyGarminText(&r[18], waypoint.comment.left(39), 40);
         return r;
     case WaypointLayout::Etrex:
         r.assign(57, 0);
         r[3] = 0x60;
-        PutInt32(&r[24], lat);
-        PutInt32(&r[28], lon);
+        qToLittleEndian<qint32>(lat, &r[24]);
+        qToLittleEndian<qint32>(lon, &r[28]);
         CopyGarminText(&r[48], waypoint.name.left(6), 6);
         return r;
     case WaypointLayout::D109:
@@ -191,11 +179,10 @@ std::vector<std::uint8_t> BuildWaypointRecord(WaypointLayout layout, const Waypo
     r[2] = 0x1F;
     r[3] = d110 ? 0x80 : 0x70;
     const std::int16_t symbol = waypoint.symbol > 0 ? waypoint.symbol : 3;
-    r[4] = static_cast<std::uint8_t>(symbol);
-    r[5] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(symbol) >> 8);
+    qToLittleEndian<quint16>(static_cast<quint16>(symbol), &r[4]);
     std::memset(&r[12], 0xFF, 12);
-    PutInt32(&r[24], lat);
-    PutInt32(&r[28], lon);
+    qToLittleEndian<qint32>(lat, &r[24]);
+    qToLittleEndian<qint32>(lon, &r[28]);
     std::memset(&r[44], ' ', 4);
     std::memset(&r[48], 0xFF, 4);
     if (d110)
@@ -304,13 +291,12 @@ std::int32_t ReadRecordInt32(const std::uint8_t* bytes)
 
 std::uint32_t ReadRecordUInt32(const std::uint8_t* bytes)
 {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
-        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return qFromLittleEndian<quint32>(bytes);
 }
 
 std::uint16_t ReadRecordUInt16(const std::uint8_t* bytes)
 {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    return qFromLittleEndian<quint16>(bytes);
 }
 
 } // namespace garmin

@@ -1,26 +1,16 @@
 #include "links/GarminUsbPacket.h"
 
+#include <QtEndian>
+
 #include <algorithm>
-
-namespace {
-
-std::uint32_t ReadU32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-           | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-} // namespace
 
 std::vector<std::uint8_t> GarminUsbPacket::Bytes() const
 {
     std::vector<std::uint8_t> out(kHeaderSize + Data.size(), 0);
     const auto size = static_cast<std::uint32_t>(Data.size());
     out[0] = Type;
-    out[4] = static_cast<std::uint8_t>(Id & 0xFF);
-    out[5] = static_cast<std::uint8_t>(Id >> 8);
-    for (int i = 0; i < 4; ++i)
-        out[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+    qToLittleEndian<quint16>(Id, &out[4]);
+    qToLittleEndian<quint32>(size, &out[8]);
     std::copy(Data.begin(), Data.end(), out.begin() + kHeaderSize);
     return out;
 }
@@ -30,7 +20,8 @@ GarminUsbPacket GarminUsbPacket::Command(std::uint16_t command)
     GarminUsbPacket p;
     p.Type = kApplicationLayer;
     p.Id = kCommand;
-    p.Data = {static_cast<std::uint8_t>(command & 0xFF), static_cast<std::uint8_t>(command >> 8)};
+    p.Data.resize(2);
+    qToLittleEndian<quint16>(command, p.Data.data());
     return p;
 }
 
@@ -51,14 +42,14 @@ GarminUsbParse ParseGarminUsbPacket(const std::uint8_t* bytes, std::size_t size,
 {
     if (size < GarminUsbPacket::kHeaderSize)
         return GarminUsbParse::NeedMore;
-    const std::uint32_t dataSize = ReadU32(bytes + 8);
+    const std::uint32_t dataSize = qFromLittleEndian<quint32>(bytes + 8);
     if (dataSize > GarminUsbPacket::kMaxData)
         return GarminUsbParse::Bad;
     const std::size_t total = GarminUsbPacket::kHeaderSize + dataSize;
     if (size < total)
         return GarminUsbParse::NeedMore;
     packet.Type = bytes[0];
-    packet.Id = static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8);
+    packet.Id = qFromLittleEndian<quint16>(bytes + 4);
     packet.Data.assign(bytes + GarminUsbPacket::kHeaderSize, bytes + total);
     used = total;
     return GarminUsbParse::Complete;

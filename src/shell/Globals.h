@@ -39,6 +39,9 @@ extern VectorKernel S57Kernel;
 // own ship's place in the height map (-1 when it has none).
 extern int TerrainMeshStep;
 extern double TerrainShipColumn, TerrainShipRow;
+// The 3-D view's accumulated look up or down (radians, -1..1), kept from one
+// opening of the view to the next.
+extern float CameraPitch;
 
 // The user's track recording: attached to a new track file in the data
 // folder's Tracks when recording starts, detached when it stops; the main

@@ -7,11 +7,6 @@
 
 #include "vector/Camera3D.h"
 
-// The view's accumulated look up or down (radians, -1..1), kept from one
-// opening of the view to the next; one of the program's globals (defined
-// with them in shell/Globals.cpp).
-extern float CameraPitch;
-
 // Radians per pixel of mouse travel.
 constexpr float MouseTurnPerPixel = 0.002f;
 

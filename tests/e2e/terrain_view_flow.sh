@@ -12,36 +12,12 @@ VELMORA="$1"
 SOURCE="$2"
 CELLS="$3"
 OUT="$4"
-if [ -z "$(find "$CELLS" -iname 'US1AK90M.000' 2>/dev/null | head -1)" ]; then
-  echo "no US1AK90M under $CELLS: skipped"
-  exit 0
-fi
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png
-# shellcheck source=x_session.sh
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/us1ak90m_session.sh"
 
-# The ship inside US1AK90M off Prudhoe Bay, by dead reckoning without a GPS,
-# the cells' folder the only chart folder.
-printf '[Vessel]\r\nMode=2\r\nLatitude=70.4000\r\nLongitude=-148.5000\r\n[GPS]\r\nSerialPort=NULL\r\n[Term]\r\nShow=N\r\n[Chart]\r\nRestoreWorkArea=N\r\n[BlackBox]\r\nEnabled=N\r\n[S57]\r\nActivateOnOpening=Y\r\n[ChartDirectories]\r\npath0=%s\r\n' \
-  "$CELLS" >"$HOME_DIR/orvodef.ini"
-mkdir -p "$HOME_DIR/Cartas"
-cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
-export VELMORA_HOME="$HOME_DIR"
-export VELMORA_TRACE_PAINT=1
-start_x_session
-
-"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
-APP_PID=$!
-WINDOW=$(program_window '^VELMORA' 300)
-[ -n "$WINDOW" ] || fail "no main window"
-xdotool windowactivate "$WINDOW" 2>/dev/null || true
+start_main_window
 
 # 1. the start opens US1AK90M at the ship
-for _ in $(seq 300); do paints | grep -q '^carta=US1AK90M' && break; sleep 0.1; done
-paints | grep -q '^carta=US1AK90M' || { shot 00-no-cell; fail "no chart window shows US1AK90M"; }
-WINDOW=$(program_window '^VELMORA' 1)
-[ -n "$WINDOW" ] || fail "no main window after the start"
+await_start_chart US1AK90M
 sleep 1
 shot 01-cell
 

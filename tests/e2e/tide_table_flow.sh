@@ -12,15 +12,9 @@ OUT="$3"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
 
-"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
-APP_PID=$!
-WINDOW=$(program_window '^VELMORA' 300)
-[ -n "$WINDOW" ] || fail "no main window"
-xdotool windowactivate "$WINDOW" 2>/dev/null || true
-for _ in $(seq 300); do paints | grep -q '^carta=11361_3' && break; sleep 0.1; done
-paints | grep -q '^carta=11361_3' || { shot 00-no-chart; fail "no chart window shows 11361_3"; }
+start_main_window
+await_start_chart 11361_3
 grep -a -q '^ActivateOnOpening=N' "$HOME_DIR/redov.ini" 2>/dev/null && fail "the kernel did not load"
-WINDOW=$(program_window '^VELMORA' 1)
 sleep 1
 shot 01-demo
 

@@ -13,25 +13,8 @@ VELMORA="$1"
 SOURCE="$2"
 CELLS="$3"
 OUT="$4"
-if [ -z "$(find "$CELLS" -iname 'US1AK90M.000' 2>/dev/null | head -1)" ]; then
-  echo "no US1AK90M under $CELLS: skipped"
-  exit 0
-fi
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png "$OUT/colours.txt"
-# shellcheck source=x_session.sh
-source "$(dirname "$0")/x_session.sh"
-
-# The ship inside US1AK90M off Prudhoe Bay, by dead reckoning without a GPS,
-# the cells' folder the only chart folder; the ship's outline from the
-# shipped symbols.
-printf '[Vessel]\r\nMode=2\r\nLatitude=70.4000\r\nLongitude=-148.5000\r\n[GPS]\r\nSerialPort=NULL\r\n[Term]\r\nShow=N\r\n[Chart]\r\nRestoreWorkArea=N\r\n[BlackBox]\r\nEnabled=N\r\n[S57]\r\nActivateOnOpening=Y\r\n[ChartDirectories]\r\npath0=%s\r\n' \
-  "$CELLS" >"$HOME_DIR/orvodef.ini"
-mkdir -p "$HOME_DIR/Cartas"
-cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
-export VELMORA_HOME="$HOME_DIR"
-export VELMORA_TRACE_PAINT=1
-start_x_session
+source "$(dirname "$0")/us1ak90m_session.sh"
+rm -f "$OUT/colours.txt"
 
 # Waits until the chart has been repainted twice more than now.
 settle() {
@@ -130,24 +113,15 @@ if problems:
 EOF
 }
 
-"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
-APP_PID=$!
-WINDOW=$(program_window '^VELMORA' 300)
-[ -n "$WINDOW" ] || fail "no main window"
-xdotool windowactivate "$WINDOW" 2>/dev/null || true
+start_main_window
 grep -a -q 'Ativar recursos vetoriais : S' "$HOME_DIR/log.txt" || fail "the kernel was not asked for"
 grep -a -q '^ActivateOnOpening=N' "$HOME_DIR/redov.ini" && fail "the kernel did not load"
 grep -a -q 'EcDictionaryReadModule' "$HOME_DIR/log.txt" && fail "the kernel has no dictionary"
 
 # 1. the start opens US1AK90M at the ship
-for _ in $(seq 300); do paints | grep -q '^carta=US1AK90M' && break; sleep 0.1; done
-paints | grep -q '^carta=US1AK90M' || { shot 00-no-cell; fail "no chart window shows US1AK90M"; }
+await_start_chart US1AK90M
 ship=$(paints | tail -1 | cut -d' ' -f4,5)
 echo "US1AK90M shown, the ship at ${ship#navio=}"
-# the start-up's windows carry the program's name too: the main window is
-# the one left now
-WINDOW=$(program_window '^VELMORA' 1)
-[ -n "$WINDOW" ] || fail "no main window after the start"
 
 # 2. zoomed out around the centre, seven halvings of the scale (Ctrl and the
 # keypad's minus), until the coast, the depth areas and the soundings show

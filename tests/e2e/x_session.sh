@@ -82,3 +82,23 @@ start_x_session() {
     sleep 0.1
   done
 }
+
+# Starts the whole program (its output in run.out) and waits up to 30 s for
+# its main window, activated: WINDOW.
+start_main_window() {
+  "$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
+  APP_PID=$!
+  WINDOW=$(program_window '^VELMORA' 300)
+  [ -n "$WINDOW" ] || fail "no main window"
+  xdotool windowactivate "$WINDOW" 2>/dev/null || true
+}
+
+# Waits up to 30 s for the first repaint of the chart named (a shot and a
+# failure when none comes), then takes WINDOW again: the start-up's windows
+# carry the program's name too, the main window is the one left.
+await_start_chart() {
+  for _ in $(seq 300); do paints | grep -q "^carta=$1" && break; sleep 0.1; done
+  paints | grep -q "^carta=$1" || { shot 00-no-chart; fail "no chart window shows $1"; }
+  WINDOW=$(program_window '^VELMORA' 1)
+  [ -n "$WINDOW" ] || fail "no main window after the start"
+}
