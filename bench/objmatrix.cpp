@@ -91,7 +91,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return bench::RunBenchmarks(argc, argv, [](const bench::RateReporter& reporter) {
-        reporter.PrintFloorRatio("Object matrix tick, 1 + 500 waypoints + 500 moving targets", "BM_MatrixTick",
-                                 "BM_MatrixFullRefill", "all N^2 cells computed", "< 50 ms a tick");
+        // the ratio the other way round: how many ticks one whole refill costs
+        reporter.PrintFloorRatio("Object matrix, 1 + 500 waypoints + 500 moving targets: all N^2 cells beside a tick",
+                                 "BM_MatrixFullRefill", "BM_MatrixTick", "one tick (cells in view)",
+                                 "a tick < 50 ms");
     });
 }

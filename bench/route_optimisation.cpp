@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     return bench::RunBenchmarks(argc, argv, [](const bench::RateReporter& reporter) {
         reporter.PrintFloorRatio("US1AK90M lights, windows up to 8", "BM_LightsWindow8", "BM_LightsInsertion",
                                  "insertion alone", "a few times insertion");
-        reporter.PrintFloorRatio("Stop inside a window of 12 to the tour returned", "BM_StopAtWindow12",
+        reporter.PrintFloorRatio("Stop inside a window of 12 to the tour returned", "BM_StopAtWindow12/iterations:3/manual_time",
                                  "BM_LightsInsertion", "insertion alone", "< 100 ms");
     });
 }
