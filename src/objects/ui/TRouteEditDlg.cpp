@@ -4,12 +4,17 @@
 #include "objects/Route.h"
 #include "objects/RouteEditPrint.h"
 #include "objects/Waypoint.h"
+#include "platform/AppDir.h"
+#include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "platform/ShellOpen.h"
 #include "platform/StringTable.h"
 #include "view/Geocanvas.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 TRouteEditDlg::TRouteEditDlg(QWidget* owner, int row, double defaultSpeed, double departure, GeoCanvas* canvas,
@@ -282,10 +288,67 @@ void TRouteEditDlg::Button7Click()
 
 void TRouteEditDlg::Button8Click()
 {
-    // the optimisation arrives with its solver: until then a press only asks
-    // a running one to stop
-    if (tspRunning_)
-        tspStop_ = true;
+    if (tsp_) {
+        tsp_->Stop();
+        return;
+    }
+    const QString folder = QDir(AppDir()).filePath(QStringLiteral("Data/TSP"));
+    QDir().mkpath(folder);
+    TspRun::Options options;
+    options.logDirectory = folder;
+    options.debug = CheckBox2->isChecked();
+    options.maxWindow = Edit2->text().trimmed().toInt();
+    tspLogFile_ = options.debug ? QDir(folder).filePath(QStringLiteral("TSP.LOG.TXT")) : QString();
+    Label4->setText(QStringLiteral("2"));
+    // only waypoints with a position become nodes: keep which one each is
+    std::vector<TspNode> nodes;
+    tspNodes_.clear();
+    for (WayPoint* w : model_->Available()) {
+        GeoPoint p;
+        if (w && w->GetPosition(p)) {
+            nodes.push_back({p.Lat.Degrees(), p.Lon.Degrees()});
+            tspNodes_.push_back(w);
+        }
+    }
+    TspRun::Port port;
+    port.inserted = [this] {
+        Label4->setText(QStringLiteral("%1 / %2")
+                            .arg(Label4->text().section(QLatin1Char(' '), 0, 0).toInt() + 1, 3, 10, QLatin1Char('0'))
+                            .arg(ListBox1->count(), 3, 10, QLatin1Char('0')));
+    };
+    port.improved = [this](const QString& text) { Label4->setText(text.left(255)); };
+    port.window = [this](int w, int position, int positions, double length) {
+        Label4->setText(QStringLiteral("%1  %2 / %3  %4").arg(w).arg(position).arg(positions).arg(FormatDecimalText(length, 3)));
+    };
+    port.goOn = [] { return ShowMessage(QStringLiteral("Continue ?"), QStringLiteral("TSP"), MB_YESNO) == IDYES; };
+    port.finished = [this](bool ok, const std::vector<int>& tour) { TspFinished(ok, tour); };
+    tsp_ = std::make_unique<TspRun>(this, std::move(nodes), options, port);
+    tsp_->Start();
+}
+
+void TRouteEditDlg::TspFinished(bool ok, const std::vector<int>& tour)
+{
+    if (ok) {
+        // waypoints that went meanwhile have left the list offered: skip them
+        std::vector<int> indexes;
+        const std::vector<WayPoint*>& available = model_->Available();
+        for (int node : tour) {
+            if (node < 0 || node >= int(tspNodes_.size()))
+                continue;
+            const auto found = std::find(available.begin(), available.end(), tspNodes_[std::size_t(node)]);
+            if (found != available.end())
+                indexes.push_back(int(found - available.begin()));
+        }
+        model_->Insert(indexes, 0);
+        model_->ClearSpeeds();
+        FillGrid();
+        SelectRow(1);
+        if (!tspLogFile_.isEmpty())
+            InstalledShellOpener().Open(tspLogFile_);
+    }
+    Label4->clear();
+    tsp_.reset();
+    tspNodes_.clear();
 }
 
 void TRouteEditDlg::Button3Click()

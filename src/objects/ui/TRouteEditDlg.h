@@ -5,6 +5,7 @@
 // The route changes only on OK; opened for a new route, OK makes one that
 // the caller takes (TakeNewRoute) and lists.
 #include "objects/RouteEditing.h"
+#include "objects/TspRun.h"
 #include "objects/ui/RouteGridCells.h"
 
 #include <QDialog>
@@ -73,6 +74,8 @@ public:
     void Button6Click();
     void Button7Click();
     void Button8Click();
+    // Whether an optimisation is running (a press of Button8 then stops it).
+    bool Optimising() const { return tsp_ != nullptr; }
     void ListBoxDblClick() { Button2Click(); }
     void SpeedButton1Click() { FillGrid(); }
     void NAVSpeedButtonClick();
@@ -99,6 +102,10 @@ private:
     bool enterPressed_ = false;
     bool filling_ = false;
     bool refillPending_ = false;
-    bool tspRunning_ = false;
-    bool tspStop_ = false;
+    void TspFinished(bool ok, const std::vector<int>& tour);
+
+    // the optimisation running, and the waypoint of each of its nodes
+    std::unique_ptr<TspRun> tsp_;
+    std::vector<WayPoint*> tspNodes_;
+    QString tspLogFile_;
 };
