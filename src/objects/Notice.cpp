@@ -1,5 +1,8 @@
 #include "objects/Notice.h"
 
+#include "objects/Noticecfg.h"
+#include "platform/Messages.h"
+
 #include "geo/Utilities.h"
 #include "geo/Geoobject.h"
 #include "objects/ObjectDialogs.h"
@@ -193,6 +196,10 @@ bool Notice::EditProperties(int pointIndex)
     Points.Clear();
     for (const GeoPoint& p : edit.points)
         Points.AppendPoint(p);
+    // Notices live in their own files, read again by every new chart window:
+    // an edit not written would come back undone.
+    if (!SaveNoticeFile(*this))
+        ShowMessage(QStringLiteral("Não foi possível gravar o aviso ") + number_, QStringLiteral("Atenção"));
     return true;
 }
 

@@ -22,11 +22,16 @@ QString ObjectFileStem(const QString& name)
     QString kept;
     kept.reserve(stem.size());
     for (QChar c : stem)
-        if (FromCp1252(ToCp1252(QString(c))) == QString(c))
+        if (FitsCp1252(QString(c)))
             kept.append(c);
     if (kept.isEmpty() || kept.startsWith(QLatin1Char('.')))
         kept.prepend(QLatin1Char('_'));
     return kept;
+}
+
+bool FitsCp1252(const QString& text)
+{
+    return FromCp1252(ToCp1252(text)) == text;
 }
 
 QString FreeObjectFileName(const QString& folder, const QString& name, const QString& extension)

@@ -16,6 +16,11 @@ class IniDocument;
 // that no object is saved as a hidden or nameless file.
 QString ObjectFileStem(const QString& name);
 
+// True when every character has a Windows-1252 byte, so that a text saved
+// into an object file reads back as it was written (the file layer writes
+// '?' for any other).
+bool FitsCp1252(const QString& text);
+
 // folder/stem.ext, else folder/stem0.ext, stem1.ext, ... : the first that no
 // file takes, compared without regard to case ("A" and "a" are one file).
 QString FreeObjectFileName(const QString& folder, const QString& name, const QString& extension);

@@ -2,7 +2,9 @@
 
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 bool LeadingTypedNumber(const QString& text, double& value)
@@ -26,4 +28,22 @@ bool LeadingTypedMagnitude(const QString& text, double& value)
         return false;
     value = read + 0.0; // no "-0"
     return true;
+}
+
+int LeadingWholeNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    constexpr long long limit = 1LL << 32; // beyond int either way
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(limit, value * 10 + (text[i].unicode() - u'0'));
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }

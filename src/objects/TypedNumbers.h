@@ -10,3 +10,7 @@ bool LeadingTypedNumber(const QString& text, double& value);
 
 // The same, refused when negative.
 bool LeadingTypedMagnitude(const QString& text, double& value);
+
+// The whole number that starts the text (blanks, a sign, digits), held within
+// the range of int; 0 when none starts it.
+int LeadingWholeNumber(const QString& text);

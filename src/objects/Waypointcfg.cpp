@@ -84,6 +84,24 @@ bool ReadCompact(const QString& text, double& degrees, int degreeDigits)
 
 } // namespace
 
+bool ReadEditedPosition(const QString& openedLatitude, const QString& openedLongitude,
+                        const QString& typedLatitude, const QString& typedLongitude, double& latitude,
+                        double& longitude)
+{
+    const bool latEdited = typedLatitude != openedLatitude;
+    const bool lonEdited = typedLongitude != openedLongitude;
+    double lat = latitude, lon = longitude;
+    if (!latEdited && !lonEdited)
+        return false;
+    if (latEdited && !ReadCompactLatitude(typedLatitude, lat))
+        return false;
+    if (lonEdited && !ReadCompactLongitude(typedLongitude, lon))
+        return false;
+    latitude = lat;
+    longitude = lon;
+    return true;
+}
+
 bool ReadCompactLatitude(const QString& text, double& degrees)
 {
     return ReadCompact<Latitude>(text, degrees, 2);

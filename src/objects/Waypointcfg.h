@@ -40,6 +40,14 @@ bool TypedDistance(const QString& text, double& nm);
 bool ReadCompactLatitude(const QString& text, double& degrees);
 bool ReadCompactLongitude(const QString& text, double& degrees);
 
+// A position the dialogs show in two masks, read back on OK: only an edited
+// text is read, so that an untouched one keeps the exact value (latitude and
+// longitude hold it on entry). False, values untouched, when nothing was
+// edited or an edited text does not read.
+bool ReadEditedPosition(const QString& openedLatitude, const QString& openedLongitude,
+                        const QString& typedLatitude, const QString& typedLongitude, double& latitude,
+                        double& longitude);
+
 class WaypointCfgEdit
 {
 public:

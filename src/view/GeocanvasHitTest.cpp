@@ -14,6 +14,7 @@
 #include "objects/Icone.h"
 #include "objects/Mark.h"
 #include "objects/Notice.h"
+#include "objects/Noticecfg.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
@@ -334,8 +335,19 @@ bool GeoCanvas::DeleteAt(int x, int y)
         return RemoveTextPart(index, point);
     case KindIcon:
         return RemoveIcon(index);
-    case KindNotice:
-        return RemoveNoticePoint(index, point);
+    case KindNotice: {
+        // a notice's file is read again by every new chart window: it follows the change
+        auto* notice = static_cast<Notice*>(object);
+        const QString file = notice->GetFileName();
+        const bool whole = notice->GetPointCount() < 2;
+        if (!RemoveNoticePoint(index, point))
+            return false;
+        if (whole)
+            AskToDeleteNoticeFile(file);
+        else
+            SaveNoticeFile(*notice);
+        return true;
+    }
     default:
         return false;
     }

@@ -1,5 +1,8 @@
 #include "objects/ui/ProgramDialogs.h"
 
+#include "objects/ui/TAnotaCfgDlg.h"
+#include "objects/ui/TIconeCfgDlg.h"
+#include "objects/ui/TNoticeCfgDlg.h"
 #include "objects/ui/TWaypointCfgDlg.h"
 #include "view/ui/ChildWin.h"
 
@@ -21,4 +24,24 @@ bool ProgramDialogs::ListWaypoints(GeoCanvas* canvas)
     dialog.Hooks = ListHooks;
     dialog.exec();
     return true;
+}
+
+bool ProgramDialogs::EditText(Anota& text)
+{
+    TAnotaCfgDlg dialog(owner_, &text);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ProgramDialogs::EditIcon(Icone& icon)
+{
+    TIconeCfgDlg dialog(owner_, &icon);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ProgramDialogs::EditNotice(NoticeEdit& edit)
+{
+    // a notice read from a file always has its dates
+    const bool fresh = edit.number.isEmpty() && edit.validFrom == 0.0 && edit.validUntil == 0.0;
+    TNoticeCfgDlg dialog(owner_, edit, fresh);
+    return dialog.exec() == QDialog::Accepted;
 }

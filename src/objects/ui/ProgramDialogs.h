@@ -17,6 +17,9 @@ public:
     bool EditWaypoint(WayPoint& waypoint) override;
     bool EditTrack(Track& track, int pointIndex) override;
     bool ListWaypoints(GeoCanvas* canvas) override;
+    bool EditText(Anota& text) override;
+    bool EditIcon(Icone& icon) override;
+    bool EditNotice(NoticeEdit& edit) override;
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;

@@ -26,6 +26,18 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         SetEditMask(*editor, port_.mask(index.column(), index.row()));
+        if (port_.takes && editor->inputMask().isEmpty()) {
+            const int column = index.column();
+            connect(editor, &QLineEdit::textEdited, editor, [this, editor, column](const QString& typed) {
+                QString kept = typed;
+                kept.removeIf([&](QChar c) { return !port_.takes(column, c); });
+                if (kept == typed)
+                    return;
+                const int cursor = editor->cursorPosition() - int(typed.size() - kept.size());
+                editor->setText(kept);
+                editor->setCursorPosition(std::max(0, cursor));
+            });
+        }
         return editor;
     }
 

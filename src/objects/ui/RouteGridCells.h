@@ -17,6 +17,8 @@ struct RouteGridPort {
     std::function<QString(int column, int row)> editText;
     std::function<void(int column, int row, const QString& started, const QString& text)> setEditText;
     std::function<void(int key)> keyDown;
+    // Optional: whether a character typed into an unmasked cell is kept.
+    std::function<bool(int column, QChar c)> takes;
 };
 
 // Installs the editing on the grid; the port outlives the grid.

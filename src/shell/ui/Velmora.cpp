@@ -35,7 +35,7 @@ namespace {
 
 // Until the main window's commands exist, "--mode <name>" after "--chart"
 // gives the stand-alone window the command a menu would: route, zone,
-// circle, zoom-window or drag.
+// circle, zoom-window, drag, text or icon.
 void ArmFromArguments(TMDIChild& window, const QStringList& arguments)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--mode"));
@@ -52,6 +52,10 @@ void ArmFromArguments(TMDIChild& window, const QStringList& arguments)
         window.StartClickAction(ChartWindow::ClickZoomWindow);
     else if (mode == QLatin1String("drag"))
         window.Arrasta1Click();
+    else if (mode == QLatin1String("text"))
+        window.StartClickAction(ChartWindow::ClickText);
+    else if (mode == QLatin1String("icon"))
+        window.StartClickAction(ChartWindow::ClickIcon);
 }
 
 } // namespace
@@ -99,6 +103,8 @@ int main(int argc, char** argv)
         services.Tiles = &tiles;
         services.Vessel = &OwnVessel;
         TMDIChild window(nullptr, services, arguments.at(chart + 1));
+        ProgramDialogs dialogs(&window);
+        SetObjectDialogs(&dialogs);
         window.resize(1024, 768);
         window.show();
         // centred for the size it is shown at, not the size it was made at
@@ -106,6 +112,7 @@ int main(int argc, char** argv)
         window.Repaint();
         ArmFromArguments(window, arguments);
         exitCode = app.exec();
+        SetObjectDialogs(nullptr);
     } else if (render >= 0 && render + 2 < arguments.size()) {
         // the settings record is zero until its loaders run: start from its defaults
         FillSettingsDefaults(Settings);

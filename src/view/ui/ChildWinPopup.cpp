@@ -14,7 +14,9 @@
 #include "objects/Waypoint.h"
 #include "objects/ui/TOutroApartirForm.h"
 #include "objects/ui/TRouteEditDlg.h"
+#include "objects/ui/TIconesListDlg.h"
 #include "objects/ui/TRoutesListDlg.h"
+#include "objects/ui/TTextsListDlg.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -98,8 +100,7 @@ const ItemSpec ListItems[] = {
 // Items whose dialog the program does not have yet: shown, never enabled.
 const QSet<QString>& WithoutDialog()
 {
-    static const QSet<QString> names = {"Texto1", "Icone1", "Icones1", "Marcaes1", "PosiesEstimadas1", "Texto2",
-                                        "Zonas1"};
+    static const QSet<QString> names = {"Marcaes1", "PosiesEstimadas1", "Zonas1"};
     return names;
 }
 
@@ -109,14 +110,14 @@ const QSet<QString>& ModeItems()
     static const QSet<QString> names = {
         "CancelaDesenho1", "VoltaDesenho1", "TerminaDesenho1", "EditaDesenho1", "Arrasta1", "Movimenta1",
         "ZoomIn1", "ZoomOut1", "ZoomFit1", "Escala1", "N5", "Descentraliza1", "Alvo1", "Derrota1", "Marcao1",
-        "PosioEstimada1", "ZonaCircular1", "ZonaPoligonal1", "Waypoint1"};
+        "PosioEstimada1", "ZonaCircular1", "ZonaPoligonal1", "Waypoint1", "Texto1", "Icone1"};
     return names;
 }
 
 // Click action codes of the popup's one-click commands.
 constexpr int ActionZoomIn = 0, ActionZoomOut = 1, ActionWaypoint = 2, ActionBearingMark = 3,
               ActionEstimatedPosition = 4, ActionCentre = 6, ActionScale = 7, ActionNativeFit = 8,
-              ActionCircle = 11, ActionTarget = 12;
+              ActionText = 9, ActionIcon = 10, ActionCircle = 11, ActionTarget = 12;
 
 } // namespace
 
@@ -197,7 +198,7 @@ void TMDIChild::PopupMenu1Popup()
             enabled = enabled && Popup.ZoomSelector;
         if (name == QLatin1String("ImprimeTela1"))
             enabled = enabled && Popup.Shell;
-        if (name == QLatin1String("Waypoints1"))
+        if (name == QLatin1String("Waypoints1") || name == QLatin1String("Texto1") || name == QLatin1String("Icone1"))
             enabled = enabled && InstalledObjectDialogs();
         action->setEnabled(enabled);
         if (action->isCheckable())
@@ -275,6 +276,7 @@ void TMDIChild::PopupCommand(const QString& name)
         {"Escala1", ActionScale, true},         {"Alvo1", ActionTarget, false},
         {"Marcao1", ActionBearingMark, false},  {"PosioEstimada1", ActionEstimatedPosition, false},
         {"ZonaCircular1", ActionCircle, false}, {"Waypoint1", ActionWaypoint, false},
+        {"Texto1", ActionText, false},          {"Icone1", ActionIcon, false},
     };
     if (modes) {
         for (const ModeCommand& c : modeCommands)
@@ -319,6 +321,14 @@ void TMDIChild::PopupCommand(const QString& name)
         RepaintMainWindow();
     } else if (name == QLatin1String("PropriedadesdaDerrota1")) {
         PropriedadesdaDerrota1Click();
+    } else if (name == QLatin1String("Texto2")) {
+        TTextsListDlg dialog(this, View.get());
+        dialog.exec();
+        RepaintMainWindow();
+    } else if (name == QLatin1String("Icones1")) {
+        TIconesListDlg dialog(this, View.get());
+        dialog.exec();
+        RepaintMainWindow();
     } else if (name == QLatin1String("Derrotas1")) {
         TRoutesListDlg dialog(this, View.get());
         dialog.exec();

@@ -1,0 +1,18 @@
+#include "objects/Textslist.h"
+
+#include "objects/Anota.h"
+#include "shell/Globals.h"
+
+QStringList TextListHeaders()
+{
+    return {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Texto")};
+}
+
+QStringList TextListRow(const Anota& text)
+{
+    double lat = 0.0, lon = 0.0;
+    if (!text.GetPoint(0, lat, lon))
+        return {QString(), QString(), text.GetName()};
+    const int decimals = Settings.CoordinatesDecPlaces;
+    return {Latitude(lat).Format(decimals), Longitude(lon).Format(decimals), text.GetName()};
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The text, icon and notice dialogs under a real X server, on a chart opened
+# with "velmora --chart": a text placed by a click ("--mode text") and typed,
+# a notice read from the data folder edited through the popup's
+# "Propriedades" and written back to its file, then an icon placed by a click
+# ("--mode icon") with a picture of the symbol library chosen by keyboard.
+# A PNG of the screen at each step.
+# (The chart shows 28°59.407' N 089°08.558' W at (300, 250) and
+# 28°58.909' N 089°07.692' W at (650, 480) of its window.)
+# Usage: text_icon_notice_flow.sh <velmora binary> <chart file> <output folder>
+set -euo pipefail
+VELMORA="$1"
+CHART="$2"
+OUT="$3"
+if [ ! -f "$CHART" ]; then
+  echo "no chart $CHART: skipped"
+  exit 0
+fi
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+export VELMORA_HOME="$HOME_DIR"
+start_x_session
+
+# a standard notice at what the chart window shows at (700, 600)
+printf '[Notice]\r\nNumber=AVISO1\r\nText=Boia apagada\r\nInitialValDate=45700.000000\r\nFinalValDate=47800.000000\r\nType=STND\r\nP0=28.977487 -89.126138\r\n' \
+  >"$HOME_DIR/AVISO1.not"
+mkdir -p "$HOME_DIR/SYMBOLS/Boias"
+convert -size 24x24 xc:orange -fill black -draw "circle 12,12 12,4" "BMP3:$HOME_DIR/SYMBOLS/Boias/boia.bmp"
+printf '[IconInfo]\r\nTitle=Boia de luz\r\nPath=\r\n' >"$HOME_DIR/SYMBOLS/Boias/boia.inf"
+
+start() {
+  "$VELMORA" --chart "$CHART" "$@" >"$HOME_DIR/run.out" 2>&1 &
+  APP_PID=$!
+  WINDOW=$(xdotool search --sync --onlyvisible --pid "$APP_PID" | head -1)
+  xdotool windowmove --sync "$WINDOW" 0 0
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  OX=$X
+  OY=$Y
+}
+stop() {
+  kill "$APP_PID" 2>/dev/null || true
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=""
+}
+at() { echo "$(( OX + $1 )) $(( OY + $2 ))"; }
+click() { xdotool mousemove $(at "$1" "$2") sleep 0.15 click 1 sleep 0.15; }
+window_named() {
+  local id
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 || true)
+  [ -n "$id" ] || fail "no window \"$1\" ($2)"
+  echo "$id"
+}
+gone() {
+  window_gone "^$1\$" || fail "window \"$1\" stayed open ($2)"
+}
+
+# 1. a text by a click
+start --mode text
+shot 01-chart-with-notice
+click 300 250
+DIALOG=$(window_named "Propriedades do Texto" "click in text mode")
+xdotool windowfocus --sync "$DIALOG"
+sleep 0.3
+xdotool type --delay 60 "Pedra/ Submersa"
+sleep 0.3
+shot 02-text-dialog
+xdotool key Return
+gone "Propriedades do Texto" "Ok"
+sleep 0.5
+shot 03-text-placed
+
+# 2. the notice's properties from the popup on its symbol: the number edited
+xdotool mousemove $(at 700 600) sleep 0.15 click 3 sleep 0.5
+shot 04-notice-popup
+xdotool key --delay 150 Up Return
+DIALOG=$(window_named "Edita Aviso" "Propriedades")
+xdotool windowfocus --sync "$DIALOG"
+sleep 0.3
+xdotool key End
+xdotool type --delay 60 "B"
+sleep 0.3
+shot 05-notice-dialog
+xdotool key Return
+gone "Edita Aviso" "Ok"
+grep -q "Number=AVISO1B" "$HOME_DIR/AVISO1.not" || fail "the notice file was not written: $(cat "$HOME_DIR/AVISO1.not")"
+sleep 0.5
+shot 06-notice-edited
+stop
+
+# 3. an icon by a click, its picture chosen with the keyboard
+start --mode icon
+click 500 300
+DIALOG=$(window_named "Propriedades do Icone" "click in icon mode")
+xdotool windowfocus --sync "$DIALOG"
+sleep 0.3
+# title, content, "Procura", categories, pictures
+xdotool key --delay 120 Tab Tab Tab Tab Down
+sleep 0.3
+shot 07-icon-dialog
+xdotool key Return
+gone "Propriedades do Icone" "Ok"
+sleep 0.5
+shot 08-icon-placed
+stop
+echo "all steps done"
