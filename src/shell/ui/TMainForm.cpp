@@ -13,6 +13,7 @@
 #include "charts/ui/TOziMap2KapForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/Nmea.h"
+#include "objects/ui/TSuperBrowserDlg.h"
 #include "platform/AppDir.h"
 #include "platform/Files.h"
 #include "platform/StringTable.h"
@@ -148,6 +149,10 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     Mares1->setObjectName(QStringLiteral("Mares1"));
     Mares1->setVisible(S57KernelActive);
     connect(Mares1, &QAction::triggered, this, [this] { Mares1Click(); });
+    SuperBrowser1 = menuBar()->addAction(QLatin1Char('&') + LoadStr(4787));
+    SuperBrowser1->setObjectName(QStringLiteral("SuperBrowser1"));
+    connect(SuperBrowser1, &QAction::triggered, this,
+            [this] { TSuperBrowserDlg::ShowFor(this, ActiveCanvas(), &ChartAtlas, [this] { RefreshChartWindows(); }); });
     pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
                                      [this] {
                                          for (TMDIChild* child : ChartWindows()) {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The object browser under a real X server, over the whole program on the
+# demo: the data folder holds a waypoint file, a subfolder, a link back to
+# the folder itself and a FIFO named like a waypoint file. "Super Browser"
+# (Alt+S) opens the browser; the keyboard walks to the disk waypoints, the
+# FIFO (its preview must not block the window) and the waypoint file; Esc
+# closes it and the program goes on. A PNG of the screen at each step.
+# Usage: object_browser_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+source "$(dirname "$0")/demo_session.sh"
+
+# the data folder the program makes in its folder at the first start
+W="$HOME_DIR/Data/Waypoints"
+mkdir -p "$W/sub"
+printf '[Waypoint]\r\nName=Ilha Rasa\r\nComment=farol\r\nLatitude=57.950000\r\nLongitude=-152.450000\r\nRadius=0.100000\r\nXTE=0.250000\r\n' > "$W/Ilha.wpt"
+ln -s . "$W/loop"
+mkfifo "$W/A.wpt"
+
+"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
+APP_PID=$!
+MAIN=""
+for _ in $(seq 100); do
+  MAIN=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^VELMORA' 2>/dev/null | head -1 || true)
+  [ -n "$MAIN" ] && break
+  sleep 0.1
+done
+[ -n "$MAIN" ] || fail "no main window"
+xdotool windowactivate "$MAIN" 2>/dev/null || true
+sleep 4
+shot 01-main
+
+xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+s
+BROWSER=$(program_window '^Super Browser$' 100)
+[ -n "$BROWSER" ] || { shot 02-no-browser; fail "no browser window"; }
+sleep 0.5
+shot 02-browser
+
+# root, "Em Disco", its "Waypoints": the count of the category
+xdotool windowactivate --sync "$BROWSER"
+xdotool key --delay 200 Home Down Down
+sleep 0.3
+shot 03-disk-waypoints
+# open it: "sub", then the FIFO "A.wpt", then "Ilha.wpt"
+xdotool key --delay 200 Right Down Down
+sleep 0.5
+shot 04-fifo
+xdotool key --delay 200 Down
+sleep 0.5
+shot 05-waypoint-file
+xdotool key Escape
+window_gone '^Super Browser$' || fail "the browser stayed open after Esc (blocked?)"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+shot 06-closed
+echo "object browser flow passed"
