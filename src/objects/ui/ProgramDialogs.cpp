@@ -1,5 +1,7 @@
 #include "objects/ui/ProgramDialogs.h"
 
+#include "objects/ui/TTrackCfgDlg.h"
+#include "objects/ui/TTracksListDlg.h"
 #include "objects/ui/TWaypointCfgDlg.h"
 #include "view/ui/ChildWin.h"
 
@@ -10,9 +12,18 @@ bool ProgramDialogs::EditWaypoint(WayPoint& waypoint)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool ProgramDialogs::EditTrack(Track&, int)
+bool ProgramDialogs::EditTrack(Track& track, int pointIndex)
 {
-    return false;
+    TTrackCfgDlg dialog(owner_, pointIndex, &track);
+    dialog.RouteCanvas = LatestChartCanvas;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ProgramDialogs::ListTracks(GeoCanvas* canvas)
+{
+    TTracksListDlg dialog(owner_, canvas);
+    dialog.exec();
+    return true;
 }
 
 bool ProgramDialogs::ListWaypoints(GeoCanvas* canvas)

@@ -17,6 +17,8 @@ public:
     bool EditWaypoint(WayPoint& waypoint) override;
     bool EditTrack(Track& track, int pointIndex) override;
     bool ListWaypoints(GeoCanvas* canvas) override;
+    // The track list on a chart view, shown modally.
+    bool ListTracks(GeoCanvas* canvas);
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;
