@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -228,7 +229,11 @@ bool Track::RecordDepth(int index, double& depth) const
     std::string field;
     if (!r || !Field(7, BodyOf(r->text), field, 20) || field.size() > 8)
         return false;
-    depth = ObjectFileNumber(Latin(field));
+    // "-" is a record taken without a sounding
+    double read = 0.0;
+    if (!ParseDecimal(field, read) || !std::isfinite(read))
+        return false;
+    depth = read;
     return true;
 }
 
@@ -304,7 +309,7 @@ QString Track::BuildRecordBody(const QString& date, const QString& time, double 
                    + QLatin1Char(',') + FormatDecimalText(speed, 2) + QLatin1Char(',')
                    + QString::asprintf("%03d", course) + QLatin1Char(',') + field;
     if (withDepth)
-        body += QLatin1Char(',') + FormatDecimalText(depth, 2);
+        body += QLatin1Char(',') + (std::isfinite(depth) ? FormatDecimalText(depth, 2) : QStringLiteral("-"));
     return body;
 }
 

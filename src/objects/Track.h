@@ -7,7 +7,8 @@
 // A record is a kind letter and a body of comma-separated fields: date
 // "ddmmyyyy", time "hhnnss", latitude and longitude in compact degrees and
 // decimal minutes, speed "%.2f" knots, course "%03d", a text, then the depth
-// "%.2f" m when the track has depth, and on the first record after a change
+// "%.2f" m when the track has depth ("-" for a record taken without a
+// sounding: BuildRecordBody given a depth that is not finite), and on the first record after a change
 // of style the colour (nine digits), pen style and pen width. A field is the
 // n-th non-empty run between commas. A file line is "<kind>,<body>" CR LF.
 //
@@ -63,6 +64,7 @@ public:
     // or the speed or course reads as no finite number.
     bool ParseRecord(int index, char& kind, QString& date, QString& time, double& latitude, double& longitude,
                      double& speed, double& course, QString& text) const;
+    // False when the record has no depth field or its field is no number.
     bool RecordDepth(int index, double& depth) const;
     // The hit-test description; false when the record does not parse or its
     // date or time does not read (RecordDateText, RecordTimeText).

@@ -1,5 +1,7 @@
 #include "objects/TrackSpeedGraph.h"
 
+#include "objects/TrackPointsModel.h"
+
 #include "platform/Numbers.h"
 
 #include <QFont>
@@ -37,10 +39,7 @@ void DrawTextAt(QPainter& painter, int x, int y, const QString& text)
 
 TrackSpeedGraph::TrackSpeedGraph(const Track& track)
 {
-    for (int i = 0; i < track.RecordCount(); ++i) {
-        const QString record = track.RecordAt(i);
-        records_.AppendRecord(record.isEmpty() ? 'G' : record[0].toLatin1(), record.mid(1), false);
-    }
+    CopyTrackRecords(track, records_);
 }
 
 QString TrackSpeedGraph::RecordLine(int index) const

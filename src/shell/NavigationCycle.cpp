@@ -115,7 +115,8 @@ void NavigationCycle::RunUpdate(double seconds)
     if (Gps.GpsStep())
         alarmSound = true;
 
-    OfferTrackRecords(Gps.TakeFixApplied(), seconds, depth);
+    // no sounding: the records say so instead of a depth of 0
+    OfferTrackRecords(Gps.TakeFixApplied(), seconds, depthValid ? depth : std::nan(""));
 
     const std::vector<GeoCanvas*> views = port_.ChartViews();
     for (auto it = views.rbegin(); it != views.rend(); ++it)

@@ -16,6 +16,7 @@
 #include "links/Serialdevice.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
+#include "objects/Trackcfg.h"
 #include "objects/Waypoint.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
@@ -251,6 +252,25 @@ TEST_F(GpsLogCycle, FixesMadeVoidTakeTheFixAwayAndRecordNothing)
     EXPECT_EQ(port.BannersWith(QStringLiteral("GPS sem posição!")), 1);
     EXPECT_GT(recordsAtLastFix, 0);
     EXPECT_EQ(track.RecordCount(), recordsAtLastFix);
+}
+
+TEST_F(GpsLogCycle, ARecordingWithoutASounderExportsNoDepths)
+{
+    VELMORA_REQUIRE_DATA(dir, QStringLiteral("nmea/gpsd"));
+    const std::vector<std::string> lines = ReceiverLogLines(QDir(dir).filePath(QStringLiteral("saab-r4.log")));
+    QTemporaryDir folder;
+    Track track(folder.filePath(QStringLiteral("t.trk")));
+    track.SetTimeInterval(1);
+    track.SetMaxRecords(1000);
+    ASSERT_EQ(track.HasDepth(), 1);
+    TrackRecorder.Attach(&track);
+    Replay(lines, 4800, 2000, {});
+    TrackRecorder.Detach();
+    ASSERT_GT(track.RecordCount(), 0);
+    double depth = 0;
+    for (int i = 0; i < track.RecordCount(); ++i)
+        EXPECT_FALSE(track.RecordDepth(i, depth)) << track.RecordAt(i).toStdString();
+    EXPECT_TRUE(TrackXyzLines(track).isEmpty());
 }
 
 // The waypoint of the first RMB sentence that names one.

@@ -3,6 +3,8 @@
 #include "objects/ui/TAnotaCfgDlg.h"
 #include "objects/ui/TIconeCfgDlg.h"
 #include "objects/ui/TNoticeCfgDlg.h"
+#include "objects/ui/TTrackCfgDlg.h"
+#include "objects/ui/TTracksListDlg.h"
 #include "objects/ui/TWaypointCfgDlg.h"
 #include "view/ui/ChildWin.h"
 
@@ -13,9 +15,18 @@ bool ProgramDialogs::EditWaypoint(WayPoint& waypoint)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool ProgramDialogs::EditTrack(Track&, int)
+bool ProgramDialogs::EditTrack(Track& track, int pointIndex)
 {
-    return false;
+    TTrackCfgDlg dialog(owner_, pointIndex, &track);
+    dialog.RouteCanvas = LatestChartCanvas;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ProgramDialogs::ListTracks(GeoCanvas* canvas)
+{
+    TTracksListDlg dialog(owner_, canvas);
+    dialog.exec();
+    return true;
 }
 
 bool ProgramDialogs::ListWaypoints(GeoCanvas* canvas)

@@ -20,6 +20,8 @@ public:
     bool EditText(Anota& text) override;
     bool EditIcon(Icone& icon) override;
     bool EditNotice(NoticeEdit& edit) override;
+    // The track list on a chart view, shown modally.
+    bool ListTracks(GeoCanvas* canvas);
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;
