@@ -17,6 +17,8 @@ public:
     bool EditWaypoint(WayPoint& waypoint) override;
     bool EditTrack(Track& track, int pointIndex) override;
     bool ListWaypoints(GeoCanvas* canvas) override;
+    bool EditZone(ZoneEdit& edit) override;
+    bool ListZones(GeoCanvas* canvas) override;
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;

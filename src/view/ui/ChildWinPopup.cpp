@@ -98,8 +98,7 @@ const ItemSpec ListItems[] = {
 // Items whose dialog the program does not have yet: shown, never enabled.
 const QSet<QString>& WithoutDialog()
 {
-    static const QSet<QString> names = {"Texto1", "Icone1", "Icones1", "Marcaes1", "PosiesEstimadas1", "Texto2",
-                                        "Zonas1"};
+    static const QSet<QString> names = {"Texto1", "Icone1", "Icones1", "Marcaes1", "PosiesEstimadas1", "Texto2"};
     return names;
 }
 
@@ -197,7 +196,7 @@ void TMDIChild::PopupMenu1Popup()
             enabled = enabled && Popup.ZoomSelector;
         if (name == QLatin1String("ImprimeTela1"))
             enabled = enabled && Popup.Shell;
-        if (name == QLatin1String("Waypoints1"))
+        if (name == QLatin1String("Waypoints1") || name == QLatin1String("Zonas1"))
             enabled = enabled && InstalledObjectDialogs();
         action->setEnabled(enabled);
         if (action->isCheckable())
@@ -341,6 +340,10 @@ void TMDIChild::PopupCommand(const QString& name)
     } else if (name == QLatin1String("Waypoints1")) {
         if (ObjectDialogs* dialogs = InstalledObjectDialogs())
             dialogs->ListWaypoints(View.get());
+        RepaintMainWindow();
+    } else if (name == QLatin1String("Zonas1")) {
+        if (ObjectDialogs* dialogs = InstalledObjectDialogs())
+            dialogs->ListZones(View.get());
         RepaintMainWindow();
     } else if (name == QLatin1String("rumoparacima1")) {
         View->SetCourseUp(!View->GetCourseUp());
