@@ -5,11 +5,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "geo/Geopoint.h"
 
 class GeoCanvas;
+class GeoObject;
 class WayPoint;
 class Track;
 class Vessel;
@@ -48,7 +50,13 @@ struct ZoneEdit {
     bool alarmInside = false;
     int scope = 1;
     std::vector<GeoPoint> vertices; // polygon: every vertex; circle: the centre
+    std::vector<int> holeStarts;    // polygon: the first vertex of each hole ring, ascending
     double radiusNm = 0.0;          // circle: a number, never re-read from a text
+    // The zone shown (null for a new one): the editor closes, as cancelled,
+    // once it is destroyed under it.
+    const GeoObject* source = nullptr;
+    // The polygon editor's vertex changes as they happen (unset: none).
+    std::function<void(const ZoneEdit&)> verticesChanged;
 };
 
 class ObjectDialogs
@@ -73,6 +81,8 @@ public:
     // The waypoint list on a chart view, shown modally; false when there is
     // none to show.
     virtual bool ListWaypoints(GeoCanvas*) { return false; }
+    // The zone list on a chart view, shown modally; false when there is none.
+    virtual bool ListZones(GeoCanvas*) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

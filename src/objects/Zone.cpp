@@ -1,6 +1,7 @@
 #include "objects/Zone.h"
 
 #include "geo/Geoobject.h"
+#include "geo/ObjectHold.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
 #include "platform/DeviceContext.h"
@@ -327,6 +328,48 @@ bool Zone::SetPoint(int index, double latitude, double longitude)
     return true;
 }
 
+std::vector<int> Zone::HoleStarts() const
+{
+    std::vector<int> starts;
+    const auto rings = Rings();
+    for (size_t k = 1; k < rings.size(); ++k)
+        starts.push_back(rings[k].first);
+    return starts;
+}
+
+bool Zone::SetRings(const std::vector<GeoPoint>& vertices, const std::vector<int>& holeStarts)
+{
+    if (kind_ == KindCircle || static_cast<int>(holeStarts.size()) > MaxOutlineParts)
+        return false;
+    const int n = static_cast<int>(vertices.size());
+    if (!holeStarts.empty()) {
+        int previous = 0;
+        for (int start : holeStarts) {
+            if (start - previous < 3)
+                return false;
+            previous = start;
+        }
+        if (n - previous < 3)
+            return false;
+    }
+    Points.Clear();
+    ClearOutlineParts();
+    vertices_.clear();
+    for (const GeoPoint& p : vertices) {
+        if (Points.AppendPoint(p) < 0) {
+            Empty();
+            return false;
+        }
+        vertices_.push_back(p);
+    }
+    for (int start : holeStarts)
+        AddOutlinePart(start);
+    SetClosed(closed);
+    MarkUnsaved();
+    VerticesChanged();
+    return true;
+}
+
 bool Zone::EditProperties(int pointIndex)
 {
     ObjectDialogs* dialogs = InstalledObjectDialogs();
@@ -351,13 +394,26 @@ bool Zone::EditProperties(int pointIndex)
     edit.alarmInside = alarmInside;
     edit.scope = scope;
     edit.radiusNm = radius;
-    if (edit.circle)
+    edit.source = this;
+    if (edit.circle) {
         edit.vertices.assign(vertices_.begin(), vertices_.begin() + std::min<size_t>(1, vertices_.size()));
-    else
+    } else {
         edit.vertices = vertices_;
+        edit.holeStarts = HoleStarts();
+    }
+    // The navigation cycle runs while the editor is open and may unload this
+    // zone: nothing below touches it once it is gone.
+    const ObjectHold<Zone> held(this);
+    if (!edit.circle)
+        edit.verticesChanged = [&held](const ZoneEdit& now) {
+            if (Zone* zone = held.Get())
+                zone->SetRings(now.vertices, now.holeStarts);
+        };
     screenCache.clear();
     editing = true;
     const bool ok = dialogs->EditZone(edit);
+    if (!held.Get())
+        return false;
     editing = false;
     if (!ok)
         return false;
@@ -386,13 +442,7 @@ bool Zone::EditProperties(int pointIndex)
     } else {
         closed = edit.closed;
         solid = edit.solid;
-        if (GetOutlinePartCount() == 0 || edit.vertices.size() == vertices_.size()) {
-            vertices_ = edit.vertices;
-            Points.Clear();
-            for (const GeoPoint& p : vertices_)
-                Points.AppendPoint(p);
-            VerticesChanged();
-        }
+        SetRings(edit.vertices, edit.holeStarts);
     }
     if (edit.active) {
         SetActive();

@@ -75,6 +75,13 @@ public:
 
     // The rings as index ranges into the vertices: [start, end) each, outer first.
     std::vector<std::pair<int, int>> Rings() const;
+    // The first vertex of each hole ring, ascending.
+    std::vector<int> HoleStarts() const;
+    // A polygon's vertices and hole table at once (outline, holes and the
+    // vertex revision follow). Refused, nothing changed, on a circle, with
+    // more than 10 holes, starts out of order, or a holed zone's ring under
+    // three vertices.
+    bool SetRings(const std::vector<GeoPoint>& vertices, const std::vector<int>& holeStarts);
 
     // ---- fields the editors and the chart view read and set
     bool alarmInside = false;

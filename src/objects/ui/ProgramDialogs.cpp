@@ -5,7 +5,10 @@
 #include "objects/ui/TNoticeCfgDlg.h"
 #include "objects/ui/TTrackCfgDlg.h"
 #include "objects/ui/TTracksListDlg.h"
+#include "objects/ui/TCircleEditDlg.h"
+#include "objects/ui/TPolyEditDlg.h"
 #include "objects/ui/TWaypointCfgDlg.h"
+#include "objects/ui/TZonesListDlg.h"
 #include "view/ui/ChildWin.h"
 
 bool ProgramDialogs::EditWaypoint(WayPoint& waypoint)
@@ -55,4 +58,22 @@ bool ProgramDialogs::EditNotice(NoticeEdit& edit)
     const bool fresh = edit.number.isEmpty() && edit.validFrom == 0.0 && edit.validUntil == 0.0;
     TNoticeCfgDlg dialog(owner_, edit, fresh);
     return dialog.exec() == QDialog::Accepted;
+bool ProgramDialogs::EditZone(ZoneEdit& edit)
+{
+    if (edit.circle) {
+        TCircleEditDlg dialog(owner_, edit);
+        dialog.EditPoint = EditPoint;
+        return dialog.exec() == 1 && !dialog.SourceGone();
+    }
+    TPolyEditDlg dialog(owner_, LatestChartCanvas, edit);
+    dialog.EditPoint = EditPoint;
+    dialog.exec();
+    return !dialog.SourceGone();
+}
+
+bool ProgramDialogs::ListZones(GeoCanvas* canvas)
+{
+    TZonesListDlg dialog(owner_, canvas);
+    dialog.exec();
+    return true;
 }

@@ -22,6 +22,8 @@ public:
     bool EditNotice(NoticeEdit& edit) override;
     // The track list on a chart view, shown modally.
     bool ListTracks(GeoCanvas* canvas);
+    bool EditZone(ZoneEdit& edit) override;
+    bool ListZones(GeoCanvas* canvas) override;
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;

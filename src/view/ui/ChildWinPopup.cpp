@@ -101,6 +101,7 @@ const ItemSpec ListItems[] = {
 const QSet<QString>& WithoutDialog()
 {
     static const QSet<QString> names = {"Marcaes1", "PosiesEstimadas1", "Zonas1"};
+    static const QSet<QString> names = {"Texto1", "Icone1", "Icones1", "Marcaes1", "PosiesEstimadas1", "Texto2"};
     return names;
 }
 
@@ -199,6 +200,7 @@ void TMDIChild::PopupMenu1Popup()
         if (name == QLatin1String("ImprimeTela1"))
             enabled = enabled && Popup.Shell;
         if (name == QLatin1String("Waypoints1") || name == QLatin1String("Texto1") || name == QLatin1String("Icone1"))
+        if (name == QLatin1String("Waypoints1") || name == QLatin1String("Zonas1"))
             enabled = enabled && InstalledObjectDialogs();
         action->setEnabled(enabled);
         if (action->isCheckable())
@@ -351,6 +353,10 @@ void TMDIChild::PopupCommand(const QString& name)
     } else if (name == QLatin1String("Waypoints1")) {
         if (ObjectDialogs* dialogs = InstalledObjectDialogs())
             dialogs->ListWaypoints(View.get());
+        RepaintMainWindow();
+    } else if (name == QLatin1String("Zonas1")) {
+        if (ObjectDialogs* dialogs = InstalledObjectDialogs())
+            dialogs->ListZones(View.get());
         RepaintMainWindow();
     } else if (name == QLatin1String("rumoparacima1")) {
         View->SetCourseUp(!View->GetCourseUp());
