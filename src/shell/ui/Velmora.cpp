@@ -99,6 +99,9 @@ int main(int argc, char** argv)
         services.Tiles = &tiles;
         services.Vessel = &OwnVessel;
         TMDIChild window(nullptr, services, arguments.at(chart + 1));
+        // the chart window's popup opens the object dialogs as in the program
+        ProgramDialogs dialogs(&window);
+        SetObjectDialogs(&dialogs);
         window.resize(1024, 768);
         window.show();
         // centred for the size it is shown at, not the size it was made at
@@ -106,6 +109,7 @@ int main(int argc, char** argv)
         window.Repaint();
         ArmFromArguments(window, arguments);
         exitCode = app.exec();
+        SetObjectDialogs(nullptr);
     } else if (render >= 0 && render + 2 < arguments.size()) {
         // the settings record is zero until its loaders run: start from its defaults
         FillSettingsDefaults(Settings);
