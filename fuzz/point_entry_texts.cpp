@@ -1,6 +1,7 @@
-// The typed texts of the point and UTM entries, of arbitrary bytes: the UTM,
-// degrees-minutes-seconds and decimal readers never read out of bounds, and
-// what they accept is a finite position in range.
+// The typed texts of the point and UTM entries and of the route grids'
+// durations, of arbitrary bytes: the UTM, degrees-minutes-seconds, decimal
+// and duration readers never read out of bounds, what they accept is a finite
+// position in range and a finite duration of at least 0.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include "objects/Pointedit.h"
+#include "objects/RouteTimes.h"
 #include "objects/TypedNumbers.h"
 #include "objects/Utmposcfg.h"
 #include "shell/Globals.h"
@@ -52,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (bool latitude : {true, false})
         if (ReadEditorCompact(f[3], latitude, v) && (!std::isfinite(v) || std::fabs(v) > (latitude ? 89.9 : 180.0)))
             std::abort();
+
+    for (const QString& typed : {f[3], text}) {
+        double hours = -1.0;
+        if (TypedDurationHours(typed, hours) && (!std::isfinite(hours) || hours < 0.0))
+            std::abort();
+    }
 
     PointEditModel model;
     model.PointLatitude = -22.9;

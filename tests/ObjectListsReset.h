@@ -1,6 +1,7 @@
 #pragma once
 // Empties the program-wide object lists and the navigation state between tests,
 // detaching the user's recorder first so that it never keeps a freed track.
+#include "objects/ActiveLeg.h"
 #include "objects/Anota.h"
 #include "objects/Estimatedposition.h"
 #include "objects/Icone.h"
@@ -20,6 +21,7 @@ inline void EmptyObjectLists()
     TrackRecorder.Detach();
     ActiveWaypoint = PreviousWaypoint = nullptr;
     ActiveRoute = nullptr;
+    FollowedLeg = LegIndex();
     RouteList.DeleteAll();
     WaypointList.DeleteAll();
     TargetList.DeleteAll();

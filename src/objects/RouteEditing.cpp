@@ -1,6 +1,7 @@
 #include "objects/RouteEditing.h"
 
 #include "geo/Linkedlist.h"
+#include "objects/ActiveLeg.h"
 #include "objects/DisplayTexts.h"
 #include "objects/Route.h"
 #include "objects/RouteTimes.h"
@@ -281,6 +282,8 @@ bool RouteEditModel::Accept(const QString& name, bool rangeShown)
         route_->AddWaypoint(w);
         w->SetRangeShown(rangeShown);
     }
+    if (route_ == ActiveRoute)
+        ResolveAfterRewrite();
     ClearSpeeds();
     return true;
 }
@@ -311,4 +314,5 @@ void RouteEditModel::ToggleNavigation(int selectedRow)
     WayPoint* target = selectedRow >= 1 && selectedRow <= LegCount() ? legs_[std::size_t(selectedRow) - 1] : legs_[0];
     canvas_->SetActiveWaypoint(target);
     canvas_->SetActiveRoute(newRoute_ && ownsRoute_ ? nullptr : route_);
+    SetCurrentLeg(selectedRow >= 1 && selectedRow <= LegCount() ? selectedRow - 1 : 0);
 }

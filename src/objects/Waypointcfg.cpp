@@ -1,5 +1,6 @@
 #include "objects/Waypointcfg.h"
 
+#include "objects/ActiveLeg.h"
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
 #include "platform/Numbers.h"
@@ -195,4 +196,5 @@ QString WaypointNavCaption(bool destination)
 void ToggleWaypointNavigation(GeoCanvas& canvas, WayPoint& waypoint)
 {
     canvas.ToggleDestination(&waypoint);
+    ResolveFirstVisit();
 }

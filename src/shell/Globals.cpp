@@ -1,5 +1,6 @@
 #include "shell/Globals.h"
 
+#include "objects/ActiveLeg.h"
 #include "vector/VectorKernel.h"
 #include "vector/View3DControls.h"
 
@@ -37,5 +38,6 @@ bool XYDisplayOn = false;
 WayPoint* ActiveWaypoint = nullptr;
 WayPoint* PreviousWaypoint = nullptr;
 Route* ActiveRoute = nullptr;
+LegIndex FollowedLeg; // objects/ActiveLeg.h
 
 AlarmRingTable AlarmRing;

@@ -3,6 +3,7 @@
 #include "geo/Geoobject.h"
 #include "geo/Geopoint.h"
 #include "geo/Utilities.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
 #include "platform/Clock.h"
@@ -63,13 +64,6 @@ NavigationValues ComputeNavigationValues()
 
 WaypointArrival::WaypointArrival(NavigationCyclePort& port) : port_(port) {}
 
-int WaypointArrival::ActiveLeg() const
-{
-    if (legRoute_ == ActiveRoute && leg_ >= 0 && ActiveRoute->WaypointAt(leg_) == ActiveWaypoint)
-        return leg_;
-    return ActiveRoute->IndexOfWaypoint(ActiveWaypoint);
-}
-
 void WaypointArrival::SwitchTo(WayPoint* next, bool endRoute)
 {
     const std::vector<GeoCanvas*> views = port_.ChartViews();
@@ -110,7 +104,7 @@ void WaypointArrival::Run()
 
     reached->arrivalTime = DateTimeToDays(LocalNow());
     Route* route = ActiveRoute;
-    const int leg = ActiveLeg();
+    const int leg = CurrentLeg();
     WayPoint* next = route->WaypointAfter(leg);
     ArrivalCounter = 0;
     if (!next) {
@@ -140,6 +134,5 @@ void WaypointArrival::Run()
     // The new leg starts at the waypoint just reached, also where the route
     // visits it again (the view finds only its first visit).
     OwnVessel.SetLegOrigin(destination.Lat.Degrees(), destination.Lon.Degrees());
-    legRoute_ = route;
-    leg_ = leg + 1;
+    SetCurrentLeg(leg + 1);
 }

@@ -45,14 +45,9 @@ public:
     int ArrivalCounter = 0;
 
 private:
-    // The destination's visit in the active route: the leg kept from the last
-    // switch when it still names the destination, else its first visit.
-    int ActiveLeg() const;
     // Makes next (null: none) the destination, through the active chart
     // window's view when there is one.
     void SwitchTo(WayPoint* next, bool endRoute);
 
     NavigationCyclePort& port_;
-    Route* legRoute_ = nullptr;
-    int leg_ = -1;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "geo/Linkedlist.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Anota.h"
 #include "objects/Estimatedposition.h"
 #include "objects/Icone.h"
@@ -839,6 +840,8 @@ void GeoCanvas::SetActiveWaypoint(WayPoint* waypoint)
         node->Item->ClearActive();
     PreviousWaypoint = old;
     ActiveWaypoint = waypoint;
+    // the command that chose the destination records its leg after this
+    FollowedLeg = LegIndex();
     if (!waypoint)
         return;
     waypoint->SetActive();
@@ -861,6 +864,7 @@ void GeoCanvas::SetActiveRoute(Route* route)
 {
     ForceRender_ = true;
     ActiveRoute = route;
+    FollowedLeg = LegIndex();
     if (!route)
         return;
     for (int i = 0; i < route->WaypointCount(); ++i) {

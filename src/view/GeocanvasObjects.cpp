@@ -10,6 +10,7 @@
 
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Anota.h"
 #include "objects/Estimatedposition.h"
 #include "objects/Icone.h"
@@ -259,7 +260,7 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     }
 
     if (kind == KindRoute && &o == static_cast<GeoObject*>(ActiveRoute) && ActiveWaypoint) {
-        const int i = ActiveRoute->IndexOfWaypoint(ActiveWaypoint);
+        const int i = CurrentLeg();
         double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
         if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
             DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());

@@ -20,51 +20,17 @@ source "$(dirname "$0")/x_session.sh"
 export VELMORA_HOME="$HOME_DIR"
 start_x_session
 
-start() {
-  "$VELMORA" --chart "$CHART" "$@" >"$HOME_DIR/run.out" 2>&1 &
-  APP_PID=$!
-  WINDOW=$(xdotool search --sync --onlyvisible --pid "$APP_PID" | head -1)
-  xdotool windowmove --sync "$WINDOW" 0 0
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-  OX=$X
-  OY=$Y
-}
-at() { echo "$(( OX + $1 )) $(( OY + $2 ))"; }
-click() { xdotool mousemove $(at "$1" "$2") sleep 0.15 click 1 sleep 0.15; }
-# Waits for a window of that exact title; its id, or the step fails.
-window_named() {
-  local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 || true)
-  [ -n "$id" ] || { echo "FAIL: no window \"$1\" ($2)" >&2; exit 1; }
-  echo "$id"
-}
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window \"$1\" stayed open ($2)"
-}
+# shellcheck source=chart_popup.sh
+source "$(dirname "$0")/chart_popup.sh"
 
 # 1. a route of three legs, finished with "Termina" and named
-start --mode route
-click 200 200
-click 450 260
-click 600 450
-xdotool mousemove $(at 700 330) sleep 0.15 click 3 sleep 0.5
-xdotool key --delay 150 Down Down Down Return
-NAME=$(window_named Nome "Termina")
-xdotool windowfocus --sync "$NAME"
-xdotool type --delay 80 RIO1
-xdotool key Return
-gone Nome "route name"
-sleep 0.5
+start_chart --mode route
+draw_route RIO1
 shot 01-route
 
 # 2. the popup on the middle waypoint: its last items are "Propriedades da
 # rota" and "Propriedades"
-xdotool mousemove $(at 450 260) sleep 0.15 click 3 sleep 0.5
+popup 450 260
 shot 02-waypoint-popup
 xdotool key --delay 150 Up Up Return
 EDITOR=$(window_named "Edita rota" "Propriedades da rota")
@@ -75,7 +41,7 @@ xdotool key Escape
 gone "Edita rota" "Esc in the editor"
 
 # 3. the route list from the popup of a bare point, and the editor from it
-xdotool mousemove $(at 800 600) sleep 0.15 click 3 sleep 0.5
+popup 800 600
 shot 04-bare-popup
 # from the bottom: "Propriedades", "Fixa Posição Aqui", "Centraliza Ponto",
 # "Centraliza Posição", "Lista"; its submenu opens on "Rotas"

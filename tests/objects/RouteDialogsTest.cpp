@@ -9,11 +9,8 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
-#include "ClockDouble.h"
 #include "MessagesDouble.h"
-#include "ObjectListsReset.h"
-#include "ObjectsFixture.h"
-#include "RouteUnits.h"
+#include "RouteFixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,13 +27,15 @@
 
 namespace {
 
-class RouteDialogs : public ::testing::Test
+class RouteDialogs : public RouteFixture
 {
 protected:
+    RouteDialogs() : RouteFixture(6.0) {}
+
     void SetUp() override
     {
         BuildEditMasks(Settings);
-        UseRouteUnits(6.0);
+        RouteFixture::SetUp();
         for (int i = 1; i <= 4; ++i) {
             auto* w = new WayPoint(-23.0 + 6.0 * i / 60.0, -43.0, 2, QStringLiteral("W%1").arg(i));
             w->SetFileName(QStringLiteral("/tmp/w%1.wpt").arg(i));
@@ -48,11 +47,6 @@ protected:
         route->AddWaypoint(WaypointList.GetAt(1));
         route->AddWaypoint(WaypointList.GetAt(2));
         RouteList.Append(route);
-    }
-    void TearDown() override
-    {
-        testsupport::EmptyObjectLists();
-        OwnVessel.SetSpeed(0.0);
     }
 
     static QLineEdit* OpenEditor(QTableWidget& grid, int row, int column)
@@ -72,11 +66,6 @@ protected:
         return new TRouteEditDlg(nullptr, row, 6.0, now, &canvas, &WaypointList, edited);
     }
 
-    DefaultObjectSettings settings;
-    ClockDouble clock{QDateTime(QDate(2026, 12, 13), QTime(8, 0, 0))};
-    ViewServices services;
-    GeoCanvas canvas{services};
-    double now = DateTimeToDays(QDateTime(QDate(2026, 12, 13), QTime(8, 0, 0)));
     Route* route = nullptr;
 };
 

@@ -9,10 +9,7 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
-#include "ClockDouble.h"
-#include "ObjectListsReset.h"
-#include "ObjectsFixture.h"
-#include "RouteUnits.h"
+#include "RouteFixture.h"
 #include "TestSupport.h"
 #include "shell/RmcFixes.h"
 
@@ -26,18 +23,10 @@ namespace {
 
 // Distances in nautical miles with three decimals, speeds in knots, true
 // courses; the ship at a known place, the clock fixed.
-class RouteEditing : public ::testing::Test
+class RouteEditing : public RouteFixture
 {
 protected:
-    void SetUp() override
-    {
-        UseRouteUnits(6.0);
-    }
-    void TearDown() override
-    {
-        testsupport::EmptyObjectLists();
-        OwnVessel.SetSpeed(0.0);
-    }
+    RouteEditing() : RouteFixture(6.0) {}
 
     // A waypoint of the program-wide list, north of the ship by minutes of latitude.
     WayPoint* Add(const QString& name, double minutesNorth, double minutesEast = 0.0)
@@ -60,11 +49,6 @@ protected:
         return grid.rows.at(std::size_t(row) - 1)[std::size_t(column)];
     }
 
-    DefaultObjectSettings settings;
-    ClockDouble clock{QDateTime(QDate(2026, 12, 13), QTime(8, 0, 0))};
-    ViewServices services;
-    GeoCanvas canvas{services};
-    double now = DateTimeToDays(QDateTime(QDate(2026, 12, 13), QTime(8, 0, 0)));
 };
 
 } // namespace

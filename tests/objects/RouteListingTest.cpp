@@ -8,27 +8,16 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
-#include "ClockDouble.h"
-#include "ObjectListsReset.h"
-#include "ObjectsFixture.h"
-#include "RouteUnits.h"
+#include "RouteFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class RouteListing : public ::testing::Test
+class RouteListing : public RouteFixture
 {
 protected:
-    void SetUp() override
-    {
-        UseRouteUnits(10.0);
-    }
-    void TearDown() override
-    {
-        testsupport::EmptyObjectLists();
-        OwnVessel.SetSpeed(0.0);
-    }
+    RouteListing() : RouteFixture(10.0) {}
 
     // A route of waypoints north of the ship at the given minutes of latitude.
     Route* MakeRoute(const QString& name, const std::vector<double>& minutesNorth)
@@ -44,11 +33,6 @@ protected:
         return route;
     }
 
-    DefaultObjectSettings settings;
-    ClockDouble clock{QDateTime(QDate(2026, 12, 13), QTime(8, 0, 0))};
-    ViewServices services;
-    GeoCanvas canvas{services};
-    double now = DateTimeToDays(QDateTime(QDate(2026, 12, 13), QTime(8, 0, 0)));
 };
 
 } // namespace

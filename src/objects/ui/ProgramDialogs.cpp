@@ -7,9 +7,35 @@
 #include "objects/ui/TTracksListDlg.h"
 #include "objects/ui/TCircleEditDlg.h"
 #include "objects/ui/TPolyEditDlg.h"
+#include "objects/DialogPrintJobs.h"
+#include "objects/ui/ListPrinting.h"
+#include "objects/ui/TPointEditForm.h"
+#include "objects/ui/TUTMPosCfgDlg.h"
 #include "objects/ui/TWaypointCfgDlg.h"
 #include "objects/ui/TZonesListDlg.h"
 #include "view/ui/ChildWin.h"
+
+ProgramDialogs::ProgramDialogs(QWidget* owner) : owner_(owner)
+{
+    // the chart window opened last is asked for when the editor opens: the one
+    // open now may be closed by then
+    EditPoint = [this](double& latitude, double& longitude) {
+        return EditPointInForm(owner_, LatestChartCanvas, latitude, longitude);
+    };
+    // the list's own instance, not the menu's: the list is modal and would
+    // leave a modeless one unusable behind it
+    ListHooks.NewUtm = [this](GeoCanvas* canvas) { ShowUtmWaypointDialog(owner_, canvas); };
+    ListHooks.Print = [this](const WaypointsListPrint& list) {
+        PrintThroughDialog(owner_, [&list](const ReportTarget& target) { return PrintWaypointsList(list, target); });
+    };
+    previousPrinter_ = SetRouteEditPrinter(this);
+}
+
+ProgramDialogs::~ProgramDialogs()
+{
+    if (InstalledRouteEditPrinter() == this)
+        SetRouteEditPrinter(previousPrinter_);
+}
 
 bool ProgramDialogs::EditWaypoint(WayPoint& waypoint)
 {
@@ -36,6 +62,8 @@ bool ProgramDialogs::ListWaypoints(GeoCanvas* canvas)
 {
     TWaypointsListDlg dialog(owner_, canvas);
     dialog.Hooks = ListHooks;
+    // the buttons of the hooks turn on with the fill
+    dialog.FillGrid();
     dialog.exec();
     return true;
 }
@@ -76,4 +104,7 @@ bool ProgramDialogs::ListZones(GeoCanvas* canvas)
     TZonesListDlg dialog(owner_, canvas);
     dialog.exec();
     return true;
+void ProgramDialogs::PrintRoute(const RouteEditPrintJob& job)
+{
+    PrintThroughDialog(owner_, [&job](const ReportTarget& target) { return PrintRouteEdit(job, target); });
 }

@@ -1,18 +1,24 @@
 #pragma once
 // The object dialogs the program opens from the objects' EditProperties and
-// from its lists, owned by the main window. Dialogs other units build are
-// reached through the hooks below; unset, their buttons are off.
+// from its lists, owned by the main window. The dialogs reach each other
+// through the hooks below, filled with the program's dialogs when made;
+// unset, their buttons are off. While it lives it is also the route editor's
+// printer.
 #include "objects/ObjectDialogs.h"
+#include "objects/RouteEditPrint.h"
 #include "objects/ui/TWaypointsListDlg.h"
 
 #include <functional>
 
 class QWidget;
 
-class ProgramDialogs final : public ObjectDialogs
+class ProgramDialogs final : public ObjectDialogs, public RouteEditPrinter
 {
 public:
-    explicit ProgramDialogs(QWidget* owner) : owner_(owner) {}
+    explicit ProgramDialogs(QWidget* owner);
+    ~ProgramDialogs() override;
+    ProgramDialogs(const ProgramDialogs&) = delete;
+    ProgramDialogs& operator=(const ProgramDialogs&) = delete;
 
     bool EditWaypoint(WayPoint& waypoint) override;
     bool EditTrack(Track& track, int pointIndex) override;
@@ -25,6 +31,9 @@ public:
     bool EditZone(ZoneEdit& edit) override;
     bool ListZones(GeoCanvas* canvas) override;
 
+    // The print dialog, then the printed route when it ends with OK.
+    void PrintRoute(const RouteEditPrintJob& job) override;
+
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;
     // The waypoint list's UTM entry and printing.
@@ -32,4 +41,5 @@ public:
 
 private:
     QWidget* owner_ = nullptr;
+    RouteEditPrinter* previousPrinter_ = nullptr;
 };

@@ -16,10 +16,10 @@
 
 namespace {
 
-class RouteCellDelegate final : public QStyledItemDelegate
+class MaskedCellDelegate final : public QStyledItemDelegate
 {
 public:
-    RouteCellDelegate(QObject* parent, const RouteGridPort& port) : QStyledItemDelegate(parent), port_(port) {}
+    MaskedCellDelegate(QObject* parent, const MaskedGridPort& port) : QStyledItemDelegate(parent), port_(port) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -45,7 +45,11 @@ public:
     {
         auto* edit = static_cast<QLineEdit*>(editor);
         edit->setText(port_.editText(index.column(), index.row()));
-        edit->setProperty("started", ValueOf(*edit, index));
+        const QString started = ValueOf(*edit, index);
+        edit->setProperty("started", started);
+        if (port_.editorOpened)
+            port_.editorOpened(started);
+        // under a mask typing overwrites digit by digit; a plain text is replaced
         if (edit->inputMask().isEmpty())
             edit->selectAll();
         else
@@ -61,6 +65,8 @@ public:
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override
     {
+        // the dialog first, so that the commit an Enter starts applies and
+        // the one Tab or a focus change starts does not
         if (event->type() == QEvent::KeyPress)
             port_.keyDown(static_cast<QKeyEvent*>(event)->key());
         return QStyledItemDelegate::eventFilter(editor, event);
@@ -73,13 +79,13 @@ private:
         return mask.isEmpty() ? edit.text() : MaskedEditValue(edit, mask);
     }
 
-    const RouteGridPort& port_;
+    const MaskedGridPort& port_;
 };
 
 class GridKeys final : public QObject
 {
 public:
-    GridKeys(QObject* parent, const RouteGridPort& port) : QObject(parent), port_(port) {}
+    GridKeys(QObject* parent, const MaskedGridPort& port) : QObject(parent), port_(port) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -90,15 +96,20 @@ protected:
     }
 
 private:
-    const RouteGridPort& port_;
+    const MaskedGridPort& port_;
 };
 
 } // namespace
 
-void InstallRouteGridEditing(QTableWidget& grid, const RouteGridPort& port)
+void InstallMaskedGridEditing(QTableWidget& grid, const MaskedGridPort& port)
 {
-    grid.setItemDelegate(new RouteCellDelegate(&grid, port));
+    InstallMaskedCellEditor(grid, port);
     grid.installEventFilter(new GridKeys(&grid, port));
+}
+
+void InstallMaskedCellEditor(QTableWidget& grid, const MaskedGridPort& port)
+{
+    grid.setItemDelegate(new MaskedCellDelegate(&grid, port));
 }
 
 void FitRouteGridColumns(QTableWidget& grid)

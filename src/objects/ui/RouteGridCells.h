@@ -1,8 +1,9 @@
 #pragma once
-// The cell editing the route grids share: an editor under the cell's mask,
-// opened with the text the dialog gives and handing back what the mask reads;
-// the keys pressed in the grid and its editors reach the dialog before the
-// toolkit acts on them, so that only an Enter commits.
+// The cell editing the object grids share (routes, waypoints, bearing marks):
+// an editor under the cell's mask, opened with the text the dialog gives and
+// handing back what the mask reads; the keys pressed in the grid and its
+// editors reach the dialog before the toolkit acts on them, so that only an
+// Enter commits.
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <functional>
@@ -12,17 +13,22 @@ class QDateEdit;
 class QLineEdit;
 class QTimeEdit;
 
-struct RouteGridPort {
+struct MaskedGridPort {
     std::function<QString(int column, int row)> mask;
     std::function<QString(int column, int row)> editText;
+    // started: what the mask read when the editor opened
     std::function<void(int column, int row, const QString& started, const QString& text)> setEditText;
     std::function<void(int key)> keyDown;
     // Optional: whether a character typed into an unmasked cell is kept.
     std::function<bool(int column, QChar c)> takes;
+    // Optional: told what the mask reads right after the editor opened.
+    std::function<void(const QString& started)> editorOpened;
 };
 
-// Installs the editing on the grid; the port outlives the grid.
-void InstallRouteGridEditing(QTableWidget& grid, const RouteGridPort& port);
+// Installs the cell editor and the grid's own keys; the port outlives the grid.
+void InstallMaskedGridEditing(QTableWidget& grid, const MaskedGridPort& port);
+// The cell editor alone, for a grid that filters its own keys.
+void InstallMaskedCellEditor(QTableWidget& grid, const MaskedGridPort& port);
 
 // Every column as wide as its widest text (from " ") followed by "X".
 void FitRouteGridColumns(QTableWidget& grid);

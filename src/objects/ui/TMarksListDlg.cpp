@@ -1,92 +1,15 @@
 #include "objects/ui/TMarksListDlg.h"
 
-#include "config/ui/MaskedEdit.h"
 #include "objects/Mark.h"
 #include "platform/Messages.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// Cell editors under the column's mask, opened with the compact text and
-// handing back what the mask reads; the dialog decides whether it applies.
-class MarkCellDelegate final : public QStyledItemDelegate
-{
-public:
-    explicit MarkCellDelegate(TMarksListDlg& dialog) : QStyledItemDelegate(&dialog), dialog_(dialog) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        SetEditMask(*editor, dialog_.StringGrid1GetEditMask(index.column()));
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* edit = static_cast<QLineEdit*>(editor);
-        edit->setText(dialog_.StringGrid1GetEditText(index.column(), index.row()));
-        // under a mask typing overwrites digit by digit; a plain text is replaced
-        if (edit->inputMask().isEmpty())
-            edit->selectAll();
-        else
-            edit->setCursorPosition(0);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        const auto* edit = static_cast<QLineEdit*>(editor);
-        const QString mask = dialog_.StringGrid1GetEditMask(index.column());
-        dialog_.StringGrid1SetEditText(index.column(), index.row(),
-                                       mask.isEmpty() ? edit->text() : MaskedEditValue(*edit, mask));
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QStyledItemDelegate::eventFilter(editor, event);
-        // the flag first, so that the commit an Enter starts applies and the
-        // one Tab starts does not
-        dialog_.StringGrid1KeyDown(static_cast<QKeyEvent*>(event)->key());
-        const bool handled = QStyledItemDelegate::eventFilter(editor, event);
-        return handled;
-    }
-
-private:
-    TMarksListDlg& dialog_;
-};
-
-// Key presses on the grid itself, outside a cell editor.
-class GridKeys final : public QObject
-{
-public:
-    explicit GridKeys(TMarksListDlg& dialog) : QObject(&dialog), dialog_(dialog) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            dialog_.StringGrid1KeyDown(static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
-
-private:
-    TMarksListDlg& dialog_;
-};
-
-} // namespace
 
 TMarksListDlg::TMarksListDlg(QWidget* owner, GeoCanvas* canvas) : QDialog(owner), canvas_(canvas)
 {
@@ -99,8 +22,13 @@ TMarksListDlg::TMarksListDlg(QWidget* owner, GeoCanvas* canvas) : QDialog(owner)
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
-    StringGrid1->setItemDelegate(new MarkCellDelegate(*this));
-    StringGrid1->installEventFilter(new GridKeys(*this));
+    port_.mask = [this](int column, int) { return StringGrid1GetEditMask(column); };
+    port_.editText = [this](int column, int row) { return StringGrid1GetEditText(column, row); };
+    port_.setEditText = [this](int column, int row, const QString&, const QString& text) {
+        StringGrid1SetEditText(column, row, text);
+    };
+    port_.keyDown = [this](int key) { StringGrid1KeyDown(key); };
+    InstallMaskedGridEditing(*StringGrid1, port_);
     Button2 = new QPushButton(QStringLiteral("Remove"), this);
     Button3 = new QPushButton(QStringLiteral("Limpa"), this);
     Button1 = new QPushButton(QStringLiteral("Fecha"), this);

@@ -3,6 +3,7 @@
 // positions and readings edited cell by cell, removed one by one or all.
 // The grid's header row is its own, so grid row r shows mark r.
 #include "objects/Markslist.h"
+#include "objects/ui/RouteGridCells.h"
 
 #include <QDialog>
 
@@ -41,5 +42,6 @@ private:
 
     GeoCanvas* canvas_ = nullptr;
     MarkListEditing editing_;
+    MaskedGridPort port_;
     bool filling_ = false; // rows removed by a refill move the current cell
 };

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <memory>
+
 TOutroApartirForm::TOutroApartirForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Outro a partir deste"));
@@ -44,9 +46,34 @@ TOutroApartirForm::TOutroApartirForm(QWidget* owner) : QDialog(owner)
     connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
 }
 
+namespace {
+
+// The window's one form, made at first use and kept with the window, so the
+// last distance and bearing are offered again; a form without an owner lives
+// for one showing.
+TOutroApartirForm* KeptForm(QWidget* owner)
+{
+    QWidget* home = owner ? owner->window() : nullptr;
+    if (!home)
+        return nullptr;
+    const QString name = QStringLiteral("OutroApartirForm");
+    auto* form = home->findChild<TOutroApartirForm*>(name, Qt::FindDirectChildrenOnly);
+    if (!form) {
+        form = new TOutroApartirForm(home);
+        form->setObjectName(name);
+    }
+    return form;
+}
+
+} // namespace
+
 bool ChainFromWaypoint(QWidget* owner, GeoCanvas& view, GeoObject* object)
 {
-    TOutroApartirForm form(owner);
+    std::unique_ptr<TOutroApartirForm> once;
+    TOutroApartirForm* kept = KeptForm(owner);
+    if (!kept)
+        once = std::make_unique<TOutroApartirForm>(nullptr);
+    TOutroApartirForm& form = kept ? *kept : *once;
     form.Label3->setText(Settings.DistanceUnitLabel.toQString());
     form.UpDown1->setValue(0);
     if (form.exec() != 1)

@@ -26,4 +26,5 @@ class GeoObject;
 
 // The chart window's command: when the object is a waypoint of the view, asks
 // for the step and makes the chain from it; true when waypoints were made.
+// The form is the owner's window's one instance: it offers the last step again.
 bool ChainFromWaypoint(QWidget* owner, GeoCanvas& view, GeoObject* object);

@@ -286,3 +286,15 @@ void TPointEditForm::Button3Click()
     if (model_.Displace(Edit3->text(), Edit4->text()))
         ShowModel();
 }
+
+bool EditPointInForm(QWidget* owner, GeoCanvas* canvas, double& latitude, double& longitude)
+{
+    TPointEditForm form(owner, canvas);
+    form.PointLatitude = latitude;
+    form.PointLongitude = longitude;
+    if (form.exec() != 1)
+        return false;
+    latitude = form.PointLatitude;
+    longitude = form.PointLongitude;
+    return true;
+}

@@ -73,3 +73,7 @@ private:
     GeoCanvas* canvas_ = nullptr;
     PointEditModel model_;
 };
+
+// Shows the point editor modally on the position given; true with the
+// edited position when it closes with OK, the position untouched otherwise.
+bool EditPointInForm(QWidget* owner, GeoCanvas* canvas, double& latitude, double& longitude);

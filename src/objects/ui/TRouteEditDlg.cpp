@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/ShellOpen.h"
+#include "objects/ui/DialogButtons.h"
 #include "platform/StringTable.h"
 #include "view/Geocanvas.h"
 
@@ -116,16 +117,12 @@ TRouteEditDlg::TRouteEditDlg(QWidget* owner, int row, double defaultSpeed, doubl
     layout->addLayout(buttons);
     resize(900, 420);
 
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(NAVSpeedButton, &QToolButton::clicked, this, [this] { NAVSpeedButtonClick(); });
+    ConnectClicks(*this, {{Button2, &TRouteEditDlg::Button2Click}, {Button1, &TRouteEditDlg::Button1Click},
+                          {Button3, &TRouteEditDlg::Button3Click}, {Button4, &TRouteEditDlg::Button4Click},
+                          {Button5, &TRouteEditDlg::Button5Click}, {Button6, &TRouteEditDlg::Button6Click},
+                          {Button7, &TRouteEditDlg::Button7Click}, {Button8, &TRouteEditDlg::Button8Click},
+                          {SpeedButton1, &TRouteEditDlg::SpeedButton1Click},
+                          {NAVSpeedButton, &TRouteEditDlg::NAVSpeedButtonClick}});
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBoxDblClick(); });
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { DateTimePicker1Change(); });
     connect(DateTimePicker2, &QTimeEdit::timeChanged, this, [this] { DateTimePicker1Change(); });
@@ -138,7 +135,7 @@ TRouteEditDlg::TRouteEditDlg(QWidget* owner, int row, double defaultSpeed, doubl
         StringGrid1SetEditText(column, row + 1, started, text);
     };
     port_.keyDown = [this](int key) { StringGrid1KeyDown(key); };
-    InstallRouteGridEditing(*StringGrid1, port_);
+    InstallMaskedGridEditing(*StringGrid1, port_);
 
     ShowDeparture(*DateTimePicker1, *DateTimePicker2, *MaskEdit1, departure);
     Edit1->setText(model_->RouteName());

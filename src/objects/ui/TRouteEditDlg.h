@@ -98,7 +98,7 @@ private:
     void HeldObjectGone();
 
     std::unique_ptr<RouteEditModel> model_;
-    RouteGridPort port_;
+    MaskedGridPort port_;
     bool enterPressed_ = false;
     bool filling_ = false;
     bool refillPending_ = false;

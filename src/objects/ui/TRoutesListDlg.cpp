@@ -2,9 +2,11 @@
 
 #include "geo/Geoobject.h"
 #include "geo/Linkedlist.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Greatcircle.h"
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
+#include "objects/ui/DialogButtons.h"
 #include "objects/ui/TGreatCircleDlg.h"
 #include "objects/ui/TRouteEditDlg.h"
 #include "platform/Clock.h"
@@ -105,16 +107,11 @@ TRoutesListDlg::TRoutesListDlg(QWidget* owner, GeoCanvas* canvas)
     layout->addLayout(buttons);
     resize(640, 360);
 
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ConnectClicks(*this, {{Button4, &TRoutesListDlg::Button4Click}, {Button5, &TRoutesListDlg::Button5Click},
+                          {Button6, &TRoutesListDlg::Button6Click}, {Button1, &TRoutesListDlg::Button1Click},
+                          {Button3, &TRoutesListDlg::Button3Click}, {Button7, &TRoutesListDlg::Button7Click},
+                          {Button8, &TRoutesListDlg::Button8Click}, {Button9, &TRoutesListDlg::Button9Click},
+                          {Button10, &TRoutesListDlg::Button10Click}, {Button2, &TRoutesListDlg::Button2Click}});
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { DateTimePicker1Change(); });
     connect(DateTimePicker2, &QTimeEdit::timeChanged, this, [this] { DateTimePicker1Change(); });
     connect(MaskEdit1, &QLineEdit::editingFinished, this, [this] { MaskEdit1Change(); });
@@ -126,7 +123,7 @@ TRoutesListDlg::TRoutesListDlg(QWidget* owner, GeoCanvas* canvas)
         StringGridSetEditText(column, row + 1, started, text);
     };
     port_.keyDown = [this](int key) { StringGridKeyDown(key); };
-    InstallRouteGridEditing(*StringGrid1, port_);
+    InstallMaskedGridEditing(*StringGrid1, port_);
 
     ChooseSaveFile = [this](const QString& folder, const QString& name) {
         QFileDialog dialog(this, QString(), folder, RouteFilter());
@@ -354,6 +351,7 @@ void TRoutesListDlg::Button7Click()
         return;
     canvas_->SetActiveRoute(route);
     canvas_->SetActiveWaypoint(route->WaypointAt(0));
+    SetCurrentLeg(0);
     done(1);
 }
 

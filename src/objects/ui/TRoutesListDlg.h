@@ -85,7 +85,7 @@ private:
 
     GeoCanvas* canvas_;
     std::unique_ptr<RouteListModel> model_;
-    RouteGridPort port_;
+    MaskedGridPort port_;
     bool enterPressed_ = false;
     bool filling_ = false;
     bool refillPending_ = false;

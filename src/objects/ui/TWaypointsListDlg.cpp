@@ -1,8 +1,9 @@
 #include "objects/ui/TWaypointsListDlg.h"
 
-#include "config/ui/MaskedEdit.h"
 #include "geo/Geoobject.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Waypoint.h"
+#include "objects/ui/DialogButtons.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "shell/Globals.h"
@@ -17,9 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,58 +26,6 @@
 #include <cmath>
 
 namespace {
-
-// Cell editors under the column's mask, opened with the model's text and
-// handing back what the mask reads; the dialog decides whether it applies.
-class WaypointCellDelegate final : public QStyledItemDelegate
-{
-public:
-    explicit WaypointCellDelegate(TWaypointsListDlg& dialog) : QStyledItemDelegate(&dialog), dialog_(dialog) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        SetEditMask(*editor, dialog_.StringGridGetEditMask(index.column()));
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* edit = static_cast<QLineEdit*>(editor);
-        edit->setText(dialog_.StringGridGetEditText(index.column(), index.row()));
-        dialog_.StringGridEditorOpened(Value(*edit, index.column()));
-        if (edit->inputMask().isEmpty())
-            edit->selectAll();
-        else
-            edit->setCursorPosition(0);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        dialog_.StringGridSetEditText(index.column(), index.row(),
-                                      Value(*static_cast<QLineEdit*>(editor), index.column()));
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override
-    {
-        // the flag first, so that the commit an Enter starts applies and the
-        // one Tab starts does not
-        if (event->type() == QEvent::KeyPress)
-            dialog_.StringGridKeyDown(static_cast<QKeyEvent*>(event)->key());
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    QString Value(const QLineEdit& edit, int column) const
-    {
-        const QString mask = dialog_.StringGridGetEditMask(column);
-        return mask.isEmpty() ? edit.text() : MaskedEditValue(edit, mask);
-    }
-
-    TWaypointsListDlg& dialog_;
-};
 
 // Key presses on the grid itself, outside a cell editor.
 class WaypointGridKeys final : public QObject
@@ -125,7 +72,14 @@ TWaypointsListDlg::TWaypointsListDlg(QWidget* owner, GeoCanvas* canvas)
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
-    StringGrid1->setItemDelegate(new WaypointCellDelegate(*this));
+    port_.mask = [this](int column, int) { return StringGridGetEditMask(column); };
+    port_.editText = [this](int column, int row) { return StringGridGetEditText(column, row); };
+    port_.setEditText = [this](int column, int row, const QString&, const QString& text) {
+        StringGridSetEditText(column, row, text);
+    };
+    port_.keyDown = [this](int key) { StringGridKeyDown(key); };
+    port_.editorOpened = [this](const QString& started) { StringGridEditorOpened(started); };
+    InstallMaskedCellEditor(*StringGrid1, port_);
     StringGrid1->installEventFilter(new WaypointGridKeys(*this));
     Label1 = new QLabel(QStringLiteral("Partida:"), this);
     MaskEdit1 = new QDateTimeEdit(DaysToDateTime(model_.Departure()), this);
@@ -160,18 +114,14 @@ TWaypointsListDlg::TWaypointsListDlg(QWidget* owner, GeoCanvas* canvas)
     layout->addLayout(buttons);
     resize(900, 420);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    ConnectClicks(*this, {{Button1, &TWaypointsListDlg::Button1Click}, {Button2, &TWaypointsListDlg::Button2Click},
+                          {Button3, &TWaypointsListDlg::Button3Click}, {Button4, &TWaypointsListDlg::Button4Click},
+                          {Button5, &TWaypointsListDlg::Button5Click}, {Button6, &TWaypointsListDlg::Button6Click},
+                          {Button7, &TWaypointsListDlg::Button7Click}, {Button8, &TWaypointsListDlg::Button8Click},
+                          {Button10, &TWaypointsListDlg::Button10Click},
+                          {Button11, &TWaypointsListDlg::Button11Click},
+                          {Button12, &TWaypointsListDlg::Button12Click},
+                          {CheckBox1, &TWaypointsListDlg::CheckBox1Click}});
     connect(MaskEdit1, &QDateTimeEdit::dateTimeChanged, this, [this] { MaskEdit1Change(); });
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { StringGridSelectCell(); });
     FillGrid();
@@ -273,7 +223,10 @@ void TWaypointsListDlg::Button4Click()
     WayPoint* waypoint = SelectedWaypoint();
     if (!canvas_ || !waypoint)
         return;
+    // the route followed stays: the destination is sailed to from the leg sailed now on
+    const int current = CurrentLeg();
     canvas_->SetActiveWaypoint(waypoint);
+    ResolveVisitFrom(current);
     FillGrid();
     RepaintMainWindow();
     done(1);

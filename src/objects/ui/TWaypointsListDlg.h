@@ -5,6 +5,7 @@
 // removed, created, saved, loaded, edited, printed and navigated to.
 // The grid's header row is its own, so grid row r shows waypoint r.
 #include "objects/Waypointslist.h"
+#include "objects/ui/RouteGridCells.h"
 
 #include <QDialog>
 
@@ -78,6 +79,7 @@ private:
 
     GeoCanvas* canvas_ = nullptr;
     WaypointListModel model_;
+    MaskedGridPort port_;
     std::vector<const WayPoint*> shown_; // the waypoint each data row was filled from
     bool filling_ = false;
 };

@@ -103,6 +103,7 @@ int main(int argc, char** argv)
         services.Tiles = &tiles;
         services.Vessel = &OwnVessel;
         TMDIChild window(nullptr, services, arguments.at(chart + 1));
+        // the chart window's popup opens the object dialogs as in the program
         ProgramDialogs dialogs(&window);
         SetObjectDialogs(&dialogs);
         window.resize(1024, 768);
