@@ -86,6 +86,8 @@ bool ProgramDialogs::EditNotice(NoticeEdit& edit)
     const bool fresh = edit.number.isEmpty() && edit.validFrom == 0.0 && edit.validUntil == 0.0;
     TNoticeCfgDlg dialog(owner_, edit, fresh);
     return dialog.exec() == QDialog::Accepted;
+}
+
 bool ProgramDialogs::EditZone(ZoneEdit& edit)
 {
     if (edit.circle) {
@@ -104,6 +106,8 @@ bool ProgramDialogs::ListZones(GeoCanvas* canvas)
     TZonesListDlg dialog(owner_, canvas);
     dialog.exec();
     return true;
+}
+
 void ProgramDialogs::PrintRoute(const RouteEditPrintJob& job)
 {
     PrintThroughDialog(owner_, [&job](const ReportTarget& target) { return PrintRouteEdit(job, target); });

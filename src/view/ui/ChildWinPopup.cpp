@@ -100,8 +100,7 @@ const ItemSpec ListItems[] = {
 // Items whose dialog the program does not have yet: shown, never enabled.
 const QSet<QString>& WithoutDialog()
 {
-    static const QSet<QString> names = {"Marcaes1", "PosiesEstimadas1", "Zonas1"};
-    static const QSet<QString> names = {"Texto1", "Icone1", "Icones1", "Marcaes1", "PosiesEstimadas1", "Texto2"};
+    static const QSet<QString> names = {"Marcaes1", "PosiesEstimadas1"};
     return names;
 }
 
@@ -199,8 +198,8 @@ void TMDIChild::PopupMenu1Popup()
             enabled = enabled && Popup.ZoomSelector;
         if (name == QLatin1String("ImprimeTela1"))
             enabled = enabled && Popup.Shell;
-        if (name == QLatin1String("Waypoints1") || name == QLatin1String("Texto1") || name == QLatin1String("Icone1"))
-        if (name == QLatin1String("Waypoints1") || name == QLatin1String("Zonas1"))
+        if (name == QLatin1String("Waypoints1") || name == QLatin1String("Texto1") || name == QLatin1String("Icone1")
+            || name == QLatin1String("Zonas1"))
             enabled = enabled && InstalledObjectDialogs();
         action->setEnabled(enabled);
         if (action->isCheckable())
