@@ -34,7 +34,7 @@ TIconesListDlg::TIconesListDlg(QWidget* owner, GeoCanvas* canvas) : QDialog(owne
     };
     port_.keyDown = [this](int key) { StringGrid1KeyDown(key); };
     port_.takes = [](int column, QChar c) { return IconCellTakes(column, c); };
-    InstallRouteGridEditing(*StringGrid1, port_);
+    InstallMaskedGridEditing(*StringGrid1, port_);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     Button1 = new QPushButton(QStringLiteral("Visualiza"), this);
     Button2 = new QPushButton(QStringLiteral("Remove"), this);

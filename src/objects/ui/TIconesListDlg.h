@@ -54,6 +54,6 @@ private:
 
     GeoCanvas* canvas_ = nullptr;
     MarkListEditing editing_;
-    RouteGridPort port_;
+    MaskedGridPort port_;
     bool filling_ = false;
 };

@@ -49,7 +49,7 @@ TNoticeCfgDlg::TNoticeCfgDlg(QWidget* owner, NoticeEdit& edit, bool newNotice) :
         StringGrid1SetEditText(column, row, text);
     };
     port_.keyDown = [this](int key) { StringGrid1KeyDown(key); };
-    InstallRouteGridEditing(*StringGrid1, port_);
+    InstallMaskedGridEditing(*StringGrid1, port_);
     Label5 = new QLabel(QStringLiteral("Dist.Tot.:"), this);
     Edit2 = new QLineEdit(this);
     Edit2->setReadOnly(true);

@@ -53,7 +53,7 @@ private:
     void RepaintMainWindow();
 
     NoticeEdit& edit_;
-    RouteGridPort port_;
+    MaskedGridPort port_;
     MarkListEditing editing_;
     bool filling_ = false;
 };
