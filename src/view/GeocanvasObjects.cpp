@@ -168,6 +168,8 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
     if (print)
         open.Right = INT_MAX;
 
+    for (auto& [route, screen] : RouteScreens_)
+        screen.drawn = false;
     DrawEach(*this, EstimatedPositionList, dc, draw, objects);
     DrawEach(*this, TrackList, dc, draw, objects);
     DrawEach(*this, ZoneList, dc, draw, open);
@@ -190,6 +192,7 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
     DrawEach(*this, TextList, dc, draw, objects);
     DrawEach(*this, IconList, dc, draw, objects);
     DrawEach(*this, RouteList, dc, draw, open);
+    std::erase_if(RouteScreens_, [](const auto& entry) { return !entry.second.drawn; });
     DrawEach(*this, WaypointList, dc, draw, objects);
     DrawEach(*this, BearingMarkList, dc, draw, objects);
     DrawObject(dc, draw, objects, OwnVessel);
@@ -232,6 +235,46 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
         }
     }
 
+    // A route is converted again only when its positions or the pixel space
+    // changed; a scroll moves its points.
+    RouteScreenPoints* route = nullptr;
+    std::vector<double> positions;
+    std::vector<double> routeState;
+    if (kind == KindRoute && !Settings.CourseUp && m > 0) {
+        positions.reserve(2 * static_cast<size_t>(m));
+        for (int i = first; i < end; ++i) {
+            double lat = 0, lon = 0;
+            if (!o.GetPoint(i, lat, lon)) {
+                positions.clear();
+                break;
+            }
+            positions.push_back(lat);
+            positions.push_back(lon);
+        }
+        if (!positions.empty()) {
+            routeState = ZoneCacheState();
+            routeState.insert(routeState.end(), {double(draw.Left), double(draw.Top), double(draw.Right),
+                                                 double(draw.Bottom)});
+            route = &RouteScreens_[&o];
+            route->drawn = true;
+            if (route->state == routeState && route->positions == positions) {
+                const int dx = Trunc(route->originX - ScrollOriginX_);
+                const int dy = Trunc(route->originY - ScrollOriginY_);
+                if (dx != 0 || dy != 0) {
+                    for (QPoint& p : route->points)
+                        p += QPoint(dx, dy);
+                    route->originX = ScrollOriginX_;
+                    route->originY = ScrollOriginY_;
+                }
+                if (!route->points.empty())
+                    o.DrawShape(dc, route->points.data(), static_cast<int>(route->points.size()), objects.Left,
+                                objects.Top, objects.Right, objects.Bottom);
+                DrawActiveLeg(dc, draw, o);
+                return true;
+            }
+        }
+    }
+
     std::vector<QPoint> kept;
     if (m > 0)
         kept.reserve(static_cast<size_t>(m));
@@ -258,11 +301,13 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
                         objects.Right, objects.Bottom);
     }
 
-    if (kind == KindRoute && &o == static_cast<GeoObject*>(ActiveRoute) && ActiveWaypoint) {
-        const int i = ActiveRoute->IndexOfWaypoint(ActiveWaypoint);
-        double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-        if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
-            DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());
+    DrawActiveLeg(dc, draw, o);
+    if (route) {
+        route->state = std::move(routeState);
+        route->positions = std::move(positions);
+        route->originX = ScrollOriginX_;
+        route->originY = ScrollOriginY_;
+        route->points = std::move(kept);
     }
 
     if (cacheable) {
@@ -279,6 +324,16 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
         entry->points = std::move(kept);
     }
     return true;
+}
+
+void GeoCanvas::DrawActiveLeg(DeviceContext& dc, const ViewRect& draw, GeoObject& o)
+{
+    if (o.GetKind() != KindRoute || &o != static_cast<GeoObject*>(ActiveRoute) || !ActiveWaypoint)
+        return;
+    const int i = ActiveRoute->IndexOfWaypoint(ActiveWaypoint);
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
+        DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());
 }
 
 bool GeoCanvas::DrawSinglePoint(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, GeoObject& o)
