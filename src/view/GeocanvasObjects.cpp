@@ -133,6 +133,24 @@ int GeoCanvas::ViewPixelsForDistance(const ViewChart& chart, double distanceNm, 
     return Trunc(pixels);
 }
 
+namespace {
+
+// Moves screen points kept from a paint at another scroll origin by the whole
+// pixels the view scrolled since, and takes the new origin.
+void FollowScroll(std::vector<QPoint>& points, double& originX, double& originY, double scrollX, double scrollY)
+{
+    const int dx = Trunc(originX - scrollX);
+    const int dy = Trunc(originY - scrollY);
+    if (dx == 0 && dy == 0)
+        return;
+    for (QPoint& p : points)
+        p += QPoint(dx, dy);
+    originX = scrollX;
+    originY = scrollY;
+}
+
+} // namespace
+
 std::vector<double> GeoCanvas::ZoneCacheState() const
 {
     const CentreDatum& datum = CentreDatumMemo();
@@ -219,14 +237,7 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     if (zone && !Settings.CourseUp) {
         Zone::ScreenPoints* cached = ZoneCacheEntry(*zone);
         if (cached && cached->state == ZoneCacheState()) {
-            const int dx = Trunc(cached->originX - ScrollOriginX_);
-            const int dy = Trunc(cached->originY - ScrollOriginY_);
-            if (dx != 0 || dy != 0) {
-                for (QPoint& p : cached->points)
-                    p += QPoint(dx, dy);
-                cached->originX = ScrollOriginX_;
-                cached->originY = ScrollOriginY_;
-            }
+            FollowScroll(cached->points, cached->originX, cached->originY, ScrollOriginX_, ScrollOriginY_);
             if (!cached->points.empty())
                 DrawZoneShape(*zone, dc, cached->points, objects);
             if (zone->editing)
@@ -258,14 +269,7 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
             route = &RouteScreens_[&o];
             route->drawn = true;
             if (route->state == routeState && route->positions == positions) {
-                const int dx = Trunc(route->originX - ScrollOriginX_);
-                const int dy = Trunc(route->originY - ScrollOriginY_);
-                if (dx != 0 || dy != 0) {
-                    for (QPoint& p : route->points)
-                        p += QPoint(dx, dy);
-                    route->originX = ScrollOriginX_;
-                    route->originY = ScrollOriginY_;
-                }
+                FollowScroll(route->points, route->originX, route->originY, ScrollOriginX_, ScrollOriginY_);
                 if (!route->points.empty())
                     o.DrawShape(dc, route->points.data(), static_cast<int>(route->points.size()), objects.Left,
                                 objects.Top, objects.Right, objects.Bottom);

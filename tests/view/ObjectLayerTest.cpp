@@ -454,8 +454,9 @@ TEST_F(ObjectLayer, RouteRepaintsFollowScrollsAndMovedWaypoints)
     int sx = 0, sy = 0;
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
-        if (steps[i].moveWaypoint)
+        if (steps[i].moveWaypoint) {
             ASSERT_TRUE(route->WaypointAt(1)->SetPosition(-23.012, -42.99));
+        }
         view->ScrollBy(steps[i].dx, steps[i].dy, false);
         sx += steps[i].dx;
         sy += steps[i].dy;
