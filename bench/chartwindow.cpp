@@ -5,13 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <cmath>
 
 #include "BenchMain.h"
+#include "BusyObjects.h"
 #include "ViewFakes.h"
 #include "objects/Zone.h"
-#include "shell/Globals.h"
-#include "traffic/Target.h"
 #include "view/ChartReadouts.h"
 #include "view/Geocanvas.h"
 
@@ -31,42 +29,12 @@ struct Scene : FakeScene {
         view->UpdateScrollLimits(view->ClientRect());
         view->CenterOn(-23, -43);
     }
-    ~Scene()
-    {
-        TargetList.DeleteAll();
-        ZoneList.DeleteAll();
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-    GeoPoint At(double x, double y) const
-    {
-        double lat = 0, lon = 0;
-        view->ScreenToGeo(x, y, lat, lon, view->ClientRect(), DatumShift::On);
-        return GeoPoint(lat, lon);
-    }
-
-    void Populate()
-    {
-        // 500 targets on a 25 x 20 lattice over the window
-        for (int i = 0; i < 500; ++i) {
-            const GeoPoint p = At(25 + (i % 25) * (W - 50) / 24.0, 20 + (i / 25) * (H - 40) / 19.0);
-            view->AddTarget(QStringLiteral("ALV%1").arg(i), p.Lat.Degrees(), p.Lon.Degrees(), 45, 8);
-        }
-        // 100 zones, each a ring of 1500 vertices 60 px across, on a 10 x 10 lattice
-        for (int k = 0; k < 100; ++k) {
-            const double cx = 60 + (k % 10) * (W - 120) / 9.0, cy = 50 + (k / 10) * (H - 100) / 9.0;
-            std::vector<GeoPoint> ring;
-            for (int i = 0; i < Zone::MaxCopiedVertices; ++i) {
-                const double a = 2 * M_PI * i / Zone::MaxCopiedVertices;
-                ring.push_back(At(cx + 30 * std::cos(a), cy + 30 * std::sin(a)));
-            }
-            ZoneList.Append(new Zone(Zone::KindPolygon, QStringLiteral("Z%1").arg(k), ring, 0xff, 0, 1, true, false,
-                                     false, 255, false, true, true));
-        }
-    }
+    // 500 targets on a 25 x 20 lattice over the window and 100 zones, each a
+    // ring of 1500 vertices 60 px across, on a 10 x 10 lattice
+    void Populate() { objects = std::make_unique<BusyObjects>(*view, BusyObjectCounts{500, 100, Zone::MaxCopiedVertices, 30, 0}); }
 
     std::unique_ptr<GeoCanvas> view;
+    std::unique_ptr<BusyObjects> objects;
 };
 
 void Move(benchmark::State& state, bool busy)

@@ -22,11 +22,8 @@
 #include "view/MapViewChart.h"
 #include "view/TileCache.h"
 #include "BenchMain.h"
+#include "BusyObjects.h"
 #include "geo/Utilities.h"
-#include "objects/Route.h"
-#include "objects/Waypoint.h"
-#include "objects/Zone.h"
-#include "traffic/Target.h"
 
 #include <cmath>
 
@@ -367,55 +364,16 @@ BENCHMARK(RealChartDecodeVisibleRows)->Arg(10)->Arg(30)->Arg(55)->Unit(benchmark
 // A busy frame on the real chart: 500 targets, 100 zones of 1,000 vertices
 // and a route of 200 waypoints spread over the window.
 struct BusyRealChart {
-    BusyRealChart()
+    BusyRealChart() : view(RealChartView(charts, tiles, 1))
     {
-        view = RealChartView(charts, tiles, 1);
-        if (!view)
-            return;
-        for (int i = 0; i < 500; ++i) {
-            const GeoPoint p = At(25 + (i % 25) * (W - 50) / 24.0, 20 + (i / 25) * (H - 40) / 19.0);
-            view->AddTarget(QStringLiteral("ALV%1").arg(i), p.Lat.Degrees(), p.Lon.Degrees(), 45, 8);
-        }
-        for (int k = 0; k < 100; ++k) {
-            const double cx = 60 + (k % 10) * (W - 120) / 9.0, cy = 50 + (k / 10) * (H - 100) / 9.0;
-            std::vector<GeoPoint> ring;
-            for (int i = 0; i < 1000; ++i) {
-                const double a = 2 * M_PI * i / 1000;
-                ring.push_back(At(cx + 40 * std::cos(a), cy + 40 * std::sin(a)));
-            }
-            ZoneList.Append(new Zone(Zone::KindPolygon, QStringLiteral("Z%1").arg(k), ring, 0xff, 0, 1, true, false,
-                                     false, 255, false, true, true));
-        }
-        auto* route = new Route();
-        route->SetName(QStringLiteral("R"));
-        for (int i = 0; i < 200; ++i) {
-            const GeoPoint p = At(30 + (i % 20) * (W - 60) / 19.0, 30 + (i / 20) * (H - 60) / 9.0);
-            auto* waypoint = new WayPoint(p.Lat.Degrees(), p.Lon.Degrees(), 0, QStringLiteral("W%1").arg(i));
-            WaypointList.Append(waypoint);
-            route->AddWaypoint(waypoint);
-        }
-        RouteList.Append(route);
-    }
-    ~BusyRealChart()
-    {
-        RouteList.DeleteAll();
-        WaypointList.DeleteAll();
-        TargetList.DeleteAll();
-        ZoneList.DeleteAll();
-    }
-    BusyRealChart(const BusyRealChart&) = delete;
-    BusyRealChart& operator=(const BusyRealChart&) = delete;
-
-    GeoPoint At(double x, double y) const
-    {
-        double lat = 0, lon = 0;
-        view->ScreenToGeo(x, y, lat, lon, view->ClientRect(), DatumShift::On);
-        return GeoPoint(lat, lon);
+        if (view)
+            objects = std::make_unique<BusyObjects>(*view, BusyObjectCounts{500, 100, 1000, 40, 200});
     }
 
     MapChartFactory charts;
     TileCache tiles;
     std::unique_ptr<GeoCanvas> view;
+    std::unique_ptr<BusyObjects> objects;
 };
 
 // Frames of the busy chart: nothing changed (warm), or a drag scrolling every

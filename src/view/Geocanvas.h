@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "objects/Zone.h"
@@ -590,6 +591,8 @@ private:
     void DrawGuardSector(DeviceContext& dc, const ViewRect& draw, double latitude, double longitude,
                          const ViewPoint& ship);
     void DrawRangeRings(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects);
+    // The box around the leg to the active waypoint, on the active route.
+    void DrawActiveLeg(DeviceContext& dc, const ViewRect& draw, GeoObject& route);
     // The range of pixels of a distance at a position on a chart, in view pixels.
     int ViewPixelsForDistance(const ViewChart& chart, double distanceNm, double latitude,
                               double longitude) const;
@@ -666,5 +669,18 @@ private:
     // The owner of this view's entries in the zones' screen-point caches:
     // renewed when the view's pixel space changes, which orphans them all.
     std::shared_ptr<int> ZoneCacheOwner_ = std::make_shared<int>(0);
+    // Each route's screen points as last drawn, beside the positions they
+    // were converted from: reused, moved by the scroll, while the pixel space
+    // and every position stay the same. Entries of routes not drawn in a
+    // paint are dropped at its end.
+    struct RouteScreenPoints {
+        std::vector<double> state;
+        std::vector<double> positions; // latitude, longitude of each point
+        double originX = 0.0;
+        double originY = 0.0;
+        std::vector<QPoint> points;
+        bool drawn = false;
+    };
+    std::unordered_map<const GeoObject*, RouteScreenPoints> RouteScreens_;
     std::vector<QString> ShownChartIds_;
 };

@@ -134,6 +134,24 @@ int GeoCanvas::ViewPixelsForDistance(const ViewChart& chart, double distanceNm, 
     return Trunc(pixels);
 }
 
+namespace {
+
+// Moves screen points kept from a paint at another scroll origin by the whole
+// pixels the view scrolled since, and takes the new origin.
+void FollowScroll(std::vector<QPoint>& points, double& originX, double& originY, double scrollX, double scrollY)
+{
+    const int dx = Trunc(originX - scrollX);
+    const int dy = Trunc(originY - scrollY);
+    if (dx == 0 && dy == 0)
+        return;
+    for (QPoint& p : points)
+        p += QPoint(dx, dy);
+    originX = scrollX;
+    originY = scrollY;
+}
+
+} // namespace
+
 std::vector<double> GeoCanvas::ZoneCacheState() const
 {
     const CentreDatum& datum = CentreDatumMemo();
@@ -169,6 +187,8 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
     if (print)
         open.Right = INT_MAX;
 
+    for (auto& [route, screen] : RouteScreens_)
+        screen.drawn = false;
     DrawEach(*this, EstimatedPositionList, dc, draw, objects);
     DrawEach(*this, TrackList, dc, draw, objects);
     DrawEach(*this, ZoneList, dc, draw, open);
@@ -191,6 +211,7 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
     DrawEach(*this, TextList, dc, draw, objects);
     DrawEach(*this, IconList, dc, draw, objects);
     DrawEach(*this, RouteList, dc, draw, open);
+    std::erase_if(RouteScreens_, [](const auto& entry) { return !entry.second.drawn; });
     DrawEach(*this, WaypointList, dc, draw, objects);
     DrawEach(*this, BearingMarkList, dc, draw, objects);
     DrawObject(dc, draw, objects, OwnVessel);
@@ -217,19 +238,45 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     if (zone && !Settings.CourseUp) {
         Zone::ScreenPoints* cached = ZoneCacheEntry(*zone);
         if (cached && cached->state == ZoneCacheState()) {
-            const int dx = Trunc(cached->originX - ScrollOriginX_);
-            const int dy = Trunc(cached->originY - ScrollOriginY_);
-            if (dx != 0 || dy != 0) {
-                for (QPoint& p : cached->points)
-                    p += QPoint(dx, dy);
-                cached->originX = ScrollOriginX_;
-                cached->originY = ScrollOriginY_;
-            }
+            FollowScroll(cached->points, cached->originX, cached->originY, ScrollOriginX_, ScrollOriginY_);
             if (!cached->points.empty())
                 DrawZoneShape(*zone, dc, cached->points, objects);
             if (zone->editing)
                 zone->screenCache.clear();
             return true;
+        }
+    }
+
+    // A route is converted again only when its positions or the pixel space
+    // changed; a scroll moves its points.
+    RouteScreenPoints* route = nullptr;
+    std::vector<double> positions;
+    std::vector<double> routeState;
+    if (kind == KindRoute && !Settings.CourseUp && m > 0) {
+        positions.reserve(2 * static_cast<size_t>(m));
+        for (int i = first; i < end; ++i) {
+            double lat = 0, lon = 0;
+            if (!o.GetPoint(i, lat, lon)) {
+                positions.clear();
+                break;
+            }
+            positions.push_back(lat);
+            positions.push_back(lon);
+        }
+        if (!positions.empty()) {
+            routeState = ZoneCacheState();
+            routeState.insert(routeState.end(), {double(draw.Left), double(draw.Top), double(draw.Right),
+                                                 double(draw.Bottom)});
+            route = &RouteScreens_[&o];
+            route->drawn = true;
+            if (route->state == routeState && route->positions == positions) {
+                FollowScroll(route->points, route->originX, route->originY, ScrollOriginX_, ScrollOriginY_);
+                if (!route->points.empty())
+                    o.DrawShape(dc, route->points.data(), static_cast<int>(route->points.size()), objects.Left,
+                                objects.Top, objects.Right, objects.Bottom);
+                DrawActiveLeg(dc, draw, o);
+                return true;
+            }
         }
     }
 
@@ -264,6 +311,13 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
         double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
         if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
             DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());
+    DrawActiveLeg(dc, draw, o);
+    if (route) {
+        route->state = std::move(routeState);
+        route->positions = std::move(positions);
+        route->originX = ScrollOriginX_;
+        route->originY = ScrollOriginY_;
+        route->points = std::move(kept);
     }
 
     if (cacheable) {
@@ -280,6 +334,16 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
         entry->points = std::move(kept);
     }
     return true;
+}
+
+void GeoCanvas::DrawActiveLeg(DeviceContext& dc, const ViewRect& draw, GeoObject& o)
+{
+    if (o.GetKind() != KindRoute || &o != static_cast<GeoObject*>(ActiveRoute) || !ActiveWaypoint)
+        return;
+    const int i = ActiveRoute->IndexOfWaypoint(ActiveWaypoint);
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
+        DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());
 }
 
 bool GeoCanvas::DrawSinglePoint(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, GeoObject& o)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Frame times of the real program under a real X server: the demo chart with
-# the demo feed running, a drag of 100 steps, then ten wheel steps in and ten
-# out. The program logs each paint's time (VELMORA_FRAME_LOG) and
-# scripts/frame-times prints their median and 95th percentile. The figures
-# are printed, never checked: a shared machine's timing is no test result;
-# the run fails only when the program draws no frames.
+# the demo feed running and a work area of many objects opened at start (500
+# targets, 100 zones of 1,000 vertices, a route of 200 waypoints), a drag of
+# 100 steps, then ten wheel steps in and ten out. The program logs each
+# paint's time (VELMORA_FRAME_LOG) and scripts/frame-times prints their median
+# and 95th percentile. The figures are printed, never checked: a shared
+# machine's timing is no test result; the run fails only when the program
+# draws no frames or the drag draws none of its own.
 # Usage: frame_time_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -13,6 +15,10 @@ OUT="$3"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_FRAME_LOG="$OUT/frames.log"
 rm -f "$VELMORA_FRAME_LOG"
+# the objects spread over the chart's pixels around the ship's first fix
+# (11361_3: 3.615e-5 degrees of latitude and 4.113e-5 of longitude a pixel)
+python3 "$SOURCE/tests/e2e/busy_work_area.py" "$HOME_DIR/Data" "$HOME_DIR/Cartas/11361_3.KAP" \
+  28.989 -89.135 3.615e-5 4.113e-5
 
 "$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
 APP_PID=$!
@@ -34,10 +40,12 @@ sleep 2
 shot 01-before
 : >"$VELMORA_FRAME_LOG"
 
-# a drag of 100 steps of 3 px, about 60 steps a second
-xdotool mousemove 640 420 mousedown 1
+# a drag of 100 steps of 3 px, about 60 steps a second, from the right edge
+# of the chart, where no object lies: a press on an object (the ship in the
+# middle, a zone, a target) picks it instead of dragging
+xdotool mousemove 1235 420 mousedown 1
 for i in $(seq 100); do
-  if [ $(( (i / 25) % 2 )) -eq 0 ]; then xdotool mousemove_relative -- 3 2; else xdotool mousemove_relative -- -3 -2; fi
+  if [ $(( (i / 25) % 2 )) -eq 0 ]; then xdotool mousemove_relative -- -3 -2; else xdotool mousemove_relative -- 3 2; fi
   sleep 0.016
 done
 xdotool mouseup 1
@@ -54,4 +62,5 @@ shot 04-zoomed-out
 [ -s "$VELMORA_FRAME_LOG" ] || fail "the program logged no frames"
 python3 "$SOURCE/scripts/frame-times" "$VELMORA_FRAME_LOG" | tee "$OUT/frame-times.txt"
 grep -q '^paint: ' "$OUT/frame-times.txt" || fail "no frame was drawn by the view"
+grep -q '^drag: ' "$OUT/frame-times.txt" || fail "the drag drew no frame"
 echo "all steps done"

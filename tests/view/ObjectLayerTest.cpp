@@ -424,6 +424,50 @@ TEST_F(ObjectLayer, SinglePointRouteDrawsNothing)
     EXPECT_TRUE(Record(*view).empty());
 }
 
+// A route is drawn again from the screen points of its last paint, moved by
+// a scroll, and converted afresh when a waypoint moves: every paint draws the
+// lines a fresh view scrolled to the same place draws.
+TEST_F(ObjectLayer, RouteRepaintsFollowScrollsAndMovedWaypoints)
+{
+    auto* route = new Route();
+    const GeoPoint legs[3] = {GeoPoint(-22.97, -43.05), GeoPoint(-23.0, -43.01), GeoPoint(-23.03, -42.96)};
+    for (int i = 0; i < 3; ++i) {
+        auto* w = new WayPoint(legs[i].Lat.Degrees(), legs[i].Lon.Degrees(), 2, QStringLiteral("W%1").arg(i));
+        WaypointList.Append(w);
+        route->AddWaypoint(w);
+    }
+    RouteList.Append(route);
+    const auto lines = [](const std::vector<DrawCall>& calls) {
+        std::vector<std::vector<QPoint>> found;
+        for (const DrawCall& c : calls)
+            if (c.kind == DrawCall::Line)
+                found.push_back(c.points);
+        return found;
+    };
+    struct Step {
+        int dx, dy;
+        bool moveWaypoint;
+    };
+    const Step steps[] = {{0, 0, false}, {0, 0, false}, {10, -5, false}, {-3, 4, false},
+                          {0, 0, true},  {7, 7, false}, {0, 0, false}};
+    auto view = ChartView(-23, -43);
+    int sx = 0, sy = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (steps[i].moveWaypoint) {
+            ASSERT_TRUE(route->WaypointAt(1)->SetPosition(-23.012, -42.99));
+        }
+        view->ScrollBy(steps[i].dx, steps[i].dy, false);
+        sx += steps[i].dx;
+        sy += steps[i].dy;
+        const auto drawn = lines(Record(*view));
+        auto fresh = ChartView(-23, -43);
+        fresh->ScrollBy(sx, sy, false);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn, lines(Record(*fresh)));
+    }
+}
+
 // ---- picture checks
 
 TEST_F(ObjectLayer, PictureZoneFromCacheAfterScrollAndInCourseUp)
