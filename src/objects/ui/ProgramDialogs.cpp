@@ -1,6 +1,7 @@
 #include "objects/ui/ProgramDialogs.h"
 
 #include "objects/ui/TWaypointCfgDlg.h"
+#include "traffic/ui/TrafficDialogs.h"
 #include "view/ui/ChildWin.h"
 
 bool ProgramDialogs::EditWaypoint(WayPoint& waypoint)
@@ -21,4 +22,14 @@ bool ProgramDialogs::ListWaypoints(GeoCanvas* canvas)
     dialog.Hooks = ListHooks;
     dialog.exec();
     return true;
+}
+
+bool ProgramDialogs::EditVessel(Vessel& vessel)
+{
+    return ShowVesselDialog(owner_, vessel, {EditPoint, OwnNmea});
+}
+
+bool ProgramDialogs::EditTarget(TargetHandle target)
+{
+    return ShowTargetDialog(owner_, target);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Nmea;
 class QWidget;
 
 class ProgramDialogs final : public ObjectDialogs
@@ -17,11 +18,15 @@ public:
     bool EditWaypoint(WayPoint& waypoint) override;
     bool EditTrack(Track& track, int pointIndex) override;
     bool ListWaypoints(GeoCanvas* canvas) override;
+    bool EditVessel(Vessel& vessel) override;
+    bool EditTarget(TargetHandle target) override;
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;
     // The waypoint list's UTM entry and printing.
     WaypointsListHooks ListHooks;
+    // The instrument input whose own-ship AIS dimensions a typed hull clears.
+    std::function<Nmea*()> OwnNmea;
 
 private:
     QWidget* owner_ = nullptr;
