@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "geo/Geopoint.h"
+#include "traffic/TargetHandle.h"
 
 class GeoCanvas;
 class GeoObject;
 class WayPoint;
 class Track;
 class Vessel;
-class Target;
 class Anota;
 class Notice;
 class Icone;
@@ -69,8 +69,10 @@ public:
     // that point's row selected.
     virtual bool EditTrack(Track& track, int pointIndex) = 0;
     // The own ship's and a target's dialogs; until they are installed, false.
+    // A target is named by its handle: the cycle may delete it while its
+    // dialog is open.
     virtual bool EditVessel(Vessel&) { return false; }
-    virtual bool EditTarget(Target&) { return false; }
+    virtual bool EditTarget(TargetHandle) { return false; }
     // The polygon or circle editor; true when it closed with OK.
     virtual bool EditZone(ZoneEdit&) { return false; }
     // The text properties dialog, on the annotation itself.

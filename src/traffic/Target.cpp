@@ -101,6 +101,7 @@ void Target::TakeDefaults()
 
 Target::~Target()
 {
+    UnregisterTarget(handleId);
     Track* track = recorder.AttachedTrack();
     recorder.Detach();
     delete track;
@@ -356,7 +357,7 @@ bool Target::DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, int 
 bool Target::EditProperties(int)
 {
     ObjectDialogs* dialogs = InstalledObjectDialogs();
-    return dialogs && dialogs->EditTarget(*this);
+    return dialogs && dialogs->EditTarget(Handle());
 }
 
 bool Target::SaveToFile(const QString& fileName)

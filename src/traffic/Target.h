@@ -5,6 +5,7 @@
 // static, voyage and position data, each value with its available flag.
 #include "geo/Geoobject.h"
 #include "objects/Trackmanager.h"
+#include "traffic/TargetHandle.h"
 
 #include <QtGlobal>
 
@@ -24,6 +25,9 @@ public:
            char visibility);
     // Closes and deletes the recording, which belongs to the target.
     ~Target() override;
+
+    // The id windows keep instead of a pointer (see TargetHandle).
+    TargetHandle Handle() const { return TargetHandle{handleId}; }
 
     bool IsAutonomous() const { return Autonomous; }
     // On: dead reckoning (position mode 2). Off leaves the mode.
@@ -150,6 +154,7 @@ private:
     void TakeDefaults();
     void TakeStaticData(const Target& report, int messageId);
 
+    std::uint64_t handleId = RegisterTarget(this);
     std::deque<GeoPoint> trail;
     int trailLength = 0;
     int trailInterval = 0;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "objects/Zone.h"
+#include "traffic/TargetHandle.h"
 #include "platform/DibBlock.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
@@ -305,6 +306,8 @@ public:
     void VesselHeadingUp();
     void VesselHeadingDown();
     bool EditTarget(int index);
+    // The properties of the target a handle names; false when it is gone.
+    bool EditTarget(TargetHandle handle);
     // Removes every radar target closer than 0.01 nm to a target of the AIS.
     void DropRadarDuplicates();
     bool RecordVesselPoint(char kind, const QString& text, TrackManager& recorder, double depth);

@@ -947,6 +947,13 @@ bool GeoCanvas::EditTarget(int index)
     return target && target->EditProperties(0);
 }
 
+bool GeoCanvas::EditTarget(TargetHandle handle)
+{
+    ForceRender_ = true;
+    Target* target = ResolveTarget(handle);
+    return target && target->EditProperties(0);
+}
+
 void GeoCanvas::DropRadarDuplicates()
 {
     // A radar target goes when it lies within 0.01 nm of a target of the AIS

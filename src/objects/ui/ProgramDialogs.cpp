@@ -13,6 +13,7 @@
 #include "objects/ui/TUTMPosCfgDlg.h"
 #include "objects/ui/TWaypointCfgDlg.h"
 #include "objects/ui/TZonesListDlg.h"
+#include "traffic/ui/TrafficDialogs.h"
 #include "view/ui/ChildWin.h"
 
 ProgramDialogs::ProgramDialogs(QWidget* owner) : owner_(owner)
@@ -111,4 +112,12 @@ bool ProgramDialogs::ListZones(GeoCanvas* canvas)
 void ProgramDialogs::PrintRoute(const RouteEditPrintJob& job)
 {
     PrintThroughDialog(owner_, [&job](const ReportTarget& target) { return PrintRouteEdit(job, target); });
+bool ProgramDialogs::EditVessel(Vessel& vessel)
+{
+    return ShowVesselDialog(owner_, vessel, {EditPoint, OwnNmea});
+}
+
+bool ProgramDialogs::EditTarget(TargetHandle target)
+{
+    return ShowTargetDialog(owner_, target);
 }

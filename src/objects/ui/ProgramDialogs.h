@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class Nmea;
 class QWidget;
 
 class ProgramDialogs final : public ObjectDialogs, public RouteEditPrinter
@@ -33,11 +34,15 @@ public:
 
     // The print dialog, then the printed route when it ends with OK.
     void PrintRoute(const RouteEditPrintJob& job) override;
+    bool EditVessel(Vessel& vessel) override;
+    bool EditTarget(TargetHandle target) override;
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;
     // The waypoint list's UTM entry and printing.
     WaypointsListHooks ListHooks;
+    // The instrument input whose own-ship AIS dimensions a typed hull clears.
+    std::function<Nmea*()> OwnNmea;
 
 private:
     QWidget* owner_ = nullptr;

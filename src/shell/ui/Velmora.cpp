@@ -145,6 +145,7 @@ int main(int argc, char** argv)
         {
             MainWindow mainWindow;
             ProgramDialogs dialogs(&mainWindow.Form());
+            dialogs.OwnNmea = [&mainWindow] { return &mainWindow.Form().NmeaInput(); };
             SetObjectDialogs(&dialogs);
             mainWindow.Form().showMaximized();
             mainWindow.Form().activateWindow();
