@@ -112,6 +112,8 @@ bool ProgramDialogs::ListZones(GeoCanvas* canvas)
 void ProgramDialogs::PrintRoute(const RouteEditPrintJob& job)
 {
     PrintThroughDialog(owner_, [&job](const ReportTarget& target) { return PrintRouteEdit(job, target); });
+}
+
 bool ProgramDialogs::EditVessel(Vessel& vessel)
 {
     return ShowVesselDialog(owner_, vessel, {EditPoint, OwnNmea});

@@ -34,6 +34,7 @@ public:
 
     // The print dialog, then the printed route when it ends with OK.
     void PrintRoute(const RouteEditPrintJob& job) override;
+
     bool EditVessel(Vessel& vessel) override;
     bool EditTarget(TargetHandle target) override;
 
