@@ -306,11 +306,6 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
                         objects.Right, objects.Bottom);
     }
 
-    if (kind == KindRoute && &o == static_cast<GeoObject*>(ActiveRoute) && ActiveWaypoint) {
-        const int i = CurrentLeg();
-        double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-        if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
-            DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());
     DrawActiveLeg(dc, draw, o);
     if (route) {
         route->state = std::move(routeState);
@@ -340,7 +335,7 @@ void GeoCanvas::DrawActiveLeg(DeviceContext& dc, const ViewRect& draw, GeoObject
 {
     if (o.GetKind() != KindRoute || &o != static_cast<GeoObject*>(ActiveRoute) || !ActiveWaypoint)
         return;
-    const int i = ActiveRoute->IndexOfWaypoint(ActiveWaypoint);
+    const int i = CurrentLeg();
     double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
     if (i >= 1 && o.GetPoint(i - 1, lat1, lon1) && o.GetPoint(i, lat2, lon2))
         DrawBox(dc, draw, lat1, lon1, lat2, lon2, ActiveWaypoint->MaxXte());
