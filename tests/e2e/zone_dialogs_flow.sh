@@ -33,10 +33,13 @@ start() {
 }
 at() { echo "$(( OX + $1 )) $(( OY + $2 ))"; }
 click() { xdotool mousemove $(at "$1" "$2") sleep 0.15 click 1 sleep 0.15; }
+# The window whose title matches; letters outside ASCII go as ".*", since
+# xdotool matches under the run's locale, which may be C. A failure is said
+# on standard error: the caller takes standard output.
 window_named() {
   local id
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 || true)
-  [ -n "$id" ] || fail "no window \"$1\" ($2)"
+  [ -n "$id" ] || fail "no window \"$1\" ($2)" >&2
   echo "$id"
 }
 gone() {
@@ -56,7 +59,7 @@ xdotool mousemove $(at 800 600) sleep 0.15 click 3 sleep 0.5
 xdotool key --delay 150 Up Up Up Up Up Right
 sleep 0.3
 xdotool key --delay 150 Down Down Down Return
-LIST=$(window_named "Lista de Áreas" "Lista > Zonas")
+LIST=$(window_named "Lista de .*reas" "Lista > Zonas")
 sleep 0.5
 shot 01-zone-list
 
@@ -87,7 +90,7 @@ sleep 0.5
 shot 05-list-with-new-zone
 xdotool windowfocus --sync "$LIST"
 xdotool key Escape
-gone "Lista de Áreas" "Esc in the list"
+gone "Lista de .*reas" "Esc in the list"
 kill "$APP_PID" 2>/dev/null || true
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=""
@@ -100,12 +103,12 @@ xdotool mousemove $(at 600 380) sleep 0.3
 xdotool mousemove $(at 620 380) sleep 0.15 click 3 sleep 0.5
 shot 06-circle-popup
 xdotool key --delay 150 Down Down Down Return
-CIRCLE=$(window_named "Edita Círculo" "circle drawn")
+CIRCLE=$(window_named "Edita C.*rculo" "circle drawn")
 sleep 0.5
 shot 07-circle-editor
 xdotool windowfocus --sync "$CIRCLE"
 xdotool key alt+o
-gone "Edita Círculo" "OK in the circle editor"
+gone "Edita C.*rculo" "OK in the circle editor"
 sleep 0.5
 shot 08-circle-on-chart
 echo "all steps done"
