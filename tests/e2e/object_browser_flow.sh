@@ -11,6 +11,7 @@ VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
 source "$(dirname "$0")/demo_session.sh"
+export VELMORA_TRACE_PAINT=1
 
 # the data folder the program makes in its folder at the first start
 W="$HOME_DIR/Data/Waypoints"
@@ -19,16 +20,11 @@ printf '[Waypoint]\r\nName=Ilha Rasa\r\nComment=farol\r\nLatitude=57.950000\r\nL
 ln -s . "$W/loop"
 mkfifo "$W/A.wpt"
 
-"$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
-APP_PID=$!
-MAIN=""
-for _ in $(seq 100); do
-  MAIN=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^VELMORA' 2>/dev/null | head -1 || true)
-  [ -n "$MAIN" ] && break
-  sleep 0.1
-done
-[ -n "$MAIN" ] || fail "no main window"
-xdotool windowactivate "$MAIN" 2>/dev/null || true
+# the start-up's windows carry the program's name too: the main window is
+# the one left once the demo chart shows
+start_main_window
+await_start_chart 11361_3
+MAIN="$WINDOW"
 sleep 4
 shot 01-main
 
