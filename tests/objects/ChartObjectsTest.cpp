@@ -1,3 +1,4 @@
+#include "platform/AppDir.h"
 #include "objects/Anota.h"
 #include "platform/DeviceContext.h"
 #include "platform/IniDocument.h"
@@ -350,6 +351,11 @@ struct NoticeDialogFake : ObjectDialogs {
 
 TEST(ChartObjectsNotice, DialogChangesApplyOnOkOnlyAndFlatAreasLabelAtTheirPoints)
 {
+    // OK writes the notice's file into the data folder: a folder of the
+    // test's own, not the test programs' folder, where every chart window of
+    // a later test would load it
+    QTemporaryDir folder;
+    SetAppDir(folder.path());
     NoticeDialogFake fake;
     ObjectDialogs* previous = SetObjectDialogs(&fake);
     const std::vector<GeoPoint> pts{GeoPoint(-23, -43), GeoPoint(-23.1, -43), GeoPoint(-23.1, -43.1)};
@@ -362,6 +368,7 @@ TEST(ChartObjectsNotice, DialogChangesApplyOnOkOnlyAndFlatAreasLabelAtTheirPoint
     EXPECT_EQ(notice.GetPointCount(), 2);
     EXPECT_EQ(notice.GetNumber(), QStringLiteral("N2"));
     SetObjectDialogs(previous);
+    SetAppDir(QString());
 
     const QPoint line[] = {{100, 100}, {200, 100}, {300, 100}};
     EXPECT_EQ(NoticeLabelPoint(line, 3), QPoint(200, 100));
