@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 
 #include <QDialog>
+#include <QTimer>
 
 template <class T, class Typed, class Refusal, class Apply>
 void HeldObjectOk(QDialog& dialog, const ObjectHold<T>& held, const Typed& typed, Refusal refusal, Apply apply)
@@ -26,4 +27,19 @@ void HeldObjectOk(QDialog& dialog, const ObjectHold<T>& held, const Typed& typed
     }
     apply(*object, typed);
     dialog.accept();
+}
+
+// Closes the dialog as cancelled once its held object is destroyed while it
+// shows (the navigation cycle removes silent targets, a per-chart work area
+// unload frees its objects): looked at four times a second.
+template <class T>
+void RejectWhenGone(QDialog& dialog, const ObjectHold<T>& held)
+{
+    auto* watch = new QTimer(&dialog);
+    watch->setInterval(250);
+    QObject::connect(watch, &QTimer::timeout, &dialog, [&dialog, &held] {
+        if (held.Gone())
+            dialog.reject();
+    });
+    watch->start();
 }

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TAnotaCfgDlg::TAnotaCfgDlg(QWidget* owner, Anota* text) : QDialog(owner), text_(text)
@@ -110,13 +109,7 @@ TAnotaCfgDlg::TAnotaCfgDlg(QWidget* owner, Anota* text) : QDialog(owner), text_(
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-    auto* watch = new QTimer(this);
-    watch->setInterval(250);
-    connect(watch, &QTimer::timeout, this, [this] {
-        if (text_.Gone())
-            reject();
-    });
-    watch->start();
+    RejectWhenGone(*this, text_);
 }
 
 AnotaCfgFields TAnotaCfgDlg::Typed() const

@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TIconeCfgDlg::TIconeCfgDlg(QWidget* owner, Icone* icon) : QDialog(owner), icon_(icon)
@@ -120,13 +119,7 @@ TIconeCfgDlg::TIconeCfgDlg(QWidget* owner, Icone* icon) : QDialog(owner), icon_(
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-    auto* watch = new QTimer(this);
-    watch->setInterval(250);
-    connect(watch, &QTimer::timeout, this, [this] {
-        if (icon_.Gone())
-            reject();
-    });
-    watch->start();
+    RejectWhenGone(*this, icon_);
 }
 
 void TIconeCfgDlg::FillPictures()

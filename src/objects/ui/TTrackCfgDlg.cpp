@@ -7,6 +7,7 @@
 #include "objects/TrackPointsModel.h"
 #include "objects/ui/ListPrinting.h"
 #include "objects/ui/TrackSpeedGraphPage.h"
+#include "objects/ui/HeldObjectOk.h"
 #include "platform/Messages.h"
 #include "platform/ShellOpen.h"
 #include "shell/Globals.h"
@@ -32,7 +33,6 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -248,13 +248,7 @@ TTrackCfgDlg::TTrackCfgDlg(QWidget* owner, int pointIndex, Track* track)
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     // the navigation cycle may destroy the track (a stale target's trail, a
     // work area unloaded) while the dialog shows
-    auto* watch = new QTimer(this);
-    watch->setInterval(250);
-    connect(watch, &QTimer::timeout, this, [this] {
-        if (track_.Gone())
-            reject();
-    });
-    watch->start();
+    RejectWhenGone(*this, track_);
 }
 
 TTrackCfgDlg::~TTrackCfgDlg() = default;

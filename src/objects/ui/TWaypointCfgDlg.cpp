@@ -4,6 +4,7 @@
 #include "objects/GarminSymbols.h"
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
+#include "objects/ui/HeldObjectOk.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,13 +134,7 @@ TWaypointCfgDlg::TWaypointCfgDlg(QWidget* owner, WayPoint* waypoint, GeoCanvas* 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     // the navigation cycle may destroy the waypoint while the dialog shows
-    auto* watch = new QTimer(this);
-    watch->setInterval(250);
-    connect(watch, &QTimer::timeout, this, [this] {
-        if (waypoint_.Gone())
-            reject();
-    });
-    watch->start();
+    RejectWhenGone(*this, waypoint_);
 }
 
 WayPoint* TWaypointCfgDlg::Live()
