@@ -335,9 +335,14 @@ void ChartWindowLogic::DoubleClick(Button button, Qt::KeyboardModifiers modifier
         ClickX = x;
         ClickY = y;
         Port.OpenPopup();
-    } else if (CurrentMode != ModeClickAction) {
-        EndMode();
+        Press(button, modifiers, x, y, true);
+        // The menu just opened takes the button's release: a press left
+        // standing would drag the chart once the menu closes.
+        IdlePress = false;
+        return;
     }
+    if (CurrentMode != ModeClickAction)
+        EndMode();
     Press(button, modifiers, x, y, true);
 }
 

@@ -76,7 +76,7 @@ differs() { # two shots must not be the same picture; a slow server gets a few m
     sleep 1
     import -window root "$OUT/$2.png"
   done
-  echo "FAIL: $2 shows the same as $1"
+  echo "FAIL: $2 shows the same as $1" >&2
   exit 1
 }
 
@@ -146,7 +146,7 @@ shot 11-popup-termina
 xdotool key Return
 NAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nome$' | head -1 || true)
 if [ -z "$NAME_WINDOW" ]; then
-  echo "FAIL: \"Termina\" asked no route name"
+  echo "FAIL: \"Termina\" asked no route name" >&2
   exit 1
 fi
 xdotool windowfocus --sync "$NAME_WINDOW"
@@ -155,7 +155,7 @@ shot 12-route-name
 xdotool key Return
 sleep 0.5
 if xdotool search --onlyvisible --name '^Nome$' >/dev/null 2>&1; then
-  echo "FAIL: the route name query stayed open"
+  echo "FAIL: the route name query stayed open" >&2
   exit 1
 fi
 xdotool mousemove $(at 900 650)

@@ -201,6 +201,28 @@ TEST(ChartWindowModes, IdleDragScrollsByOffsetAndGivesRelativeMotionBack) {
     }
 }
 
+// A double click in idle opens the menu, which takes the button's release:
+// the pointer moving over the chart once the menu has closed must not drag
+// it, on empty chart or on an object.
+TEST(ChartWindowModes, DoubleClickMenuLeavesNoPressBehind) {
+    for (const bool onObject : {false, true}) {
+        RecordingPort port;
+        if (onObject)
+            port.Under = {SomeObject, 9, 0};
+        ChartWindowLogic logic(port);
+        logic.Press(Button::Left, {}, 50, 50);
+        logic.Release(Button::Left, 50, 50);
+        logic.DoubleClick(Button::Left, {}, 50, 50);
+        EXPECT_TRUE(port.Calls.contains("popup"));
+        EXPECT_FALSE(logic.IdlePress) << onObject;
+        port.Under = {};
+        logic.Move({}, 80, 60);
+        EXPECT_EQ(logic.GetMode(), ModeIdle) << onObject;
+        EXPECT_TRUE(port.Relative) << onObject;
+        EXPECT_FALSE(port.Calls.contains("relative 0")) << onObject;
+    }
+}
+
 TEST(ChartWindowModes, CancellingADragRestoresRelativeMotion) {
     // Esc and a right press mid-drag, in drag mode and in the one-shot drag.
     for (const bool dragMode : {true, false})

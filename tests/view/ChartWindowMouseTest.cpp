@@ -315,6 +315,89 @@ TEST(ChartWindowMouse, ObjectNameShowsAndExpires)
     EXPECT_TRUE(w.NameLabel->text().isEmpty());
 }
 
+// Pixels of one colour in a rectangle of an image.
+int CountColour(const QImage& image, const QRect& box, QRgb colour)
+{
+    int count = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return count;
+}
+
+// The bearing and length of the rubber line, and the circle's radius, are
+// written white on black just right of and below the pointer; the chart
+// alone has no such box there.
+TEST(ChartWindowMouse, DrawingTextsSitBesideThePointer)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    const QPoint pointer(300, 200);
+    const QRect box(pointer + QPoint(3, 3), QSize(40, 10));
+    MoveTo(f.area, pointer);
+    const QImage bare = f.area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_LT(CountColour(bare, box, qRgb(0, 0, 0)), box.width() * box.height() / 2);
+
+    w.StartRouteDrawing();
+    Click(f.area, QPoint(100, 100));
+    MoveTo(f.area, pointer);
+    const QImage route = f.area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(CountColour(route, box, qRgb(0, 0, 0)), box.width() * box.height() / 2);
+    EXPECT_GT(CountColour(route, box, qRgb(255, 255, 255)), 10);
+    // nothing above the pointer
+    EXPECT_EQ(route.copy(QRect(pointer + QPoint(10, -30), QSize(20, 20))),
+              bare.copy(QRect(pointer + QPoint(10, -30), QSize(20, 20))));
+    QTest::keyClick(f.area, Qt::Key_Escape);
+
+    w.StartClickAction(ClickCircle);
+    Click(f.area, QPoint(200, 200));
+    ASSERT_EQ(w.Logic.GetMode(), ModeCircle);
+    MoveTo(f.area, pointer);
+    const QImage circle = f.area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(CountColour(circle, box, qRgb(0, 0, 0)), box.width() * box.height() / 2);
+    EXPECT_GT(CountColour(circle, box, qRgb(255, 255, 255)), 10);
+}
+
+// A hatched zone shows its hatch in its colour over the area drawn so far,
+// an unhatched one only its outline.
+TEST(ChartWindowMouse, HatchedDrawingShowsItsHatch)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    const QRect inside(QPoint(150, 150), QSize(100, 100));
+    int blue[2] = {0, 0};
+    for (const bool hatch : {false, true}) {
+        w.Draw.Hatch = hatch;
+        w.StartZoneDrawing();
+        for (const QPoint p : {QPoint(100, 100), QPoint(300, 100), QPoint(300, 300), QPoint(100, 300)})
+            Click(f.area, p);
+        MoveTo(f.area, QPoint(90, 310));
+        const QImage shown = f.area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        blue[hatch] = CountColour(shown, inside, qRgb(0, 0, 255));
+        QTest::keyClick(f.area, Qt::Key_Escape);
+    }
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_GT(blue[1], 500);
+}
+
+// While the chart is panned towards the pointer a blue cross marks the
+// centre it runs to; idle, the centre is the chart's own.
+TEST(ChartWindowMouse, PanModesMarkTheCentre)
+{
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    const QRgb blue = qRgb(0, 0, 255);
+    const QRect centre(QPoint(318, 240), QSize(5, 1));
+    w.Repaint();
+    EXPECT_EQ(CountColour(TMDIChild::BackBuffer(), centre, blue), 0);
+    w.Movimenta1Click();
+    w.Repaint();
+    EXPECT_EQ(CountColour(TMDIChild::BackBuffer(), centre, blue), centre.width() * centre.height());
+    QTest::keyClick(f.area, Qt::Key_Escape);
+    w.Repaint();
+    EXPECT_EQ(CountColour(TMDIChild::BackBuffer(), centre, blue), 0);
+}
+
 // A route drawing shows its cross over the whole program until it ends, by
 // Esc or by its window closing.
 TEST(ChartWindowMouse, ScreenCursorLastsWhileARouteIsDrawn)

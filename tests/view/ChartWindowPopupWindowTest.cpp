@@ -67,6 +67,20 @@ void OpenSubmenu(QMenu* menu, QAction* action)
     QTRY_VERIFY(action->menu()->isVisible());
 }
 
+// The own ship put at a position for one test and back where it was after
+// it: the program-wide ship answers any click on its position.
+struct ShipPlaced {
+    ShipPlaced(double latitude, double longitude)
+    {
+        OwnVessel.GetPosition(lat, lon);
+        OwnVessel.SetPosition(latitude, longitude, 4);
+    }
+    ~ShipPlaced() { OwnVessel.SetPosition(lat, lon, 10); }
+    ShipPlaced(const ShipPlaced&) = delete;
+    ShipPlaced& operator=(const ShipPlaced&) = delete;
+    double lat = 0, lon = 0;
+};
+
 struct ChartWindowPopupMenu : ::testing::Test {
     void SetUp() override
     {
@@ -231,7 +245,7 @@ TEST_F(ChartWindowPopupMenu, ObjectAndModeCommandsThroughTheMenu)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     GeoCanvas& view = *window.Canvas();
     ASSERT_TRUE(view.CenterOn(-23, -43));
-    OwnVessel.SetPosition(-23, -43, 4);
+    const ShipPlaced ship(-23, -43);
     ShellDouble shell;
     ChartWindow::PopupPorts ports;
     ports.Shell = &shell;
@@ -306,7 +320,7 @@ TEST_F(ChartWindowPopupMenu, ObjectAndModeCommandsThroughTheMenu)
 }
 
 // The route editor on the route of the waypoint under the mouse, and the
-// route list, each shown modally from the menu.
+// route and bearing-mark lists, each shown modally from the menu.
 TEST_F(ChartWindowPopupMenu, RouteEditorAndRouteListFromTheMenu)
 {
     viewfakes::FakeScene scene;
@@ -322,6 +336,8 @@ TEST_F(ChartWindowPopupMenu, RouteEditorAndRouteListFromTheMenu)
     window.SetPopupPorts(ports);
     double lat = 0, lon = 0;
     ASSERT_TRUE(view.ScreenToGeo(200, 150, lat, lon, view.ClientRect(), DatumShift::On));
+    // the ship away from the clicks: the menu is built for the waypoint
+    const ShipPlaced ship(lat + 1, lon + 1);
     auto* first = new WayPoint(lat - 0.1, lon, 2, "first");
     auto* under = new WayPoint(lat, lon, 2, "under");
     WaypointList.Append(first);
@@ -363,6 +379,15 @@ TEST_F(ChartWindowPopupMenu, RouteEditorAndRouteListFromTheMenu)
     closeModal();
     ClickItem(window.Lista1->menu(), window.Derrotas1);
     EXPECT_EQ(seen, QStringLiteral("Lista de rotas"));
+
+    seen.clear();
+    QTest::mousePress(window.ChartArea(), Qt::RightButton, {}, QPoint(60, 240));
+    QCoreApplication::processEvents();
+    OpenSubmenu(window.PopupMenu1, window.Lista1);
+    ASSERT_TRUE(window.Marcaes1->isEnabled());
+    closeModal();
+    ClickItem(window.Lista1->menu(), window.Marcaes1);
+    EXPECT_EQ(seen, QStringLiteral("Lista de Marcações"));
     testsupport::EmptyObjectLists();
 }
 

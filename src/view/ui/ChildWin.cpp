@@ -65,6 +65,15 @@ QColor WindowsColour(std::uint32_t colour)
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+// The fill of a drawing in progress: only the hatch lines, in the drawing's
+// colour, so that the chart shows between them.
+QBrush DrawingBrush(const ChartWindow::Drawing& drawing)
+{
+    if (!drawing.Hatch)
+        return Qt::NoBrush;
+    return QBrush(WindowsColour(drawing.Colour), Qt::BDiagPattern);
+}
+
 // The drawing area: every event goes to the window's handlers; the
 // background is never erased.
 class ChartSurface : public QWidget {
@@ -268,7 +277,9 @@ void TMDIChild::PaintWindow(const QRect& update)
                                  : ViewRect{update.left(), update.top(), update.right() + 1, update.bottom() + 1};
     {
         DeviceContext dc(&ChartBackBuffer);
-        View->Paint(dc, client, dirty, false, false);
+        // the cross marks the centre the view runs towards while panning
+        const bool panCross = mode == ModePanArmed || mode == ModePanning;
+        View->Paint(dc, client, dirty, panCross, false);
         if (!Logic.TypedName().isEmpty()) {
             Font font;
             font.height = 12;
@@ -327,7 +338,9 @@ void TMDIChild::PaintDrawing(QPainter& painter)
         painter.drawLine(cx - 3, cy, cx + 3, cy);
         painter.drawLine(cx, cy - 3, cx, cy + 3);
         const int r = static_cast<int>(std::hypot(x - cx, y - cy));
+        painter.setBrush(DrawingBrush(Draw));
         painter.drawEllipse(QPoint(cx, cy), r, r);
+        painter.setBrush(Qt::NoBrush);
         // the radius is whatever the pointer's last paint measured
         if (Actions->MeasureCircle(x, y))
             PaintPointerText(painter, CircleRadiusText(Draw.CircleRadius, ReadoutSettings.DecimalSeparator));
@@ -340,10 +353,16 @@ void TMDIChild::PaintDrawing(QPainter& painter)
             shape << QPoint(static_cast<int>(p.X), static_cast<int>(p.Y));
     }
     if (shape.size() > 1) {
-        if (Draw.Closed && mode == ModePolygon)
+        // a hatched drawing shows its hatch over the area it will cover
+        if (Draw.Hatch) {
+            painter.setBrush(DrawingBrush(Draw));
             painter.drawPolygon(shape);
-        else
+            painter.setBrush(Qt::NoBrush);
+        } else if (Draw.Closed && mode == ModePolygon) {
+            painter.drawPolygon(shape);
+        } else {
             painter.drawPolyline(shape);
+        }
     }
     if (shape.isEmpty())
         return;

@@ -15,6 +15,7 @@
 #include "objects/ui/TOutroApartirForm.h"
 #include "objects/ui/TRouteEditDlg.h"
 #include "objects/ui/TIconesListDlg.h"
+#include "objects/ui/TMarksListDlg.h"
 #include "objects/ui/TRoutesListDlg.h"
 #include "objects/ui/TTextsListDlg.h"
 #include "platform/Clock.h"
@@ -100,7 +101,7 @@ const ItemSpec ListItems[] = {
 // Items whose dialog the program does not have yet: shown, never enabled.
 const QSet<QString>& WithoutDialog()
 {
-    static const QSet<QString> names = {"Marcaes1", "PosiesEstimadas1"};
+    static const QSet<QString> names = {"PosiesEstimadas1"};
     return names;
 }
 
@@ -328,6 +329,10 @@ void TMDIChild::PopupCommand(const QString& name)
         RepaintMainWindow();
     } else if (name == QLatin1String("Icones1")) {
         TIconesListDlg dialog(this, View.get());
+        dialog.exec();
+        RepaintMainWindow();
+    } else if (name == QLatin1String("Marcaes1")) {
+        TMarksListDlg dialog(this, View.get());
         dialog.exec();
         RepaintMainWindow();
     } else if (name == QLatin1String("Derrotas1")) {
