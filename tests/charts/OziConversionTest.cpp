@@ -272,6 +272,38 @@ TEST_F(OziConversion, CrLfCopyConvertsAlike)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
+const QString WgsLongLat = QStringLiteral("+proj=longlat +datum=WGS84 +no_defs");
+
+// Points, "x y" a line, taken from one coordinate system to another by
+// gdaltransform; a WKT text goes through a file. Empty when it fails.
+std::vector<std::pair<double, double>> GdalTransformed(const QString& from, const QString& to,
+                                                       const QByteArray& points)
+{
+    QTemporaryDir work;
+    const auto srs = [&work](const QString& text, const char* name) {
+        if (text.startsWith(QLatin1Char('+')))
+            return text;
+        QFile f(work.filePath(QLatin1String(name)));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text.toUtf8());
+        return f.fileName();
+    };
+    QProcess transform;
+    transform.start(Tool("gdaltransform"),
+                    {"-s_srs", srs(from, "from.wkt"), "-t_srs", srs(to, "to.wkt"), "-output_xy"});
+    transform.write(points);
+    transform.closeWriteChannel();
+    std::vector<std::pair<double, double>> out;
+    if (!transform.waitForFinished(60000))
+        return out;
+    for (const QByteArray& line : transform.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> xy = line.simplified().split(' ');
+        if (xy.size() == 2)
+            out.emplace_back(xy[0].toDouble(), xy[1].toDouble());
+    }
+    return out;
+}
+
 // GDAL's reader takes charts of up to 127 colours: the reference charts that
 // have so few, and the Gauss-Kruger image (whose Pulkovo datum has no row of
 // the datum table) calibrated on WGS-84 instead.
@@ -289,7 +321,6 @@ void ExpectGdalReads(const QString& kap, const QString& jpeg)
     ASSERT_EQ(gcps.size(), refs.size());
     // GDAL gives the points of a projected chart in its plane: our positions
     // are taken there by GDAL's own transformation to be compared.
-    QTemporaryDir work;
     QByteArray positions;
     for (const QString& r : refs) {
         const QStringList v = r.split(',');
@@ -300,22 +331,7 @@ void ExpectGdalReads(const QString& kap, const QString& jpeg)
     const bool projected = wkt.startsWith(QStringLiteral("PROJCRS"))
         || wkt.contains(QStringLiteral("SOURCECRS[\n        PROJCRS"));
     if (projected) {
-        QFile wktFile(work.filePath("gcp.wkt"));
-        ASSERT_TRUE(wktFile.open(QIODevice::WriteOnly));
-        wktFile.write(wkt.toUtf8());
-        wktFile.close();
-        QProcess transform;
-        transform.start(Tool("gdaltransform"),
-                        {"-s_srs", "+proj=longlat +datum=WGS84 +no_defs", "-t_srs",
-                         work.filePath("gcp.wkt"), "-output_xy"});
-        transform.write(positions);
-        transform.closeWriteChannel();
-        ASSERT_TRUE(transform.waitForFinished(60000));
-        for (const QByteArray& line : transform.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> xy = line.simplified().split(' ');
-            if (xy.size() == 2)
-                expected.emplace_back(xy[0].toDouble(), xy[1].toDouble());
-        }
+        expected = GdalTransformed(WgsLongLat, wkt, positions);
     } else {
         for (const QString& r : refs)
             expected.emplace_back(r.split(',')[4].toDouble(), r.split(',')[3].toDouble());
@@ -413,26 +429,11 @@ TEST_F(OziConversion, ChartsAgreeWithGdalsReadingOfTheCalibration)
             const QString wkt = gcpObject["coordinateSystem"].toObject()["wkt"].toString();
             std::vector<std::pair<double, double>> lonLat;
             if (wkt.contains(QStringLiteral("PROJCRS"))) {
-                QTemporaryDir work;
-                QFile wktFile(work.filePath("gcp.wkt"));
-                ASSERT_TRUE(wktFile.open(QIODevice::WriteOnly));
-                wktFile.write(wkt.toUtf8());
-                wktFile.close();
                 QByteArray planar;
                 for (const QJsonValue& g : gcps)
                     planar += QByteArray::number(g["x"].toDouble(), 'f', 6) + ' '
                         + QByteArray::number(g["y"].toDouble(), 'f', 6) + '\n';
-                QProcess transform;
-                transform.start(Tool("gdaltransform"), {"-s_srs", work.filePath("gcp.wkt"), "-t_srs",
-                                                        "+proj=longlat +datum=WGS84 +no_defs", "-output_xy"});
-                transform.write(planar);
-                transform.closeWriteChannel();
-                ASSERT_TRUE(transform.waitForFinished(60000));
-                for (const QByteArray& line : transform.readAllStandardOutput().split('\n')) {
-                    const QList<QByteArray> xy = line.simplified().split(' ');
-                    if (xy.size() == 2)
-                        lonLat.emplace_back(xy[0].toDouble(), xy[1].toDouble());
-                }
+                lonLat = GdalTransformed(wkt, WgsLongLat, planar);
             } else {
                 for (const QJsonValue& g : gcps)
                     lonLat.emplace_back(g["x"].toDouble(), g["y"].toDouble());

@@ -28,6 +28,17 @@ sleep 1
 shot 01-demo
 read -r WX WY <<<"$(corner "$WINDOW")"
 menu() { xdotool mousemove $((WX + $1)) $((WY + 8)) click 1; }
+# The window whose title matches, waited for up to the given tenths of a
+# second, then shot under the given name; a shot and a failure when none
+# shows. A failure is said on standard error: the caller takes standard output.
+shown() {
+  local id
+  id=$(program_window "$1" "$2")
+  [ -n "$id" ] || { shot "$3-missing" >&2; fail "no window $1" >&2; }
+  sleep 0.5
+  shot "$3" >&2
+  echo "$id"
+}
 
 # 1. the overview: a click in its middle moves the view (a new repaint)
 OVERVIEW=$(program_window '^RadaDore$' 100)
@@ -43,25 +54,16 @@ shot 02-overview-click
 
 # 2. "Abrir Carta" (x 58 of the menu bar) lists the catalogue
 menu 58
-OPEN=$(program_window '^Carta$' 100)
-[ -n "$OPEN" ] || { shot 03-no-open; fail "no chart-opening dialog"; }
-sleep 0.5
-shot 03-open-chart
+OPEN=$(shown '^Carta$' 100 03-open-chart)
 xdotool windowactivate --sync "$OPEN" key Escape 2>/dev/null || true
 window_gone '^Carta$' || fail "Escape did not close the chart-opening dialog"
 
 # 3. "Imprime" (x 190): "Gera" writes chart.bmp of the window's chart area,
 # then the print question comes; Escape answers it without printing
 menu 190
-PRINT=$(program_window '^Impress.*o e gera.*o de arquivo$' 100)
-[ -n "$PRINT" ] || { shot 04-no-print; fail "no print dialog"; }
-sleep 0.5
-shot 04-print-dialog
+PRINT=$(shown '^Impress.*o e gera.*o de arquivo$' 100 04-print-dialog)
 xdotool windowactivate --sync "$PRINT" key Return 2>/dev/null || true
-QUESTION=$(program_window '^Impress.*o$' 300)
-[ -n "$QUESTION" ] || { shot 05-no-question; fail "no print question after Gera"; }
-sleep 0.5
-shot 05-print-question
+QUESTION=$(shown '^Impress[^ ]*o$' 300 05-print-question)
 xdotool windowactivate --sync "$QUESTION" key Escape 2>/dev/null || true
 window_gone '^Impress.*o' || fail "the print dialog stayed"
 [ -f "$HOME_DIR/chart.bmp" ] || fail "no chart.bmp in the program folder"
@@ -77,28 +79,25 @@ EOF
 
 # 4. "Converte .MAP em .KAP" (x 300): the calibration's path typed, "&Gerar"
 menu 300
-OZIFORM=$(program_window '^Converte .MAP em .KAP$' 100)
-[ -n "$OZIFORM" ] || { shot 06-no-ozi; fail "no OZI conversion window"; }
-sleep 0.5
+OZIFORM=$(shown '^Converte .MAP em .KAP$' 100 06-ozi-form)
 xdotool windowactivate --sync "$OZIFORM" 2>/dev/null || true
 xdotool type --delay 20 "$HOME_DIR/maps/merc-wgs84.map"
 sleep 0.3
-shot 06-ozi-form
+shot 07-ozi-form-filled
 xdotool key alt+g
-window_gone '^Converte .MAP em .KAP$' || { shot 07-ozi-stays; fail "the conversion window stayed"; }
-[ -f "$HOME_DIR/Data/OziMaps/MAP0001_1.kap" ] || { shot 07-no-kap; fail "no MAP0001_1.kap"; }
+window_gone '^Converte .MAP em .KAP$' || { shot 08-ozi-stays; fail "the conversion window stayed"; }
+[ -f "$HOME_DIR/Data/OziMaps/MAP0001_1.kap" ] || { shot 08-no-kap; fail "no MAP0001_1.kap"; }
 ls "$HOME_DIR/maps" | grep -qi '\.bmp$' && fail "a bitmap was left beside the calibration"
 
 # 5. "Abrir Carta" lists the converted chart
 menu 58
-OPEN=$(program_window '^Carta$' 100)
-[ -n "$OPEN" ] || fail "no chart-opening dialog after the conversion"
+OPEN=$(shown '^Carta$' 100 08-open-chart-again)
 # its second line (at (60, 90) of the client area) is the converted chart,
 # whose information fills the pane when clicked
 read -r DX DY <<<"$(corner "$OPEN")"
 xdotool mousemove $((DX + 60)) $((DY + 90)) sleep 0.2 click 1
 sleep 0.5
-shot 07-open-chart-with-ozi
+shot 09-converted-chart-chosen
 xdotool windowactivate --sync "$OPEN" key Escape 2>/dev/null || true
 window_gone '^Carta$' || fail "Escape did not close the chart-opening dialog"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
