@@ -144,21 +144,7 @@ bool ChartFrame(GeoCanvas& view, const ExportRequest& request, HeldView& held, E
     return true;
 }
 
-// The graticule of a banded picture: one parallel through every (2k)-th band,
-// meridian labels only in the bottom band.
-void BandGraticule(int band, int k, int& counter)
-{
-    if (!Settings.GridVisible)
-        return;
-    if (counter % (2 * k) == 0) {
-        Settings.GridNoLonLines = false;
-        Settings.GridLabelSide = band != 0;
-        counter = 0;
-    } else {
-        Settings.GridNoLonLines = Settings.GridLabelSide = true;
-    }
-    ++counter;
-}
+
 
 QString BandText(int band, int bands, const char* step)
 {
@@ -199,7 +185,7 @@ bool RenderBands(GeoCanvas& view, const ExportRequest& request, const ExportFram
     int counter = 0;
     for (int i = 0; i < n; ++i) {
         if (n > 1)
-            BandGraticule(i, k, counter);
+            ExportBandGraticule(i, k, counter);
         if (i > 0)
             Settings.PaintScale = false;
         // bands are aligned on the area's bottom edge; the top one keeps
@@ -238,6 +224,20 @@ bool RenderBands(GeoCanvas& view, const ExportRequest& request, const ExportFram
 }
 
 } // namespace
+
+void ExportBandGraticule(int band, int enlargement, int& counter)
+{
+    if (!Settings.GridVisible)
+        return;
+    if (counter % (2 * enlargement) == 0) {
+        Settings.GridNoLonLines = false;
+        Settings.GridLabelSide = band != 0;
+        counter = 0;
+    } else {
+        Settings.GridNoLonLines = Settings.GridLabelSide = true;
+    }
+    ++counter;
+}
 
 double ExportDrawScale(int enlargement, bool wideLines)
 {

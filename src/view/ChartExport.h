@@ -36,6 +36,12 @@ constexpr int MaxExportPixels = 20000;
 // The line width multiplier of an enlargement with wide lines asked for.
 double ExportDrawScale(int enlargement, bool wideLines);
 
+// The graticule flags of band `band` (0 the bottom one) of a picture in
+// several bands, while the graticule is shown: one parallel through every
+// (2 x enlargement)-th band, meridian labels only in the bottom band. The
+// counter starts at 0 and is carried from band to band.
+void ExportBandGraticule(int band, int enlargement, int& counter);
+
 // Renders the request into <folder>/chart.bmp (and band files). True when the
 // whole picture was written; otherwise chart.bmp is left as it was. The view
 // and its settings are left as they were either way.

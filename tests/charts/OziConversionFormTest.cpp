@@ -171,6 +171,11 @@ TEST_F(OziConversionForm, RefusalsLeaveTheOldChart)
     const QByteArray before = f.readAll();
     f.close();
 
+    // A chart put into the folder meanwhile shows only when the catalogue is
+    // built again, which a failed conversion does not do.
+    ASSERT_EQ(atlas_.ChartCount(), 1);
+    ASSERT_TRUE(QFile::copy(Kap(), program_.filePath("Data/OziMaps/OTHER_1.kap")));
+
     for (int answer : {IDNO, IDCANCEL}) {
         messages_.Clear();
         messages_.QueueAnswer(answer);
@@ -189,7 +194,8 @@ TEST_F(OziConversionForm, RefusalsLeaveTheOldChart)
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
-    EXPECT_EQ(QDir(program_.filePath("Data/OziMaps")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(program_.filePath("Data/OziMaps")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(atlas_.ChartCount(), 1);
 
     // An id that would leave the folder is no id.
     messages_.Clear();

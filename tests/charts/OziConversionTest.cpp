@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <map>
 
 #include "TestSupport.h"
@@ -269,6 +272,38 @@ TEST_F(OziConversion, CrLfCopyConvertsAlike)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
+const QString WgsLongLat = QStringLiteral("+proj=longlat +datum=WGS84 +no_defs");
+
+// Points, "x y" a line, taken from one coordinate system to another by
+// gdaltransform; a WKT text goes through a file. Empty when it fails.
+std::vector<std::pair<double, double>> GdalTransformed(const QString& from, const QString& to,
+                                                       const QByteArray& points)
+{
+    QTemporaryDir work;
+    const auto srs = [&work](const QString& text, const char* name) {
+        if (text.startsWith(QLatin1Char('+')))
+            return text;
+        QFile f(work.filePath(QLatin1String(name)));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text.toUtf8());
+        return f.fileName();
+    };
+    QProcess transform;
+    transform.start(Tool("gdaltransform"),
+                    {"-s_srs", srs(from, "from.wkt"), "-t_srs", srs(to, "to.wkt"), "-output_xy"});
+    transform.write(points);
+    transform.closeWriteChannel();
+    std::vector<std::pair<double, double>> out;
+    if (!transform.waitForFinished(60000))
+        return out;
+    for (const QByteArray& line : transform.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> xy = line.simplified().split(' ');
+        if (xy.size() == 2)
+            out.emplace_back(xy[0].toDouble(), xy[1].toDouble());
+    }
+    return out;
+}
+
 // GDAL's reader takes charts of up to 127 colours: the reference charts that
 // have so few, and the Gauss-Kruger image (whose Pulkovo datum has no row of
 // the datum table) calibrated on WGS-84 instead.
@@ -286,7 +321,6 @@ void ExpectGdalReads(const QString& kap, const QString& jpeg)
     ASSERT_EQ(gcps.size(), refs.size());
     // GDAL gives the points of a projected chart in its plane: our positions
     // are taken there by GDAL's own transformation to be compared.
-    QTemporaryDir work;
     QByteArray positions;
     for (const QString& r : refs) {
         const QStringList v = r.split(',');
@@ -297,22 +331,7 @@ void ExpectGdalReads(const QString& kap, const QString& jpeg)
     const bool projected = wkt.startsWith(QStringLiteral("PROJCRS"))
         || wkt.contains(QStringLiteral("SOURCECRS[\n        PROJCRS"));
     if (projected) {
-        QFile wktFile(work.filePath("gcp.wkt"));
-        ASSERT_TRUE(wktFile.open(QIODevice::WriteOnly));
-        wktFile.write(wkt.toUtf8());
-        wktFile.close();
-        QProcess transform;
-        transform.start(Tool("gdaltransform"),
-                        {"-s_srs", "+proj=longlat +datum=WGS84 +no_defs", "-t_srs",
-                         work.filePath("gcp.wkt"), "-output_xy"});
-        transform.write(positions);
-        transform.closeWriteChannel();
-        ASSERT_TRUE(transform.waitForFinished(60000));
-        for (const QByteArray& line : transform.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> xy = line.simplified().split(' ');
-            if (xy.size() == 2)
-                expected.emplace_back(xy[0].toDouble(), xy[1].toDouble());
-        }
+        expected = GdalTransformed(WgsLongLat, wkt, positions);
     } else {
         for (const QString& r : refs)
             expected.emplace_back(r.split(',')[4].toDouble(), r.split(',')[3].toDouble());
@@ -372,6 +391,94 @@ TEST_F(OziConversion, GdalReadsOurCalibrationAndPixels)
     ExpectGdalReads(dir.filePath("gk5.kap"), jpeg);
 }
 
+// GDAL's own reading of each calibration, stored beside the data
+// (reference/<name>.gdalinfo.json): where GDAL keeps the points as control
+// points they are our REF records; where it made a geotransform of them, the
+// image corners, which GDAL takes to WGS-84 through the datum's parameters,
+// land on the corner pixels of our chart through its datum shift.
+TEST_F(OziConversion, ChartsAgreeWithGdalsReadingOfTheCalibration)
+{
+    if (Tool("gdaltransform").isEmpty())
+        GTEST_SKIP() << "no gdal tools";
+    const QDir references(OziDir() + QStringLiteral("/reference"));
+    const QStringList files = references.entryList({"*.gdalinfo.json"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), qsizetype(std::size(ReferenceMaps)));
+    int withPoints = 0, withCorners = 0;
+    for (const QString& file : files) {
+        const QString stem = file.chopped(qsizetype(strlen(".gdalinfo.json")));
+        const char* name = nullptr;
+        for (const char* n : ReferenceMaps)
+            if (QFileInfo(QLatin1String(n)).fileName() == stem)
+                name = n;
+        ASSERT_NE(name, nullptr) << stem.toStdString();
+        if (!results_.at(name).ok)
+            continue; // a refused map: its refusal is checked above
+        SCOPED_TRACE(name);
+        QFile f(references.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QJsonObject json = QJsonDocument::fromJson(f.readAll()).object();
+        const QStringList refs = RecordsOf(KapRecords(Kap(name)), "REF");
+
+        const QJsonObject gcpObject = json["gcps"].toObject();
+        const QJsonArray gcps = gcpObject["gcpList"].toArray();
+        if (!gcps.isEmpty()) {
+            ++withPoints;
+            ASSERT_EQ(gcps.size(), refs.size());
+            // GDAL states the points of a projected map in its plane: they are
+            // taken back to positions by GDAL's own transformation.
+            const QString wkt = gcpObject["coordinateSystem"].toObject()["wkt"].toString();
+            std::vector<std::pair<double, double>> lonLat;
+            if (wkt.contains(QStringLiteral("PROJCRS"))) {
+                QByteArray planar;
+                for (const QJsonValue& g : gcps)
+                    planar += QByteArray::number(g["x"].toDouble(), 'f', 6) + ' '
+                        + QByteArray::number(g["y"].toDouble(), 'f', 6) + '\n';
+                lonLat = GdalTransformed(wkt, WgsLongLat, planar);
+            } else {
+                for (const QJsonValue& g : gcps)
+                    lonLat.emplace_back(g["x"].toDouble(), g["y"].toDouble());
+            }
+            ASSERT_EQ(lonLat.size(), size_t(refs.size()));
+            for (int i = 0; i < refs.size(); ++i) {
+                const QStringList v = refs[i].split(',');
+                const QJsonObject g = gcps[i].toObject();
+                EXPECT_EQ(g["pixel"].toDouble(), v[1].toDouble()) << i;
+                EXPECT_EQ(g["line"].toDouble(), v[2].toDouble()) << i;
+                // a metre or so: the plane's coordinates are given to the millimetre
+                EXPECT_NEAR(lonLat[size_t(i)].first, v[4].toDouble(), 1e-5) << i;
+                EXPECT_NEAR(lonLat[size_t(i)].second, v[3].toDouble(), 1e-5) << i;
+            }
+        }
+
+        const QJsonArray rings = json["wgs84Extent"].toObject()["coordinates"].toArray();
+        const QJsonArray ring = rings.isEmpty() ? QJsonArray() : rings.first().toArray();
+        if (!ring.isEmpty()) {
+            ++withCorners;
+            NoaaMap chart;
+            ASSERT_TRUE(chart.Load(Kap(name).toUtf8().constData()));
+            double shiftLat = 0, shiftLon = 0;
+            chart.GetDatumShift(shiftLat, shiftLon);
+            const double w = json["size"].toArray()[0].toDouble();
+            const double h = json["size"].toArray()[1].toDouble();
+            // upper left, lower left, lower right, upper right
+            const double corners[4][2] = {{0, 0}, {0, h}, {w, h}, {w, 0}};
+            ASSERT_GE(ring.size(), 4);
+            for (int k = 0; k < 4; ++k) {
+                const double lon = ring[k].toArray()[0].toDouble(), lat = ring[k].toArray()[1].toDouble();
+                double x = 0, y = 0;
+                // the chart's own datum lies its shift away from WGS-84
+                FittedPositionToPixel(chart.PositionToPixelFit, lat - shiftLat, lon - shiftLon, x, y);
+                // within a tenth of a pixel (the UTM map through an affine fit);
+                // without the shift, or with it turned, corners lie 0.13-0.55 px off
+                EXPECT_LT(std::hypot(x - corners[k][0], y - corners[k][1]), 0.12)
+                    << "corner " << k << ": " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(withPoints, 4);  // latlon-nad27, merc-wgs84, utm17-wgs84, utm21-nad83
+    EXPECT_EQ(withCorners, 2); // merc-nad27, utm11-nad27
+}
+
 double Psnr(const RgbImage& a, const RgbImage& b)
 {
     double sum = 0;
@@ -396,6 +503,20 @@ TEST_F(OziConversion, ChartColoursStayCloseToThePhoto)
     RgbImage reduced = photo;
     ReduceColoursMedianCut(reduced, 256);
     EXPECT_GE(Psnr(photo, reduced), 35);
+
+    // and the pixels the chart reader gives back are as close to the photo
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("chart.bmp"));
+    ASSERT_TRUE(chart.SaveAsBitmap(bmp.toUtf8().constData()));
+    const QImage decoded = QImage(bmp).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(decoded.size(), QSize(photo.Width, photo.Height));
+    RgbImage read;
+    read.Width = decoded.width();
+    read.Height = decoded.height();
+    for (int y = 0; y < decoded.height(); ++y)
+        read.Pixels.insert(read.Pixels.end(), decoded.constScanLine(y),
+                           decoded.constScanLine(y) + 3 * decoded.width());
+    EXPECT_GE(Psnr(photo, read), 35);
 }
 
 // Every file of bad/: as stored (their images are elsewhere or missing) and

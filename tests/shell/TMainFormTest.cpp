@@ -17,6 +17,7 @@
 #include "shell/ui/TMainForm.h"
 #include "view/ui/ChildWin.h"
 #include "charts/ui/TOpenChartDlg.h"
+#include "charts/ui/TOziMap2KapForm.h"
 #include "view/Geocanvas.h"
 #include "view/ui/TScreenPrintParmDlg.h"
 
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -394,6 +396,41 @@ TEST_F(TMainFormTest, ImprimeOfTheMenuAndOfThePopupOpenThePrintDialog)
         });
         command->trigger();
         EXPECT_TRUE(seen);
+    }
+}
+
+// The OZI import command opens the conversion window modally; the window
+// is kept for the run, with what was typed in it.
+TEST_F(TMainFormTest, OziImportOpensTheConversionWindowKeptForTheRun)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    DeferredStart(form);
+    ASSERT_NE(form.OziImport1, nullptr);
+    EXPECT_EQ(form.OziImport1->text(), QStringLiteral("Converte .MAP em .KAP"));
+    TOziMap2KapForm* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        TOziMap2KapForm* shown = nullptr;
+        QString id;
+        QTimer::singleShot(0, [&] {
+            shown = dynamic_cast<TOziMap2KapForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            id = shown->Edit1->text();
+            shown->Edit1->setText(QStringLiteral("MAP0002"));
+            shown->Button3->click();
+        });
+        form.OziImport1->trigger();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("Converte .MAP em .KAP"));
+        if (round == 0) {
+            first = shown;
+            EXPECT_EQ(id, QStringLiteral("MAP0001"));
+        } else {
+            EXPECT_EQ(shown, first);
+            EXPECT_EQ(id, QStringLiteral("MAP0002"));
+        }
     }
 }
 

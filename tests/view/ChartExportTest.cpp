@@ -322,6 +322,41 @@ TEST(ChartExportDrawScale, WideLinesFollowTheEnlargement)
         EXPECT_EQ(ExportDrawScale(c.k, c.wide), c.scale) << c.k << c.wide;
 }
 
+// The graticule of a banded picture: a parallel (GridNoLonLines clear)
+// through every (2k)-th band from the bottom one, meridian labels (GridLabelSide
+// clear) in the bottom band only; without the graticule nothing is touched.
+TEST(ChartExportGraticule, OneParallelEveryTwoKBandsAndLabelsInTheBottomBand)
+{
+    const bool savedVisible = Settings.GridVisible;
+    const struct {
+        int k;
+        const char* parallels; // per band from the bottom: 'p' parallel, '.' none
+    } cases[] = {{2, "p...p...p."}, {1, "p.p.p.p.p."}, {3, "p.....p..."}, {20, "p........."}};
+    for (const auto& c : cases) {
+        Settings.GridVisible = true;
+        int counter = 0;
+        QString seen;
+        for (int band = 0; band < 10; ++band) {
+            Settings.GridNoLonLines = Settings.GridLabelSide = band % 2 == 0; // stale values
+            ExportBandGraticule(band, c.k, counter);
+            seen += Settings.GridNoLonLines ? QLatin1Char('.') : QLatin1Char('p');
+            EXPECT_EQ(Settings.GridLabelSide, band != 0) << c.k << " band " << band;
+        }
+        EXPECT_EQ(seen, QLatin1String(c.parallels)) << c.k;
+    }
+    Settings.GridVisible = false;
+    for (bool flags : {false, true}) {
+        int counter = 0;
+        Settings.GridNoLonLines = Settings.GridLabelSide = flags;
+        ExportBandGraticule(0, 2, counter);
+        EXPECT_EQ(Settings.GridNoLonLines, flags);
+        EXPECT_EQ(Settings.GridLabelSide, flags);
+        EXPECT_EQ(counter, 0);
+    }
+    Settings.GridNoLonLines = Settings.GridLabelSide = false;
+    Settings.GridVisible = savedVisible;
+}
+
 // ---- the banded file
 
 DibBlock Band(int width, int rows, uint8_t shade)
