@@ -73,7 +73,7 @@ public:
     void MonitorLogLine(const QString& line) override { monitorLines << line; }
     void ShowFixAge(int) override {}
     void ShowGpsState(int state) override { glyphs.push_back(state); }
-    void WriteReadouts(const NavigationValues& values) override { readouts.push_back(values); }
+    void WriteReadouts(const NavigationValues& values, const UpdateDepth&) override { readouts.push_back(values); }
     void SpeakCourse(const NavigationValues&, bool) override {}
     void SetNavigationButtonCaption(const QString& caption) override { captions << caption; }
     bool AskNextWaypoint(const QString& text, const QString&) override

@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
+#include "shell/NightVision.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
@@ -357,9 +358,9 @@ TEST_F(TMainFormTest, OverviewIsMadeOnceAndFollowsTheActiveChartWindow)
         EXPECT_FALSE(overview->Drawing().CachedPicture().isNull());
         EXPECT_TRUE(QFileInfo::exists(folder + "Omni/11361_3.bmp"));
         // the night colours need a picture of their own
-        form.SetNightVision(true);
+        form.Night().Toggle();
         EXPECT_FALSE(QDir(folder + "Omni").entryList({"11361_3_night*.bmp"}, QDir::Files).isEmpty());
-        form.SetNightVision(false);
+        form.Night().Toggle();
     }
     EXPECT_EQ(OmniForm, nullptr);
 }

@@ -22,6 +22,8 @@
 #include "platform/Log.h"
 #include "shell/PortOpening.h"
 #include "shell/StartupFiles.h"
+#include "shell/NightVision.h"
+#include "shell/ui/MainWindowNight.h"
 #include "shell/ui/MainWindowPrint.h"
 #include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
@@ -124,6 +126,16 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     SpeedPanel->setMovable(false);
     auto* spacer = new QWidget(SpeedPanel);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SpeedButton13 = new QToolButton(SpeedPanel);
+    SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
+    SpeedButton13->setText(QStringLiteral("Noturna"));
+    SpeedButton13->setCheckable(true);
+    SpeedPanel->addWidget(SpeedButton13);
+    // the button shows the state, not the click: the step decides
+    connect(SpeedButton13, &QToolButton::clicked, this, [this] {
+        SpeedButton13->setChecked(night_->On());
+        VisoNoturna1Click();
+    });
     SpeedPanel->addWidget(spacer);
     SpeedButton23 = new QToolButton(SpeedPanel);
     SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
@@ -135,6 +147,20 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
     Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
     connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
+    VisoNoturna1 = menuBar()->addAction(QStringLiteral("Visão Noturna"));
+    VisoNoturna1->setObjectName(QStringLiteral("VisoNoturna1"));
+    VisoNoturna1->setCheckable(true);
+    connect(VisoNoturna1, &QAction::triggered, this, [this] {
+        VisoNoturna1->setChecked(night_->On());
+        VisoNoturna1Click();
+    });
+    FSButton = new QToolButton(this);
+    FSButton->setObjectName(QStringLiteral("FSButton"));
+    FSButton->setText(QStringLiteral("Volta Tela Normal"));
+    FSButton->hide();
+    connect(FSButton, &QToolButton::clicked, this, [this] { FSButtonClick(); });
+    nightPort_ = std::make_unique<MainWindowNight>(*this);
+    night_ = std::make_unique<NightVision>(Settings, *nightPort_);
     SpeedButton4 = menuBar()->addAction(QStringLiteral("Imprime"));
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
@@ -500,12 +526,25 @@ void TMainForm::SetInstrumentGeometry(int index, const InstrumentGeometry& geome
         instruments_[static_cast<std::size_t>(index)] = geometry;
 }
 
-void TMainForm::SetNightVision(bool on)
+void TMainForm::ChooseNightPalette(int scheme)
 {
-    Settings.NightMode = on;
-    RefreshChartWindows();
-    if (OmniForm)
-        OmniForm->Refresh(true);
+    night_->ChoosePalette(scheme);
+}
+
+void TMainForm::VisoNoturna1Click()
+{
+    night_->Press();
+}
+
+void TMainForm::FSButtonClick()
+{
+    if (VisoNoturna1->isChecked())
+        night_->SwitchOff();
+}
+
+void TMainForm::SwitchOffNightVision()
+{
+    night_->SwitchOff();
 }
 
 // ---- close
@@ -568,7 +607,7 @@ void TMainForm::StopTimers()
 
 bool TMainForm::NightVisionOn() const
 {
-    return Settings.NightMode;
+    return night_->On();
 }
 
 int TMainForm::ChartWindowCount() const
