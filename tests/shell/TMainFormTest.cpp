@@ -29,7 +29,11 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -521,4 +525,103 @@ TEST_F(TMainFormTest, UpdatesStartWhenTheWindowShowsWithoutBeingActivated)
     QCoreApplication::processEvents();
     EXPECT_FALSE(form.isActiveWindow());
     EXPECT_TRUE(form.Timer2->isActive());
+}
+
+namespace {
+
+// The mean grey of a picture: the chrome's darkness.
+double MeanGrey(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            sum += row[x];
+    }
+    return grey.isNull() ? 0 : sum / (double(grey.width()) * grey.height());
+}
+
+}  // namespace
+
+// The night-vision command on the frame: the chrome dark, every chart window
+// without caption whichever is active, the step after the click, and the day
+// back pixel for pixel after four presses.
+TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
+{
+    WorkingFile("");
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    // the queued step, then the palette's change reaching every widget
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    form.OpenChartWindow(chart);
+    form.OpenChartWindow(chart);
+    settle();
+    const QList<QMdiSubWindow*> windows = form.ClientArea->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    const QImage day = form.grab().toImage();
+    const double dayChrome = MeanGrey(form.SpeedPanel->grab().toImage());
+    const auto frameless = [](QWidget* w) { return w->windowFlags().testFlag(Qt::FramelessWindowHint); };
+
+    form.VisoNoturna1->trigger();
+    // the step runs once the click has finished
+    EXPECT_EQ(form.Night().Level(), 0);
+    settle();
+    ASSERT_EQ(form.Night().Level(), 1);
+    EXPECT_TRUE(Settings.NightMode);
+    EXPECT_TRUE(form.VisoNoturna1->isChecked());
+    EXPECT_TRUE(form.SpeedButton13->isChecked());
+    EXPECT_TRUE(form.FSButton->isVisible());
+    EXPECT_FALSE(form.menuBar()->isVisible());
+    EXPECT_TRUE(frameless(&form));
+    EXPECT_TRUE(form.isVisible());
+    const double nightChrome = MeanGrey(form.SpeedPanel->grab().toImage());
+    EXPECT_LT(nightChrome, 64) << dayChrome;
+    EXPECT_GT(dayChrome, 128);
+
+    // a chart window activated between the levels loses its caption like the others
+    form.ClientArea->setActiveSubWindow(windows[0]);
+    form.SpeedButton13->click();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 2);
+    form.ClientArea->setActiveSubWindow(windows[1]);
+    form.VisoNoturna1->trigger();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 3);
+    for (QMdiSubWindow* sub : windows)
+        EXPECT_TRUE(frameless(sub));
+
+    form.VisoNoturna1->trigger();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 0);
+    EXPECT_FALSE(Settings.NightMode);
+    EXPECT_FLOAT_EQ(Settings.NightVisionCoef, 0.1f);
+    for (QMdiSubWindow* sub : windows)
+        EXPECT_FALSE(frameless(sub));
+    EXPECT_FALSE(frameless(&form));
+    EXPECT_TRUE(form.menuBar()->isVisible());
+    EXPECT_FALSE(form.FSButton->isVisible());
+    EXPECT_FALSE(form.VisoNoturna1->isChecked());
+    EXPECT_FALSE(form.SpeedButton13->isChecked());
+    const QImage after = form.grab().toImage();
+    EXPECT_TRUE(after == day) << "the day differs after four presses";
+
+    // "Volta Tela Normal" at level 2: day at once, the next press at level 1
+    form.VisoNoturna1->trigger();
+    settle();
+    form.VisoNoturna1->trigger();
+    settle();
+    ASSERT_EQ(form.Night().Level(), 2);
+    form.FSButton->click();
+    EXPECT_EQ(form.Night().Level(), 0);
+    settle();
+    EXPECT_TRUE(form.grab().toImage() == day);
+    form.VisoNoturna1->trigger();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 1);
+    form.Night().SwitchOff();
 }

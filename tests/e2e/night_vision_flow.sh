@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Night vision under a real X server with a window manager, on the demo with
+# two chart windows (two work areas of the autoload folder): each press of
+# "Noturna" goes one level darker, the main window loses its menu and
+# caption and its chrome turns dark, the other chart window is activated
+# between two levels, and the fourth press brings the day back with the
+# chrome as it was and every chart window with its caption. A PNG per step.
+# Usage: night_vision_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+source "$(dirname "$0")/demo_session.sh"
+export VELMORA_TRACE_PAINT=1
+
+mkdir -p "$HOME_DIR/Data/autoload"
+for name in a b; do
+  printf '[Chart]\r\nFileName=%s\r\n' "$HOME_DIR/Cartas/11361_3.KAP" > "$HOME_DIR/Data/autoload/$name.wka"
+done
+
+# The mean grey (0-255) of a rectangle of a PNG: width height x y.
+mean_grey() {
+  convert "$1" -crop "$2x$3+$4+$5" +repage -colorspace Gray -format '%[fx:int(mean*255)]' info:
+}
+
+# The client area's upper-left corner on the screen.
+origin() {
+  local info
+  info=$(xwininfo -id "$WINDOW")
+  CX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  CY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  CW=$(sed -n 's/.*Width: *//p' <<<"$info")
+}
+
+# "Noturna", the toolbar's first button, below the menu bar by day.
+press() {
+  origin
+  xdotool mousemove $((CX + 30)) $((CY + $1)) click 1
+  sleep 1.5
+}
+
+start_main_window
+await_start_chart 11361_3
+sleep 2
+origin
+shot 01-day
+DAY_CHROME=$(mean_grey "$OUT/01-day.png" "$CW" 50 "$CX" "$CY")
+echo "day chrome $DAY_CHROME"
+[ "$DAY_CHROME" -gt 128 ] || fail "the day chrome is dark ($DAY_CHROME)"
+
+# the menu bar is about 25 px high by day; the toolbar's button below it
+press "${NIGHT_BUTTON_DAY_Y:-40}"
+shot 02-night-1
+origin
+NIGHT_CHROME=$(mean_grey "$OUT/02-night-1.png" "$CW" 30 "$CX" "$CY")
+echo "night chrome $NIGHT_CHROME"
+[ "$NIGHT_CHROME" -lt 64 ] || fail "the chrome is not dark at night ($NIGHT_CHROME)"
+
+press "${NIGHT_BUTTON_NIGHT_Y:-15}"
+shot 03-night-2
+# the other chart window activated between two levels
+xdotool key --clearmodifiers ctrl+Tab
+sleep 1
+shot 04-other-window
+press "${NIGHT_BUTTON_NIGHT_Y:-15}"
+shot 05-night-3
+press "${NIGHT_BUTTON_NIGHT_Y:-15}"
+shot 06-day-again
+origin
+AGAIN=$(mean_grey "$OUT/06-day-again.png" "$CW" 50 "$CX" "$CY")
+echo "day chrome again $AGAIN"
+[ "$AGAIN" = "$DAY_CHROME" ] || fail "the day chrome differs after four presses ($AGAIN, was $DAY_CHROME)"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+echo "all steps done"
