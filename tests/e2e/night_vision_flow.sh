@@ -14,8 +14,12 @@ source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
 
 mkdir -p "$HOME_DIR/Data/autoload"
-for name in a b; do
-  printf '[Chart]\r\nFileName=%s\r\n' "$HOME_DIR/Cartas/11361_3.KAP" > "$HOME_DIR/Data/autoload/$name.wka"
+# one centred where the demo's ship sails, one a little south-west, so that
+# the shots tell them apart
+for area in "a 28.9891 -89.1341" "b 28.9750 -89.1500"; do
+  set -- $area
+  printf '[Chart]\r\nFileName=%s\r\nLatitude=%s\r\nLongitude=%s\r\n' "$HOME_DIR/Cartas/11361_3.KAP" "$2" "$3" \
+    > "$HOME_DIR/Data/autoload/$1.wka"
 done
 
 # The mean grey (0-255) of a rectangle of a PNG: width height x y.
@@ -32,15 +36,20 @@ origin() {
   CW=$(sed -n 's/.*Width: *//p' <<<"$info")
 }
 
-# "Noturna", the toolbar's first button, below the menu bar by day.
+# "Noturna", left of the GPS button at the toolbar's right end, below the
+# menu bar by day (the overview window may cover the toolbar's left end).
 press() {
   origin
-  xdotool mousemove $((CX + 30)) $((CY + $1)) click 1
+  xdotool mousemove $((CX + CW - 60)) $((CY + $1)) click 1
   sleep 1.5
 }
 
 start_main_window
-await_start_chart 11361_3
+# the work areas' windows name the chart by its own header's id: any repaint will do
+for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
+[ -n "$(paints)" ] || { shot 00-no-chart; fail "no chart window painted"; }
+WINDOW=$(program_window '^VELMORA' 1)
+[ -n "$WINDOW" ] || fail "no main window after the start"
 sleep 2
 origin
 shot 01-day
@@ -49,22 +58,22 @@ echo "day chrome $DAY_CHROME"
 [ "$DAY_CHROME" -gt 128 ] || fail "the day chrome is dark ($DAY_CHROME)"
 
 # the menu bar is about 25 px high by day; the toolbar's button below it
-press "${NIGHT_BUTTON_DAY_Y:-40}"
+press 40
 shot 02-night-1
 origin
 NIGHT_CHROME=$(mean_grey "$OUT/02-night-1.png" "$CW" 30 "$CX" "$CY")
 echo "night chrome $NIGHT_CHROME"
 [ "$NIGHT_CHROME" -lt 64 ] || fail "the chrome is not dark at night ($NIGHT_CHROME)"
 
-press "${NIGHT_BUTTON_NIGHT_Y:-15}"
+press 19
 shot 03-night-2
 # the other chart window activated between two levels
 xdotool key --clearmodifiers ctrl+Tab
 sleep 1
 shot 04-other-window
-press "${NIGHT_BUTTON_NIGHT_Y:-15}"
+press 19
 shot 05-night-3
-press "${NIGHT_BUTTON_NIGHT_Y:-15}"
+press 19
 shot 06-day-again
 origin
 AGAIN=$(mean_grey "$OUT/06-day-again.png" "$CW" 50 "$CX" "$CY")

@@ -595,6 +595,8 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     for (QMdiSubWindow* sub : windows)
         EXPECT_TRUE(frameless(sub));
 
+    // back to day with the first window active: it stays the active one
+    form.ClientArea->setActiveSubWindow(windows[0]);
     form.VisoNoturna1->trigger();
     settle();
     EXPECT_EQ(form.Night().Level(), 0);
@@ -602,6 +604,9 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     EXPECT_FLOAT_EQ(Settings.NightVisionCoef, 0.1f);
     for (QMdiSubWindow* sub : windows)
         EXPECT_FALSE(frameless(sub));
+    EXPECT_EQ(form.ClientArea->activeSubWindow(), windows[0]);
+    form.ClientArea->setActiveSubWindow(windows[1]);
+    settle();
     EXPECT_FALSE(frameless(&form));
     EXPECT_TRUE(form.menuBar()->isVisible());
     EXPECT_FALSE(form.FSButton->isVisible());

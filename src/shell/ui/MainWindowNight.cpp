@@ -60,14 +60,24 @@ void MainWindowNight::ShowMainChrome(bool shown)
 {
     form_.menuBar()->setVisible(shown);
     const bool visible = form_.isVisible();
-    // changing the caption bits hides a top-level window: show it again as it was
+    const Qt::WindowStates state = form_.windowState();
+    // changing the caption bits hides a top-level window: show it again as it
+    // was, maximised when it was (a window manager maps it anew otherwise)
     form_.setWindowFlag(Qt::FramelessWindowHint, !shown);
-    if (visible)
+    form_.setWindowState(state);
+    if (visible) {
         form_.show();
+        // the tool windows (overview, alarms) stay over the window shown anew
+        for (QWidget* tool : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (tool->isWindow() && tool->isVisible())
+                tool->raise();
+    }
 }
 
 void MainWindowNight::ShowChartCaptions(bool shown, QRgb statusColour)
 {
+    // showing a window maximised activates it: the navigator's choice stays active
+    QMdiSubWindow* active = form_.ClientArea->activeSubWindow();
     for (QMdiSubWindow* sub : form_.ClientArea->subWindowList()) {
         sub->setWindowFlag(Qt::FramelessWindowHint, !shown);
         sub->showMaximized();
@@ -77,6 +87,8 @@ void MainWindowNight::ShowChartCaptions(bool shown, QRgb statusColour)
             child->StatusBar1->setPalette(palette);
         }
     }
+    if (active)
+        form_.ClientArea->setActiveSubWindow(active);
 }
 
 void MainWindowNight::ShowReturnButton(bool shown)

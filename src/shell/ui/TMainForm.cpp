@@ -126,6 +126,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     SpeedPanel->setMovable(false);
     auto* spacer = new QWidget(SpeedPanel);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SpeedPanel->addWidget(spacer);
     SpeedButton13 = new QToolButton(SpeedPanel);
     SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
     SpeedButton13->setText(QStringLiteral("Noturna"));
@@ -136,7 +137,6 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
         SpeedButton13->setChecked(night_->On());
         VisoNoturna1Click();
     });
-    SpeedPanel->addWidget(spacer);
     SpeedButton23 = new QToolButton(SpeedPanel);
     SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
     SpeedButton23->setIconSize(QSize(24, 24));
