@@ -41,6 +41,8 @@ origin() {
 press() {
   origin
   xdotool mousemove $((CX + CW - 60)) $((CY + $1)) click 1
+  # the pointer off the toolbar, so that no hover lights a button in the shot
+  xdotool mousemove $((CX + CW / 2)) $((CY + 400))
   sleep 1.5
 }
 
@@ -52,6 +54,8 @@ WINDOW=$(program_window '^VELMORA' 1)
 [ -n "$WINDOW" ] || fail "no main window after the start"
 sleep 2
 origin
+xdotool mousemove $((CX + CW / 2)) $((CY + 400))
+sleep 0.5
 shot 01-day
 DAY_CHROME=$(mean_grey "$OUT/01-day.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome $DAY_CHROME"
@@ -78,6 +82,13 @@ shot 06-day-again
 origin
 AGAIN=$(mean_grey "$OUT/06-day-again.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome again $AGAIN"
-[ "$AGAIN" = "$DAY_CHROME" ] || fail "the day chrome differs after four presses ($AGAIN, was $DAY_CHROME)"
+# the menu bar and the toolbar right of the overview window (which the
+# window manager may place elsewhere) pixel for pixel as by day
+region="$((CW - 200))x50+$((CX + 200))+$CY"
+convert "$OUT/01-day.png" -crop "$region" +repage "$HOME_DIR/day.png"
+convert "$OUT/06-day-again.png" -crop "$region" +repage "$HOME_DIR/again.png"
+DIFFERENT=$(compare -metric AE "$HOME_DIR/day.png" "$HOME_DIR/again.png" null: 2>&1 || true)
+echo "chrome pixels changed: $DIFFERENT"
+[ "$DIFFERENT" = 0 ] || fail "the day chrome differs after four presses ($DIFFERENT pixels)"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "all steps done"
