@@ -147,20 +147,6 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
     Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
     connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
-    VisoNoturna1 = menuBar()->addAction(QStringLiteral("Visão Noturna"));
-    VisoNoturna1->setObjectName(QStringLiteral("VisoNoturna1"));
-    VisoNoturna1->setCheckable(true);
-    connect(VisoNoturna1, &QAction::triggered, this, [this] {
-        VisoNoturna1->setChecked(night_->On());
-        VisoNoturna1Click();
-    });
-    FSButton = new QToolButton(this);
-    FSButton->setObjectName(QStringLiteral("FSButton"));
-    FSButton->setText(QStringLiteral("Volta Tela Normal"));
-    FSButton->hide();
-    connect(FSButton, &QToolButton::clicked, this, [this] { FSButtonClick(); });
-    nightPort_ = std::make_unique<MainWindowNight>(*this);
-    night_ = std::make_unique<NightVision>(Settings, *nightPort_);
     SpeedButton4 = menuBar()->addAction(QStringLiteral("Imprime"));
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
@@ -192,6 +178,21 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
         for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder))
             windows->addAction(sub->windowTitle(), this, [this, sub] { ClientArea->setActiveSubWindow(sub); });
     });
+    // last on the menu bar: the items before it keep their places
+    VisoNoturna1 = menuBar()->addAction(QStringLiteral("Visão Noturna"));
+    VisoNoturna1->setObjectName(QStringLiteral("VisoNoturna1"));
+    VisoNoturna1->setCheckable(true);
+    connect(VisoNoturna1, &QAction::triggered, this, [this] {
+        VisoNoturna1->setChecked(night_->On());
+        VisoNoturna1Click();
+    });
+    FSButton = new QToolButton(this);
+    FSButton->setObjectName(QStringLiteral("FSButton"));
+    FSButton->setText(QStringLiteral("Volta Tela Normal"));
+    FSButton->hide();
+    connect(FSButton, &QToolButton::clicked, this, [this] { FSButtonClick(); });
+    nightPort_ = std::make_unique<MainWindowNight>(*this);
+    night_ = std::make_unique<NightVision>(Settings, *nightPort_);
     statusBar();
 
     Timer2 = new QTimer(this);
