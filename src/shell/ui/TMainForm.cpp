@@ -132,11 +132,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     SpeedButton13->setText(QStringLiteral("Noturna"));
     SpeedButton13->setCheckable(true);
     SpeedPanel->addWidget(SpeedButton13);
-    // the button shows the state, not the click: the step decides
-    connect(SpeedButton13, &QToolButton::clicked, this, [this] {
-        SpeedButton13->setChecked(night_->On());
-        VisoNoturna1Click();
-    });
+    connect(SpeedButton13, &QToolButton::clicked, this, [this] { VisoNoturna1Click(); });
     SpeedButton23 = new QToolButton(SpeedPanel);
     SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
     SpeedButton23->setIconSize(QSize(24, 24));
@@ -182,10 +178,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     VisoNoturna1 = menuBar()->addAction(QStringLiteral("Visão Noturna"));
     VisoNoturna1->setObjectName(QStringLiteral("VisoNoturna1"));
     VisoNoturna1->setCheckable(true);
-    connect(VisoNoturna1, &QAction::triggered, this, [this] {
-        VisoNoturna1->setChecked(night_->On());
-        VisoNoturna1Click();
-    });
+    connect(VisoNoturna1, &QAction::triggered, this, [this] { VisoNoturna1Click(); });
     FSButton = new QToolButton(this);
     FSButton->setObjectName(QStringLiteral("FSButton"));
     FSButton->setText(QStringLiteral("Volta Tela Normal"));
@@ -534,6 +527,8 @@ void TMainForm::ChooseNightPalette(int scheme)
 
 void TMainForm::VisoNoturna1Click()
 {
+    // the item and the button show the state, not the click: the step decides
+    nightPort_->ShowNightChecked(night_->On());
     night_->Press();
 }
 
