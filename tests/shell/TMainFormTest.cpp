@@ -5,6 +5,7 @@
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "TestSupport.h"
+#include "config/OptionsModel.h"
 #include "config/SettingsTable.h"
 #include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
@@ -249,6 +250,14 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     EXPECT_NEAR(lat, 28 + 59.3535 / 60, 1e-6);
     EXPECT_NEAR(lon, -(89 + 8.0094 / 60), 1e-6);
     EXPECT_EQ(form.GpsState(), 2);
+    // the readouts of that update, in the user's units with the options' separator
+    const MainWindowReadouts& readouts = window.Wiring().Readouts();
+    const QString separator = ReadoutSeparator(form.Options()->DecimalSeparatorText());
+    EXPECT_EQ(readouts.Latest().Speed, "5" + separator + "20 " + Settings.SpeedUnitLabel.toQString());
+    EXPECT_EQ(readouts.PanelText(PanelLabel::Sog), readouts.Latest().Speed);
+    EXPECT_TRUE(readouts.Latest().Course.startsWith(QStringLiteral("077°"))) << readouts.Latest().Course.toStdString();
+    EXPECT_EQ(readouts.Latest().Destination, QStringLiteral("sem destino"));
+    EXPECT_EQ(form.SpeedButton23->toolTip(), QStringLiteral("GPS"));
 
     // an AIS position report makes a target through the chart window's view
     ASSERT_TRUE(FeedLine(input, WithChecksum("!AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0")));

@@ -181,7 +181,7 @@ bool MainWindowWiring::AskNextWaypoint(const QString& text, const QString& capti
 void MainWindowWiring::WriteReadouts(const NavigationValues& values, const UpdateDepth& depth)
 {
     const OptionsModel* options = form_.Options();
-    const ReadoutInput input = CurrentReadoutInput(values, depth, options && options->UseVDO(),
+    const ReadoutInput input = CurrentReadoutInput(values, depth, form_.NmeaInput().UseVDO,
                                                    cycle_.Gps.GpsLossDeadReckoning);
     const QString separator = ReadoutSeparator(options ? options->DecimalSeparatorText() : QString());
     readouts_.Show(MakeReadoutTexts(input, separator), input.KernelActive);
