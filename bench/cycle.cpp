@@ -53,7 +53,7 @@ public:
     void MonitorLogLine(const QString&) override {}
     void ShowFixAge(int) override {}
     void ShowGpsState(int) override {}
-    void WriteReadouts(const NavigationValues&) override {}
+    void WriteReadouts(const NavigationValues&, const UpdateDepth&) override {}
     void SpeakCourse(const NavigationValues&, bool) override {}
     void SetNavigationButtonCaption(const QString&) override {}
     bool AskNextWaypoint(const QString&, const QString&) override { return false; }

@@ -489,8 +489,16 @@ void OptionsModel::UserSetChecked(C control, bool checked)
     ChangeChecked(control, checked);
 }
 
+bool OptionsModel::UsableDecimalSeparator(const QString& text)
+{
+    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 void OptionsModel::UserSetText(C control, const QString& text)
 {
+    // "969 km/h" for 9,69 with no separator at all, "9169" with a digit one
+    if (control == C::Edit23 && !UsableDecimalSeparator(text))
+        return;
     ChangeText(control, text);
 }
 
@@ -812,13 +820,9 @@ void OptionsModel::ResetVectorView()
 
 void OptionsModel::PaletteChanged(int scheme)
 {
-    // Set directly, not through the cycling night-vision command: the dialog stays open.
+    // Straight to the level, not through the cycling command: the dialog stays open.
     settings_.ColourScheme = scheme;
-    const bool night = scheme != 0;
-    if (settings_.NightMode != night) {
-        services_.Shell.SetNightVision(night);
-        settings_.NightMode = night;
-    }
+    services_.Shell.ChooseNightPalette(scheme);
     ResetVectorView();
 }
 

@@ -52,7 +52,7 @@ enum class OptionsControl : int {
     RadioButton3, RadioButton4,                        // knots, km/h
     RadioButton5, RadioButton6, Edit1, GpsChkBox,      // "T", "M", declination, "ler gps"
     RadioButton7, RadioButton8, Edit3,                 // "g-m", "g-m-s", coordinate decimals
-    Edit23,                                            // the decimal separator (read-only)
+    Edit23,                                            // the decimal separator
     // ---- tab "Limites"
     Edit2, Edit4, Edit20, Edit21, Edit22, Edit24, Edit25,
     Edit7, Edit8, Edit9, RadioButton15, RadioButton16, Panel1, Edit26, Edit27,
@@ -159,6 +159,10 @@ public:
     QString AlarmIntervalText() const { return Text(OptionsControl::Edit32); }
     QString VisualAlarmText() const { return Text(OptionsControl::Edit33); }
     QString NightVisionCoefText() const { return Text(OptionsControl::Edit34); }
+    // "ponto decimal": what replaces the point in the number readouts.
+    QString DecimalSeparatorText() const { return Text(OptionsControl::Edit23); }
+    // A separator numbers can be read with: not empty and without a digit.
+    static bool UsableDecimalSeparator(const QString& text);
     QString GpsSpeedText() const { return Text(OptionsControl::ComboBox3); }
     QString AutoPilotPortText() const { return Text(OptionsControl::ComboBox2); }
     QString AutoPilotSpeedText() const { return Text(OptionsControl::ComboBox4); }
@@ -170,6 +174,7 @@ public:
 
     // ---- the user's changes: one operation per change, each runs its handler
     void UserSetChecked(OptionsControl control, bool checked);
+    // An unusable decimal separator is refused: the field keeps its text.
     void UserSetText(OptionsControl control, const QString& text);
     // Checks one radio button of its group (the others uncheck).
     void UserSelectRadio(OptionsControl radio);

@@ -169,8 +169,9 @@ public:
     virtual void StopBlackBox() = 0;
     virtual void SetBlackBoxParams(int interval, int deltaCourse, double deltaDistance,
                                    bool andLogic, int colour) = 0;
-    // Switches night vision on or off (the system colours, the overview, the
-    // record's NightMode).
-    virtual void SetNightVision(bool on) = 0;
+    // The palette chosen in the dialog (0 to 4): the night-vision controller
+    // takes it to the matching level (0 and 1 are day palettes) and sets the
+    // record's NightMode and ColourScheme.
+    virtual void ChooseNightPalette(int scheme) = 0;
     virtual void RefreshChartWindows() = 0;
 };

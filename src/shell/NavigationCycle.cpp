@@ -1,4 +1,5 @@
 #include "shell/NavigationCycle.h"
+#include "shell/NavigationReadouts.h"
 
 #include "geo/Geopoint.h"
 #include "links/Nmea.h"
@@ -98,8 +99,8 @@ void NavigationCycle::RunUpdate(double seconds)
     MoveTargets(seconds);
 
     double depth = 0;
-    bool depthValid = false, depthStale = false;
-    ReadDepth(depth, depthValid, depthStale);
+    bool depthValid = false, depthStale = false, depthFromCharts = false;
+    ReadDepth(depth, depthValid, depthStale, depthFromCharts);
     ReadHeadingAndDimensions();
 
     bool alarmSound = false;
@@ -126,7 +127,7 @@ void NavigationCycle::RunUpdate(double seconds)
     GeoPoint own;
     if (OwnVessel.GetPosition(own)) {
         const NavigationValues values = ComputeNavigationValues();
-        port_.WriteReadouts(values);
+        port_.WriteReadouts(values, UpdateDepth {depthValid, depth, depthFromCharts});
         port_.SpeakCourse(values, alarmSound);
         Arrival.Run();
     }
@@ -153,8 +154,9 @@ void NavigationCycle::MoveTargets(double seconds)
     }
 }
 
-void NavigationCycle::ReadDepth(double& depth, bool& valid, bool& stale)
+void NavigationCycle::ReadDepth(double& depth, bool& valid, bool& stale, bool& fromCharts)
 {
+    fromCharts = false;
     Nmea* nmea = port_.NmeaInput();
     valid = nmea && nmea->GetDepth(depth, 1, stale, Settings.DepthOffset);
     if (valid)
@@ -169,6 +171,7 @@ void NavigationCycle::ReadDepth(double& depth, bool& valid, bool& stale)
                    Settings.DepthCorrection, chartDepth)) {
         depth = chartDepth;
         valid = true;
+        fromCharts = true;
     }
 }
 

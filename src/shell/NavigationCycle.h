@@ -50,7 +50,7 @@ private:
     void RunUpdate(double seconds);
     void MoveTargets(double seconds);
     // Depth and its flags: valid, timed out, from the chart.
-    void ReadDepth(double& depth, bool& valid, bool& stale);
+    void ReadDepth(double& depth, bool& valid, bool& stale, bool& fromCharts);
     void ReadHeadingAndDimensions();
     void OfferTrackRecords(bool fixApplied, double seconds, double depth);
     void RemoveSilentTargets();

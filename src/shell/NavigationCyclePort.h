@@ -12,6 +12,7 @@ class GeoCanvas;
 class Nmea;
 class Zone;
 struct NavigationValues;
+struct UpdateDepth;
 
 // What the options dialog holds that the cycle reads while the dialog exists.
 struct CycleOptions
@@ -70,7 +71,7 @@ public:
     virtual void ShowGpsState(int state) = 0;
 
     // The navigation readouts and the spoken course, with this update's values.
-    virtual void WriteReadouts(const NavigationValues& values) = 0;
+    virtual void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) = 0;
     virtual void SpeakCourse(const NavigationValues& values, bool alarmSoundStarted) = 0;
     // The navigation button of the touch panel.
     virtual void SetNavigationButtonCaption(const QString& caption) = 0;

@@ -163,6 +163,24 @@ TEST_F(OptionsFixture, EditMasksFollowTheFormatAtOnce)
     EXPECT_EQ(EditMaskValue(QStringLiteral(">00°00' L;1;_"), QStringLiteral("22°54' S")), "22°54' S");
 }
 
+// "969 km/h" for 9,69 with an empty separator: the field refuses what numbers
+// cannot be read with and keeps its text.
+TEST_F(OptionsFixture, DecimalSeparatorRefusesEmptyAndDigits)
+{
+    Show(QString());
+    model->UserSetText(C::Edit23, QStringLiteral(","));
+    const struct
+    {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"", ","}, {"7", ","}, {".", "."}, {"1.", "."}, {",", ","}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model->UserSetText(C::Edit23, QString::fromUtf8(c.typed));
+        EXPECT_EQ(model->DecimalSeparatorText(), c.kept);
+    }
+}
+
 TEST_F(OptionsFixture, PaletteSetsSchemeAndNightStateDirectly)
 {
     Show(QString());
@@ -171,21 +189,21 @@ TEST_F(OptionsFixture, PaletteSetsSchemeAndNightStateDirectly)
         C radio;
         int scheme;
         bool night;
-        const char* nightCall;  // the night-vision call, or null for none
+        const char* nightCall;  // the choice handed to the night-vision controller
     };
     const Step steps[] = {
-        {C::RadioButton14, 4, true, "SetNightVision 1"},   // "noturna" from day
-        {C::RadioButton13, 3, true, nullptr},              // "vespertina" while at night
-        {C::RadioButton10, 0, false, "SetNightVision 0"},  // "diurna"
-        {C::RadioButton11, 1, true, "SetNightVision 1"},   // "diurna fundo claro" from day
-        {C::RadioButton12, 2, true, nullptr},
+        {C::RadioButton14, 4, true, "ChooseNightPalette 4"},   // "noturna" from day
+        {C::RadioButton13, 3, true, "ChooseNightPalette 3"},   // "vespertina" while at night
+        {C::RadioButton10, 0, false, "ChooseNightPalette 0"},  // "diurna"
+        {C::RadioButton11, 1, false, "ChooseNightPalette 1"},  // "diurna fundo claro" is a day palette
+        {C::RadioButton12, 2, true, "ChooseNightPalette 2"},
     };
     for (const Step& s : steps) {
         log.Calls.clear();
         model->UserSelectRadio(s.radio);
         EXPECT_EQ(Settings.ColourScheme, s.scheme);
         EXPECT_EQ(Settings.NightMode, s.night);
-        EXPECT_EQ(log.Calls.filter("SetNightVision").join(""), s.nightCall ? s.nightCall : "");
+        EXPECT_EQ(log.Calls.filter("ChooseNightPalette").join(""), s.nightCall);
         EXPECT_TRUE(log.Calls.contains("S57ResetView"));
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(S(static_cast<C>(static_cast<int>(C::RadioButton10) + i)).Checked, i == s.scheme);

@@ -249,10 +249,11 @@ public:
         log_.Note(QStringLiteral("SetBlackBoxParams %1 %2 %3 %4 %5")
                       .arg(interval).arg(deltaCourse).arg(deltaDistance).arg(andLogic).arg(colour));
     }
-    void SetNightVision(bool on) override
+    void ChooseNightPalette(int scheme) override
     {
-        log_.Note(QStringLiteral("SetNightVision %1").arg(on));
-        s_.NightMode = on;
+        log_.Note(QStringLiteral("ChooseNightPalette %1").arg(scheme));
+        s_.NightMode = scheme >= 2;
+        s_.ColourScheme = scheme;
     }
     void RefreshChartWindows() override { log_.Note(QStringLiteral("RefreshChartWindows")); }
 

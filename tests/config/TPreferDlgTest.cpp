@@ -367,7 +367,7 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          [](PreferDlg& f, TPreferDlg& d) {
              EXPECT_EQ(Settings.ColourScheme, 4);
              EXPECT_TRUE(Settings.NightMode);
-             EXPECT_TRUE(f.log.Calls.contains("SetNightVision 1"));
+             EXPECT_TRUE(f.log.Calls.contains("ChooseNightPalette 4"));
              EXPECT_TRUE(f.log.Calls.contains("S57ResetView"));
              EXPECT_TRUE(d.isVisible());
              EXPECT_TRUE(d.RadioButton14->isChecked());
@@ -381,7 +381,7 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          [](PreferDlg& f, TPreferDlg& d) {
              EXPECT_EQ(Settings.ColourScheme, 0);
              EXPECT_FALSE(Settings.NightMode);
-             EXPECT_TRUE(f.log.Calls.contains("SetNightVision 0"));
+             EXPECT_TRUE(f.log.Calls.contains("ChooseNightPalette 0"));
              EXPECT_TRUE(d.isVisible());
          }},
         {"a chart switch goes through the view",

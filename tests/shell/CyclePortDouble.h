@@ -8,6 +8,7 @@
 #include "shell/Globals.h"
 #include "shell/NavigationCycle.h"
 #include "shell/NavigationCyclePort.h"
+#include "shell/NavigationReadouts.h"
 #include "shell/NavigationValues.h"
 
 #include <QStringList>
@@ -40,6 +41,8 @@ public:
     QStringList sounds, monitorLines, questions, told;
     std::vector<int> glyphs;
     std::vector<NavigationValues> readouts;
+    // what the readouts were made from at each of them
+    std::vector<ReadoutInput> readoutInputs;
     QStringList captions;
     int repaints = 0;
     int autopilotSends = 0;
@@ -73,7 +76,11 @@ public:
     void MonitorLogLine(const QString& line) override { monitorLines << line; }
     void ShowFixAge(int) override {}
     void ShowGpsState(int state) override { glyphs.push_back(state); }
-    void WriteReadouts(const NavigationValues& values) override { readouts.push_back(values); }
+    void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) override
+    {
+        readouts.push_back(values);
+        readoutInputs.push_back(CurrentReadoutInput(values, depth, false, false));
+    }
     void SpeakCourse(const NavigationValues&, bool) override {}
     void SetNavigationButtonCaption(const QString& caption) override { captions << caption; }
     bool AskNextWaypoint(const QString& text, const QString&) override

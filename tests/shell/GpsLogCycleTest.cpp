@@ -317,6 +317,26 @@ TEST_F(GpsLogCycle, ValuesTowardsTheWaypointTheReceiverNavigatesTo)
     EXPECT_EQ(v.TimeToGo, -1);
     EXPECT_FALSE(v.HasArrivalTime);
     EXPECT_NEAR(v.CrossTrackError, 0, 0.0005);
+
+    // As the navigator reads them, in nautical miles, then in kilometres.
+    const ReadoutInput& input = port.readoutInputs.at(static_cast<std::size_t>(first - port.readouts.begin()));
+    Settings.CourseRefLabel = "T";
+    Settings.MagneticDeclination = 0;
+    Settings.DistancesDecPlaces = 2;
+    Settings.DistanceFactor = 1;
+    Settings.DistanceUnitLabel = "M";
+    ReadoutTexts t = MakeReadoutTexts(input, QStringLiteral(","));
+    EXPECT_EQ(t.Bearing, QStringLiteral("213° T"));
+    EXPECT_EQ(t.Distance, QStringLiteral("4,25 M"));
+    EXPECT_EQ(t.TimeToGo, QStringLiteral("--"));
+    EXPECT_EQ(t.Arrival, QStringLiteral("--"));
+    EXPECT_EQ(t.Destination, QStringLiteral("RMB"));
+    EXPECT_EQ(t.Route, QStringLiteral("sem rota"));
+    Settings.DistanceFactor = 1.852;
+    Settings.DistanceUnitLabel = "km";
+    t = MakeReadoutTexts(input, QStringLiteral(","));
+    EXPECT_EQ(t.Distance, QStringLiteral("7,88 km"));
+    EXPECT_EQ(t.CrossTrack, QStringLiteral("0,00 km"));
 }
 
 TEST_F(GpsLogCycle, RouteOnTheTrackSwitchesEachLegAtTheSecondUpdateInside)

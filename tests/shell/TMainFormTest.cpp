@@ -5,6 +5,7 @@
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "TestSupport.h"
+#include "config/OptionsModel.h"
 #include "config/SettingsTable.h"
 #include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
@@ -12,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
+#include "shell/NightVision.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
@@ -30,7 +32,11 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -246,6 +252,14 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     EXPECT_NEAR(lat, 28 + 59.3535 / 60, 1e-6);
     EXPECT_NEAR(lon, -(89 + 8.0094 / 60), 1e-6);
     EXPECT_EQ(form.GpsState(), 2);
+    // the readouts of that update, in the user's units with the options' separator
+    const MainWindowReadouts& readouts = window.Wiring().Readouts();
+    const QString separator = ReadoutSeparator(form.Options()->DecimalSeparatorText());
+    EXPECT_EQ(readouts.Latest().Speed, "5" + separator + "20 " + Settings.SpeedUnitLabel.toQString());
+    EXPECT_EQ(readouts.PanelText(PanelLabel::Sog), readouts.Latest().Speed);
+    EXPECT_TRUE(readouts.Latest().Course.startsWith(QStringLiteral("077°"))) << readouts.Latest().Course.toStdString();
+    EXPECT_EQ(readouts.Latest().Destination, QStringLiteral("sem destino"));
+    EXPECT_EQ(form.SpeedButton23->toolTip(), QStringLiteral("GPS"));
 
     // an AIS position report makes a target through the chart window's view
     ASSERT_TRUE(FeedLine(input, WithChecksum("!AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0")));
@@ -359,9 +373,9 @@ TEST_F(TMainFormTest, OverviewIsMadeOnceAndFollowsTheActiveChartWindow)
         EXPECT_FALSE(overview->Drawing().CachedPicture().isNull());
         EXPECT_TRUE(QFileInfo::exists(folder + "Omni/11361_3.bmp"));
         // the night colours need a picture of their own
-        form.SetNightVision(true);
+        form.Night().Toggle();
         EXPECT_FALSE(QDir(folder + "Omni").entryList({"11361_3_night*.bmp"}, QDir::Files).isEmpty());
-        form.SetNightVision(false);
+        form.Night().Toggle();
     }
     EXPECT_EQ(OmniForm, nullptr);
 }
@@ -557,4 +571,108 @@ TEST_F(TMainFormTest, UpdatesStartWhenTheWindowShowsWithoutBeingActivated)
     QCoreApplication::processEvents();
     EXPECT_FALSE(form.isActiveWindow());
     EXPECT_TRUE(form.Timer2->isActive());
+}
+
+namespace {
+
+// The mean grey of a picture: the chrome's darkness.
+double MeanGrey(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            sum += row[x];
+    }
+    return grey.isNull() ? 0 : sum / (double(grey.width()) * grey.height());
+}
+
+}  // namespace
+
+// The night-vision command on the frame: the chrome dark, every chart window
+// without caption whichever is active, the step after the click, and the day
+// back pixel for pixel after four presses.
+TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
+{
+    WorkingFile("");
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    // the queued step, then the palette's change reaching every widget
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    form.OpenChartWindow(chart);
+    form.OpenChartWindow(chart);
+    settle();
+    const QList<QMdiSubWindow*> windows = form.ClientArea->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    const QImage day = form.grab().toImage();
+    const double dayChrome = MeanGrey(form.SpeedPanel->grab().toImage());
+    const auto frameless = [](QWidget* w) { return w->windowFlags().testFlag(Qt::FramelessWindowHint); };
+
+    form.VisoNoturna1->trigger();
+    // the step runs once the click has finished
+    EXPECT_EQ(form.Night().Level(), 0);
+    settle();
+    ASSERT_EQ(form.Night().Level(), 1);
+    EXPECT_TRUE(Settings.NightMode);
+    EXPECT_TRUE(form.VisoNoturna1->isChecked());
+    EXPECT_TRUE(form.SpeedButton13->isChecked());
+    EXPECT_TRUE(form.FSButton->isVisible());
+    EXPECT_FALSE(form.menuBar()->isVisible());
+    EXPECT_TRUE(frameless(&form));
+    EXPECT_TRUE(form.isVisible());
+    const double nightChrome = MeanGrey(form.SpeedPanel->grab().toImage());
+    EXPECT_LT(nightChrome, 64) << dayChrome;
+    EXPECT_GT(dayChrome, 128);
+
+    // a chart window activated between the levels loses its caption like the others
+    form.ClientArea->setActiveSubWindow(windows[0]);
+    form.SpeedButton13->click();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 2);
+    form.ClientArea->setActiveSubWindow(windows[1]);
+    form.VisoNoturna1->trigger();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 3);
+    for (QMdiSubWindow* sub : windows)
+        EXPECT_TRUE(frameless(sub));
+
+    // back to day with the first window active: it stays the active one
+    form.ClientArea->setActiveSubWindow(windows[0]);
+    form.VisoNoturna1->trigger();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 0);
+    EXPECT_FALSE(Settings.NightMode);
+    EXPECT_FLOAT_EQ(Settings.NightVisionCoef, 0.1f);
+    for (QMdiSubWindow* sub : windows)
+        EXPECT_FALSE(frameless(sub));
+    EXPECT_EQ(form.ClientArea->activeSubWindow(), windows[0]);
+    form.ClientArea->setActiveSubWindow(windows[1]);
+    settle();
+    EXPECT_FALSE(frameless(&form));
+    EXPECT_TRUE(form.menuBar()->isVisible());
+    EXPECT_FALSE(form.FSButton->isVisible());
+    EXPECT_FALSE(form.VisoNoturna1->isChecked());
+    EXPECT_FALSE(form.SpeedButton13->isChecked());
+    const QImage after = form.grab().toImage();
+    EXPECT_TRUE(after == day) << "the day differs after four presses";
+
+    // "Volta Tela Normal" at level 2: day at once, the next press at level 1
+    form.VisoNoturna1->trigger();
+    settle();
+    form.VisoNoturna1->trigger();
+    settle();
+    ASSERT_EQ(form.Night().Level(), 2);
+    form.FSButton->click();
+    EXPECT_EQ(form.Night().Level(), 0);
+    settle();
+    EXPECT_TRUE(form.grab().toImage() == day);
+    form.VisoNoturna1->trigger();
+    settle();
+    EXPECT_EQ(form.Night().Level(), 1);
+    form.Night().SwitchOff();
 }

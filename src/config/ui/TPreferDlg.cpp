@@ -506,7 +506,6 @@ QWidget* TPreferDlg::BuildUnidades()
     grid->addWidget(coord, 1, 1);
 
     Edit23 = MakeEdit(C::Edit23, "Edit23", tab, 25);
-    Edit23->setReadOnly(true);
     grid->addLayout(Row({LabelFor(S::Edit23Label, Edit23, tab), Edit23}), 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
     return tab;

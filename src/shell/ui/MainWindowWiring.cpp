@@ -25,6 +25,7 @@
 
 MainWindowWiring::MainWindowWiring(TMainForm& form)
     : form_(form),
+      readouts_(form.SpeedButton23),
       history_(new TAlarmHistoryForm(&form)),
       timer3_(new QTimer(&form)),
       presentation_(*this, player_),
@@ -175,6 +176,15 @@ void MainWindowWiring::PlayAlarmSound(const QString& wave)
 bool MainWindowWiring::AskNextWaypoint(const QString& text, const QString& caption)
 {
     return ShowMessage(text, caption, MB_YESNO, MB_ICONQUESTION) == IDYES;
+}
+
+void MainWindowWiring::WriteReadouts(const NavigationValues& values, const UpdateDepth& depth)
+{
+    const OptionsModel* options = form_.Options();
+    const ReadoutInput input = CurrentReadoutInput(values, depth, form_.NmeaInput().UseVDO,
+                                                   cycle_.Gps.GpsLossDeadReckoning);
+    const QString separator = ReadoutSeparator(options ? options->DecimalSeparatorText() : QString());
+    readouts_.Show(MakeReadoutTexts(input, separator), input.KernelActive);
 }
 
 void MainWindowWiring::TellUser(const QString& text)

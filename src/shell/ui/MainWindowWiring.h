@@ -14,6 +14,7 @@
 #include "shell/NavigationCyclePort.h"
 #include "shell/NmeaEvents.h"
 #include "shell/ui/ExtItfWiring.h"
+#include "shell/ui/MainWindowReadouts.h"
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/WavePlayer.h"
 
@@ -43,6 +44,7 @@ public:
     CliSrvSharing& Sharing() { return *sharing_; }
     TGarminUSBCtrlForm& GarminUSBCtrlForm() { return *garminUsb_; }
     TAlarmHistoryForm* AlarmHistoryForm() const { return history_; }
+    const MainWindowReadouts& Readouts() const { return readouts_; }
 
     // ---- NavigationCyclePort
     std::vector<GeoCanvas*> ChartViews() override;
@@ -66,7 +68,7 @@ public:
     void MonitorLogLine(const QString& line) override;
     void ShowFixAge(int milliseconds) override;
     void ShowGpsState(int state) override { form_.SetGpsState(state); }
-    void WriteReadouts(const NavigationValues&) override {}
+    void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) override;
     void SpeakCourse(const NavigationValues&, bool) override {}
     void SetNavigationButtonCaption(const QString&) override {}
     bool AskNextWaypoint(const QString& text, const QString& caption) override;
@@ -88,6 +90,7 @@ public:
 private:
     TMainForm& form_;
     WavePlayer player_;
+    MainWindowReadouts readouts_;
     TAlarmHistoryForm* history_ = nullptr;
     // The main window frees the banner at its close; the pointer follows it.
     QPointer<TAlarmForm> banner_;

@@ -22,6 +22,8 @@
 #include "platform/Log.h"
 #include "shell/PortOpening.h"
 #include "shell/StartupFiles.h"
+#include "shell/NightVision.h"
+#include "shell/ui/MainWindowNight.h"
 #include "shell/ui/MainWindowPrint.h"
 #include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
@@ -125,6 +127,12 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     auto* spacer = new QWidget(SpeedPanel);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     SpeedPanel->addWidget(spacer);
+    SpeedButton13 = new QToolButton(SpeedPanel);
+    SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
+    SpeedButton13->setText(QStringLiteral("Noturna"));
+    SpeedButton13->setCheckable(true);
+    SpeedPanel->addWidget(SpeedButton13);
+    connect(SpeedButton13, &QToolButton::clicked, this, [this] { VisoNoturna1Click(); });
     SpeedButton23 = new QToolButton(SpeedPanel);
     SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
     SpeedButton23->setIconSize(QSize(24, 24));
@@ -166,6 +174,18 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
         for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder))
             windows->addAction(sub->windowTitle(), this, [this, sub] { ClientArea->setActiveSubWindow(sub); });
     });
+    // last on the menu bar: the items before it keep their places
+    VisoNoturna1 = menuBar()->addAction(QStringLiteral("Visão Noturna"));
+    VisoNoturna1->setObjectName(QStringLiteral("VisoNoturna1"));
+    VisoNoturna1->setCheckable(true);
+    connect(VisoNoturna1, &QAction::triggered, this, [this] { VisoNoturna1Click(); });
+    FSButton = new QToolButton(this);
+    FSButton->setObjectName(QStringLiteral("FSButton"));
+    FSButton->setText(QStringLiteral("Volta Tela Normal"));
+    FSButton->hide();
+    connect(FSButton, &QToolButton::clicked, this, [this] { FSButtonClick(); });
+    nightPort_ = std::make_unique<MainWindowNight>(*this);
+    night_ = std::make_unique<NightVision>(Settings, *nightPort_);
     statusBar();
 
     Timer2 = new QTimer(this);
@@ -500,12 +520,27 @@ void TMainForm::SetInstrumentGeometry(int index, const InstrumentGeometry& geome
         instruments_[static_cast<std::size_t>(index)] = geometry;
 }
 
-void TMainForm::SetNightVision(bool on)
+void TMainForm::ChooseNightPalette(int scheme)
 {
-    Settings.NightMode = on;
-    RefreshChartWindows();
-    if (OmniForm)
-        OmniForm->Refresh(true);
+    night_->ChoosePalette(scheme);
+}
+
+void TMainForm::VisoNoturna1Click()
+{
+    // the item and the button show the state, not the click: the step decides
+    nightPort_->ShowNightChecked(night_->On());
+    night_->Press();
+}
+
+void TMainForm::FSButtonClick()
+{
+    if (VisoNoturna1->isChecked())
+        night_->SwitchOff();
+}
+
+void TMainForm::SwitchOffNightVision()
+{
+    night_->SwitchOff();
 }
 
 // ---- close
@@ -568,7 +603,7 @@ void TMainForm::StopTimers()
 
 bool TMainForm::NightVisionOn() const
 {
-    return Settings.NightMode;
+    return night_->On();
 }
 
 int TMainForm::ChartWindowCount() const

@@ -25,6 +25,8 @@ class GpsMonitor;
 class TGpsTestDlg;
 class TNmeaTestDlg;
 class MapChartFactory;
+class MainWindowNight;
+class NightVision;
 class AtlasView;
 class Nmea;
 class NmeaInputPorts;
@@ -129,8 +131,15 @@ public:
     void StartBlackBox() override {}
     void StopBlackBox() override {}
     void SetBlackBoxParams(int, int, double, bool, int) override {}
-    void SetNightVision(bool on) override;
+    void ChooseNightPalette(int scheme) override;
     void RefreshChartWindows() override;
+
+    // ---- night vision
+    NightVision& Night() { return *night_; }
+    // "Visão Noturna", "Noturna": one level darker after the click has finished.
+    void VisoNoturna1Click();
+    // "Volta Tela Normal": day at once from any level.
+    void FSButtonClick();
 
     int UpdateTimer = 1000;
     // Without a cycle plugged in, the first tick runs the deferred start once.
@@ -143,6 +152,9 @@ public:
     QAction* AbrirCarta1 = nullptr;        // "Abrir Carta"
     QAction* Opcoes1 = nullptr;            // "Opções"
     QAction* SpeedButton4 = nullptr;       // "Imprime"
+    QAction* VisoNoturna1 = nullptr;       // "Visão Noturna", checked while on
+    QToolButton* SpeedButton13 = nullptr;  // "Noturna", down while on
+    QToolButton* FSButton = nullptr;       // "Volta Tela Normal", shown while on
     void SpeedButton4Click();
     QAction* OziImport1 = nullptr;         // the OZI conversion window
     QAction* Mares1 = nullptr;             // "Tábua de Marés", while the vector kernel runs
@@ -175,7 +187,7 @@ private:
     void StopTimers() override;
     void FreeUtmDialog() override {}
     bool NightVisionOn() const override;
-    void SwitchOffNightVision() override { SetNightVision(false); }
+    void SwitchOffNightVision() override;
     void StopSharing() override { if (hooks_.StopSharing) hooks_.StopSharing(); }
     int ChartWindowCount() const override;
     bool SaveChartWindow(int index, const QString& file, bool withObjects) override;
@@ -204,6 +216,8 @@ private:
     std::unique_ptr<MapChartFactory> charts_;
     std::unique_ptr<AtlasView> atlasView_;
     std::unique_ptr<TileCache> tiles_;
+    std::unique_ptr<MainWindowNight> nightPort_;
+    std::unique_ptr<NightVision> night_;
     std::unique_ptr<ChartWorkAreas> workAreas_;
     // what editing at a bare point of a chart window opens
     std::unique_ptr<ViewChartDialogs> propertiesDialogs_;

@@ -1,0 +1,115 @@
+#include "shell/ui/MainWindowNight.h"
+
+#include "charts/ui/TOmniForm.h"
+#include "shell/Globals.h"
+#include "shell/ui/TMainForm.h"
+#include "vector/S57kernel.h"
+#include "view/Geocanvas.h"
+#include "view/ui/ChildWin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+MainWindowNight::MainWindowNight(TMainForm& form) : form_(form), dayWorkspace_(form.ClientArea->background()) {}
+
+void MainWindowNight::QueueStep()
+{
+    // after the click that asked for it has finished, never inside it
+    QMetaObject::invokeMethod(&form_, [this] { form_.Night().Step(); }, Qt::QueuedConnection);
+}
+
+void MainWindowNight::SetBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindowNight::ShowNightChecked(bool on)
+{
+    form_.VisoNoturna1->setChecked(on);
+    form_.SpeedButton13->setChecked(on);
+}
+
+QPalette MainWindowNight::ApplicationPalette() const
+{
+    return QApplication::palette();
+}
+
+void MainWindowNight::SetApplicationPalette(const QPalette& palette)
+{
+    QApplication::setPalette(palette);
+    const bool night = form_.Night().On();
+    form_.ClientArea->setBackground(night ? QBrush(QColor(kNightColours[3].Night)) : dayWorkspace_);
+}
+
+bool MainWindowNight::TouchScreenLayout() const
+{
+    return TouchScreenMode;
+}
+
+void MainWindowNight::ShowMainChrome(bool shown)
+{
+    form_.menuBar()->setVisible(shown);
+    const bool visible = form_.isVisible();
+    const Qt::WindowStates state = form_.windowState();
+    // changing the caption bits hides a top-level window: show it again as it
+    // was, maximised when it was (a window manager maps it anew otherwise)
+    form_.setWindowFlag(Qt::FramelessWindowHint, !shown);
+    form_.setWindowState(state);
+    if (visible) {
+        form_.show();
+        // the tool windows (overview, alarms) stay over the window shown anew
+        for (QWidget* tool : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (tool->isWindow() && tool->isVisible())
+                tool->raise();
+    }
+}
+
+void MainWindowNight::ShowChartCaptions(bool shown, QRgb statusColour)
+{
+    // showing a window maximised activates it: the navigator's choice stays active
+    QMdiSubWindow* active = form_.ClientArea->activeSubWindow();
+    for (QMdiSubWindow* sub : form_.ClientArea->subWindowList()) {
+        sub->setWindowFlag(Qt::FramelessWindowHint, !shown);
+        sub->showMaximized();
+        if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) {
+            QPalette palette = child->StatusBar1->palette();
+            palette.setColor(QPalette::Window, QColor(statusColour));
+            child->StatusBar1->setPalette(palette);
+        }
+    }
+    if (active)
+        form_.ClientArea->setActiveSubWindow(active);
+}
+
+void MainWindowNight::ShowReturnButton(bool shown)
+{
+    QToolButton* button = form_.FSButton;
+    if (shown) {
+        button->adjustSize();
+        button->move(5, form_.SpeedPanelHeight() + 5);
+        button->raise();
+    }
+    button->setVisible(shown);
+}
+
+void MainWindowNight::RefreshCharts()
+{
+    if (GeoCanvas* view = form_.ActiveCanvas()) {
+        view->SetForceRender();
+        view->FreeTileCache();
+    }
+    if (OmniForm)
+        OmniForm->Refresh(true);
+    S57ResetView();
+    form_.RefreshChartWindows();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Where the main window puts the navigation readouts. The instrument windows
+// and the touch panel are not made yet: none is shown and the panel is never
+// ready, so only its always-written rows arrive; the latest texts stay here
+// and the position source is the GPS button's hint.
+#include "shell/NavigationReadouts.h"
+
+#include <QHash>
+
+class QToolButton;
+
+class MainWindowReadouts final : public ReadoutTargets
+{
+public:
+    explicit MainWindowReadouts(QToolButton* gpsButton) : gpsButton_(gpsButton) {}
+
+    bool PanelReady() const override { return false; }
+    void SetPanelText(PanelLabel label, const QString& text) override { panel_.insert(int(label), text); }
+    bool InstrumentShown(Instrument) const override { return false; }
+    void SetInstrumentText(Instrument, InstrumentLabel, const QString&) override {}
+    void LayoutValue(Instrument) override {}
+
+    // Shows the texts of one update.
+    void Show(const ReadoutTexts& texts, bool kernelActive);
+    const ReadoutTexts& Latest() const { return latest_; }
+    QString PanelText(PanelLabel label) const { return panel_.value(int(label)); }
+
+private:
+    QToolButton* gpsButton_;
+    ReadoutTexts latest_;
+    QHash<int, QString> panel_;
+};

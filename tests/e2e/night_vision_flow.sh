@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Night vision under a real X server with a window manager, on the demo with
+# two chart windows (two work areas of the autoload folder): each press of
+# "Noturna" goes one level darker, the main window loses its menu and
+# caption and its chrome turns dark, the other chart window is activated
+# between two levels, and the fourth press brings the day back with the
+# chrome as it was and every chart window with its caption. A PNG per step.
+# Usage: night_vision_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+source "$(dirname "$0")/demo_session.sh"
+export VELMORA_TRACE_PAINT=1
+
+mkdir -p "$HOME_DIR/Data/autoload"
+# one centred where the demo's ship sails, one a little south-west, so that
+# the shots tell them apart
+for area in "a 28.9891 -89.1341" "b 28.9750 -89.1500"; do
+  set -- $area
+  printf '[Chart]\r\nFileName=%s\r\nLatitude=%s\r\nLongitude=%s\r\n' "$HOME_DIR/Cartas/11361_3.KAP" "$2" "$3" \
+    > "$HOME_DIR/Data/autoload/$1.wka"
+done
+
+# The mean grey (0-255) of a rectangle of a PNG: width height x y.
+mean_grey() {
+  convert "$1" -crop "$2x$3+$4+$5" +repage -colorspace Gray -format '%[fx:int(mean*255)]' info:
+}
+
+# The client area's upper-left corner on the screen.
+origin() {
+  local info
+  info=$(xwininfo -id "$WINDOW")
+  CX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  CY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  CW=$(sed -n 's/.*Width: *//p' <<<"$info")
+}
+
+# "Noturna", left of the GPS button at the toolbar's right end, below the
+# menu bar by day (the overview window may cover the toolbar's left end).
+press() {
+  origin
+  xdotool mousemove $((CX + CW - 60)) $((CY + $1)) click 1
+  # the pointer off the toolbar, so that no hover lights a button in the shot
+  xdotool mousemove $((CX + CW / 2)) $((CY + 400))
+  sleep 1.5
+}
+
+start_main_window
+# the work areas' windows name the chart by its own header's id: any repaint will do
+for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
+[ -n "$(paints)" ] || { shot 00-no-chart; fail "no chart window painted"; }
+WINDOW=$(program_window '^VELMORA' 1)
+[ -n "$WINDOW" ] || fail "no main window after the start"
+sleep 2
+origin
+xdotool mousemove $((CX + CW / 2)) $((CY + 400))
+sleep 0.5
+shot 01-day
+DAY_CHROME=$(mean_grey "$OUT/01-day.png" "$CW" 50 "$CX" "$CY")
+echo "day chrome $DAY_CHROME"
+[ "$DAY_CHROME" -gt 128 ] || fail "the day chrome is dark ($DAY_CHROME)"
+
+# the menu bar is about 25 px high by day; the toolbar's button below it
+press 40
+shot 02-night-1
+origin
+NIGHT_CHROME=$(mean_grey "$OUT/02-night-1.png" "$CW" 30 "$CX" "$CY")
+echo "night chrome $NIGHT_CHROME"
+[ "$NIGHT_CHROME" -lt 64 ] || fail "the chrome is not dark at night ($NIGHT_CHROME)"
+
+press 19
+shot 03-night-2
+# the other chart window activated between two levels
+xdotool key --clearmodifiers ctrl+Tab
+sleep 1
+shot 04-other-window
+press 19
+shot 05-night-3
+press 19
+shot 06-day-again
+origin
+AGAIN=$(mean_grey "$OUT/06-day-again.png" "$CW" 50 "$CX" "$CY")
+echo "day chrome again $AGAIN"
+# the menu bar and the toolbar right of the overview window (which the
+# window manager may place elsewhere) pixel for pixel as by day
+region="$((CW - 200))x50+$((CX + 200))+$CY"
+convert "$OUT/01-day.png" -crop "$region" +repage "$HOME_DIR/day.png"
+convert "$OUT/06-day-again.png" -crop "$region" +repage "$HOME_DIR/again.png"
+DIFFERENT=$(compare -metric AE "$HOME_DIR/day.png" "$HOME_DIR/again.png" null: 2>&1 || true)
+echo "chrome pixels changed: $DIFFERENT"
+[ "$DIFFERENT" = 0 ] || fail "the day chrome differs after four presses ($DIFFERENT pixels)"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+echo "all steps done"
