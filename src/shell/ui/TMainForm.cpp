@@ -36,6 +36,7 @@
 #include "charts/ui/ChartPropertiesDialogs.h"
 #include "shell/ui/OpenChartCommand.h"
 #include "shell/ui/PointEntryMenu.h"
+#include "shell/BlackBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -247,7 +248,33 @@ void TMainForm::FormActivate()
     PostUserMessage(WM_TOOL_WINDOWS);
     if (!Timer2->isActive())
         Timer2->start();
+    if (!ActivatedOnce && BlackBoxEnabled(WorkingFile()))
+        StartBlackBox();
     ActivatedOnce = true;
+}
+
+bool TMainForm::IsBlackBoxRecording() const
+{
+    BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr;
+    return box && box->IsRecording();
+}
+
+void TMainForm::StartBlackBox()
+{
+    if (BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr)
+        box->Start(WorkingFile());
+}
+
+void TMainForm::StopBlackBox()
+{
+    if (BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr)
+        box->Stop();
+}
+
+void TMainForm::SetBlackBoxParams(int interval, int deltaCourse, double deltaDistance, bool andLogic, int colour)
+{
+    if (BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr)
+        box->SetParams(interval, deltaCourse, deltaDistance, andLogic, colour);
 }
 
 void TMainForm::Timer2Timer()

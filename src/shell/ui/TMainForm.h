@@ -26,6 +26,7 @@ class TGpsTestDlg;
 class TNmeaTestDlg;
 class MapChartFactory;
 class AtlasView;
+class BlackBox;
 class Nmea;
 class NmeaInputPorts;
 class OptionsModel;
@@ -68,6 +69,8 @@ public:
         std::function<void()> CloseCompanion;
         std::function<void()> CloseSockets;
         std::function<void()> StopSharing;
+        // The black box the cycle feeds; null until the wiring exists.
+        std::function<BlackBox*()> BlackBoxUnit;
     };
 
     explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
@@ -125,10 +128,12 @@ public:
     }
 
     // ---- ShellActions
-    bool IsBlackBoxRecording() const override { return false; }
-    void StartBlackBox() override {}
-    void StopBlackBox() override {}
-    void SetBlackBoxParams(int, int, double, bool, int) override {}
+    bool IsBlackBoxRecording() const override;
+    // A new file at every start; the options dialog's box follows the outcome.
+    void StartBlackBox() override;
+    void StopBlackBox() override;
+    void SetBlackBoxParams(int interval, int deltaCourse, double deltaDistance, bool andLogic,
+                           int colour) override;
     void SetNightVision(bool on) override;
     void RefreshChartWindows() override;
 
@@ -189,6 +194,7 @@ private:
     void CloseSimulation() override;
     void StopKernel() override;
     void DetachRecordings(GeoCanvas& view) override;
+    void DetachBlackBox() override { StopBlackBox(); }
 
     Hooks hooks_;
     // the monitor outlives the input object that writes to it
