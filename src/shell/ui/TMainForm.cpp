@@ -253,27 +253,32 @@ void TMainForm::FormActivate()
     ActivatedOnce = true;
 }
 
+BlackBox* TMainForm::BlackBoxUnit() const
+{
+    return hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr;
+}
+
 bool TMainForm::IsBlackBoxRecording() const
 {
-    BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr;
+    const BlackBox* box = BlackBoxUnit();
     return box && box->IsRecording();
 }
 
 void TMainForm::StartBlackBox()
 {
-    if (BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr)
+    if (BlackBox* box = BlackBoxUnit())
         box->Start(WorkingFile());
 }
 
 void TMainForm::StopBlackBox()
 {
-    if (BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr)
+    if (BlackBox* box = BlackBoxUnit())
         box->Stop();
 }
 
 void TMainForm::SetBlackBoxParams(int interval, int deltaCourse, double deltaDistance, bool andLogic, int colour)
 {
-    if (BlackBox* box = hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr)
+    if (BlackBox* box = BlackBoxUnit())
         box->SetParams(interval, deltaCourse, deltaDistance, andLogic, colour);
 }
 

@@ -171,6 +171,7 @@ private:
     void Timer2Timer();
     TMDIChild* AddChartWindow(TMDIChild* child);
     void SaveSettingsTo(const QString& file);
+    BlackBox* BlackBoxUnit() const;
 
     // ---- MainWindowClosing
     void Log(const QString& line) override;
