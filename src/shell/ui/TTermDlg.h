@@ -17,6 +17,8 @@ public:
 
     void LoadTexts();
     void Button3Click();
+    // Escape answers nothing: the navigator accepts or refuses with a button.
+    void reject() override {}
 
     QLabel* Label1 = nullptr;
     QLabel* Memo0 = nullptr;
