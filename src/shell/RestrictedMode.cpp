@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kSaltBytes = 16;
+// scheme, 32 hexadecimal digits of salt and 64 of hash, with room to spare
+constexpr qsizetype kMaxRecordBytes = 512;
 const QByteArray kScheme = QByteArrayLiteral("sha256");
 
 QByteArray Hash(const QByteArray& salt, const QString& password)
@@ -63,7 +65,7 @@ bool StoreRestrictedPassword(const QString& file, const QString& password)
 {
     QByteArray salt(kSaltBytes, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray line = kScheme + '$' + salt.toHex() + '$' + Hash(salt, password).toHex() + '\n';
+    const QByteArray line = RestrictedPasswordRecord(password, salt);
     // made with the owner's permissions only, so the hash is never readable
     // by others, and renamed over the old file once it is whole on the disk
     const QByteArray target = QFile::encodeName(file);
@@ -81,12 +83,25 @@ bool StoreRestrictedPassword(const QString& file, const QString& password)
     return ok;
 }
 
+QByteArray RestrictedPasswordRecord(const QString& password, const QByteArray& salt)
+{
+    return kScheme + '$' + salt.toHex() + '$' + Hash(salt, password).toHex() + '\n';
+}
+
 bool MatchesRestrictedPassword(const QString& file, const QString& password)
 {
     QFile in(file);
     if (password.isEmpty() || !in.open(QIODevice::ReadOnly))
         return false;
-    const QList<QByteArray> parts = in.readLine(512).trimmed().split('$');
+    return MatchesRestrictedPasswordRecord(in.read(kMaxRecordBytes), password);
+}
+
+bool MatchesRestrictedPasswordRecord(const QByteArray& record, const QString& password)
+{
+    if (password.isEmpty() || record.size() > kMaxRecordBytes)
+        return false;
+    const qsizetype end = record.indexOf('\n');
+    const QList<QByteArray> parts = record.left(end < 0 ? record.size() : end).trimmed().split('$');
     if (parts.size() != 3 || parts.at(0) != kScheme)
         return false;
     const QByteArray salt = QByteArray::fromHex(parts.at(1));

@@ -22,6 +22,10 @@ QString RestrictedPasswordFile(const QString& folder);
 bool StoreRestrictedPassword(const QString& file, const QString& password);
 // Whether password matches the stored one; false without a readable file.
 bool MatchesRestrictedPassword(const QString& file, const QString& password);
+// The stored line, "sha256$<salt>$<hash>" in hexadecimal, and its check;
+// a record that does not read matches nothing.
+QByteArray RestrictedPasswordRecord(const QString& password, const QByteArray& salt);
+bool MatchesRestrictedPasswordRecord(const QByteArray& record, const QString& password);
 
 // The password command: asks for the new password until it is not empty or
 // the question is cancelled, then stores it; tells the user when storing
