@@ -79,9 +79,9 @@ bool BlackBox::Start(const QString& workingFile)
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     const QString name = BlackBoxFileName(folder, LocalNow());
-    // the recorder never holds the track freed here: a start comes only while off
-    if (recorder_.AttachedTrack() == track_.get())
-        recorder_.Detach();
+    // a start while recording begins a new file: the recorder must never
+    // hold the track freed here
+    Stop();
     track_.reset();
     auto track = std::make_unique<Track>(name);
     if (!track->HasOpenFile()) {

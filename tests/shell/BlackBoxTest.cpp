@@ -76,6 +76,7 @@ protected:
     QTemporaryDir dir;
     QString working;
     QString logFolder;
+    TrackManager recorder;
     bool dummyFlag = false;
 };
 
@@ -140,7 +141,7 @@ TEST_F(BlackBoxTest, StartsInAFolderItMakesWithTheStartTimeAndAlwaysTheOrRule)
         Key("BlackBox", "SaveInterval", QStringLiteral("0"));
         Key("BlackBox", "MaxPts", QStringLiteral("0"));
         QDir(dir.filePath(QStringLiteral("Log"))).removeRecursively();
-        BlackBox box(TrackRecorder, dummyFlag);
+        BlackBox box(recorder, dummyFlag);
         ASSERT_TRUE(box.Start(working));
         EXPECT_TRUE(box.IsRecording());
         const Track* track = box.CurrentTrack();
@@ -160,18 +161,18 @@ TEST_F(BlackBoxTest, AFileThatCannotBeMadeLeavesItOff)
 {
     // the log folder's place is taken by a file: neither folder nor track can be made
     shelltest::Write(dir.filePath(QStringLiteral("Log")), "not a folder");
-    BlackBox box(TrackRecorder, dummyFlag);
+    BlackBox box(recorder, dummyFlag);
     EXPECT_FALSE(box.Start(working));
     EXPECT_FALSE(box.IsRecording());
-    EXPECT_FALSE(TrackRecorder.IsRecording());
+    EXPECT_FALSE(recorder.IsRecording());
 }
 
 TEST_F(BlackBoxTest, TwoStartsMakeTwoFilesAndTheFirstIsClosed)
 {
-    BlackBox box(TrackRecorder, dummyFlag);
+    BlackBox box(recorder, dummyFlag);
     ASSERT_TRUE(box.Start(working));
     const QString first = box.CurrentTrack()->GetFileName();
-    TrackRecorder.OfferRecord(-2, 'G', -23, -43, 0, QString(), QString(), 10, 5, QStringLiteral(" "));
+    recorder.OfferRecord(-2, 'G', -23, -43, 0, QString(), QString(), 10, 5, QStringLiteral(" "));
     box.Stop();
     clock.Advance(65000);
     ASSERT_TRUE(box.Start(working));
@@ -183,7 +184,7 @@ TEST_F(BlackBoxTest, TwoStartsMakeTwoFilesAndTheFirstIsClosed)
 
 TEST_F(BlackBoxTest, TheOptionsRulesApplyUnderTheGuardsAndOnlyOnceStarted)
 {
-    BlackBox box(TrackRecorder, dummyFlag);
+    BlackBox box(recorder, dummyFlag);
     box.SetParams(30, 5, 1.0, true, 0x0000FF);
     ASSERT_TRUE(box.Start(working));
     EXPECT_EQ(box.CurrentTrack()->TimeInterval(), 10);
@@ -359,7 +360,6 @@ TEST_F(HakefjordBlackBox, FixByFixEveryTenSeconds)
         Key("BlackBox", "SaveInterval", QString::fromLatin1(interval));
         Key("BlackBox", "Logic", QStringLiteral("AND"));
         clock.Advance(60000);
-        TrackManager recorder;
         BlackBox box(recorder, dummyFlag);
         ASSERT_TRUE(box.Start(working));
         const QString file = box.CurrentTrack()->GetFileName();
@@ -385,7 +385,7 @@ TEST_F(BlackBoxTest, KilledOutrightKeepsEveryRecordItHadWritten)
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
         clock.Advance(60000);
-        BlackBox box(TrackRecorder, dummyFlag);
+        BlackBox box(recorder, dummyFlag);
         ASSERT_TRUE(box.Start(working));
         const QString file = box.CurrentTrack()->GetFileName();
         int pipeEnds[2];
@@ -395,7 +395,7 @@ TEST_F(BlackBoxTest, KilledOutrightKeepsEveryRecordItHadWritten)
         if (child == 0) {
             ::close(pipeEnds[0]);
             for (int n = 1;; ++n) {
-                TrackRecorder.OfferRecord(-2, 'G', -23.0 + n * 1e-5, -43.0, 0, QString(), QString(), n % 360, 5.5,
+                recorder.OfferRecord(-2, 'G', -23.0 + n * 1e-5, -43.0, 0, QString(), QString(), n % 360, 5.5,
                                           QStringLiteral(" "));
                 if (::write(pipeEnds[1], &n, sizeof n) != sizeof n)
                     ::_exit(1);

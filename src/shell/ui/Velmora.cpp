@@ -1,6 +1,7 @@
 // VELMORA's entry point. It prepares the program folder (log, machine
-// description, settings files, chart catalogue), runs the main window until
-// it is closed and stores the settings of the run. With "--chart <file>" it
+// description, settings files, chart catalogue), settles restricted mode with
+// its prompt, shows the splash and the terms, runs the main window until it
+// is closed and stores the settings of the run. With "--chart <file>" it
 // shows one chart window alone; with "--render-chart <chart> <folder>" it
 // renders the chart at three zooms into PNG files and prints their paths.
 #include "platform/AppDir.h"
