@@ -106,6 +106,9 @@ Track::Track(const QString& fileName)
     } else {
         OpenForAppend(fileName, ExclusiveFile::Disposition::CreateAlways);
     }
+    // the caller learns it from HasOpenFile; the log keeps why the records went nowhere
+    if (!file.IsOpen())
+        WriteLog("Rastro %s: o arquivo não pôde ser criado", fileName.toUtf8().constData());
     recording = true;
     FileName = fileName;
     stylePending = true;

@@ -44,7 +44,8 @@ public:
     // For display: no file, the settings' rules.
     Track();
     // For recording: an existing file is read and continued (on a line of its
-    // own), a missing one created.
+    // own), a missing one created. A file that cannot be opened or made is
+    // logged and HasOpenFile is false.
     explicit Track(const QString& fileName);
     ~Track() override;
 

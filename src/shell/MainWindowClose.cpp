@@ -157,4 +157,5 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
     window.StopKernel();
     if (view)
         window.DetachRecordings(*view);
+    window.DetachBlackBox();
 }

@@ -45,8 +45,10 @@ public:
     virtual void CloseAutoPilot() = 0;
     virtual void CloseSimulation() = 0;
     virtual void StopKernel() = 0;
-    // The user's and the black box's recordings stop and their files close.
+    // The user's recording, kept by the active chart window, stops and its file closes.
     virtual void DetachRecordings(GeoCanvas& view) = 0;
+    // The black box stops and its file closes, with or without a chart window.
+    virtual void DetachBlackBox() = 0;
 };
 
 // What the close reads of the settings.

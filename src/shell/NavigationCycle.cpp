@@ -206,9 +206,14 @@ void NavigationCycle::OfferTrackRecords(bool fixApplied, double seconds, double 
 {
     const int mode = OwnVessel.GetPositionMode();
     // A GPS position is recorded only when this update applied a fix: an
-    // outage must not offer the frozen position as a new record.
+    // outage must not offer the frozen position as a new record. Its time
+    // still passes: the recorders' interval counts the clock, not the fixes
+    // (with a fix every other update it would stretch to twice its length).
+    unofferedSeconds_ += seconds;
     if (mode == kGps && !fixApplied)
         return;
+    seconds = unofferedSeconds_;
+    unofferedSeconds_ = 0;
     const char letter = mode == kDeadReckoning ? 'E' : mode == kGps ? 'G' : 'F';
     double latitude = 0, longitude = 0;
     OwnVessel.GetPositionDegrees(latitude, longitude);

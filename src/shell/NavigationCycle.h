@@ -59,4 +59,5 @@ private:
     NavigationCyclePort& port_;
     int navigationButton_ = -1;  // the caption shown: 0 idle, 1 navigating
     Track* toldTrack_ = nullptr; // the last track whose write failure was told
+    double unofferedSeconds_ = 0; // updates without a fix to offer since the last offer
 };

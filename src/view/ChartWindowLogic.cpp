@@ -357,7 +357,7 @@ void ChartWindowLogic::Key(int key, Qt::KeyboardModifiers modifiers) {
     const bool keypad = modifiers & Qt::KeypadModifier;
     switch (key) {
     case Qt::Key_S:
-        if (ctrl)
+        if (ctrl && !Port.InRestrictedMode())
             Port.RestrictedPassword();
         break;
     case Qt::Key_Escape:

@@ -107,6 +107,8 @@ public:
     // the point does not convert.
     virtual bool MoveObjectPoint(GeoObject* object, int point, int x, int y) = 0;
     virtual void RestrictedPassword() = 0;
+    // Restricted mode: the password command is refused.
+    virtual bool InRestrictedMode() const = 0;
     virtual void HeadingUp() = 0;
     virtual void HeadingDown() = 0;
     virtual void MovePointer(int dx, int dy) = 0;

@@ -25,6 +25,8 @@ public:
     virtual void RepaintMainWindow() = 0;
     // The main window's print command (its "Imprime" button).
     virtual void PrintScreen() = 0;
+    // The restricted-mode password command; never offered in restricted mode.
+    virtual void RestrictedModePassword() = 0;
 };
 
 // The overview window: the view it shows and its repaint.

@@ -6,6 +6,4 @@ public:
     virtual ~ChartWindowShell() = default;
     // Repaints the main window and every chart window in it.
     virtual void RepaintMainWindow() = 0;
-    // The restricted-mode password command (Ctrl+S).
-    virtual void RestrictedModePassword() = 0;
 };

@@ -75,6 +75,7 @@ public:
     void CloseSimulation() override { Step("CloseSimulation"); }
     void StopKernel() override { Step("StopKernel"); }
     void DetachRecordings(GeoCanvas&) override { Step("DetachRecordings"); }
+    void DetachBlackBox() override { Step("DetachBlackBox"); }
 
 private:
     void Step(const QString& name)
@@ -147,7 +148,7 @@ TEST_F(MainWindowCloseTest, StepsRunInOrderAndTheNewWorkAreasAreWrittenBeforeThe
     EXPECT_EQ(window.calls, QStringList({"StopTimers", "FreeUtmDialog", "SwitchOffNightVision", "StopSharing",
                                          "Save2+objects", "Save1", "Save0", "CloseCompanion", "FreePlugins",
                                          "SaveSettings", "FreeToolWindows", "CloseSockets", "ClosePorts",
-                                         "CloseAutoPilot", "CloseSimulation", "StopKernel"}));
+                                         "CloseAutoPilot", "CloseSimulation", "StopKernel", "DetachBlackBox"}));
     // the old set was still there while the new one was written
     for (const QStringList& names : window.autoloadAtSave)
         EXPECT_TRUE(names.contains("old1.wka") && names.contains("old2.wka"));
@@ -156,7 +157,8 @@ TEST_F(MainWindowCloseTest, StepsRunInOrderAndTheNewWorkAreasAreWrittenBeforeThe
     EXPECT_TRUE(QFile::exists(folder + "Data/lastSession2.wka"));
     // orvo.ini holds the new settings as soon as they are written
     EXPECT_EQ(Read(folder + "orvo.ini"), "[A]\r\nk=new\r\n");
-    // no view: no view lines, and the log starts with the object counts
+    // no view: no view lines, and the log starts with the object counts; the
+    // black box still stops (above) while the user's recording has no window to stop it
     ASSERT_FALSE(window.logged.isEmpty());
     EXPECT_EQ(window.logged.first(), "Tot. alvs 0");
     EXPECT_FALSE(window.logged.join('\n').contains("Tela s="));

@@ -307,6 +307,36 @@ TEST_F(TMainFormTest, AClosedWindowRunsNoUpdateAndHoldsNoFreedBanner)
     window.Wiring().Timer2Tick();
 }
 
+TEST_F(TMainFormTest, FirstActivationStartsTheBlackBoxUnlessSwitchedOffAndTheCloseStopsIt)
+{
+    const struct {
+        const char* keys;
+        bool recording;
+    } rows[] = {{"", true}, {"[BlackBox]\r\nEnabled=n\r\n", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        QDir(folder + "Log").removeRecursively();
+        WorkingFile(QByteArray("[GPS]\r\nSerialPort=NULL\r\n") + row.keys);
+        MainWindow window;
+        TMainForm& form = window.Form();
+        form.resize(800, 600);
+        form.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form.ActivatedOnce);
+        EXPECT_EQ(form.IsBlackBoxRecording(), row.recording);
+        EXPECT_EQ(QDir(folder + "Log").entryList({"*.trk"}, QDir::Files).size(), row.recording ? 1 : 0);
+        // no chart window is open: the close still stops the box
+        ASSERT_EQ(form.ActiveCanvas(), nullptr);
+        QTimer::singleShot(0, [] {
+            if (QWidget* question = QApplication::activeModalWidget())
+                static_cast<QDialog*>(question)->accept();
+        });
+        EXPECT_TRUE(form.close());
+        EXPECT_FALSE(form.IsBlackBoxRecording());
+        EXPECT_FALSE(window.Wiring().Cycle().BlackBoxRecorder.IsRecording());
+    }
+}
+
 TEST_F(TMainFormTest, OpenChartCommandOpensTheChosenChart)
 {
     const QString kap = testsupport::DataDir(QStringLiteral("kap"));

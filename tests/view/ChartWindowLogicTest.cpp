@@ -60,6 +60,8 @@ public:
         return true;
     }
     void RestrictedPassword() override { Calls << "password"; }
+    bool InRestrictedMode() const override { return Restricted; }
+    bool Restricted = false;
     void HeadingUp() override { Calls << "heading+"; }
     void HeadingDown() override { Calls << "heading-"; }
     void MovePointer(int dx, int dy) override { Calls << QString("pointer %1 %2").arg(dx).arg(dy); }
@@ -459,9 +461,13 @@ TEST(ChartWindowKeys, KeyActions) {
         int Key;
         Qt::KeyboardModifiers Mods;
         const char* Calls;
+        bool Restricted = false;
     };
     const Case cases[] = {
         {Qt::Key_S, Qt::ControlModifier, "password, typed S"},
+        // restricted mode must not reach the password that leaves it
+        {Qt::Key_S, Qt::ControlModifier, "typed S", true},
+        {Qt::Key_K, {}, "heading+, typed K", true},
         {Qt::Key_K, {}, "heading+, typed K"},
         {Qt::Key_J, {}, "heading-, typed J"},
         {Qt::Key_Right, {}, "scroll 6 0"},
@@ -478,9 +484,10 @@ TEST(ChartWindowKeys, KeyActions) {
     };
     for (const Case& c : cases) {
         RecordingPort port;
+        port.Restricted = c.Restricted;
         ChartWindowLogic logic(port);
         logic.Key(c.Key, c.Mods);
-        EXPECT_EQ(port.Calls.join(", ").toStdString(), c.Calls) << c.Key;
+        EXPECT_EQ(port.Calls.join(", ").toStdString(), c.Calls) << c.Key << (c.Restricted ? " restricted" : "");
     }
     RecordingPort port;
     ChartWindowLogic logic(port);

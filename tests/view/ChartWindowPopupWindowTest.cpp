@@ -210,6 +210,7 @@ public:
     bool RestrictedMode() const override { return restricted; }
     void RepaintMainWindow() override { ++repaints; }
     void PrintScreen() override { ++prints; }
+    void RestrictedModePassword() override {}
     bool restricted = false;
     int repaints = 0;
     int prints = 0;

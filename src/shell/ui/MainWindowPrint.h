@@ -21,6 +21,7 @@ public:
     bool RestrictedMode() const override;
     void RepaintMainWindow() override { Repaint_(); }
     void PrintScreen() override { Print_(); }
+    void RestrictedModePassword() override;
 
 private:
     std::function<void()> Repaint_, Print_;

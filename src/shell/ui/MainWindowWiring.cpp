@@ -254,6 +254,7 @@ TMainForm::Hooks MainWindow::MakeHooks()
             wiring_->Sharing().Stop();
         }
     };
+    hooks.BlackBoxUnit = [this]() -> BlackBox* { return wiring_ ? &wiring_->BlackBox() : nullptr; };
     hooks.CloseSockets = [this] {
         if (wiring_)
             wiring_->ExtItf().CloseSockets();

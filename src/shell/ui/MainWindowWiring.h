@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "shell/AlarmPresentation.h"
+#include "shell/BlackBox.h"
 #include "shell/NavigationCycle.h"
 #include "shell/NavigationCyclePort.h"
 #include "shell/NmeaEvents.h"
@@ -84,8 +85,9 @@ public:
     AlarmBanner* Banner() override;
     bool AlarmsOn() override;
     bool AlarmSoundOn() override;
-    // The black box does not record yet.
-    TrackManager* BlackBoxRecorder() override { return nullptr; }
+    TrackManager* BlackBoxRecorder() override { return &cycle_.BlackBoxRecorder; }
+
+    ::BlackBox& BlackBox() { return blackBox_; }
 
 private:
     TMainForm& form_;
@@ -98,6 +100,8 @@ private:
     AlarmPresentation presentation_;
     NmeaEvents events_;
     NavigationCycle cycle_;
+    // stopped before the cycle that feeds it goes
+    ::BlackBox blackBox_ {cycle_.BlackBoxRecorder, cycle_.BlackBoxNavigatingOnly};
     ExtItfWiring extItf_;
     std::unique_ptr<CliSrvSharing> sharing_;
     std::unique_ptr<TCliSrvFormDlg> sharingDlg_;

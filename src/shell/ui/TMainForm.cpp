@@ -38,6 +38,7 @@
 #include "charts/ui/ChartPropertiesDialogs.h"
 #include "shell/ui/OpenChartCommand.h"
 #include "shell/ui/PointEntryMenu.h"
+#include "shell/BlackBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -267,7 +268,38 @@ void TMainForm::FormActivate()
     PostUserMessage(WM_TOOL_WINDOWS);
     if (!Timer2->isActive())
         Timer2->start();
+    if (!ActivatedOnce && BlackBoxEnabled(WorkingFile()))
+        StartBlackBox();
     ActivatedOnce = true;
+}
+
+BlackBox* TMainForm::BlackBoxUnit() const
+{
+    return hooks_.BlackBoxUnit ? hooks_.BlackBoxUnit() : nullptr;
+}
+
+bool TMainForm::IsBlackBoxRecording() const
+{
+    const BlackBox* box = BlackBoxUnit();
+    return box && box->IsRecording();
+}
+
+void TMainForm::StartBlackBox()
+{
+    if (BlackBox* box = BlackBoxUnit())
+        box->Start(WorkingFile());
+}
+
+void TMainForm::StopBlackBox()
+{
+    if (BlackBox* box = BlackBoxUnit())
+        box->Stop();
+}
+
+void TMainForm::SetBlackBoxParams(int interval, int deltaCourse, double deltaDistance, bool andLogic, int colour)
+{
+    if (BlackBox* box = BlackBoxUnit())
+        box->SetParams(interval, deltaCourse, deltaDistance, andLogic, colour);
 }
 
 void TMainForm::Timer2Timer()

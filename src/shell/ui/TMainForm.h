@@ -28,6 +28,7 @@ class MapChartFactory;
 class MainWindowNight;
 class NightVision;
 class AtlasView;
+class BlackBox;
 class Nmea;
 class NmeaInputPorts;
 class OptionsModel;
@@ -70,6 +71,8 @@ public:
         std::function<void()> CloseCompanion;
         std::function<void()> CloseSockets;
         std::function<void()> StopSharing;
+        // The black box the cycle feeds; null until the wiring exists.
+        std::function<BlackBox*()> BlackBoxUnit;
     };
 
     explicit TMainForm(Hooks hooks = {}, QWidget* owner = nullptr);
@@ -132,6 +135,13 @@ public:
     void StopBlackBox() override {}
     void SetBlackBoxParams(int, int, double, bool, int) override {}
     void ChooseNightPalette(int scheme) override;
+    bool IsBlackBoxRecording() const override;
+    // A new file at every start; the options dialog's box follows the outcome.
+    void StartBlackBox() override;
+    void StopBlackBox() override;
+    void SetBlackBoxParams(int interval, int deltaCourse, double deltaDistance, bool andLogic,
+                           int colour) override;
+    void SetNightVision(bool on) override;
     void RefreshChartWindows() override;
 
     // ---- night vision
@@ -178,6 +188,7 @@ private:
     void Timer2Timer();
     TMDIChild* AddChartWindow(TMDIChild* child);
     void SaveSettingsTo(const QString& file);
+    BlackBox* BlackBoxUnit() const;
 
     // ---- MainWindowClosing
     void Log(const QString& line) override;
@@ -201,6 +212,7 @@ private:
     void CloseSimulation() override;
     void StopKernel() override;
     void DetachRecordings(GeoCanvas& view) override;
+    void DetachBlackBox() override { StopBlackBox(); }
 
     Hooks hooks_;
     // the monitor outlives the input object that writes to it

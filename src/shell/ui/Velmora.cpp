@@ -1,6 +1,7 @@
 // VELMORA's entry point. It prepares the program folder (log, machine
-// description, settings files, chart catalogue), runs the main window until
-// it is closed and stores the settings of the run. With "--chart <file>" it
+// description, settings files, chart catalogue), settles restricted mode with
+// its prompt, shows the splash and the terms, runs the main window until it
+// is closed and stores the settings of the run. With "--chart <file>" it
 // shows one chart window alone; with "--render-chart <chart> <folder>" it
 // renders the chart at three zooms into PNG files and prints their paths.
 #include "platform/AppDir.h"
@@ -17,6 +18,11 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "shell/ui/MsgWindow.h"
+#include "shell/ui/TPasswordPromptForm.h"
+#include "shell/ui/TSplashDlg.h"
+#include "shell/ui/TTermDlg.h"
+#include "shell/RestrictedMode.h"
+#include "shell/Terms.h"
 #include "shell/ui/WidgetMessages.h"
 #include "config/SettingsTable.h"
 #include "shell/Globals.h"
@@ -27,9 +33,11 @@
 #include "view/ui/ChildWin.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QScreen>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -56,6 +64,16 @@ void ArmFromArguments(TMDIChild& window, const QStringList& arguments)
         window.StartClickAction(ChartWindow::ClickText);
     else if (mode == QLatin1String("icon"))
         window.StartClickAction(ChartWindow::ClickIcon);
+}
+
+// Restricted mode from the command line; the prompt's right word leaves it.
+bool SettleRestrictedMode(const QStringList& arguments, const QString& folder)
+{
+    if (!HasRestrictedSwitch(arguments))
+        return false;
+    TPasswordPromptForm prompt;
+    return !(prompt.exec() == 1
+             && RestrictedUnlocks(arguments, prompt.Edit1->text(), RestrictedPasswordFile(folder)));
 }
 
 } // namespace
@@ -89,7 +107,6 @@ int main(int argc, char** argv)
     for (const QString& line : MachineDescriptionLines(
              ReadMachineInfo(QCoreApplication::applicationFilePath(), screenSize.width(), screenSize.height())))
         WriteLog("%s", line.toUtf8().constData());
-    RestrictedMode = HasRestrictedSwitch(arguments);
 
     int exitCode = 0;
     const qsizetype render = arguments.indexOf(QStringLiteral("--render-chart"));
@@ -127,8 +144,27 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "VELMORA: %s\n", error.toLocal8Bit().constData());
         exitCode = files.isEmpty() ? 1 : 0;
     } else {
+        RestrictedMode = SettleRestrictedMode(arguments, folder);
         PrepareSettingsFiles(folder);
+        auto splash = std::make_unique<TSplashDlg>();
+        splash->show();
+        splash->repaint();
+        if (TermsShown(folder + QStringLiteral("redov.ini"))) {
+            // the splash stays on top: it would hide the terms' middle
+            splash->hide();
+            TTermDlg terms(nullptr, folder, RestrictedMode);
+            if (terms.exec() == 2) {
+                // refused: the working copy (the defaults after a reset) is what is stored
+                FinishSettingsFiles(folder);
+                SetMessageWindowMaker(nullptr);
+                SetMessageService(nullptr);
+                return 0;
+            }
+            splash->show();
+            splash->repaint();
+        }
         if (screen && screen->depth() < 16) {
+            splash.reset();
             ShowMessage(LoadStr(7282), LoadStr(7283), MB_OK);
             SetMessageWindowMaker(nullptr);
             SetMessageService(nullptr);
@@ -139,6 +175,7 @@ int main(int argc, char** argv)
             ProgressWindow progress(QStringLiteral("S57"), QStringLiteral("S57"), true);
             S57KernelLoad(folder + QStringLiteral("redov.ini"), progress.Window());
         }
+        splash.reset();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         LoadChartDirectories(folder + QStringLiteral("redov.ini"), folder, ChartAtlas);
         QApplication::restoreOverrideCursor();

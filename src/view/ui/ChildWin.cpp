@@ -672,8 +672,13 @@ bool TMDIChild::MoveObjectPoint(GeoObject* object, int point, int x, int y)
 
 void TMDIChild::RestrictedPassword()
 {
-    if (Shell)
-        Shell->RestrictedModePassword();
+    if (Popup.Shell)
+        Popup.Shell->RestrictedModePassword();
+}
+
+bool TMDIChild::InRestrictedMode() const
+{
+    return Popup.Shell && Popup.Shell->RestrictedMode();
 }
 
 void TMDIChild::HeadingUp()

@@ -135,6 +135,7 @@ public:
     void OpenPopup() override;
     bool MoveObjectPoint(GeoObject* object, int point, int x, int y) override;
     void RestrictedPassword() override;
+    bool InRestrictedMode() const override;
     void HeadingUp() override;
     void HeadingDown() override;
     void MovePointer(int dx, int dy) override;
