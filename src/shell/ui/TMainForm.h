@@ -130,10 +130,6 @@ public:
     }
 
     // ---- ShellActions
-    bool IsBlackBoxRecording() const override { return false; }
-    void StartBlackBox() override {}
-    void StopBlackBox() override {}
-    void SetBlackBoxParams(int, int, double, bool, int) override {}
     void ChooseNightPalette(int scheme) override;
     bool IsBlackBoxRecording() const override;
     // A new file at every start; the options dialog's box follows the outcome.
@@ -141,7 +137,6 @@ public:
     void StopBlackBox() override;
     void SetBlackBoxParams(int interval, int deltaCourse, double deltaDistance, bool andLogic,
                            int colour) override;
-    void SetNightVision(bool on) override;
     void RefreshChartWindows() override;
 
     // ---- night vision
