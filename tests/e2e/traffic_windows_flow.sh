@@ -17,8 +17,8 @@ export VELMORA_TRACE_PAINT=1
 python3 "$SOURCE/tests/e2e/busy_work_area.py" "$HOME_DIR/Data" "$HOME_DIR/Cartas/11361_3.KAP" \
   28.989 -89.135 3.615e-5 4.113e-5
 
-# the menu bar items before "Rastreador" as Alt first highlights them
-RASTREADOR_STEPS=6
+# the middle of "Rastreador" on the menu bar, from the main window's left
+RASTREADOR_X=743
 start_main_window
 await_start_chart 11361_3
 MAIN="$WINDOW"
@@ -43,16 +43,16 @@ sleep 2.5
 shot 04-following
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 
-# the plot: "Rastreador", the menu bar item after "Controle do PMA"
+# the panel hidden by its command again; the plot: "Rastreador", the menu
+# bar item after "Controle do PMA"
 xdotool windowactivate --sync "$MAIN"
 xdotool key --clearmodifiers alt+p
 sleep 0.5
 window_gone '^Controle do PMA$' || fail "the second Alt+P left the panel shown"
 shot 05-panel-hidden
-xdotool key --clearmodifiers alt
-sleep 0.3
-for _ in $(seq "$RASTREADOR_STEPS"); do xdotool key Right; sleep 0.1; done
-xdotool key Return
+# (no mnemonic: a click on the menu bar, where the demo's fonts put it)
+read -r MX MY <<<"$(corner "$MAIN")"
+xdotool mousemove $((MX + RASTREADOR_X)) $((MY + 8)) click 1
 PLOT=$(program_window '^Radar$' 100)
 [ -n "$PLOT" ] || { shot 06-no-plot; fail "no target plot"; }
 sleep 2.5
@@ -63,10 +63,13 @@ xdotool mousemove $((RX + 326 - 18)) $((RY + 360 - 12)) click 1
 sleep 2.5
 shot 07-plot-large
 # "zoom-" twice: 4 M
-xdotool mousemove $((RX + 506 / 2)) $((RY + 540 / 2)) sleep 0.1
 read -r RX RY <<<"$(corner "$PLOT")"
 xdotool mousemove $((RX + 86)) $((RY + 540 - 12)) click 1 sleep 0.3 click 1
 sleep 2.5
 shot 08-plot-zoomed-out
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+# "Rastreador" again hides it
+xdotool mousemove $((MX + RASTREADOR_X)) $((MY + 8)) click 1
+window_gone '^Radar$' || { shot 09-plot-stayed; fail "the second Rastreador left the plot shown"; }
+shot 09-plot-hidden
 echo "traffic windows flow passed"
