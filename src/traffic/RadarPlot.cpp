@@ -32,6 +32,18 @@ Frame FrameOf(int side)
     return {side / 2.0, std::max(0.0, (side - 1) / 2.0)};
 }
 
+// Each listed target with a position, with its centre in the plot.
+template <class Visit>
+void ForEachPlaced(const RadarPlot& plot, const PlotOwnShip& own, int side, Visit visit)
+{
+    for (int i = 0; i < TargetList.Count(); ++i) {
+        const Target* target = TargetList.Get(i);
+        GeoPoint where;
+        if (target && target->GetPosition(where))
+            visit(*target, plot.TargetCentre(own, where, side));
+    }
+}
+
 } // namespace
 
 PlotOwnShip PlotOwnShipOf(const GeoCanvas* view)
@@ -113,32 +125,27 @@ void RadarPlot::Paint(QImage& image, const PlotOwnShip& own, TargetHandle select
         return;
     painter.setBrush(Qt::black);
     const Utilities utilities;
-    for (int i = 0; i < TargetList.Count(); ++i) {
-        const Target* target = TargetList.Get(i);
-        GeoPoint where;
-        if (!target || !target->GetPosition(where))
-            continue;
-        const QPointF centre = TargetCentre(own, where, side);
+    ForEachPlaced(*this, own, side, [&](const Target& target, QPointF centre) {
         if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
-            continue;
+            return;
         QPen pen(TargetYellow);
-        pen.setWidth(target->Handle() == selected ? 2 : 1);
+        pen.setWidth(target.Handle() == selected ? 2 : 1);
         painter.setPen(pen);
-        const int r = TargetRadius(target->Length);
+        const int r = TargetRadius(target.Length);
         painter.drawEllipse(centre, r, r);
         // the course or speed of a target not known draws no vector
-        const int length = target->SpeedValid && target->CourseValid ? VectorLength(r, target->GetSpeed()) : 0;
+        const int length = target.SpeedValid && target.CourseValid ? VectorLength(r, target.GetSpeed()) : 0;
         if (length == 0)
-            continue;
-        const double relative = std::fmod(std::trunc(target->GetCourse() - own.Course + 360.0), 360.0);
+            return;
+        const double relative = std::fmod(std::trunc(target.GetCourse() - own.Course + 360.0), 360.0);
         if (!std::isfinite(relative))
-            continue;
+            return;
         const int angle = static_cast<int>(utilities.CompassToMathAngle(relative < 0 ? relative + 360.0 : relative));
         int x = static_cast<int>(std::trunc(centre.x())), y = static_cast<int>(std::trunc(centre.y()));
         const QPoint from(x, y);
         utilities.OffsetPoint(angle, length, x, y);
         painter.drawLine(from, QPoint(x, y));
-    }
+    });
 }
 
 TargetHandle RadarPlot::Pick(const PlotOwnShip& own, int side, QPointF at) const
@@ -147,18 +154,13 @@ TargetHandle RadarPlot::Pick(const PlotOwnShip& own, int side, QPointF at) const
     if (!own.Valid)
         return best;
     double nearest = PickPixels;
-    for (int i = 0; i < TargetList.Count(); ++i) {
-        const Target* target = TargetList.Get(i);
-        GeoPoint where;
-        if (!target || !target->GetPosition(where))
-            continue;
-        const QPointF centre = TargetCentre(own, where, side);
+    ForEachPlaced(*this, own, side, [&](const Target& target, QPointF centre) {
         const double distance = std::hypot(centre.x() - at.x(), centre.y() - at.y());
         if (distance < nearest) {
             nearest = distance;
-            best = target->Handle();
+            best = target.Handle();
         }
-    }
+    });
     return best;
 }
 

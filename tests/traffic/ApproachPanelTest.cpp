@@ -10,6 +10,7 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
+#include "ListedTargets.h"
 #include "TrafficSettings.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -85,13 +86,7 @@ protected:
     }
     Target* AddTarget(GeoPoint at, double course, double speed, const QString& name)
     {
-        auto* target = new Target();
-        target->SetName(name);
-        target->SetPosition(at.Lat.Degrees(), at.Lon.Degrees());
-        target->SetCourse(course);
-        target->SetSpeed(speed);
-        TargetList.Add(target);
-        return target;
+        return ListTarget(at, course, speed, 0.0, name);
     }
     void Follow(const QString& text)
     {

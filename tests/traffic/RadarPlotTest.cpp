@@ -5,6 +5,7 @@
 #include "traffic/RadarPlot.h"
 #include "traffic/Target.h"
 
+#include "ListedTargets.h"
 #include "TrafficSettings.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +37,7 @@ protected:
     Target* AddTarget(double nm, double bearing, double course = 0.0, double speed = 0.0, double length = 0.0,
                       const QString& name = QStringLiteral("ALV"))
     {
-        GeoPoint at = own.Position;
-        at.RhumbDestination(nm, bearing);
-        auto* target = new Target();
-        target->SetName(name);
-        target->SetPosition(at.Lat.Degrees(), at.Lon.Degrees());
-        target->SetCourse(course);
-        target->SetSpeed(speed);
-        target->Length = static_cast<std::uint32_t>(length);
-        TargetList.Add(target);
-        return target;
+        return ListTargetFrom(own.Position, nm, bearing, course, speed, length, name);
     }
     QImage Painted(TargetHandle selected = {}) const
     {

@@ -11,6 +11,7 @@
 #include "view/ViewServices.h"
 
 #include "MessagesDouble.h"
+#include "ListedTargets.h"
 #include "TrafficSettings.h"
 
 #include <QCheckBox>
@@ -56,17 +57,9 @@ protected:
     }
     Target* AddTarget(double nm, double bearing, double course, double speed, double length, const QString& name)
     {
-        GeoPoint at;
-        OwnVessel.GetPosition(at);
-        at.RhumbDestination(nm, bearing);
-        auto* target = new Target();
-        target->SetName(name);
-        target->SetPosition(at.Lat.Degrees(), at.Lon.Degrees());
-        target->SetCourse(course);
-        target->SetSpeed(speed);
-        target->Length = static_cast<std::uint32_t>(length);
-        TargetList.Add(target);
-        return target;
+        GeoPoint own;
+        OwnVessel.GetPosition(own);
+        return ListTargetFrom(own, nm, bearing, course, speed, length, name);
     }
 
     TrafficTestSettings settings;

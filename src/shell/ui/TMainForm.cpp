@@ -387,35 +387,35 @@ void TMainForm::CreateToolWindows()
     }
 }
 
+namespace {
+
+// A tool window's menu command: hides it when shown, else shows it; the check
+// mark then tells which.
+void ToggleToolWindow(QWidget* window, QAction* item)
+{
+    if (window) {
+        if (window->isVisible())
+            window->hide();
+        else {
+            window->show();
+            window->raise();
+        }
+    }
+    item->setChecked(window && window->isVisible());
+}
+
+} // namespace
+
 void TMainForm::ControledePMA1Click()
 {
-    if (!CtrlPMAForm) {
-        ControledePMA1->setChecked(false);
-        return;
-    }
-    if (CtrlPMAForm->isVisible())
-        CtrlPMAForm->hide();
-    else {
+    if (CtrlPMAForm && !CtrlPMAForm->isVisible())
         CtrlPMAForm->SetCanvas([this] { return ActiveCanvas(); });
-        CtrlPMAForm->show();
-        CtrlPMAForm->raise();
-    }
-    ControledePMA1->setChecked(CtrlPMAForm->isVisible());
+    ToggleToolWindow(CtrlPMAForm, ControledePMA1);
 }
 
 void TMainForm::Rastreador1Click()
 {
-    if (!CtrlRadarForm) {
-        Rastreador1->setChecked(false);
-        return;
-    }
-    if (CtrlRadarForm->isVisible())
-        CtrlRadarForm->hide();
-    else {
-        CtrlRadarForm->show();
-        CtrlRadarForm->raise();
-    }
-    Rastreador1->setChecked(CtrlRadarForm->isVisible());
+    ToggleToolWindow(CtrlRadarForm, Rastreador1);
 }
 
 void TMainForm::RefreshTrafficWindows()
