@@ -12,6 +12,15 @@
 
 #include "ListedTargets.h"
 #include "TrafficSettings.h"
+#include "traffic/Ais.h"
+#include "traffic/Pma.h"
+
+#include "AisTestSupport.h"
+#include "ClockDouble.h"
+#include "TestSupport.h"
+
+#include <map>
+#include <memory>
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
@@ -333,6 +342,75 @@ TEST_F(ApproachPanel, TypedRadiusReadsEitherDecimalMark)
     ASSERT_TRUE(follower.SetRadiusText(QStringLiteral("0,5")));
     EXPECT_EQ(follower.RadiusText(), QStringLiteral("0.50 km"));
     EXPECT_TRUE(follower.RadiusRefusedText(QStringLiteral("x")).contains(QStringLiteral("0.50 km")));
+}
+
+// Hakefjord's traffic, the own ship from its VDO reports: one follower per
+// target, chosen when the target first shows under its MMSI, still follows
+// it after each AIS rename, and gives what the approach to that target gives.
+TEST_F(ApproachPanel, HakefjordTargetsAreFollowedThroughTheirRenames)
+{
+    VELMORA_REQUIRE_DATA(raw, "nmea/raw");
+    ClockDouble clock;
+    std::map<std::uint32_t, Target*> byMmsi;
+    std::map<std::uint32_t, std::unique_ptr<PMA>> markers;
+    std::map<std::uint32_t, std::unique_ptr<ApproachFollower>> followers;
+    int renames = 0, ticks = 0, found = 0;
+    int payloads = 0;
+    for (const aistest::LogPayload& p : aistest::ReadLogPayloads(raw + "/Hakefjord.log")) {
+        const auto message =
+            Ais::DecodeMessage(p.payload.c_str(), static_cast<int>(p.payload.size()), std::max(p.fillBits, 0));
+        Target scratch;
+        if (!message || !Ais::UpdateTarget(message.get(), &scratch))
+            continue;
+        const int id = message->MessageId;
+        if (p.own) {
+            GeoPoint at;
+            if (id == 18 && scratch.PositionValid && scratch.GetPosition(at)) {
+                OwnVessel.SetPosition(at.Lat.Degrees(), at.Lon.Degrees(), 4);
+                OwnVessel.SetCourse(scratch.CourseValid ? scratch.GetCourse() : 0.0);
+                OwnVessel.SetSpeed(scratch.SpeedValid ? scratch.GetSpeed() : 0.0);
+            }
+            continue;
+        }
+        auto it = byMmsi.find(scratch.Mmsi);
+        if (it == byMmsi.end()) {
+            if (!Target::ReportCreatesTarget(scratch, id))
+                continue;
+            Target* made = ListTarget(GeoPoint(), 0, 0, 0, scratch.Identifier.toQString());
+            it = byMmsi.emplace(scratch.Mmsi, made).first;
+            auto& marker = markers[scratch.Mmsi] = std::make_unique<PMA>();
+            auto& follower = followers[scratch.Mmsi] = std::make_unique<ApproachFollower>(*marker, OwnVessel);
+            for (const ApproachItem& item : follower->Items())
+                if (item.Handle == made->Handle())
+                    follower->Choose(item);
+        }
+        Target* target = it->second;
+        const QString before = target->GetName();
+        target->TakeAisReport(scratch, id);
+        ApproachFollower& follower = *followers[scratch.Mmsi];
+        if (target->GetName() != before) {
+            ++renames;
+            const std::vector<ApproachItem> items = follower.Items();
+            ASSERT_TRUE(follower.Follows()) << before.toStdString();
+            EXPECT_EQ(items[static_cast<std::size_t>(follower.ChosenIndex(items))].Text, target->GetName());
+        }
+        if (++payloads % 97 == 0) {
+            ++ticks;
+            const ApproachTexts texts = follower.Tick(&canvas, now);
+            GeoPoint own;
+            ASSERT_TRUE(OwnVessel.GetPosition(own) || texts.Pg == NA);
+            const ApproachFix fix = OwnVessel.GetPosition(own)
+                                        ? TargetApproach(own, OwnVessel.GetCourse(), OwnVessel.GetSpeed(), *target)
+                                        : ApproachFix{};
+            EXPECT_EQ(texts.Pg, FormatApproach(fix, now).Pg) << target->GetName().toStdString();
+            found += fix.Found;
+        }
+    }
+    EXPECT_EQ(byMmsi.size(), 37u);
+    EXPECT_GE(renames, 16);
+    EXPECT_GT(found, 0);
+    EXPECT_GT(ticks - found, 0) << "some targets open, some close";
+    std::printf("Hakefjord: %d renames followed, %d ticks, %d with a closest point ahead\n", renames, ticks, found);
 }
 
 } // namespace

@@ -269,15 +269,13 @@ void TMainForm::FormActivate()
 
 void TMainForm::Timer2Timer()
 {
-    if (hooks_.RunUpdate) {
+    if (hooks_.RunUpdate)
         hooks_.RunUpdate();
-        RefreshTrafficWindows();
-        return;
-    }
-    if (!FirstUpdateDone) {
+    else if (!FirstUpdateDone) {
         FirstUpdateDone = true;
         PostDeferredStart();
     }
+    RefreshTrafficWindows();
 }
 
 void TMainForm::PostDeferredStart()
