@@ -158,6 +158,11 @@ bool ApproachFollower::SetRadiusText(const QString& text)
     return true;
 }
 
+void ApproachFollower::TakeMarkerRadius()
+{
+    radiusNm_ = marker_.Radius();
+}
+
 QString ApproachFollower::RadiusRefusedText(const QString& typed) const
 {
     return QStringLiteral("\"%1\" não é um raio: o raio continua %2.").arg(typed, RadiusText());

@@ -71,6 +71,8 @@ public:
     // (the radius kept) when it starts with no number or a negative one.
     bool SetRadiusText(const QString& text);
     double RadiusNm() const { return radiusNm_; }
+    // The radius becomes the marker's present one.
+    void TakeMarkerRadius();
     // What the panel says of a radius text it did not read.
     QString RadiusRefusedText(const QString& typed) const;
     // The radius in the user's unit as the panel shows it.

@@ -96,7 +96,9 @@ TEST_F(TrafficToolWindows, PanelIsAToolWindowThatFollowsTheChosenObject)
     // no chart view yet: the list stays empty
     panel.ComboBox1DropDown();
     EXPECT_EQ(panel.ComboBox1->count(), 0);
+    CpaMarker.SetRadius(0.25);
     panel.SetCanvas([this] { return &canvas; });
+    EXPECT_EQ(panel.Edit1->text(), QStringLiteral("0.25 M"));
     panel.ComboBox1DropDown();
     ASSERT_EQ(panel.ComboBox1->count(), 3);
     EXPECT_EQ(panel.ComboBox1->itemText(1), QStringLiteral("BOIA"));

@@ -1,5 +1,6 @@
 #include "traffic/ui/TCtrlPMAForm.h"
 
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
@@ -117,12 +118,13 @@ TCtrlPMAForm::~TCtrlPMAForm()
 void TCtrlPMAForm::SetCanvas(CanvasSource view)
 {
     canvas_ = std::move(view);
+    follower_.TakeMarkerRadius();
     Edit1->setText(follower_.RadiusText());
 }
 
 void TCtrlPMAForm::Timer1Timer()
 {
-    const ApproachTexts texts = follower_.Tick(canvas_ ? canvas_() : nullptr, QDateTime::currentDateTime());
+    const ApproachTexts texts = follower_.Tick(canvas_ ? canvas_() : nullptr, LocalNow());
     Edit3->setText(texts.Lat);
     Edit4->setText(texts.Lon);
     Edit5->setText(texts.Dtg);

@@ -28,8 +28,8 @@ public:
     TCtrlPMAForm(QWidget* owner, PMA& marker, Vessel& own);
     ~TCtrlPMAForm() override;
 
-    // The chart view, asked for at each use (null: none); the radius text
-    // shows the marker's present radius.
+    // The chart view, asked for at each use (null: none); the radius becomes
+    // the marker's present one, shown in the user's unit.
     void SetCanvas(CanvasSource view);
     void Timer1Timer();
     // Called with the new state whenever the panel is shown or hidden.
