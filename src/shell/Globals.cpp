@@ -32,6 +32,8 @@ BufferedFile SimulationFile(256);
 bool RestrictedMode = false;
 bool TouchScreenMode = false;
 TOmniForm* OmniForm = nullptr;
+TCtrlPMAForm* CtrlPMAForm = nullptr;
+TCtrlRadarForm* CtrlRadarForm = nullptr;
 bool CursorInUtm = false;
 bool XYDisplayOn = false;
 

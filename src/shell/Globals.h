@@ -99,3 +99,9 @@ extern bool XYDisplayOn;
 // before that and after it is gone.
 class TOmniForm;
 extern TOmniForm* OmniForm;
+// The approach panel and the target plot, made once by the main window's
+// tool windows; null before that and after the main window freed them.
+class TCtrlPMAForm;
+class TCtrlRadarForm;
+extern TCtrlPMAForm* CtrlPMAForm;
+extern TCtrlRadarForm* CtrlRadarForm;

@@ -50,6 +50,11 @@
 
 #include "ShellFiles.h"
 #include "charts/ui/TOmniForm.h"
+#include "traffic/ui/TCtrlPMAForm.h"
+#include "traffic/ui/TCtrlRadarForm.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include "platform/StringTable.h"
 #include <QFileInfo>
 
@@ -705,4 +710,67 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     settle();
     EXPECT_EQ(form.Night().Level(), 1);
     form.Night().SwitchOff();
+// "Controle do PMA" and "Rastreador" show and hide the approach panel and the
+// target plot, made hidden with the other tool windows; each update refreshes
+// them; closing the last chart window hides both.
+TEST_F(TMainFormTest, TrafficWindowsFollowTheirMenuCommandsAndTheChartWindows)
+{
+    WorkingFile("");
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPosition(28.99, -89.13, 10);
+    {
+        TMainForm form;
+        form.resize(800, 600);
+        form.show();
+        form.CreateToolWindows();
+        ASSERT_NE(CtrlPMAForm, nullptr);
+        ASSERT_NE(CtrlRadarForm, nullptr);
+        EXPECT_EQ(CtrlPMAForm->parentWidget(), &form);
+        EXPECT_EQ(CtrlRadarForm->parentWidget(), &form);
+        EXPECT_FALSE(CtrlPMAForm->isVisible());
+        EXPECT_FALSE(CtrlRadarForm->isVisible());
+        EXPECT_EQ(form.ControledePMA1->text(), QStringLiteral("Controle do &PMA"));
+        EXPECT_EQ(form.Rastreador1->text(), QStringLiteral("Rastreador"));
+        TCtrlPMAForm* panel = CtrlPMAForm;
+        form.CreateToolWindows();
+        EXPECT_EQ(CtrlPMAForm, panel);
+
+        form.OpenChartWindow(chart);
+        QCoreApplication::processEvents();
+        form.ControledePMA1->trigger();
+        EXPECT_TRUE(CtrlPMAForm->isVisible());
+        EXPECT_TRUE(form.ControledePMA1->isChecked());
+        form.Rastreador1->trigger();
+        EXPECT_TRUE(CtrlRadarForm->isVisible());
+        EXPECT_TRUE(form.Rastreador1->isChecked());
+
+        // an update: the plot paints around the ship of the active view
+        form.RefreshTrafficWindows();
+        EXPECT_EQ(CtrlRadarForm->Label2->text(), QStringLiteral("1 M"));
+        EXPECT_EQ(CtrlPMAForm->Edit3->text(), QStringLiteral("N/A"));
+
+        form.Rastreador1->trigger();
+        EXPECT_FALSE(CtrlRadarForm->isVisible());
+        EXPECT_FALSE(form.Rastreador1->isChecked());
+        form.Rastreador1->trigger();
+        // the panel's own close button unchecks its command
+        CtrlPMAForm->close();
+        EXPECT_FALSE(form.ControledePMA1->isChecked());
+        form.ControledePMA1->trigger();
+        ASSERT_TRUE(CtrlPMAForm->isVisible());
+
+        // the last chart window closed: nothing to follow
+        for (QMdiSubWindow* sub : form.findChildren<QMdiSubWindow*>())
+            sub->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form.ChartWindows().isEmpty());
+        EXPECT_FALSE(CtrlPMAForm->isVisible());
+        EXPECT_FALSE(CtrlRadarForm->isVisible());
+        EXPECT_FALSE(form.ControledePMA1->isChecked());
+        EXPECT_FALSE(form.Rastreador1->isChecked());
+        form.RefreshTrafficWindows();
+    }
+    EXPECT_EQ(CtrlPMAForm, nullptr);
+    EXPECT_EQ(CtrlRadarForm, nullptr);
+    testsupport::EmptyObjectLists();
 }

@@ -14,6 +14,8 @@
 #include "config/ui/TPreferDlg.h"
 #include "links/Nmea.h"
 #include "objects/ui/TSuperBrowserDlg.h"
+#include "traffic/ui/TCtrlPMAForm.h"
+#include "traffic/ui/TCtrlRadarForm.h"
 #include "platform/AppDir.h"
 #include "platform/Files.h"
 #include "platform/StringTable.h"
@@ -114,8 +116,15 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(ClientArea);
     // an activated chart window hands the overview its view, with a new picture
-    connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         auto* child = sub ? dynamic_cast<TMDIChild*>(sub->widget()) : nullptr;
+        // the last chart window closed: the traffic windows have nothing to follow
+        if (!sub && ChartWindows().isEmpty()) {
+            if (CtrlPMAForm)
+                CtrlPMAForm->hide();
+            if (CtrlRadarForm)
+                CtrlRadarForm->hide();
+        }
         if (OmniForm && child) {
             OmniForm->SetCanvas(child->Canvas());
             OmniForm->Refresh(true);
@@ -162,6 +171,14 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     SuperBrowser1->setObjectName(QStringLiteral("SuperBrowser1"));
     connect(SuperBrowser1, &QAction::triggered, this,
             [this] { TSuperBrowserDlg::ShowFor(this, ActiveCanvas(), &ChartAtlas, [this] { RefreshChartWindows(); }); });
+    ControledePMA1 = menuBar()->addAction(LoadStr(5430));
+    ControledePMA1->setObjectName(QStringLiteral("ControledePMA1"));
+    ControledePMA1->setCheckable(true);
+    connect(ControledePMA1, &QAction::triggered, this, [this] { ControledePMA1Click(); });
+    Rastreador1 = menuBar()->addAction(LoadStr(5431));
+    Rastreador1->setObjectName(QStringLiteral("Rastreador1"));
+    Rastreador1->setCheckable(true);
+    connect(Rastreador1, &QAction::triggered, this, [this] { Rastreador1Click(); });
     pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
                                      [this] {
                                          for (TMDIChild* child : ChartWindows()) {
@@ -304,14 +321,13 @@ void TMainForm::SetBlackBoxParams(int interval, int deltaCourse, double deltaDis
 
 void TMainForm::Timer2Timer()
 {
-    if (hooks_.RunUpdate) {
+    if (hooks_.RunUpdate)
         hooks_.RunUpdate();
-        return;
-    }
-    if (!FirstUpdateDone) {
+    else if (!FirstUpdateDone) {
         FirstUpdateDone = true;
         PostDeferredStart();
     }
+    RefreshTrafficWindows();
 }
 
 void TMainForm::PostDeferredStart()
@@ -403,6 +419,61 @@ void TMainForm::CreateToolWindows()
         OmniForm->SetCanvas(ActiveCanvas());
         OmniForm->show();
     }
+    // both wait hidden below the toolbar for their menu commands
+    const QPoint toolPlace = mapToGlobal(QPoint(0, SpeedPanel->geometry().bottom() + 1));
+    const auto activeCanvas = [this] { return ActiveCanvas(); };
+    if (!CtrlPMAForm) {
+        CtrlPMAForm = new TCtrlPMAForm(this, CpaMarker, OwnVessel);
+        CtrlPMAForm->move(toolPlace);
+        CtrlPMAForm->SetCanvas(activeCanvas);
+        CtrlPMAForm->VisibilityChanged = [this](bool shown) { ControledePMA1->setChecked(shown); };
+    }
+    if (!CtrlRadarForm) {
+        CtrlRadarForm = new TCtrlRadarForm(this);
+        CtrlRadarForm->move(toolPlace);
+        CtrlRadarForm->SetCanvas(activeCanvas);
+        CtrlRadarForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
+        CtrlRadarForm->VisibilityChanged = [this](bool shown) { Rastreador1->setChecked(shown); };
+    }
+}
+
+namespace {
+
+// A tool window's menu command: hides it when shown, else shows it; the check
+// mark then tells which.
+void ToggleToolWindow(QWidget* window, QAction* item)
+{
+    if (window) {
+        if (window->isVisible())
+            window->hide();
+        else {
+            window->show();
+            window->raise();
+        }
+    }
+    item->setChecked(window && window->isVisible());
+}
+
+} // namespace
+
+void TMainForm::ControledePMA1Click()
+{
+    if (CtrlPMAForm && !CtrlPMAForm->isVisible())
+        CtrlPMAForm->SetCanvas([this] { return ActiveCanvas(); });
+    ToggleToolWindow(CtrlPMAForm, ControledePMA1);
+}
+
+void TMainForm::Rastreador1Click()
+{
+    ToggleToolWindow(CtrlRadarForm, Rastreador1);
+}
+
+void TMainForm::RefreshTrafficWindows()
+{
+    if (CtrlPMAForm)
+        CtrlPMAForm->Timer1Timer();
+    if (CtrlRadarForm && CtrlRadarForm->isVisible())
+        CtrlRadarForm->Timer1Timer();
 }
 
 void TMainForm::EnsureOptionsDialog()
@@ -667,6 +738,10 @@ void TMainForm::FreeToolWindows()
     for (TMDIChild* child : ChartWindows())
         child->SetOverview(nullptr);
     delete OmniForm;
+    delete CtrlPMAForm;
+    CtrlPMAForm = nullptr;
+    delete CtrlRadarForm;
+    CtrlRadarForm = nullptr;
 }
 
 void TMainForm::ClosePorts()

@@ -164,7 +164,14 @@ public:
     QAction* OziImport1 = nullptr;         // the OZI conversion window
     QAction* Mares1 = nullptr;             // "Tábua de Marés", while the vector kernel runs
     QAction* SuperBrowser1 = nullptr;      // the object browser
+    QAction* ControledePMA1 = nullptr;     // the approach panel shown or hidden
+    QAction* Rastreador1 = nullptr;        // the target plot shown or hidden
     void Mares1Click();
+    void ControledePMA1Click();
+    void Rastreador1Click();
+    // At every update: the approach panel's tick (shown or hidden) and the
+    // target plot's repaint while it shows.
+    void RefreshTrafficWindows();
     PointEntryMenu* pointEntry_ = nullptr; // "Waypoint UTM", "Posição XY", "Waypoint XY"
     TOziMap2KapForm* OziMap2KapForm = nullptr;
     QTimer* Timer2 = nullptr;
