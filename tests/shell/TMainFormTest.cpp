@@ -710,6 +710,8 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     settle();
     EXPECT_EQ(form.Night().Level(), 1);
     form.Night().SwitchOff();
+}
+
 // "Controle do PMA" and "Rastreador" show and hide the approach panel and the
 // target plot, made hidden with the other tool windows; each update refreshes
 // them; closing the last chart window hides both.
