@@ -14,6 +14,7 @@
 #include "config/ui/TPreferDlg.h"
 #include "links/Nmea.h"
 #include "objects/ui/TSuperBrowserDlg.h"
+#include "traffic/ui/TTargetsListDlg.h"
 #include "platform/AppDir.h"
 #include "platform/Files.h"
 #include "platform/StringTable.h"
@@ -153,6 +154,11 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     SuperBrowser1->setObjectName(QStringLiteral("SuperBrowser1"));
     connect(SuperBrowser1, &QAction::triggered, this,
             [this] { TSuperBrowserDlg::ShowFor(this, ActiveCanvas(), &ChartAtlas, [this] { RefreshChartWindows(); }); });
+    Alvos1 = menuBar()->addAction(LoadStr(5492));
+    Alvos1->setObjectName(QStringLiteral("Alvos1"));
+    connect(Alvos1, &QAction::triggered, this, [this] {
+        TTargetsListDlg::Alvos1Click(this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); });
+    });
     pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
                                      [this] {
                                          for (TMDIChild* child : ChartWindows()) {

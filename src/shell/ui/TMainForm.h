@@ -147,6 +147,7 @@ public:
     QAction* OziImport1 = nullptr;         // the OZI conversion window
     QAction* Mares1 = nullptr;             // "Tábua de Marés", while the vector kernel runs
     QAction* SuperBrowser1 = nullptr;      // the object browser
+    QAction* Alvos1 = nullptr;             // the target list
     void Mares1Click();
     PointEntryMenu* pointEntry_ = nullptr; // "Waypoint UTM", "Posição XY", "Waypoint XY"
     TOziMap2KapForm* OziMap2KapForm = nullptr;
