@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -304,7 +305,9 @@ void TTargetsListDlg::FitColumns(TargetListPage page)
     TargetListModel* model = Model(page);
     const QFontMetrics metrics = grid->fontMetrics();
     const QFontMetrics headerMetrics = grid->horizontalHeader()->fontMetrics();
-    const int extra = metrics.horizontalAdvance(QLatin1Char('X'));
+    // the letter X beyond the text, and the cell's own text margins
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int extra = metrics.horizontalAdvance(QLatin1Char('X')) + 2 * margin;
     const std::vector<int> rows = model->SampleRows(kMeasuredRows);
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString header = model->headerData(c, Qt::Horizontal).toString();
