@@ -12,29 +12,13 @@ SOURCE="$2"
 NMEA="$3"
 OUT="$4"
 LOG="$NMEA/Hakefjord.log"
-for f in "$SOURCE/demo/orvodef.ini" "$SOURCE/demo/11361_3.KAP" "$SOURCE/scripts/nmea-replay" "$LOG"; do
-  if [ ! -f "$f" ]; then
-    echo "no $f: skipped"
-    exit 0
-  fi
-done
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png
-source "$(dirname "$0")/x_session.sh"
+if [ ! -f "$LOG" ]; then
+  echo "no $LOG: skipped"
+  exit 0
+fi
+REPLAY_LOG="$LOG"
+source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
-
-mkdir -p "$HOME_DIR/Cartas" "$HOME_DIR/SOUNDS"
-cp "$SOURCE/demo/orvodef.ini" "$HOME_DIR/"
-cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
-cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
-GPS_LINK="$HOME_DIR/gps.pty"
-printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
-export VELMORA_HOME="$HOME_DIR"
-start_x_session
-python3 "$SOURCE/scripts/nmea-replay" serve "$LOG" "$GPS_LINK" &
-PIDS+=($!)
-for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
-[ -e "$GPS_LINK" ] || fail "the replay made no pseudo-terminal"
 
 start_main_window
 await_start_chart 11361_3

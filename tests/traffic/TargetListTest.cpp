@@ -1,5 +1,6 @@
 // The target list's pages and the closest-approach table they read: which
 // targets each page lists, in which order, and what their cells say.
+#include "TargetPlacing.h"
 #include "TrafficSettings.h"
 #include "geo/Utilities.h"
 #include "shell/Globals.h"
@@ -38,15 +39,7 @@ protected:
     // A target at a rhumb distance and bearing from the own ship.
     Target* Add(const QString& name, double rangeNm, double bearing, double course, double speed)
     {
-        GeoPoint p = kOwn;
-        p.RhumbDestination(rangeNm, bearing);
-        auto* t = new Target();
-        t->SetName(name);
-        t->SetPositionPoint(p);
-        t->SetCourse(course);
-        t->SetSpeed(speed);
-        targets.Add(t);
-        return t;
+        return AddTargetFrom(targets, kOwn, name, rangeNm, bearing, course, speed);
     }
 
     std::vector<TargetListRow> Page(TargetListPage page, bool tpmaZero = false)

@@ -4,6 +4,7 @@
 // traffic is re-sorted, renamed and removed under them.
 #include "AisTestSupport.h"
 #include "MessagesDouble.h"
+#include "TargetPlacing.h"
 #include "TestSupport.h"
 #include "TrafficSettings.h"
 #include "geo/Utilities.h"
@@ -86,15 +87,7 @@ protected:
 
     Target* Add(const QString& name, double rangeNm, double bearing, double course, double speed)
     {
-        GeoPoint p(57.70, 11.80);
-        p.RhumbDestination(rangeNm, bearing);
-        auto* t = new Target();
-        t->SetName(name);
-        t->SetPositionPoint(p);
-        t->SetCourse(course);
-        t->SetSpeed(speed);
-        TargetList.Add(t);
-        return t;
+        return AddTargetFrom(TargetList, GeoPoint(57.70, 11.80), name, rangeNm, bearing, course, speed);
     }
 
     void FillCpas()

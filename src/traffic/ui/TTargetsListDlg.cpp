@@ -144,31 +144,25 @@ TTargetsListDlg::TTargetsListDlg(QWidget* owner, CanvasSource canvas, std::funct
         }
         if (page == TargetListPage::Overview) {
             auto* row = new QHBoxLayout;
-            const auto button = [&](QPushButton*& b, int number, int text) {
+            const auto button = [&](QPushButton*& b, int number, int text, void (TTargetsListDlg::*click)()) {
                 b = new QPushButton(sheet);
                 b->setObjectName(QStringLiteral("Button%1").arg(number));
                 b->setText(LoadStr(text));
                 row->addWidget(b);
+                connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
             };
-            button(Button3, 3, ViewText);
-            button(Button4, 4, RemoveText);
-            button(Button2, 2, EditText);
-            button(Button5, 5, ClearText);
-            button(Button6, 6, SaveText);
-            button(Button7, 7, LoadText);
-            button(Button8, 8, NavigateText);
+            button(Button3, 3, ViewText, &TTargetsListDlg::Button3Click);
+            button(Button4, 4, RemoveText, &TTargetsListDlg::Button4Click);
+            button(Button2, 2, EditText, &TTargetsListDlg::Button2Click);
+            button(Button5, 5, ClearText, &TTargetsListDlg::Button5Click);
+            button(Button6, 6, SaveText, &TTargetsListDlg::Button6Click);
+            button(Button7, 7, LoadText, &TTargetsListDlg::Button7Click);
+            button(Button8, 8, NavigateText, &TTargetsListDlg::Button8Click);
             Label1 = new QLabel(sheet);
             Label1->setObjectName(QStringLiteral("Label1"));
             row->addWidget(Label1);
             row->addStretch(1);
             pageLayout->addLayout(row);
-            connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-            connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-            connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-            connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-            connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-            connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-            connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
         }
         TabSheets[static_cast<std::size_t>(i)] = sheet;
         StringGrids[static_cast<std::size_t>(i)] = grid;
