@@ -26,6 +26,7 @@ LinkedList<Icone> IconList;
 LinkedList<Zone> SpareZoneList;
 TrackManager TrackRecorder;
 PMA CpaMarker;
+TargetCpaTable TargetCpas;
 GeoPoint XYReferencePoint;
 BufferedFile SimulationFile(256);
 

@@ -9,6 +9,7 @@
 #include "geo/Linkedlist.h"
 #include "objects/Trackmanager.h"
 #include "traffic/Pma.h"
+#include "traffic/TargetCpaTable.h"
 #include "traffic/Vessel.h"
 #include "view/AlarmRing.h"
 
@@ -53,6 +54,10 @@ extern Vessel OwnVessel;
 
 // The mark of the closest point of approach that the approach panel moves.
 extern PMA CpaMarker;
+
+// The targets' closest points of approach, filled once per navigation update
+// for the target list, the approach panel and the plot.
+extern TargetCpaTable TargetCpas;
 
 // The navigator's objects, one list per kind, shared by every chart window.
 // Each list owns its items; only the chart view's operations add and remove

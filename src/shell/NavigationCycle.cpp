@@ -134,8 +134,20 @@ void NavigationCycle::RunUpdate(double seconds)
 
     Simulation.Step();
     RemoveSilentTargets();
+    FillTargetCpas();
     ShowNavigationButton();
     port_.RefreshChartWindows();
+}
+
+void NavigationCycle::FillTargetCpas()
+{
+    // After the silent targets went, so that no window finds an entry of a
+    // target that no longer exists.
+    TargetCpaTable::Own own;
+    const bool hasOwn = OwnVessel.GetPosition(own.position);
+    own.course = OwnVessel.GetCourse();
+    own.speed = OwnVessel.GetSpeed();
+    TargetCpas.Fill(hasOwn ? &own : nullptr, TargetList, Settings.CutSpeed);
 }
 
 void NavigationCycle::MoveTargets(double seconds)

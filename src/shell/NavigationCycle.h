@@ -54,6 +54,8 @@ private:
     void ReadHeadingAndDimensions();
     void OfferTrackRecords(bool fixApplied, double seconds, double depth);
     void RemoveSilentTargets();
+    // The targets' closest points of approach for the windows of this update.
+    void FillTargetCpas();
     void ShowNavigationButton();
 
     NavigationCyclePort& port_;

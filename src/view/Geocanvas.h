@@ -232,6 +232,8 @@ public:
     bool RemoveWaypoint(int index);
     bool RemoveRoute(int index);
     bool RemoveTarget(int index);
+    // The target a handle names; false when it is gone.
+    bool RemoveTarget(TargetHandle handle);
     // Refused while the track records.
     bool RemoveTrack(int index);
     bool RemoveZone(int index);
@@ -271,6 +273,7 @@ public:
     bool CenterOnIcon(int index);
     bool CenterOnText(int index);
     bool CenterOnTarget(int index);
+    bool CenterOnTarget(TargetHandle handle);
     bool CenterOnEstimatedPosition(int index);
     bool CenterOnVessel();
 

@@ -466,6 +466,15 @@ bool GeoCanvas::RemoveTarget(int index)
     return TargetList.Delete(index, true);
 }
 
+bool GeoCanvas::RemoveTarget(TargetHandle handle)
+{
+    const Target* target = ResolveTarget(handle);
+    for (int i = 0; target && i < TargetList.Count(); ++i)
+        if (TargetList.Get(i) == target)
+            return RemoveTarget(i);
+    return false;
+}
+
 bool GeoCanvas::RemoveTrack(int index)
 {
     ForceRender_ = true;
@@ -723,6 +732,12 @@ bool GeoCanvas::CenterOnText(int index)
 bool GeoCanvas::CenterOnTarget(int index)
 {
     GeoObject* object = TargetList.Get(index);
+    return object && CenterOnObject(*object);
+}
+
+bool GeoCanvas::CenterOnTarget(TargetHandle handle)
+{
+    GeoObject* object = ResolveTarget(handle);
     return object && CenterOnObject(*object);
 }
 

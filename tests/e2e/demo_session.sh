@@ -1,8 +1,8 @@
 # Sourced by the flows that run the whole program on the demo: an empty
 # program folder with the shipped defaults (orvodef.ini, the chart 11361_3),
 # a real X server with a window manager, and a GPS fed by a pseudo-terminal
-# that replays the demo log moved onto the chart (COM1). Expects VELMORA,
-# SOURCE and OUT; sets HOME_DIR, DISPLAY, PIDS and APP_PID (the program, which
+# that replays the demo log moved onto the chart (COM1; REPLAY_LOG names
+# another log to replay). Expects VELMORA, SOURCE and OUT; sets HOME_DIR, DISPLAY, PIDS and APP_PID (the program, which
 # the caller starts), and gives fail and shot. Exits 0 (skipped) when the
 # demo is not there.
 for f in demo/orvodef.ini demo/11361_3.KAP demo/humminbird-M37-11361_3.nmea scripts/nmea-replay; do
@@ -26,7 +26,7 @@ GPS_LINK="$HOME_DIR/gps.pty"
 printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
 export VELMORA_HOME="$HOME_DIR"
 start_x_session
-python3 "$SOURCE/scripts/nmea-replay" serve "$SOURCE/demo/humminbird-M37-11361_3.nmea" "$GPS_LINK" &
+python3 "$SOURCE/scripts/nmea-replay" serve "${REPLAY_LOG:-$SOURCE/demo/humminbird-M37-11361_3.nmea}" "$GPS_LINK" &
 PIDS+=($!)
 for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
 [ -e "$GPS_LINK" ] || fail "the replay made no pseudo-terminal"

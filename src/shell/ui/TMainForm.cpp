@@ -16,6 +16,7 @@
 #include "objects/ui/TSuperBrowserDlg.h"
 #include "traffic/ui/TCtrlPMAForm.h"
 #include "traffic/ui/TCtrlRadarForm.h"
+#include "traffic/ui/TTargetsListDlg.h"
 #include "platform/AppDir.h"
 #include "platform/Files.h"
 #include "platform/StringTable.h"
@@ -179,6 +180,11 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     Rastreador1->setObjectName(QStringLiteral("Rastreador1"));
     Rastreador1->setCheckable(true);
     connect(Rastreador1, &QAction::triggered, this, [this] { Rastreador1Click(); });
+    Alvos1 = menuBar()->addAction(LoadStr(5492));
+    Alvos1->setObjectName(QStringLiteral("Alvos1"));
+    connect(Alvos1, &QAction::triggered, this, [this] {
+        TTargetsListDlg::Alvos1Click(this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); });
+    });
     pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
                                      [this] {
                                          for (TMDIChild* child : ChartWindows()) {

@@ -166,6 +166,7 @@ public:
     QAction* SuperBrowser1 = nullptr;      // the object browser
     QAction* ControledePMA1 = nullptr;     // the approach panel shown or hidden
     QAction* Rastreador1 = nullptr;        // the target plot shown or hidden
+    QAction* Alvos1 = nullptr;             // the target list
     void Mares1Click();
     void ControledePMA1Click();
     void Rastreador1Click();

@@ -1,0 +1,54 @@
+#include "traffic/TargetCpaTable.h"
+
+#include "geo/Linkedlist.h"
+#include "geo/Utilities.h"
+#include "traffic/Target.h"
+
+TargetCpa TargetCpaTable::Compute(const Own& own, const Target& target, double cutSpeed)
+{
+    TargetCpa entry;
+    entry.handle = target.Handle();
+    GeoPoint position;
+    if (!target.GetPosition(position))
+        return entry;
+    entry.rangeNm = own.position.RhumbDistance(position);
+    entry.bearing = own.position.RhumbBearing(position);
+    if (!target.CourseValid || !target.SpeedValid)
+        return entry;
+    const Utilities util;
+    double cpa = 0.0, tcpa = 0.0;
+    entry.approaching = util.ComputeCPA(entry.ownAtCpa, own.position, own.course, CutSpeed(own.speed, cutSpeed),
+                                        position, target.GetCourse(), CutSpeed(target.GetSpeed(), cutSpeed),
+                                        nullptr, nullptr, &cpa, nullptr, &tcpa);
+    if (entry.approaching) {
+        entry.cpaNm = cpa;
+        entry.tcpaSeconds = tcpa;
+    }
+    return entry;
+}
+
+void TargetCpaTable::Fill(const Own* own, const FastLinkedList<Target>& targets, double cutSpeed)
+{
+    ++revision_;
+    entries_.clear();
+    index_.clear();
+    hasOwn_ = own != nullptr;
+    if (!own)
+        return;
+    entries_.reserve(static_cast<std::size_t>(targets.Count()));
+    index_.reserve(static_cast<std::size_t>(targets.Count()));
+    for (int i = 0; i < targets.Count(); ++i) {
+        const Target* target = targets.Get(i);
+        GeoPoint position;
+        if (!target || !target->GetPosition(position))
+            continue;
+        index_.emplace(target->Handle().id, entries_.size());
+        entries_.push_back(Compute(*own, *target, cutSpeed));
+    }
+}
+
+const TargetCpa* TargetCpaTable::Find(TargetHandle handle) const
+{
+    const auto it = index_.find(handle.id);
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
