@@ -54,16 +54,16 @@ ApproachFix FixedObjectApproach(GeoPoint own, double ownCourse, double ownSpeed,
 
 ApproachFix TargetApproach(GeoPoint own, double ownCourse, double ownSpeed, const Target& target)
 {
-    GeoPoint where;
-    // a target without a known course or speed has no closest point
-    if (!target.SpeedValid || !target.CourseValid || !target.GetPosition(where))
+    // Every closest point shown follows one rule, the update's table's: the
+    // table's entry when this update has one for this own motion, else the
+    // same computation.
+    const TargetCpaTable::Own motion{own, ownCourse, ownSpeed};
+    const TargetCpa* entry = TargetCpas.Find(target.Handle());
+    const TargetCpa cpa = entry && TargetCpas.WasFilledFor(motion) ? *entry
+                                                                    : TargetCpaTable::Compute(motion, target, Settings.CutSpeed);
+    if (!cpa.approaching)
         return {};
-    GeoPoint at;
-    double run = 0, passing = 0, seconds = 0;
-    if (!Utilities().ComputeCPA(at, own, ownCourse, ownSpeed, where, target.GetCourse(), target.GetSpeed(), &run,
-                                nullptr, &passing, nullptr, &seconds))
-        return {};
-    return FromCpa(at, run, passing, seconds);
+    return FromCpa(cpa.ownAtCpa, cpa.ownRunNm, cpa.cpaNm, cpa.tcpaSeconds);
 }
 
 ApproachTexts FormatApproach(const ApproachFix& fix, const QDateTime& now)

@@ -16,13 +16,14 @@ TargetCpa TargetCpaTable::Compute(const Own& own, const Target& target, double c
     if (!target.CourseValid || !target.SpeedValid)
         return entry;
     const Utilities util;
-    double cpa = 0.0, tcpa = 0.0;
+    double cpa = 0.0, tcpa = 0.0, run = 0.0;
     entry.approaching = util.ComputeCPA(entry.ownAtCpa, own.position, own.course, CutSpeed(own.speed, cutSpeed),
                                         position, target.GetCourse(), CutSpeed(target.GetSpeed(), cutSpeed),
-                                        nullptr, nullptr, &cpa, nullptr, &tcpa);
+                                        &run, nullptr, &cpa, nullptr, &tcpa);
     if (entry.approaching) {
         entry.cpaNm = cpa;
         entry.tcpaSeconds = tcpa;
+        entry.ownRunNm = run;
     }
     return entry;
 }
@@ -35,6 +36,7 @@ void TargetCpaTable::Fill(const Own* own, const FastLinkedList<Target>& targets,
     hasOwn_ = own != nullptr;
     if (!own)
         return;
+    own_ = *own;
     entries_.reserve(static_cast<std::size_t>(targets.Count()));
     index_.reserve(static_cast<std::size_t>(targets.Count()));
     for (int i = 0; i < targets.Count(); ++i) {
@@ -51,4 +53,11 @@ const TargetCpa* TargetCpaTable::Find(TargetHandle handle) const
 {
     const auto it = index_.find(handle.id);
     return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+bool TargetCpaTable::WasFilledFor(const Own& own) const
+{
+    return hasOwn_ && own.position.Lat.Degrees() == own_.position.Lat.Degrees()
+           && own.position.Lon.Degrees() == own_.position.Lon.Degrees() && own.course == own_.course
+           && own.speed == own_.speed;
 }

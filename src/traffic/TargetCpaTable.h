@@ -29,6 +29,7 @@ struct TargetCpa {
     double rangeNm = 0.0;     // rhumb distance own ship to target now
     double bearing = 0.0;     // rhumb bearing own ship to target now, true degrees
     GeoPoint ownAtCpa;        // the own ship at the closest point
+    double ownRunNm = 0.0;    // the own ship's run to it
 };
 
 class TargetCpaTable
@@ -50,6 +51,9 @@ public:
     const TargetCpa* Find(TargetHandle handle) const;
     const std::vector<TargetCpa>& Entries() const { return entries_; }
     bool HasOwnPosition() const { return hasOwn_; }
+    // Whether the last fill took exactly this own motion (a window asking
+    // between updates may hold another).
+    bool WasFilledFor(const Own& own) const;
     std::uint64_t Revision() const { return revision_; }
 
     // One target's entry under the table's rule, for callers that need one
@@ -62,5 +66,6 @@ private:
     std::vector<TargetCpa> entries_;
     std::unordered_map<std::uint64_t, std::size_t> index_;
     bool hasOwn_ = false;
+    Own own_;
     std::uint64_t revision_ = 0;
 };
