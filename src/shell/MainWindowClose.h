@@ -66,3 +66,9 @@ QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked
 
 // The whole close, in its order.
 void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices);
+
+// Called as the close (and the end of the run after it) reaches each step.
+// For checking from outside that a kill at any step leaves whole files: while
+// the environment variable VELMORA_CLOSE_PAUSE names the step, the process
+// logs it and stops itself (SIGSTOP) there, to be killed or continued.
+void CloseStepReached(const char* step);

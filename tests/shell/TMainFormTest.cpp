@@ -41,6 +41,10 @@
 #include <functional>
 
 #include "ShellFiles.h"
+#include "links/PtySupport.h"
+#include "links/Serialdevice.h"
+
+#include <termios.h>
 #include "charts/ui/TOmniForm.h"
 #include "platform/StringTable.h"
 #include <QFileInfo>
@@ -520,4 +524,62 @@ TEST_F(TMainFormTest, UpdatesStartWhenTheWindowShowsWithoutBeingActivated)
     QCoreApplication::processEvents();
     EXPECT_FALSE(form.isActiveWindow());
     EXPECT_TRUE(form.Timer2->isActive());
+}
+
+namespace {
+
+// How many of this process's descriptors are open on the file at path.
+int DescriptorsOn(const std::string& path)
+{
+    int count = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == QString::fromStdString(path))
+            ++count;
+    return count;
+}
+
+speed_t SpeedOfPort(const SerialDevice* device)
+{
+    termios t {};
+    if (!device || tcgetattr(device->Handle(), &t) != 0)
+        return 0;
+    return cfgetospeed(&t);
+}
+
+} // namespace
+
+// The GPS port and a ticked extra port, each a pseudo-terminal: the first due
+// update opens each once at its own speed; later updates and activations open
+// nothing again, and the window's end closes both.
+TEST_F(TMainFormTest, TheFirstUpdateOpensEachPortOnceAtItsSpeed)
+{
+    Pty gps, extra;
+    ASSERT_TRUE(gps.ok() && extra.ok());
+    WorkingFile("[GPS]\r\nSerialPort=COM1\r\nSerialSpeed=4800\r\n[ExtItf]\r\nCOM3=38400\r\n[Ports]\r\nCOM1="
+                + QByteArray::fromStdString(gps.slavePath()) + "\r\nCOM3="
+                + QByteArray::fromStdString(extra.slavePath()) + "\r\n");
+    ClockDouble clock;
+    {
+        MainWindow window;
+        TMainForm& form = window.Form();
+        form.resize(800, 600);
+        form.show();
+        EXPECT_EQ(DescriptorsOn(gps.slavePath()), 0);
+        for (int update = 0; update < 4; ++update) {
+            clock.Advance(1100);
+            window.Wiring().Timer2Tick();
+            form.PostUserMessage(TMainForm::WM_TOOL_WINDOWS);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(update);
+            EXPECT_EQ(DescriptorsOn(gps.slavePath()), 1);
+            EXPECT_EQ(DescriptorsOn(extra.slavePath()), 1);
+        }
+        Nmea& input = form.NmeaInput();
+        EXPECT_EQ(SpeedOfPort(input.GpsPort()), static_cast<speed_t>(B4800));
+        EXPECT_EQ(SpeedOfPort(input.AuxPort(2)), static_cast<speed_t>(B38400));
+    }
+    EXPECT_EQ(DescriptorsOn(gps.slavePath()), 0);
+    EXPECT_EQ(DescriptorsOn(extra.slavePath()), 0);
+    FillSettingsDefaults(Settings);
 }
