@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
+#include "shell/GpsFix.h"
 #include "shell/StartupFiles.h"
 #include "view/Geocanvas.h"
 #include "view/ViewChart.h"
@@ -72,7 +73,8 @@ QSet<QString> WorkAreasIn(const QString& folder)
 
 } // namespace
 
-QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, double depthOffset)
+QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, const GarminPvtFix* usb,
+                              double depthOffset)
 {
     QStringList lines;
     double latitude = 0, longitude = 0;
@@ -105,8 +107,11 @@ QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked
                             F(OwnVessel.MagneticVariation()),
                             ActiveWaypoint ? ActiveWaypoint->GetName() : QString(),
                             ActiveRoute ? ActiveRoute->GetName() : QString());
-    // no Garmin USB stream in this program yet: never a fix of its own
-    lines << QStringLiteral("USB %1 N lat=%2 lon=%2 cog=%2 sog=%2").arg(YesNo(garminUsbTicked), F(0));
+    const GarminPvtFix noFix;
+    const GarminPvtFix& pvt = usb ? *usb : noFix;
+    lines << QStringLiteral("USB %1 %2 lat=%3 lon=%4 cog=%5 sog=%6")
+                 .arg(YesNo(garminUsbTicked), YesNo(pvt.Valid), F(pvt.Latitude), F(pvt.Longitude), F(pvt.Course),
+                      F(pvt.Speed));
 
     double depth = 0, sounderHeading = 0;
     bool depthStale = false, headingStale = false, isTrue = false;
@@ -134,7 +139,8 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
 {
     GeoCanvas* view = window.ActiveView();
     CloseStepReached("Summary");
-    for (const QString& line : CloseSummaryLines(view, window.Input(), window.GarminUsbTicked(), choices.DepthOffset))
+    for (const QString& line : CloseSummaryLines(view, window.Input(), window.GarminUsbTicked(), window.GarminUsbFix(),
+                                                 choices.DepthOffset))
         window.Log(line);
 
     CloseStepReached("StopTimers");

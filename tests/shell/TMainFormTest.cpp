@@ -15,6 +15,8 @@
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
+#include "shell/ui/MsgWindow.h"
+#include "platform/MessageWindow.h"
 #include "view/ui/ChildWin.h"
 #include "charts/ui/TOpenChartDlg.h"
 #include "view/Geocanvas.h"
@@ -582,4 +584,38 @@ TEST_F(TMainFormTest, TheFirstUpdateOpensEachPortOnceAtItsSpeed)
     EXPECT_EQ(DescriptorsOn(gps.slavePath()), 0);
     EXPECT_EQ(DescriptorsOn(extra.slavePath()), 0);
     FillSettingsDefaults(Settings);
+}
+
+// Opening a work area shows a progress window that lets events through: the
+// update timer firing meanwhile runs no update on the half-opened charts.
+TEST_F(TMainFormTest, NoUpdateRunsWhileTheAutoloadOpensItsWorkAreas)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    for (const char* name : {"a.wka", "b.wka"})
+        Write(folder + "Data/autoload/" + name, "[Chart]\r\nFileName=" + chart.toUtf8() + "\r\n");
+    const MessageWindowMaker before = SetMessageWindowMaker(&TMsgWindowDlg::Make);
+    bool opening = false;
+    int inside = 0;
+    int updates = 0;
+    TMainForm::Hooks hooks;
+    hooks.RunUpdate = [&] {
+        ++updates;
+        inside += opening ? 1 : 0;
+    };
+    {
+        TMainForm form(hooks);
+        form.resize(800, 600);
+        form.show();
+        // due at every pass of the event loop
+        form.Timer2->start(0);
+        opening = true;
+        form.AutoloadCharts();
+        opening = false;
+        EXPECT_EQ(form.ChartWindows().size(), 2);
+        QCoreApplication::processEvents();
+        form.Timer2->stop();
+    }
+    SetMessageWindowMaker(before);
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(updates, 0);
 }

@@ -37,6 +37,7 @@
 #include "shell/ui/OpenChartCommand.h"
 #include "shell/ui/PointEntryMenu.h"
 
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -252,6 +253,10 @@ void TMainForm::FormActivate()
 
 void TMainForm::Timer2Timer()
 {
+    // a progress window of the autoload lets the timer through: the update
+    // waits for the next tick, on whole chart windows
+    if (autoloading_)
+        return;
     if (hooks_.RunUpdate) {
         hooks_.RunUpdate();
         return;
@@ -304,6 +309,7 @@ void TMainForm::Dispatch(int message)
 
 bool TMainForm::AutoloadCharts()
 {
+    const QScopedValueRollback<bool> autoloading(autoloading_, true);
     const QString folder = AutoloadFolder();
     const QList<FoundFile> areas = FindFiles(folder + QStringLiteral("/*.") + LoadStr(7561));
     for (const FoundFile& area : areas) {
@@ -552,6 +558,11 @@ void TMainForm::Log(const QString& line)
 bool TMainForm::GarminUsbTicked() const
 {
     return options_ && options_->GarminUsb();
+}
+
+const GarminPvtFix* TMainForm::GarminUsbFix() const
+{
+    return hooks_.GarminUsbFix ? hooks_.GarminUsbFix() : nullptr;
 }
 
 void TMainForm::StopKernel()
