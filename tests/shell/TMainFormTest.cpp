@@ -44,9 +44,6 @@
 
 #include "ShellFiles.h"
 #include "links/PtySupport.h"
-#include "links/Serialdevice.h"
-
-#include <termios.h>
 #include "charts/ui/TOmniForm.h"
 #include "platform/StringTable.h"
 #include <QFileInfo>
@@ -540,14 +537,6 @@ int DescriptorsOn(const std::string& path)
     return count;
 }
 
-speed_t SpeedOfPort(const SerialDevice* device)
-{
-    termios t {};
-    if (!device || tcgetattr(device->Handle(), &t) != 0)
-        return 0;
-    return cfgetospeed(&t);
-}
-
 } // namespace
 
 // The GPS port and a ticked extra port, each a pseudo-terminal: the first due
@@ -578,8 +567,8 @@ TEST_F(TMainFormTest, TheFirstUpdateOpensEachPortOnceAtItsSpeed)
             EXPECT_EQ(DescriptorsOn(extra.slavePath()), 1);
         }
         Nmea& input = form.NmeaInput();
-        EXPECT_EQ(SpeedOfPort(input.GpsPort()), static_cast<speed_t>(B4800));
-        EXPECT_EQ(SpeedOfPort(input.AuxPort(2)), static_cast<speed_t>(B38400));
+        EXPECT_EQ(SpeedOf(input.GpsPort()), static_cast<speed_t>(B4800));
+        EXPECT_EQ(SpeedOf(input.AuxPort(2)), static_cast<speed_t>(B38400));
     }
     EXPECT_EQ(DescriptorsOn(gps.slavePath()), 0);
     EXPECT_EQ(DescriptorsOn(extra.slavePath()), 0);
