@@ -213,12 +213,13 @@ for step in Summary StopTimers FreeUtmDialog StopSharing Save0 DeleteOldWorkArea
   export VELMORA_CLOSE_PAUSE="$step"
   start
   unset VELMORA_CLOSE_PAUSE
-  # the work areas kept: their chart windows open on 11361_3 and repaint
-  # (where each view is centred is the work areas' own matter)
+  # the work areas kept open and their chart windows repaint; the chart each
+  # names is the one under its view's centre when it was saved, told here
   for _ in $(seq 100); do paints | grep -q '^carta=' && break; sleep 0.1; done
   paints | grep -q '^carta=' || fail "before the kill at $step: no chart window repainted"
   grep -a -q ' Autoload .*\.wka' "$HOME_DIR/log.txt" || fail "after the kill before $step: no saved work area opened"
-  grep -a -q ' LoadChart 11361_3' "$HOME_DIR/log.txt" || fail "after the kill before $step: 11361_3 not opened"
+  echo "before the kill at $step the work areas opened:" \
+       "$(grep -a ' LoadChart ' "$HOME_DIR/log.txt" | sed 's/^.* LoadChart \([^ ]*\).*/\1/' | tr '\n' ' ')"
   cp "$HOME_DIR/orvo.ini" "$OUT/orvo-before.ini"
   old_set=$(cd "$HOME_DIR/Data/autoload" && ls -1 -- *.wka)
   close_program keep "09-$step" paused
@@ -247,7 +248,6 @@ done
 start
 for _ in $(seq 100); do paints | grep -q '^carta=' && break; sleep 0.1; done
 grep -a -q ' Autoload .*\.wka' "$HOME_DIR/log.txt" || fail "after the last kill: no saved work area opened"
-grep -a -q ' LoadChart 11361_3' "$HOME_DIR/log.txt" || fail "after the last kill: 11361_3 not opened"
 shot 11-after-the-kills
 close_program keep 12
 rm -f "$OUT/orvo-before.ini"
