@@ -113,6 +113,35 @@ TEST_F(TMainFormTest, TwoWorkAreasInTheAutoloadFolderOpenTwoChartWindows)
     EXPECT_TRUE(messages.Questions().isEmpty());
 }
 
+// Each work area's chart window shows the centre the work area kept, also
+// the one un-maximised when the next window opens maximised over it: a view
+// moved off its chart would be saved at the close as the bare grid.
+TEST_F(TMainFormTest, EveryAutoloadedWindowShowsItsWorkAreasCentre)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    const struct { const char* name; double latitude, longitude; } areas[] = {
+        {"a.wka", 28.99, -89.13}, {"b.wka", 28.985, -89.14}};
+    for (const auto& a : areas)
+        Write(folder + "Data/autoload/" + a.name,
+              "[Chart]\r\nFileName=" + chart.toUtf8() + "\r\nLatitude=" + QByteArray::number(a.latitude)
+                  + "\r\nLongitude=" + QByteArray::number(a.longitude) + "\r\n");
+    TMainForm form;
+    form.resize(1000, 700);
+    form.show();
+    DeferredStart(form);
+    const QList<TMDIChild*> windows = form.ChartWindows();
+    ASSERT_EQ(windows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(areas[i].name);
+        GeoCanvas* view = windows[i]->Canvas();
+        const ViewRect& r = view->ClientRect();
+        double latitude = 0, longitude = 0;
+        ASSERT_TRUE(view->ScreenToGeo((r.Left + r.Right) * 0.5, (r.Top + r.Bottom) * 0.5, latitude, longitude, r));
+        EXPECT_NEAR(latitude, areas[i].latitude, 5e-4);
+        EXPECT_NEAR(longitude, areas[i].longitude, 5e-4);
+    }
+}
+
 TEST_F(TMainFormTest, WithoutWorkAreasTheShipsChartOpensCentredOnTheShip)
 {
     WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
