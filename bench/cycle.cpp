@@ -61,7 +61,10 @@ public:
     void RefreshChartWindows() override {}
 };
 
-void BM_UpdateWith5000Targets(benchmark::State& state)
+// One update with `targets` AIS targets; the figure beside it is the same
+// update with none, so the targets' share of the update (which has 1000 ms
+// by default) shows.
+void RunUpdates(benchmark::State& state, int targets)
 {
     ClockDouble clock;
     Settings.GpsSerialPort = "COM1";
@@ -74,7 +77,7 @@ void BM_UpdateWith5000Targets(benchmark::State& state)
     OwnVessel.SetPositionMode(4);
     OwnVessel.SetPosition(57.7, 11.8, 10);
     const double now = DateTimeToDays(LocalNow());
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < targets; ++i) {
         auto* t = new Target(QStringLiteral("T%1").arg(i), QString(), QString(), QString(), 57.0 + i * 1e-4, 11.0,
                              45.0, 8.0, 50, 1, 'N');
         t->IsAis = true;
@@ -102,7 +105,18 @@ void BM_UpdateWith5000Targets(benchmark::State& state)
     TargetList.DeleteAll();
     WaypointList.DeleteAll();
 }
+
+void BM_UpdateWith5000Targets(benchmark::State& state)
+{
+    RunUpdates(state, 5000);
+}
 BENCHMARK(BM_UpdateWith5000Targets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UpdateWithoutTargets(benchmark::State& state)
+{
+    RunUpdates(state, 0);
+}
+BENCHMARK(BM_UpdateWithoutTargets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
+#include "shell/GpsFix.h"
 #include "shell/StartupFiles.h"
 #include "view/Geocanvas.h"
 #include "view/ViewChart.h"
@@ -14,6 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -68,7 +73,8 @@ QSet<QString> WorkAreasIn(const QString& folder)
 
 } // namespace
 
-QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, double depthOffset)
+QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, const GarminPvtFix* usb,
+                              double depthOffset)
 {
     QStringList lines;
     double latitude = 0, longitude = 0;
@@ -101,8 +107,11 @@ QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked
                             F(OwnVessel.MagneticVariation()),
                             ActiveWaypoint ? ActiveWaypoint->GetName() : QString(),
                             ActiveRoute ? ActiveRoute->GetName() : QString());
-    // no Garmin USB stream in this program yet: never a fix of its own
-    lines << QStringLiteral("USB %1 N lat=%2 lon=%2 cog=%2 sog=%2").arg(YesNo(garminUsbTicked), F(0));
+    const GarminPvtFix noFix;
+    const GarminPvtFix& pvt = usb ? *usb : noFix;
+    lines << QStringLiteral("USB %1 %2 lat=%3 lon=%4 cog=%5 sog=%6")
+                 .arg(YesNo(garminUsbTicked), YesNo(pvt.Valid), F(pvt.Latitude), F(pvt.Longitude), F(pvt.Course),
+                      F(pvt.Speed));
 
     double depth = 0, sounderHeading = 0;
     bool depthStale = false, headingStale = false, isTrue = false;
@@ -115,17 +124,35 @@ QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked
     return lines;
 }
 
+void CloseStepReached(const char* step)
+{
+    static const QByteArray paused = qgetenv("VELMORA_CLOSE_PAUSE");
+    if (paused.isEmpty() || paused != step)
+        return;
+    WriteLog("Fechamento parado em %s", step);
+    std::fprintf(stderr, "VELMORA: close paused at %s\n", step);
+    std::fflush(stderr);
+    std::raise(SIGSTOP);
+}
+
 void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
 {
     GeoCanvas* view = window.ActiveView();
-    for (const QString& line : CloseSummaryLines(view, window.Input(), window.GarminUsbTicked(), choices.DepthOffset))
+    CloseStepReached("Summary");
+    for (const QString& line : CloseSummaryLines(view, window.Input(), window.GarminUsbTicked(), window.GarminUsbFix(),
+                                                 choices.DepthOffset))
         window.Log(line);
 
+    CloseStepReached("StopTimers");
     window.StopTimers();
+    CloseStepReached("FreeUtmDialog");
     window.FreeUtmDialog();
     // switched off here, once: a queued step could arrive after the windows are gone
-    if (window.NightVisionOn() || choices.NightMode)
+    if (window.NightVisionOn() || choices.NightMode) {
+        CloseStepReached("SwitchOffNightVision");
         window.SwitchOffNightVision();
+    }
+    CloseStepReached("StopSharing");
     window.StopSharing();
 
     // the new set is written beside the old, and only then the old goes: a
@@ -136,26 +163,41 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
         for (int index = window.ChartWindowCount() - 1, first = 1; index >= 0; --index) {
             const QString file = QDir(choices.DataFolder)
                                      .filePath(QStringLiteral("lastSession%1.%2").arg(index).arg(extension));
+            CloseStepReached(QStringLiteral("Save%1").arg(index).toLatin1().constData());
             if (window.SaveChartWindow(index, file, first != 0))
                 first = 0;
         }
     }
+    CloseStepReached("DeleteOldWorkAreas");
     for (const QString& old : previous)
         DeleteFile(old);
 
-    if (choices.StartApp)
+    if (choices.StartApp) {
+        CloseStepReached("CloseCompanion");
         window.CloseCompanion();
+    }
+    CloseStepReached("FreePlugins");
     window.FreePlugins();
     const QString working = QDir(choices.ProgramFolder).filePath(QStringLiteral("redov.ini"));
+    CloseStepReached("SaveSettings");
     window.SaveSettings(working);
+    CloseStepReached("StoreSettings");
     StoreWorkingSettings(choices.ProgramFolder);
+    CloseStepReached("FreeToolWindows");
     window.FreeToolWindows();
+    CloseStepReached("CloseSockets");
     window.CloseSockets();
+    CloseStepReached("ClosePorts");
     window.ClosePorts();
+    CloseStepReached("CloseAutoPilot");
     window.CloseAutoPilot();
+    CloseStepReached("CloseSimulation");
     window.CloseSimulation();
+    CloseStepReached("StopKernel");
     window.StopKernel();
-    if (view)
+    if (view) {
+        CloseStepReached("DetachRecordings");
         window.DetachRecordings(*view);
     window.DetachBlackBox();
+    }
 }

@@ -8,6 +8,7 @@
 
 class GeoCanvas;
 class Nmea;
+struct GarminPvtFix;
 
 // What the close asks of the main window.
 class MainWindowClosing
@@ -21,6 +22,8 @@ public:
     virtual Nmea* Input() = 0;
     // The options dialog's Garmin USB box (false while the dialog does not exist).
     virtual bool GarminUsbTicked() const = 0;
+    // The Garmin USB position stream's last fix; null when there is none.
+    virtual const GarminPvtFix* GarminUsbFix() const = 0;
     // No update of the navigation cycle runs after this.
     virtual void StopTimers() = 0;
     virtual void FreeUtmDialog() = 0;
@@ -64,7 +67,14 @@ struct CloseChoices
 };
 
 // The object and own-ship lines of the log (the view lines when view is set).
-QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, double depthOffset);
+QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, const GarminPvtFix* usb,
+                              double depthOffset);
 
 // The whole close, in its order.
 void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices);
+
+// Called as the close (and the end of the run after it) reaches each step.
+// For checking from outside that a kill at any step leaves whole files: while
+// the environment variable VELMORA_CLOSE_PAUSE names the step, the process
+// logs it and stops itself (SIGSTOP) there, to be killed or continued.
+void CloseStepReached(const char* step);

@@ -586,14 +586,6 @@ private:
     InputPorts& real_;
 };
 
-speed_t SpeedOf(const SerialDevice* device)
-{
-    termios t{};
-    if (!device || tcgetattr(device->Handle(), &t) != 0)
-        return 0;
-    return cfgetospeed(&t);
-}
-
 } // namespace
 
 class PreferDlgOnPtys : public PreferDlg

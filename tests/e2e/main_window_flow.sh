@@ -35,7 +35,9 @@ elapsed_ms() {
 }
 
 # Waits for the program's main window and answers the close question: its
-# box clicked once when the first argument is "toggle", then OK.
+# box clicked once when the first argument is "toggle", then OK. With a third
+# argument "paused" it returns once the program has stopped itself at the
+# close step named by VELMORA_CLOSE_PAUSE instead of waiting for its end.
 close_program() {
   local window
   window=$(xdotool search --name '^VELMORA' | head -1 || true)
@@ -62,6 +64,14 @@ close_program() {
   fi
   shot "$2-close-answered"
   xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+  if [ "${3:-}" = paused ]; then
+    for _ in $(seq 150); do
+      [ "$(awk '{print $3}' "/proc/$APP_PID/stat" 2>/dev/null)" = T ] && return 0
+      kill -0 "$APP_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    fail "the close never stopped at $VELMORA_CLOSE_PAUSE"
+  fi
   for _ in $(seq 150); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$APP_PID" 2>/dev/null; then fail "the program did not end after the close question"; fi
   # a crash while closing (a timer firing into freed windows) shows only here
@@ -190,4 +200,55 @@ shot 07-work-area-restored
 paints | grep -q '^carta=11361_3' || fail "the third start shows no 11361_3"
 grep -a ' Autoload .*\.wka' "$HOME_DIR/log.txt" || fail "the third start opened no saved work area"
 close_program keep 08
+
+# 7. killed outright (kill -9) at each step of the close with the box ticked:
+# orvo.ini stays whole, the settings as before the close or the new ones, and
+# the autoload folder keeps the old work areas or holds the new one, so the
+# next start opens a work area again
+grep -a -q ' Fechamento parado' "$HOME_DIR/log.txt" && fail "the close stopped without being asked to"
+sections() { tr -d '\r' <"$1" | grep '^\[' | sort; }
+for step in Summary StopTimers FreeUtmDialog StopSharing Save0 DeleteOldWorkAreas FreePlugins SaveSettings \
+            StoreSettings FreeToolWindows CloseSockets ClosePorts CloseAutoPilot CloseSimulation StopKernel \
+            DetachRecordings FinishSettings; do
+  export VELMORA_CLOSE_PAUSE="$step"
+  start
+  unset VELMORA_CLOSE_PAUSE
+  # the work areas kept open and their chart windows repaint; the chart each
+  # names is the one under its view's centre when it was saved, told here
+  for _ in $(seq 100); do paints | grep -q '^carta=' && break; sleep 0.1; done
+  paints | grep -q '^carta=' || fail "before the kill at $step: no chart window repainted"
+  grep -a -q ' Autoload .*\.wka' "$HOME_DIR/log.txt" || fail "after the kill before $step: no saved work area opened"
+  echo "before the kill at $step the work areas opened:" \
+       "$(grep -a ' LoadChart ' "$HOME_DIR/log.txt" | sed 's/^.* LoadChart \([^ ]*\).*/\1/' | tr '\n' ' ')"
+  cp "$HOME_DIR/orvo.ini" "$OUT/orvo-before.ini"
+  old_set=$(cd "$HOME_DIR/Data/autoload" && ls -1 -- *.wka)
+  close_program keep "09-$step" paused
+  grep -a -q "Fechamento parado em $step" "$HOME_DIR/log.txt" || fail "no log line of the stop at $step"
+  shot "10-stopped-at-$step"
+  kill -9 "$APP_PID"
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=""
+  ini="$HOME_DIR/orvo.ini"
+  [ -s "$ini" ] || fail "killed at $step: no orvo.ini"
+  if ! cmp -s "$ini" "$OUT/orvo-before.ini"; then
+    [ "$(tail -c 2 "$ini" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "killed at $step: orvo.ini cut short"
+    [ "$(sections "$ini")" = "$(sections "$OUT/orvo-before.ini")" ] || fail "killed at $step: orvo.ini lost sections"
+    grep -qi '^RestoreWorkArea=Y' "$ini" || fail "killed at $step: the new orvo.ini lost the ticked box"
+  fi
+  new_set=$(cd "$HOME_DIR/Data/autoload" && ls -1 -- *.wka 2>/dev/null || true)
+  kept=$(comm -12 <(echo "$old_set") <(echo "$new_set") | wc -l)
+  added=$(comm -13 <(echo "$old_set") <(echo "$new_set") | grep -c . || true)
+  if [ "$kept" -ne "$(echo "$old_set" | wc -l)" ] && [ "$added" -lt 1 ]; then
+    fail "killed at $step: neither the old work areas nor a new one in the autoload folder"
+  fi
+  echo "killed at $step: orvo.ini $(cmp -s "$ini" "$OUT/orvo-before.ini" && echo as before || echo new and whole)," \
+       "autoload $kept old + $added new"
+done
+# the last kill's work areas open too
+start
+for _ in $(seq 100); do paints | grep -q '^carta=' && break; sleep 0.1; done
+grep -a -q ' Autoload .*\.wka' "$HOME_DIR/log.txt" || fail "after the last kill: no saved work area opened"
+shot 11-after-the-kills
+close_program keep 12
+rm -f "$OUT/orvo-before.ini"
 echo "all steps done"

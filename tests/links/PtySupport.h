@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "links/Serialdevice.h"
 #include "platform/Profile.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -154,4 +156,13 @@ inline std::string Pty::Read(std::size_t want, int timeoutMs)
         },
         timeoutMs);
     return got;
+}
+
+// The speed a port was opened at, as the terminal reports it; 0 without one.
+inline speed_t SpeedOf(const SerialDevice* device)
+{
+    termios t{};
+    if (!device || tcgetattr(device->Handle(), &t) != 0)
+        return 0;
+    return cfgetospeed(&t);
 }

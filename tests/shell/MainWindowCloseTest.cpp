@@ -1,12 +1,21 @@
 // The main window's close against a fake window: its order, the work areas
 // for the next start and the settings file, also when the close is cut short
 // at any step.
+#include "CyclePortDouble.h"
+#include "ObjectListsReset.h"
+#include "RealChartView.h"
+#include "TestSupport.h"
 #include "platform/Profile.h"
+#include "shell/Globals.h"
+#include "shell/GpsFix.h"
 #include "shell/MainWindowClose.h"
 #include "shell/StartupFiles.h"
+#include "view/MapViewChart.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,6 +55,7 @@ public:
     GeoCanvas* ActiveView() override { return nullptr; }
     Nmea* Input() override { return nullptr; }
     bool GarminUsbTicked() const override { return false; }
+    const GarminPvtFix* GarminUsbFix() const override { return nullptr; }
     void StopTimers() override { Step("StopTimers"); }
     void FreeUtmDialog() override { Step("FreeUtmDialog"); }
     bool NightVisionOn() const override { return nightVision; }
@@ -230,4 +240,58 @@ TEST_F(MainWindowCloseTest, KilledAtAnyStepLeavesAWholeSettingsFileAndAWholeWork
             EXPECT_EQ(AutoloadNames(autoload), newSet);
         }
     }
+}
+
+// The lines the close writes into the log, with the demo chart in view, a
+// ship under way, a sounder and a compass heard, and a Garmin USB fix.
+TEST(CloseSummary, LinesNameTheViewTheShipTheUsbFixAndTheSensors)
+{
+    MapChartFactory charts;
+    testsupport::ChartViewServices services(charts);
+    const auto view = testsupport::CentredChartView(services.services, testsupport::SourceDir() + "/demo/11361_3.KAP");
+    ASSERT_NE(view, nullptr);
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPosition(28.99, -89.13, 10);
+    OwnVessel.SetPositionMode(4);
+    OwnVessel.SetCourse(77.3);
+    OwnVessel.SetSpeed(5.2);
+    Nmea input;
+    ASSERT_TRUE(FeedLine(input, "$SDDPT,5.3,0.4,*79"));
+    ASSERT_TRUE(FeedLine(input, "$HEHDT,229.8,T*2E"));
+    GarminPvtFix usb;
+    usb.Valid = true;
+    usb.Latitude = 28.5;
+    usb.Longitude = -89.25;
+    usb.Course = 90;
+    usb.Speed = 6.5;
+
+    const QStringList lines = CloseSummaryLines(view.get(), &input, true, &usb, 0.5);
+    const QString file = QFileInfo(testsupport::SourceDir() + "/demo/11361_3.KAP")
+                             .lastModified()
+                             .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString n = QStringLiteral("-?\\d+\\.\\d{6}");  // a number as %f writes it
+    const QStringList patterns {
+        "Tot\\. alvs 0", "Tot\\. wpts 0", "Tot\\. rtes 0", "Tot\\. zons 0", "Tot\\. trks 0", "Tot\\. txts \\d+",
+        "Tot\\. icns 0",
+        QStringLiteral("Tela s=%1M  \\(%1 %1 %1 %1\\)").arg(n),
+        QStringLiteral("Centro %1 %1 \\((AL)? (AS)? (MR)? (MC)?\\)").arg(n),
+        QStringLiteral("Carta 11361_3 s=%1 d=%1 ed=.* \\(%2\\)").arg(n, QRegularExpression::escape(file)),
+        QStringLiteral("Nave lat=28\\.990000 lon=-89\\.130000 G  (SIMB|VECTOR) \\(W=%1 H=%1 aX=%1 aY=%1\\) "
+                       "cog=77\\.300000 sog=5\\.200000 hdg=%1 [SN] magdcl=%1 wpt= rte=")
+            .arg(n),
+        "USB S S lat=28\\.500000 lon=-89\\.250000 cog=90\\.000000 sog=6\\.500000",
+        QStringLiteral("NmeaGetDepth depth=%1 offset=0\\.500000 timeout=N avail=S").arg(n),
+        "NmeaGetHeading hdg=229\\.800000 timeout=N avail=S",
+    };
+    ASSERT_EQ(lines.size(), patterns.size()) << lines.join('\n').toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(QRegularExpression("^" + patterns[i] + "$").match(lines[i]).hasMatch())
+            << lines[i].toStdString() << "\n  against " << patterns[i].toStdString();
+
+    // no view: no view lines; no USB fix: "N" and zeros
+    const QStringList bare = CloseSummaryLines(nullptr, &input, false, nullptr, 0);
+    EXPECT_FALSE(bare.join('\n').contains("Tela s="));
+    EXPECT_FALSE(bare.join('\n').contains("Tot. txts"));
+    EXPECT_TRUE(bare.contains("USB N N lat=0.000000 lon=0.000000 cog=0.000000 sog=0.000000"));
+    OwnVessel.SetPositionMode(2);
 }

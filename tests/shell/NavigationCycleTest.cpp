@@ -3,11 +3,13 @@
 // target activation, the recorders' failure notice and one repaint per update.
 #include "CyclePortDouble.h"
 #include "objects/Track.h"
+#include "objects/Waypoint.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
 #include <QFile>
+#include <array>
 #include <QTemporaryDir>
 #include <functional>
 #include <utility>
@@ -313,6 +315,60 @@ TEST_F(NavigationCycleTest, HeadingIsMadeTrueAndFolded)
         EXPECT_NEAR(heading, c.heading, 1e-9);
     }
     port.nmea = &nmea;
+}
+
+// The own ship's AIS report gives its length and beam, and the antenna's
+// place only where both distances of a pair are known.
+TEST_F(NavigationCycleTest, OwnShipsAisDimensionsSetItsOutlineAndAntenna)
+{
+    const struct {
+        bool seen;
+        std::array<int, 4> abcd;  // antenna to bow, stern, port, starboard
+        double length, beam, offsetY, offsetX;
+    } cases[] = {
+        {true, {10, 20, 3, 5}, 30, 8, 5, -1},
+        {true, {0, 20, 0, 5}, 20, 5, 7, 7},   // half known: the antenna stays
+        {true, {0, 0, 0, 0}, 11, 4, 7, 7},    // nothing known: nothing changes
+        {false, {10, 20, 3, 5}, 11, 4, 7, 7}, // no report heard
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.abcd));
+        Nmea input;
+        port.nmea = &input;
+        input.VdoSeen = c.seen;
+        input.VdoDimensions = c.abcd;
+        OwnVessel.SetVectorHeightMeters(11);
+        OwnVessel.SetVectorWidthMeters(4);
+        OwnVessel.SetAntennaOffsetY(7);
+        OwnVessel.SetAntennaOffsetX(7);
+        NavigationCycle cycle(port);
+        clock.Advance(1001);
+        ASSERT_TRUE(cycle.Timer2Timer());
+        EXPECT_EQ(OwnVessel.GetVectorHeightMeters(), c.length);
+        EXPECT_EQ(OwnVessel.GetVectorWidthMeters(), c.beam);
+        EXPECT_EQ(OwnVessel.AntennaOffsetY(), c.offsetY);
+        EXPECT_EQ(OwnVessel.AntennaOffsetX(), c.offsetX);
+    }
+    port.nmea = &nmea;
+}
+
+// The touch panel's navigation button says what pressing it does: end the
+// navigation while there is a destination, start one while there is none.
+TEST_F(NavigationCycleTest, NavigationButtonCaptionFollowsTheDestination)
+{
+    NavigationCycle cycle(port);
+    WayPoint destination(28.9, -89.1, 2, QStringLiteral("D"));
+    port.captions.clear();
+    clock.Advance(1001);
+    ASSERT_TRUE(cycle.Timer2Timer());
+    ActiveWaypoint = &destination;
+    clock.Advance(1001);
+    ASSERT_TRUE(cycle.Timer2Timer());
+    ActiveWaypoint = nullptr;
+    clock.Advance(1001);
+    ASSERT_TRUE(cycle.Timer2Timer());
+    EXPECT_EQ(port.captions, QStringList({QStringLiteral("NAVEGAÇÃO"), QStringLiteral("CANCELAR NAVEGAÇÃO"),
+                                          QStringLiteral("NAVEGAÇÃO")}));
 }
 
 }  // namespace

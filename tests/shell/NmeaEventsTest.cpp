@@ -314,6 +314,29 @@ TEST_F(NmeaEventsTest, RadarTargetFollowsItsSlotFromTheOwnShip)
     EXPECT_DOUBLE_EQ(target->GetSpeed(), 6.0);
 }
 
+// A radar echo of a vessel that AIS reports as well is dropped once an AIS
+// target lies less than 0.01 nautical miles from it; one farther off keeps it.
+TEST_F(NmeaEventsTest, RadarEchoOfAnAisVesselGoesWhenTheAisTargetComes)
+{
+    ASSERT_TRUE(OwnVessel.SetPosition(-23.0, -43.0, 4));
+    Sentence("GPRMC,123519,A,2300.000,S,04300.000,W,0.0,0.0,230394,,");
+    Sentence("RATTM,07,1.0,0.0,T,5.0,90.0,T,,,N,,T,,,A");
+    Target* echo = view.FindTargetById(QStringLiteral("TTM7"));
+    ASSERT_NE(echo, nullptr);
+    double lat = 0, lon = 0;
+    echo->GetPositionDegrees(lat, lon);
+
+    Receive(PositionReport(710000002, lat + 0.02 / 60, lon));
+    EXPECT_NE(view.FindTargetById(QStringLiteral("TTM7")), nullptr);
+    EXPECT_EQ(TargetList.Count(), 2);
+
+    Receive(PositionReport(710000003, lat + 0.005 / 60, lon));
+    EXPECT_EQ(view.FindTargetById(QStringLiteral("TTM7")), nullptr);
+    EXPECT_NE(view.FindTargetById(QStringLiteral("710000002")), nullptr);
+    EXPECT_NE(view.FindTargetById(QStringLiteral("710000003")), nullptr);
+    EXPECT_EQ(TargetList.Count(), 2);
+}
+
 TEST_F(NmeaEventsTest, RoutesComeOnceWithTheirKnownWaypoints)
 {
     // A GPS in demo mode sends its empty route every 2 s: no route.

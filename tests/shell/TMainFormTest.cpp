@@ -17,6 +17,8 @@
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
+#include "shell/ui/MsgWindow.h"
+#include "platform/MessageWindow.h"
 #include "view/ui/ChildWin.h"
 #include "charts/ui/TOpenChartDlg.h"
 #include "charts/ui/TOziMap2KapForm.h"
@@ -49,6 +51,7 @@
 #include <functional>
 
 #include "ShellFiles.h"
+#include "links/PtySupport.h"
 #include "charts/ui/TOmniForm.h"
 #include "traffic/ui/TCtrlPMAForm.h"
 #include "traffic/ui/TCtrlRadarForm.h"
@@ -121,6 +124,35 @@ TEST_F(TMainFormTest, TwoWorkAreasInTheAutoloadFolderOpenTwoChartWindows)
     EXPECT_EQ(form.ChartWindows().size(), 2);
     EXPECT_NE(form.ActiveCanvas(), nullptr);
     EXPECT_TRUE(messages.Questions().isEmpty());
+}
+
+// Each work area's chart window shows the centre the work area kept, also
+// the one un-maximised when the next window opens maximised over it: a view
+// moved off its chart would be saved at the close as the bare grid.
+TEST_F(TMainFormTest, EveryAutoloadedWindowShowsItsWorkAreasCentre)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    const struct { const char* name; double latitude, longitude; } areas[] = {
+        {"a.wka", 28.99, -89.13}, {"b.wka", 28.985, -89.14}};
+    for (const auto& a : areas)
+        Write(folder + "Data/autoload/" + a.name,
+              "[Chart]\r\nFileName=" + chart.toUtf8() + "\r\nLatitude=" + QByteArray::number(a.latitude)
+                  + "\r\nLongitude=" + QByteArray::number(a.longitude) + "\r\n");
+    TMainForm form;
+    form.resize(1000, 700);
+    form.show();
+    DeferredStart(form);
+    const QList<TMDIChild*> windows = form.ChartWindows();
+    ASSERT_EQ(windows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(areas[i].name);
+        GeoCanvas* view = windows[i]->Canvas();
+        const ViewRect& r = view->ClientRect();
+        double latitude = 0, longitude = 0;
+        ASSERT_TRUE(view->ScreenToGeo((r.Left + r.Right) * 0.5, (r.Top + r.Bottom) * 0.5, latitude, longitude, r));
+        EXPECT_NEAR(latitude, areas[i].latitude, 5e-4);
+        EXPECT_NEAR(longitude, areas[i].longitude, 5e-4);
+    }
 }
 
 TEST_F(TMainFormTest, WithoutWorkAreasTheShipsChartOpensCentredOnTheShip)
@@ -775,4 +807,84 @@ TEST_F(TMainFormTest, TrafficWindowsFollowTheirMenuCommandsAndTheChartWindows)
     EXPECT_EQ(CtrlPMAForm, nullptr);
     EXPECT_EQ(CtrlRadarForm, nullptr);
     testsupport::EmptyObjectLists();
+// How many of this process's descriptors are open on the file at path.
+int DescriptorsOn(const std::string& path)
+{
+    int count = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == QString::fromStdString(path))
+            ++count;
+    return count;
+}
+
+} // namespace
+
+// The GPS port and a ticked extra port, each a pseudo-terminal: the first due
+// update opens each once at its own speed; later updates and activations open
+// nothing again, and the window's end closes both.
+TEST_F(TMainFormTest, TheFirstUpdateOpensEachPortOnceAtItsSpeed)
+{
+    Pty gps, extra;
+    ASSERT_TRUE(gps.ok() && extra.ok());
+    WorkingFile("[GPS]\r\nSerialPort=COM1\r\nSerialSpeed=4800\r\n[ExtItf]\r\nCOM3=38400\r\n[Ports]\r\nCOM1="
+                + QByteArray::fromStdString(gps.slavePath()) + "\r\nCOM3="
+                + QByteArray::fromStdString(extra.slavePath()) + "\r\n");
+    ClockDouble clock;
+    {
+        MainWindow window;
+        TMainForm& form = window.Form();
+        form.resize(800, 600);
+        form.show();
+        EXPECT_EQ(DescriptorsOn(gps.slavePath()), 0);
+        for (int update = 0; update < 4; ++update) {
+            clock.Advance(1100);
+            window.Wiring().Timer2Tick();
+            form.PostUserMessage(TMainForm::WM_TOOL_WINDOWS);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(update);
+            EXPECT_EQ(DescriptorsOn(gps.slavePath()), 1);
+            EXPECT_EQ(DescriptorsOn(extra.slavePath()), 1);
+        }
+        Nmea& input = form.NmeaInput();
+        EXPECT_EQ(SpeedOf(input.GpsPort()), static_cast<speed_t>(B4800));
+        EXPECT_EQ(SpeedOf(input.AuxPort(2)), static_cast<speed_t>(B38400));
+    }
+    EXPECT_EQ(DescriptorsOn(gps.slavePath()), 0);
+    EXPECT_EQ(DescriptorsOn(extra.slavePath()), 0);
+    FillSettingsDefaults(Settings);
+}
+
+// Opening a work area shows a progress window that lets events through: the
+// update timer firing meanwhile runs no update on the half-opened charts.
+TEST_F(TMainFormTest, NoUpdateRunsWhileTheAutoloadOpensItsWorkAreas)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    for (const char* name : {"a.wka", "b.wka"})
+        Write(folder + "Data/autoload/" + name, "[Chart]\r\nFileName=" + chart.toUtf8() + "\r\n");
+    const MessageWindowMaker before = SetMessageWindowMaker(&TMsgWindowDlg::Make);
+    bool opening = false;
+    int inside = 0;
+    int updates = 0;
+    TMainForm::Hooks hooks;
+    hooks.RunUpdate = [&] {
+        ++updates;
+        inside += opening ? 1 : 0;
+    };
+    {
+        TMainForm form(hooks);
+        form.resize(800, 600);
+        form.show();
+        // due at every pass of the event loop
+        form.Timer2->start(0);
+        opening = true;
+        form.AutoloadCharts();
+        opening = false;
+        EXPECT_EQ(form.ChartWindows().size(), 2);
+        QCoreApplication::processEvents();
+        form.Timer2->stop();
+    }
+    SetMessageWindowMaker(before);
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(updates, 0);
 }

@@ -233,6 +233,7 @@ TMainForm::Hooks MainWindow::MakeHooks()
         if (wiring_)
             wiring_->StopTimers();
     };
+    hooks.GarminUsbFix = [this]() -> const GarminPvtFix* { return wiring_ ? &wiring_->Cycle().Gps.GarminPvt : nullptr; };
     hooks.SwitchedToDeadReckoning = [this] {
         return wiring_ && wiring_->Cycle().Gps.GpsLossDeadReckoning;
     };

@@ -43,6 +43,9 @@
 #include "shell/ui/PointEntryMenu.h"
 #include "shell/BlackBox.h"
 
+#include <QPointer>
+#include <vector>
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -328,6 +331,11 @@ void TMainForm::SetBlackBoxParams(int interval, int deltaCourse, double deltaDis
 void TMainForm::Timer2Timer()
 {
     if (hooks_.RunUpdate)
+    // a progress window of the autoload lets the timer through: the update
+    // waits for the next tick, on whole chart windows
+    if (autoloading_)
+        return;
+    if (hooks_.RunUpdate) {
         hooks_.RunUpdate();
     else if (!FirstUpdateDone) {
         FirstUpdateDone = true;
@@ -378,6 +386,7 @@ void TMainForm::Dispatch(int message)
 
 bool TMainForm::AutoloadCharts()
 {
+    const QScopedValueRollback<bool> autoloading(autoloading_, true);
     const QString folder = AutoloadFolder();
     const QList<FoundFile> areas = FindFiles(folder + QStringLiteral("/*.") + LoadStr(7561));
     for (const FoundFile& area : areas) {
@@ -521,8 +530,29 @@ void TMainForm::SetGpsState(int state)
 
 // ---- chart windows
 
+namespace {
+
+// The geographic point at the centre of a view; false when it has none.
+bool ViewCentre(const GeoCanvas& view, double& latitude, double& longitude)
+{
+    const ViewRect& r = view.ClientRect();
+    return view.ScreenToGeo((r.Left + r.Right) * 0.5, (r.Top + r.Bottom) * 0.5, latitude, longitude, r);
+}
+
+} // namespace
+
 TMDIChild* TMainForm::AddChartWindow(TMDIChild* child)
 {
+    // Maximising the new window gives the maximised one back its normal
+    // size; a view keeps its corner when resized, so each open window is
+    // centred again where it was (its work area is saved by its centre).
+    struct Shown { QPointer<TMDIChild> window; double latitude, longitude; };
+    std::vector<Shown> shown;
+    for (TMDIChild* other : ChartWindows()) {
+        double latitude = 0, longitude = 0;
+        if (other->Canvas() && ViewCentre(*other->Canvas(), latitude, longitude))
+            shown.push_back({other, latitude, longitude});
+    }
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->ReadoutSettings.CursorInUtm = CursorInUtm;
     child->ReadoutSettings.XYDisplayOn = XYDisplayOn;
@@ -536,6 +566,12 @@ TMDIChild* TMainForm::AddChartWindow(TMDIChild* child)
     child->SetOverview(OmniForm);
     sub->showMaximized();
     ClientArea->setActiveSubWindow(sub);
+    for (const Shown& s : shown) {
+        double latitude = 0, longitude = 0;
+        GeoCanvas* view = s.window ? s.window->Canvas() : nullptr;
+        if (view && ViewCentre(*view, latitude, longitude) && (latitude != s.latitude || longitude != s.longitude))
+            view->CenterOn(s.latitude, s.longitude);
+    }
     return child;
 }
 
@@ -553,10 +589,8 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path)
     // the view is made at the window's first size: what it centred on (the
     // chart, or the work area's centre) is centred again at the size shown
     GeoCanvas* view = child->Canvas();
-    const ViewRect made = view->ClientRect();
     double latitude = 0, longitude = 0;
-    const bool centred = view->ScreenToGeo((made.Left + made.Right) * 0.5, (made.Top + made.Bottom) * 0.5, latitude,
-                                           longitude, made);
+    const bool centred = ViewCentre(*view, latitude, longitude);
     AddChartWindow(child);
     if (centred)
         view->CenterOn(latitude, longitude);
@@ -696,6 +730,11 @@ void TMainForm::Log(const QString& line)
 bool TMainForm::GarminUsbTicked() const
 {
     return options_ && options_->GarminUsb();
+}
+
+const GarminPvtFix* TMainForm::GarminUsbFix() const
+{
+    return hooks_.GarminUsbFix ? hooks_.GarminUsbFix() : nullptr;
 }
 
 void TMainForm::StopKernel()

@@ -67,6 +67,8 @@ public:
         std::function<void()> StopTimers;
         // Whether the GPS step fell back to dead reckoning: the cycle owns that state.
         std::function<bool()> SwitchedToDeadReckoning;
+        // The Garmin USB position stream's last fix, which the cycle keeps.
+        std::function<const GarminPvtFix*()> GarminUsbFix;
         // The close's ends of the external interface.
         std::function<void()> CloseCompanion;
         std::function<void()> CloseSockets;
@@ -198,6 +200,7 @@ private:
     GeoCanvas* ActiveView() override { return ActiveCanvas(); }
     Nmea* Input() override { return nmea_.get(); }
     bool GarminUsbTicked() const override;
+    const GarminPvtFix* GarminUsbFix() const override;
     void StopTimers() override;
     void FreeUtmDialog() override {}
     bool NightVisionOn() const override;
@@ -245,4 +248,5 @@ private:
     QWidget* alarmBanner_ = nullptr;
     int gpsState_ = 0;
     bool closed_ = false;
+    bool autoloading_ = false;  // AutoloadCharts is opening its chart windows
 };

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
 #include "shell/MachineReport.h"
+#include "shell/MainWindowClose.h"
 #include "shell/StartupFiles.h"
 #include "objects/ui/ProgramDialogs.h"
 #include "shell/ui/MainWindowWiring.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv)
             app.exec();
             SetObjectDialogs(nullptr);
         }
+        CloseStepReached("FinishSettings");
         FinishSettingsFiles(folder);
         MachineInfo info = ReadMachineInfo(QCoreApplication::applicationFilePath(), 0, 0);
         const QStringList summary = ExitSummaryLines(info, LastSentenceText, LastSentenceTime, MonotonicMs() - startTick);
