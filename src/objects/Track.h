@@ -75,6 +75,9 @@ public:
     static bool RecordDateText(const QString& date, QString& out);
     static bool RecordTimeText(const QString& time, QString& out);
     void ClearRecords();
+    // The records of another track as they are, in place of these: no file,
+    // no style or rules of it.
+    void CopyRecords(const Track& from);
 
     // The body of a record as every writer builds it: date and time as given
     // (empty: now), coordinates in degrees and decimal minutes with at least 3
