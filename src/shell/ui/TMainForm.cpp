@@ -13,6 +13,7 @@
 #include "charts/ui/TOziMap2KapForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/Nmea.h"
+#include "objects/ObjectDialogs.h"
 #include "objects/ui/TSuperBrowserDlg.h"
 #include "platform/AppDir.h"
 #include "platform/Files.h"
@@ -153,6 +154,9 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     SuperBrowser1->setObjectName(QStringLiteral("SuperBrowser1"));
     connect(SuperBrowser1, &QAction::triggered, this,
             [this] { TSuperBrowserDlg::ShowFor(this, ActiveCanvas(), &ChartAtlas, [this] { RefreshChartWindows(); }); });
+    ListarRastros1 = menuBar()->addAction(LoadStr(5811));
+    ListarRastros1->setObjectName(QStringLiteral("ListarRastros1"));
+    connect(ListarRastros1, &QAction::triggered, this, [this] { ListarRastros1Click(); });
     pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
                                      [this] {
                                          for (TMDIChild* child : ChartWindows()) {
@@ -180,6 +184,18 @@ TMainForm::~TMainForm()
     preferDlg_.reset();
     options_.reset();
     nmea_->SetMonitor(nullptr);
+}
+
+void TMainForm::ListarRastros1Click()
+{
+    // the list shows the tracks of the active chart window; none open, no list
+    GeoCanvas* view = ActiveCanvas();
+    ObjectDialogs* dialogs = InstalledObjectDialogs();
+    if (!view || !dialogs)
+        return;
+    dialogs->ListTracks(view);
+    // tracks loaded, removed or restyled show at once
+    RefreshChartWindows();
 }
 
 void TMainForm::FormCreate()

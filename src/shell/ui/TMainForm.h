@@ -147,6 +147,8 @@ public:
     QAction* OziImport1 = nullptr;         // the OZI conversion window
     QAction* Mares1 = nullptr;             // "Tábua de Marés", while the vector kernel runs
     QAction* SuperBrowser1 = nullptr;      // the object browser
+    QAction* ListarRastros1 = nullptr;     // the track list
+    void ListarRastros1Click();
     void Mares1Click();
     PointEntryMenu* pointEntry_ = nullptr; // "Waypoint UTM", "Posição XY", "Waypoint XY"
     TOziMap2KapForm* OziMap2KapForm = nullptr;
