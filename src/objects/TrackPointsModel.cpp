@@ -15,22 +15,12 @@ void CopyTrackRecords(const Track& from, Track& into)
 
 namespace {
 
-// The fields of a record body as Track::Field counts them: runs of commas
-// part them, an empty field is no field.
+// The first fields of a record body, as Track::Field counts them.
 int SplitFields(std::string_view body, std::string_view* fields, int most)
 {
     int count = 0;
-    std::size_t i = 0;
-    while (i < body.size() && count < most) {
-        while (i < body.size() && body[i] == ',')
-            ++i;
-        if (i == body.size())
-            break;
-        const std::size_t start = i;
-        while (i < body.size() && body[i] != ',')
-            ++i;
-        fields[count++] = body.substr(start, i - start);
-    }
+    for (std::size_t at = 0; count < most && (at = Track::NextField(body, at, fields[count])) != std::string_view::npos;)
+        ++count;
     return count;
 }
 
@@ -103,7 +93,7 @@ QVariant TrackPointsModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-std::vector<int> TrackPointsModel::ColumnWidths(const QFontMetrics& metrics) const
+std::vector<int> WidestTextRows(const Track& track)
 {
     // Formatting every row would cost more than the grid shows: a text's
     // length follows from its record's fields (the number of digits of a
@@ -116,9 +106,9 @@ std::vector<int> TrackPointsModel::ColumnWidths(const QFontMetrics& metrics) con
     bool kinds[256] = {};
     bool hemispheres[4] = {};
     bool withoutDepth = false;
-    const int count = records_.RecordCount();
+    const int count = track.RecordCount();
     for (int r = 0; r < count; ++r) {
-        const std::string& text = records_.Record(r)->text;
+        const std::string& text = track.Record(r)->text;
         if (text.empty())
             continue;
         const auto kind = static_cast<unsigned char>(text[0]);
@@ -130,7 +120,7 @@ std::vector<int> TrackPointsModel::ColumnWidths(const QFontMetrics& metrics) con
         const int fields = SplitFields(std::string_view(text).substr(1), f, 8);
         if (fields < 7)
             continue;
-        const TrackRecord& record = *records_.Record(r);
+        const TrackRecord& record = *track.Record(r);
         top[Date].Offer(static_cast<double>(f[0].size()), r);
         top[Time].Offer(static_cast<double>(f[1].size()), r);
         top[Latitude].Offer(std::fabs(record.latitude), r);
@@ -163,13 +153,18 @@ std::vector<int> TrackPointsModel::ColumnWidths(const QFontMetrics& metrics) con
         rows.push_back(r);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 
+}
+
+std::vector<int> TrackPointsModel::ColumnWidths(const QFontMetrics& metrics) const
+{
     const QLatin1Char pad('X');
     const QStringList headers = TrackPointHeaders();
     std::vector<int> widths(10, 0);
     for (int c = 0; c < 10; ++c)
         widths[c] = metrics.horizontalAdvance(headers[c] + pad);
-    for (const int r : rows) {
+    for (const int r : WidestTextRows(records_)) {
         const QStringList row = TrackPointRow(records_, r);
         for (int c = 0; c < 10; ++c)
             widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c] + pad));

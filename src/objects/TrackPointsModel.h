@@ -13,6 +13,10 @@
 // A copy of the records of a track (nothing else of it).
 void CopyTrackRecords(const Track& from, Track& into);
 
+// The rows whose texts can be the widest of their columns in the points grid
+// (ascending, each once): a text's length follows from its record's fields.
+std::vector<int> WidestTextRows(const Track& track);
+
 class TrackPointsModel final : public QAbstractTableModel
 {
 public:
