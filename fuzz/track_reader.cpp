@@ -1,7 +1,8 @@
 // A track file of arbitrary bytes: the reader keeps every record within its
 // 255 bytes, and every field operation on every record stays inside it and
 // gives a finite position, or none; a record that parses has a finite speed
-// and course, and its date and time are shown without reading past them.
+// and course, and its date and time are shown without reading past them; the
+// points grid's copy and its width candidates stay within the records.
 // Seeds (corpus/track_reader): tracks of the first 40 valid RMC fixes of
 // nmea/raw/Hakefjord.log, nmea/raw/gofree-merrimac.log and
 // nmea/gpsd/bundg_zeus_9.log of the test data, as the recorder writes them
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 
 #include "objects/Track.h"
 #include "objects/TrackPointRows.h"
+#include "objects/TrackPointsModel.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -80,6 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             again.AppendRecord(record.isEmpty() ? 'G' : record[0].toLatin1(), record.mid(1), false);
         }
         CheckRecords(again);
+        // the points grid's snapshot keeps every record as it was, and its
+        // width candidates are rows of it, ascending, each once
+        Track copy;
+        copy.CopyRecords(track);
+        if (copy.RecordCount() != track.RecordCount())
+            std::abort();
+        for (int i = 0; i < track.RecordCount(); ++i)
+            if (copy.RecordAt(i) != track.RecordAt(i))
+                std::abort();
+        const std::vector<int> rows = WidestTextRows(track);
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (rows[k] < 0 || rows[k] >= track.RecordCount() || (k > 0 && rows[k] <= rows[k - 1]))
+                std::abort();
     }
     if (Settings.CoordinateFormat != static_cast<int>(size % 2))
         std::abort();

@@ -85,6 +85,8 @@ public:
     virtual bool ListWaypoints(GeoCanvas*) { return false; }
     // The zone list on a chart view, shown modally; false when there is none.
     virtual bool ListZones(GeoCanvas*) { return false; }
+    // The track list on a chart view, shown modally; false when there is none.
+    virtual bool ListTracks(GeoCanvas*) { return false; }
 };
 
 // Installs the dialogs (null: none) and gives back the ones replaced.

@@ -196,6 +196,17 @@ void Track::ClearRecords()
     Points.Clear();
 }
 
+void Track::CopyRecords(const Track& from)
+{
+    if (&from == this)
+        return;
+    ClearRecords();
+    // the texts and their positions read once already: no parse again
+    records = from.records;
+    if (!records.empty() && records[0].hasPosition)
+        Points.AddPoint(records[0].latitude, records[0].longitude);
+}
+
 bool Track::ParseRecord(int index, char& kind, QString& date, QString& time, double& latitude, double& longitude,
                         double& speed, double& course, QString& text) const
 {

@@ -61,6 +61,22 @@ public:
     // Field n of a body, cut to size characters; false when the body has
     // fewer fields.
     static bool Field(int n, std::string_view body, std::string& out, int size);
+    // The field of a body starting at or after from (runs of commas part
+    // fields, an empty field is none); the position past it, or npos when no
+    // field is left.
+    static std::size_t NextField(std::string_view body, std::size_t from, std::string_view& field)
+    {
+        std::size_t i = from;
+        while (i < body.size() && body[i] == ',')
+            ++i;
+        if (i >= body.size())
+            return std::string_view::npos;
+        const std::size_t start = i;
+        while (i < body.size() && body[i] != ',')
+            ++i;
+        field = body.substr(start, i - start);
+        return i;
+    }
     // False when a field up to the text is missing, a coordinate does not read
     // or the speed or course reads as no finite number.
     bool ParseRecord(int index, char& kind, QString& date, QString& time, double& latitude, double& longitude,
@@ -76,6 +92,9 @@ public:
     static bool RecordDateText(const QString& date, QString& out);
     static bool RecordTimeText(const QString& time, QString& out);
     void ClearRecords();
+    // The records of another track as they are, in place of these: no file,
+    // no style or rules of it.
+    void CopyRecords(const Track& from);
 
     // The body of a record as every writer builds it: date and time as given
     // (empty: now), coordinates in degrees and decimal minutes with at least 3

@@ -2,15 +2,60 @@
 
 #include "objects/TrackPointRows.h"
 
+#include "platform/Numbers.h"
+
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 void CopyTrackRecords(const Track& from, Track& into)
 {
-    for (int i = 0; i < from.RecordCount(); ++i) {
-        const QString record = from.RecordAt(i);
-        into.AppendRecord(record.isEmpty() ? 'G' : record[0].toLatin1(), record.mid(1), false);
-    }
+    into.CopyRecords(from);
 }
+
+namespace {
+
+// The first fields of a record body, as Track::Field counts them.
+int SplitFields(std::string_view body, std::string_view* fields, int most)
+{
+    int count = 0;
+    for (std::size_t at = 0; count < most && (at = Track::NextField(body, at, fields[count])) != std::string_view::npos;)
+        ++count;
+    return count;
+}
+
+// The rows scoring highest on one measure, the earliest first on a tie.
+class TopRows
+{
+public:
+    void Offer(double score, int row)
+    {
+        if (count_ == kKept && score <= rows_[count_ - 1].score)
+            return;
+        int at = count_ < kKept ? count_++ : kKept - 1;
+        while (at > 0 && rows_[at - 1].score < score) {
+            rows_[at] = rows_[at - 1];
+            --at;
+        }
+        rows_[at] = {score, row};
+    }
+    void AddTo(std::vector<int>& rows) const
+    {
+        for (int i = 0; i < count_; ++i)
+            rows.push_back(rows_[i].row);
+    }
+
+private:
+    static constexpr int kKept = 6;
+    struct Entry {
+        double score;
+        int row;
+    };
+    Entry rows_[kKept] {};
+    int count_ = 0;
+};
+
+} // namespace
 
 TrackPointsModel::TrackPointsModel(const Track& track, QObject* parent) : QAbstractTableModel(parent)
 {
@@ -48,39 +93,81 @@ QVariant TrackPointsModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
+std::vector<int> WidestTextRows(const Track& track)
+{
+    // Formatting every row would cost more than the grid shows: a text's
+    // length follows from its record's fields (the number of digits of a
+    // value, the length of a date, time or note; coordinates and courses are
+    // padded to a fixed length and differ only in their hemisphere letter).
+    // Only the rows longest on each of those are formatted and measured.
+    enum Measure { Date, Time, Latitude, Longitude, Speed, SlowSpeed, Course, Note, Depth, ShallowDepth, Measures };
+    TopRows top[Measures];
+    std::vector<int> rows;
+    bool kinds[256] = {};
+    bool hemispheres[4] = {};
+    bool withoutDepth = false;
+    const int count = track.RecordCount();
+    for (int r = 0; r < count; ++r) {
+        const std::string& text = track.Record(r)->text;
+        if (text.empty())
+            continue;
+        const auto kind = static_cast<unsigned char>(text[0]);
+        if (!kinds[kind]) {
+            kinds[kind] = true;
+            rows.push_back(r);
+        }
+        std::string_view f[8];
+        const int fields = SplitFields(std::string_view(text).substr(1), f, 8);
+        if (fields < 7)
+            continue;
+        const TrackRecord& record = *track.Record(r);
+        top[Date].Offer(static_cast<double>(f[0].size()), r);
+        top[Time].Offer(static_cast<double>(f[1].size()), r);
+        top[Latitude].Offer(std::fabs(record.latitude), r);
+        top[Longitude].Offer(std::fabs(record.longitude), r);
+        const int hemisphere = (record.latitude < 0 ? 1 : 0) + (record.longitude < 0 ? 2 : 0);
+        if (!hemispheres[hemisphere]) {
+            hemispheres[hemisphere] = true;
+            rows.push_back(r);
+        }
+        double value = 0.0;
+        if (ParseDecimal(f[4], value) && std::isfinite(value)) {
+            top[Speed].Offer(value, r);
+            top[SlowSpeed].Offer(-value, r);
+        }
+        if (ParseDecimal(f[5], value) && std::isfinite(value))
+            top[Course].Offer(std::fabs(value), r);
+        top[Note].Offer(static_cast<double>(f[6].size()), r);
+        if (fields > 7 && f[7].size() <= 8 && ParseDecimal(f[7], value) && std::isfinite(value)) {
+            top[Depth].Offer(value, r);
+            top[ShallowDepth].Offer(-value, r);
+        } else if (!withoutDepth) {
+            withoutDepth = true;
+            rows.push_back(r);
+        }
+    }
+    for (const TopRows& t : top)
+        t.AddTo(rows);
+    // the numbers of the last rows are the longest
+    for (int r = std::max(0, count - 3); r < count; ++r)
+        rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+
+}
+
 std::vector<int> TrackPointsModel::ColumnWidths(const QFontMetrics& metrics) const
 {
-    // widths follow the character count closely in these texts: only the
-    // texts within a few characters of the longest are measured
-    constexpr qsizetype kSlack = 2;
-    constexpr size_t kKept = 16;
+    const QLatin1Char pad('X');
     const QStringList headers = TrackPointHeaders();
-    std::vector<QStringList> candidates(10);
-    std::vector<qsizetype> longest(10, 0);
-    auto offer = [&](int column, const QString& text) {
-        const qsizetype n = text.size();
-        if (n + kSlack < longest[column])
-            return;
-        QStringList& kept = candidates[column];
-        if (n > longest[column]) {
-            longest[column] = n;
-            kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                      [&](const QString& t) { return t.size() + kSlack < n; }),
-                       kept.end());
-        }
-        if (static_cast<size_t>(kept.size()) < kKept && !kept.contains(text))
-            kept.append(text);
-    };
-    for (int c = 0; c < 10; ++c)
-        offer(c, headers[c]);
-    for (int r = 0; r < records_.RecordCount(); ++r) {
-        const QStringList row = TrackPointRow(records_, r);
-        for (int c = 0; c < 10; ++c)
-            offer(c, row[c]);
-    }
     std::vector<int> widths(10, 0);
     for (int c = 0; c < 10; ++c)
-        for (const QString& text : candidates[c])
-            widths[c] = std::max(widths[c], metrics.horizontalAdvance(text + QLatin1Char('X')));
+        widths[c] = metrics.horizontalAdvance(headers[c] + pad);
+    for (const int r : WidestTextRows(records_)) {
+        const QStringList row = TrackPointRow(records_, r);
+        for (int c = 0; c < 10; ++c)
+            widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c] + pad));
+    }
     return widths;
 }

@@ -44,6 +44,7 @@ TrackCfgFields TrackCfgFieldsOf(const Track& track)
     f.blue = b;
     f.penStyle = track.PenStyle() == 1 ? 1 : 0;
     f.penWidth = std::clamp(track.PenWidth(), 1, 8);
+    f.format = track.HasDepth();
     return f;
 }
 
@@ -105,6 +106,9 @@ void TrackCfgEdit::Apply(Track& track, const TrackCfgFields& typed) const
                    static_cast<int16_t>(typed.blue));
     track.SetPenWidth(std::clamp(typed.penWidth, 1, 8));
     track.SetPenStyle(typed.penStyle == 1 ? 1 : 0);
+    // written only when chosen: the records already taken keep their format
+    if (typed.format != opened_.format && (typed.format == 0 || typed.format == 1))
+        track.SetHasDepth(typed.format == 1);
 }
 
 void CoupleDashToWidth(int penStyle, int& penWidth)

@@ -29,6 +29,8 @@ struct TrackCfgFields {
     int red = 0, green = 0, blue = 0;
     int penStyle = 0; // 0 "SOLID", 1 "DASH"
     int penWidth = 1; // 1 .. 8
+    // The record format: 0 without, 1 with a depth field (the track's hasDepth).
+    int format = 0;
 };
 
 // The texts and choices of a track in the settings' units.

@@ -6,6 +6,7 @@
 #include "geo/Geoobject.h"
 #include "objects/Anota.h"
 #include "objects/Icone.h"
+#include "objects/Notice.h"
 #include "objects/ObjectDialogs.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -250,6 +251,21 @@ void ChartClickActions::IconAt(int x, int y)
     if (!dialogs->EditIcon(*icon))
         return;
     View.AddIcon(icon.release());
+    Window.ForgetClickPoint();
+    Window.RepaintMain();
+}
+
+void ChartClickActions::NoticeAt(int x, int y)
+{
+    double lat = 0, lon = 0;
+    if (!ToGeo(x, y, lat, lon) || !InstalledObjectDialogs())
+        return;
+    // no number and no dates: the dialog proposes them for a new notice
+    auto notice = std::make_unique<Notice>(Notice::TypeStandard, std::vector<GeoPoint>{GeoPoint(lat, lon)}, QString(),
+                                           QString(), 0.0, 0.0);
+    if (!notice->EditProperties(0))
+        return;
+    View.AddNotice(notice.release());
     Window.ForgetClickPoint();
     Window.RepaintMain();
 }

@@ -129,6 +129,11 @@ public:
     // measures it; false (the radius kept) where the pointer does not convert.
     bool MeasureCircle(int x, int y);
 
+    // A notice of one point at the screen point, through the notice dialog:
+    // kept (and its file written) only when the dialog ends with OK. No click
+    // code runs it: the chart window's notice click has no command yet.
+    void NoticeAt(int x, int y);
+
 private:
     bool ToGeo(int x, int y, double& latitude, double& longitude) const;
     void BearingMarkAt(int x, int y);

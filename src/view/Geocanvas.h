@@ -207,6 +207,8 @@ public:
                            bool transparent, int alpha, bool solid, bool alarmActive, bool alarmInside);
     bool AddNotice(int type, const std::vector<GeoPoint>& points, const QString& number, const QString& text,
                    double validFrom, double validUntil);
+    // Takes the notice; false (it is deleted) for null or a failed append.
+    bool AddNotice(Notice* notice);
     bool AddIcon(Icone* icon);
     bool AddText(Anota* text);
     // A track recording into the file (continued when it exists) attached to

@@ -277,6 +277,12 @@ bool GeoCanvas::AddNotice(int type, const std::vector<GeoPoint>& points, const Q
     return AppendOwned(NoticeList, new Notice(type, points, number, text, validFrom, validUntil));
 }
 
+bool GeoCanvas::AddNotice(Notice* notice)
+{
+    ForceRender_ = true;
+    return AppendOwned(NoticeList, notice);
+}
+
 bool GeoCanvas::AddIcon(Icone* icon)
 {
     ForceRender_ = true;

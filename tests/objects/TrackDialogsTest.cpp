@@ -11,6 +11,7 @@
 #include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Trackcfg.h"
+#include "objects/TrackPointRows.h"
 #include "objects/TrackPointsModel.h"
 #include "objects/Trackslist.h"
 #include "objects/Waypoint.h"
@@ -21,6 +22,7 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -339,6 +342,63 @@ TEST_F(TrackDialogs, ListRowsAndTheModelsWidths)
     EXPECT_EQ(widths[9], metrics.horizontalAdvance(QStringLiteral("ProfundidadeX")));
 }
 
+namespace {
+
+// Each column's widest text of every cell, as a grid measuring them all.
+std::vector<int> EveryCellWidths(const Track& track, const QFontMetrics& metrics)
+{
+    std::vector<int> widths(10, 0);
+    const QStringList headers = TrackPointHeaders();
+    for (int c = 0; c < 10; ++c)
+        widths[c] = metrics.horizontalAdvance(headers[c] + QLatin1Char('X'));
+    for (int r = 0; r < track.RecordCount(); ++r) {
+        const QStringList row = TrackPointRow(track, r);
+        for (int c = 0; c < 10; ++c)
+            widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c] + QLatin1Char('X')));
+    }
+    return widths;
+}
+
+} // namespace
+
+// The widths from the candidate rows are those of measuring every cell: on
+// the recorded Hakefjord track, and on records whose longest texts hide among
+// short ones (a negative or three-digit speed, a long note, another kind
+// letter or hemisphere, a depth missing or deep, a longer year, rows that do
+// not parse, a copy that keeps text bytes as they are).
+TEST_F(TrackDialogs, ColumnWidthsAreThoseOfEveryCell)
+{
+    const QFontMetrics metrics{QFont()};
+    std::vector<std::unique_ptr<Track>> tracks;
+    if (auto hakefjord = RecordHakefjordDefault(folder))
+        tracks.push_back(std::move(hakefjord));
+    auto made = std::make_unique<Track>();
+    made->SetHasDepth(true);
+    for (int i = 0; i < 300; ++i)
+        made->AppendRecord('G', QStringLiteral("13122026,0800%1,2300000S,04300000W,5.00,010, ,2.5").arg(i % 60, 2, 10, QLatin1Char('0')), false);
+    const char* odd[] = {
+        "13122026,080000,2300000S,04300000W,-12.00,000, ,1.0",
+        "13122026,080000,2300000S,04300000W,123.45,359, ,1.0",
+        "13122026,080000,2300000N,17900000E,5.00,000,Boia apagada perto da laje,1.0",
+        "13122026,080000,2300000S,04300000W,5.00,000, ,-",
+        "13122026,080000,2300000S,04300000W,5.00,000, ,1234.5",
+        "1312202600,080000,2300000S,04300000W,5.00,000, ,1.0",
+        "1,2,2230500S,04310250W,1,1, ",
+        "13122026,080000,bad,04300000W,5.00,000,uma nota muito mais longa que todas as outras",
+    };
+    for (const char* body : odd)
+        made->AppendRecord('G', QString::fromLatin1(body), false);
+    made->AppendRecord('W', QStringLiteral("13122026,080000,2300000S,04300000W,5.00,000,Ré € °,1.0"), false);
+    tracks.push_back(std::move(made));
+    for (const auto& track : tracks) {
+        TrackPointsModel model(*track);
+        ASSERT_EQ(model.rowCount(), track->RecordCount());
+        for (int r = 0; r < track->RecordCount(); ++r)
+            ASSERT_EQ(model.Records().RecordAt(r), track->RecordAt(r)) << r;
+        EXPECT_EQ(model.ColumnWidths(metrics), EveryCellWidths(*track, metrics)) << track->RecordCount();
+    }
+}
+
 // ---- the windows
 
 TEST_F(TrackDialogs, PropertiesCouplingsAndOk)
@@ -372,6 +432,38 @@ TEST_F(TrackDialogs, PropertiesCouplingsAndOk)
     EXPECT_EQ(track->PenWidth(), 5);
     EXPECT_EQ(track->PenStyle(), 0);
     EXPECT_EQ(track->ShownCount(), 50);
+}
+
+// The record format page is never shown: OK gives each track back the format
+// it came with, with or without depths, even after other fields changed.
+TEST_F(TrackDialogs, PropertiesOkKeepsTheRecordFormat)
+{
+    for (const bool depth : {false, true}) {
+        auto* track = new Track();
+        track->SetHasDepth(depth);
+        Append(*track, {"13122026,080000,2300000S,04300000W,5.00,000, ,12.5"});
+        TrackList.Append(track);
+        TTrackCfgDlg dialog(nullptr, -1, track);
+        EXPECT_FALSE(dialog.PageControl1->isTabVisible(dialog.PageControl1->indexOf(dialog.TabSheet3)));
+        EXPECT_EQ(dialog.RadioGroup2->checkedId(), depth ? 1 : 0);
+        EXPECT_EQ(dialog.Button6->isEnabled(), depth);
+        dialog.Edit1->setText(QStringLiteral("Outro"));
+        dialog.Button2->click();
+        EXPECT_EQ(dialog.result(), 1);
+        EXPECT_EQ(track->HasDepth(), depth ? 1 : 0);
+        EXPECT_EQ(track->GetName(), QStringLiteral("Outro"));
+    }
+    // the format, chosen, is written back; a format of neither kind stays
+    Track track;
+    track.SetHasDepth(false);
+    const TrackCfgEdit edit(&track);
+    TrackCfgFields typed = edit.Opened();
+    typed.format = 1;
+    edit.Apply(track, typed);
+    EXPECT_EQ(track.HasDepth(), 1);
+    typed.format = 7;
+    edit.Apply(track, typed);
+    EXPECT_EQ(track.HasDepth(), 1);
 }
 
 TEST_F(TrackDialogs, PropertiesCloseBoxCancelsAndSameNameRenames)

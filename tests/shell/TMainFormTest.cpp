@@ -9,6 +9,7 @@
 #include "config/SettingsTable.h"
 #include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
+#include "objects/ObjectDialogs.h"
 #include "platform/AppDir.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -513,6 +514,49 @@ TEST_F(TMainFormTest, OziImportOpensTheConversionWindowKeptForTheRun)
             EXPECT_EQ(id, QStringLiteral("MAP0002"));
         }
     }
+}
+
+namespace {
+
+// The object dialogs as far as the track list: which view it was opened on.
+class TrackListSpy final : public ObjectDialogs
+{
+public:
+    bool EditWaypoint(WayPoint&) override { return false; }
+    bool EditTrack(Track&, int) override { return false; }
+    bool ListTracks(GeoCanvas* canvas) override
+    {
+        views.push_back(canvas);
+        return true;
+    }
+    std::vector<GeoCanvas*> views;
+};
+
+} // namespace
+
+// "Listar Rastros" opens the track list on the active chart window's view;
+// with no chart window open there is no list.
+TEST_F(TMainFormTest, ListarRastrosOpensTheTrackListOfTheActiveView)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TrackListSpy spy;
+    ObjectDialogs* before = SetObjectDialogs(&spy);
+    {
+        TMainForm form;
+        form.resize(800, 600);
+        form.show();
+        ASSERT_NE(form.ListarRastros1, nullptr);
+        EXPECT_EQ(form.ListarRastros1->text(), QStringLiteral("&Listar Rastros"));
+        EXPECT_TRUE(form.menuBar()->actions().contains(form.ListarRastros1));
+        form.ListarRastros1->trigger();
+        EXPECT_TRUE(spy.views.empty());
+        DeferredStart(form);
+        ASSERT_EQ(form.ChartWindows().size(), 1);
+        form.ListarRastros1->trigger();
+        ASSERT_EQ(spy.views.size(), 1u);
+        EXPECT_EQ(spy.views.front(), form.ActiveCanvas());
+    }
+    SetObjectDialogs(before);
 }
 
 namespace {

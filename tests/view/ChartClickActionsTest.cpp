@@ -4,7 +4,14 @@
 // editor's centre and radius, and what the zoom limit ends.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 
 #include "MessagesDouble.h"
@@ -17,9 +24,13 @@
 #include "objects/Estimatedposition.h"
 #include "objects/Icone.h"
 #include "objects/Mark.h"
+#include "objects/Notice.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Route.h"
 #include "objects/Zone.h"
+#include "objects/ui/ProgramDialogs.h"
+#include "objects/ui/TNoticeCfgDlg.h"
+#include "platform/AppDir.h"
 #include "shell/Globals.h"
 #include "view/ChartClickActions.h"
 #include "view/ChartWindowLogic.h"
@@ -341,3 +352,53 @@ TEST(ChartWindowClickRules, ZoomLimitTellsTheWindowAndTheMessageShows) {
 }
 
 } // namespace
+
+// A notice placed by a click goes through the program's notice dialog: OK
+// keeps a one-point notice at the click with the number the dialog proposed
+// and writes its file into the data folder; Cancel leaves no notice and no
+// file (and nothing leaked).
+TEST(ChartWindowClickRules, NoticeAtClickKeepsItOnlyOnOk) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SetAppDir(folder.path());
+    ActionsFixture f;
+    ProgramDialogs program(nullptr);
+    DialogsInstalled installed(&program);
+    ChartClickActions actions = f.Actions();
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(f.view->ScreenToGeo(200, 150, lat, lon, f.view->ClientRect(), DatumShift::On));
+    for (const bool ok : {false, true}) {
+        f.window.Calls.clear();
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TNoticeCfgDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            answered = true;
+            EXPECT_EQ(dialog->StringGrid1->rowCount(), 1);
+            (ok ? dialog->Button3 : dialog->Button4)->click();
+        });
+        actions.NoticeAt(200, 150);
+        EXPECT_TRUE(answered);
+        const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.not")}, QDir::Files);
+        if (!ok) {
+            EXPECT_EQ(NoticeList.Count(), 0);
+            EXPECT_TRUE(files.isEmpty());
+            EXPECT_TRUE(f.window.Calls.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(NoticeList.Count(), 1);
+        const Notice& notice = *NoticeList.GetAt(0);
+        EXPECT_EQ(notice.GetType(), Notice::TypeStandard);
+        EXPECT_TRUE(notice.GetNumber().startsWith(QStringLiteral("S0001/")));
+        ASSERT_EQ(notice.GetPointCount(), 1);
+        double atLat = 0, atLon = 0;
+        ASSERT_TRUE(notice.GetPoint(0, atLat, atLon));
+        EXPECT_NEAR(atLat, lat, 1e-6);
+        EXPECT_NEAR(atLon, lon, 1e-6);
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(QFileInfo(notice.GetFileName()).canonicalFilePath(),
+                  QFileInfo(QDir(folder.path()).filePath(files.front())).canonicalFilePath());
+        EXPECT_EQ(f.window.Calls, QStringList{"forget"});
+    }
+    SetAppDir(QString());
+}

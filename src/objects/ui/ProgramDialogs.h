@@ -27,8 +27,7 @@ public:
     bool EditText(Anota& text) override;
     bool EditIcon(Icone& icon) override;
     bool EditNotice(NoticeEdit& edit) override;
-    // The track list on a chart view, shown modally.
-    bool ListTracks(GeoCanvas* canvas);
+    bool ListTracks(GeoCanvas* canvas) override;
     bool EditZone(ZoneEdit& edit) override;
     bool ListZones(GeoCanvas* canvas) override;
 

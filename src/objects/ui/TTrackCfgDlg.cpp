@@ -14,6 +14,7 @@
 #include "view/Geocanvas.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -161,8 +163,11 @@ TTrackCfgDlg::TTrackCfgDlg(QWidget* owner, int pointIndex, Track* track)
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 4);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     const std::vector<int> widths = points_->ColumnWidths(StringGrid1->fontMetrics());
+    // the cells keep margins beside their text, and the header draws its own
+    // (bolder) text: neither may cut a text short
+    const int margins = 2 * (StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 1);
     for (int c = 0; c < static_cast<int>(widths.size()); ++c)
-        StringGrid1->setColumnWidth(c, widths[c]);
+        StringGrid1->setColumnWidth(c, std::max(widths[c] + margins, StringGrid1->horizontalHeader()->sectionSizeHint(c)));
     Edit5 = new QLineEdit(TabSheet2);
     Edit5->setReadOnly(true);
     Button3 = new QPushButton(QStringLiteral("Imprime"), TabSheet2);
@@ -182,6 +187,22 @@ TTrackCfgDlg::TTrackCfgDlg(QWidget* owner, int pointIndex, Track* track)
     pointsLayout->addWidget(Button5, 2, 1);
     pointsLayout->addWidget(Button6, 2, 2);
     pointsLayout->addWidget(ProgressBar1, 2, 3, 1, 2);
+
+    // ---- record format page, never shown: the format goes back as it came
+    TabSheet3 = new QWidget;
+    auto* formats = new QGroupBox(QStringLiteral("Formatos"), TabSheet3);
+    RadioGroup2 = new QButtonGroup(TabSheet3);
+    auto* formatsLayout = new QVBoxLayout(formats);
+    for (const QString& text : {QStringLiteral("dat,hor,lat,lon,sog,cog,txt"), QStringLiteral("dat,hor,lat,lon,sog,cog,txt,prof")}) {
+        auto* item = new QRadioButton(text, formats);
+        RadioGroup2->addButton(item, static_cast<int>(RadioGroup2->buttons().size()));
+        formatsLayout->addWidget(item);
+    }
+    (new QVBoxLayout(TabSheet3))->addWidget(formats);
+    const int formatPage = PageControl1->addTab(TabSheet3, QStringLiteral("Formato"));
+    // off too, so that Ctrl+Tab passes over it
+    PageControl1->setTabEnabled(formatPage, false);
+    PageControl1->setTabVisible(formatPage, false);
 
     // ---- speed graph page
     Graph = new TrackSpeedGraphPage(points_->Records());
@@ -216,6 +237,8 @@ TTrackCfgDlg::TTrackCfgDlg(QWidget* owner, int pointIndex, Track* track)
         CheckBox1->setChecked(f.shownOnly);
         ListBox2->setCurrentRow(f.penStyle);
         ListBox3->setCurrentRow(f.penWidth - 1);
+        if (QAbstractButton* format = RadioGroup2->button(f.format))
+            format->setChecked(true);
         Edit5->setText(TrackTotalsOf(points_->Records()).text);
     }
     Edit6->setEnabled(CheckBox1->isChecked());
@@ -269,6 +292,9 @@ TrackCfgFields TTrackCfgDlg::Typed() const
     f.blue = blue_;
     f.penStyle = ListBox2->currentRow() == 1 ? 1 : 0;
     f.penWidth = std::max(ListBox3->currentRow(), 0) + 1;
+    // none chosen (a format of neither kind): the opened one stands
+    if (RadioGroup2->checkedId() >= 0)
+        f.format = RadioGroup2->checkedId();
     return f;
 }
 

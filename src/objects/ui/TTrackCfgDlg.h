@@ -12,6 +12,7 @@
 #include <functional>
 
 class GeoCanvas;
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -44,7 +45,8 @@ public:
     std::function<bool(int& red, int& green, int& blue)> PickColour;
 
     QTabWidget* PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet4 = nullptr;
+    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr, *TabSheet4 = nullptr;
+    QButtonGroup* RadioGroup2 = nullptr; // record format, on the hidden page
     QLineEdit* Edit1 = nullptr; // name
     QPlainTextEdit* Memo1 = nullptr; // file
     QPushButton* Button4 = nullptr;  // Renomear

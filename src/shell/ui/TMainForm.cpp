@@ -13,6 +13,7 @@
 #include "charts/ui/TOziMap2KapForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/Nmea.h"
+#include "objects/ObjectDialogs.h"
 #include "objects/ui/TSuperBrowserDlg.h"
 #include "traffic/ui/TCtrlPMAForm.h"
 #include "traffic/ui/TCtrlRadarForm.h"
@@ -188,6 +189,9 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(Alvos1, &QAction::triggered, this, [this] {
         TTargetsListDlg::Alvos1Click(this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); });
     });
+    ListarRastros1 = menuBar()->addAction(LoadStr(5811));
+    ListarRastros1->setObjectName(QStringLiteral("ListarRastros1"));
+    connect(ListarRastros1, &QAction::triggered, this, [this] { ListarRastros1Click(); });
     pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
                                      [this] {
                                          for (TMDIChild* child : ChartWindows()) {
@@ -227,6 +231,18 @@ TMainForm::~TMainForm()
     preferDlg_.reset();
     options_.reset();
     nmea_->SetMonitor(nullptr);
+}
+
+void TMainForm::ListarRastros1Click()
+{
+    // the list shows the tracks of the active chart window; none open, no list
+    GeoCanvas* view = ActiveCanvas();
+    ObjectDialogs* dialogs = InstalledObjectDialogs();
+    if (!view || !dialogs)
+        return;
+    dialogs->ListTracks(view);
+    // tracks loaded, removed or restyled show at once
+    RefreshChartWindows();
 }
 
 void TMainForm::FormCreate()

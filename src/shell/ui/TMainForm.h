@@ -169,6 +169,8 @@ public:
     QAction* ControledePMA1 = nullptr;     // the approach panel shown or hidden
     QAction* Rastreador1 = nullptr;        // the target plot shown or hidden
     QAction* Alvos1 = nullptr;             // the target list
+    QAction* ListarRastros1 = nullptr;     // the track list
+    void ListarRastros1Click();
     void Mares1Click();
     void ControledePMA1Click();
     void Rastreador1Click();
