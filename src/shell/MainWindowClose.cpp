@@ -198,6 +198,7 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
     if (view) {
         CloseStepReached("DetachRecordings");
         window.DetachRecordings(*view);
-    window.DetachBlackBox();
     }
+    // the black box records without any chart window too
+    window.DetachBlackBox();
 }
