@@ -27,8 +27,8 @@ MAIN="$WINDOW"
 sleep 40
 shot 01-main
 
-# "Alvos" stands after "Super Browser" on the menu bar, at x ALVOS_X
-ALVOS_X=612
+# "Alvos" stands after "Rastreador" on the menu bar, at x ALVOS_X
+ALVOS_X=806
 read -r WX WY < <(corner "$MAIN")
 xdotool mousemove $((WX + ALVOS_X)) $((WY + 8)) click 1
 # "Lista de Alvos"

@@ -851,6 +851,10 @@ TEST_F(TMainFormTest, TrafficWindowsFollowTheirMenuCommandsAndTheChartWindows)
     EXPECT_EQ(CtrlPMAForm, nullptr);
     EXPECT_EQ(CtrlRadarForm, nullptr);
     testsupport::EmptyObjectLists();
+}
+
+namespace {
+
 // How many of this process's descriptors are open on the file at path.
 int DescriptorsOn(const std::string& path)
 {

@@ -346,12 +346,11 @@ void TMainForm::SetBlackBoxParams(int interval, int deltaCourse, double deltaDis
 
 void TMainForm::Timer2Timer()
 {
-    if (hooks_.RunUpdate)
     // a progress window of the autoload lets the timer through: the update
     // waits for the next tick, on whole chart windows
     if (autoloading_)
         return;
-    if (hooks_.RunUpdate) {
+    if (hooks_.RunUpdate)
         hooks_.RunUpdate();
     else if (!FirstUpdateDone) {
         FirstUpdateDone = true;
