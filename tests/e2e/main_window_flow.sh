@@ -207,9 +207,12 @@ close_program keep 08
 # next start opens a work area again
 grep -a -q ' Fechamento parado' "$HOME_DIR/log.txt" && fail "the close stopped without being asked to"
 sections() { tr -d '\r' <"$1" | grep '^\[' | sort; }
-for step in Summary StopTimers FreeUtmDialog StopSharing Save0 DeleteOldWorkAreas FreePlugins SaveSettings \
-            StoreSettings FreeToolWindows CloseSockets ClosePorts CloseAutoPilot CloseSimulation StopKernel \
-            DetachRecordings FinishSettings; do
+# (CLOSE_KILL_STEPS may name fewer: a sanitizer build starts the program
+# slowly, and the files' outcome at each step is the release build's to check)
+ALL_STEPS="Summary StopTimers FreeUtmDialog StopSharing Save0 DeleteOldWorkAreas FreePlugins SaveSettings
+           StoreSettings FreeToolWindows CloseSockets ClosePorts CloseAutoPilot CloseSimulation StopKernel
+           DetachRecordings FinishSettings"
+for step in ${CLOSE_KILL_STEPS:-$ALL_STEPS}; do
   export VELMORA_CLOSE_PAUSE="$step"
   start
   unset VELMORA_CLOSE_PAUSE
