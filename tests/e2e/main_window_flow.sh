@@ -42,14 +42,19 @@ close_program() {
   local window
   window=$(xdotool search --name '^VELMORA' | head -1 || true)
   [ -n "$window" ] || fail "no main window to close"
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
   local dialog=""
   # the title is not ASCII, and whether xdotool can read such a window name
-  # depends on its locale: its letters outside ASCII are matched by ".*"
-  for _ in $(seq 100); do
-    dialog=$(xdotool search --onlyvisible --name "$CLOSE_PATTERN" | head -1 || true)
+  # depends on its locale: its letters outside ASCII are matched by ".*".
+  # A key sent while the window is still busy opening its work areas can be
+  # lost under load: it is sent again while no question shows.
+  for attempt in 1 2 3; do
+    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    for _ in $(seq 100); do
+      dialog=$(xdotool search --onlyvisible --name "$CLOSE_PATTERN" | head -1 || true)
+      [ -n "$dialog" ] && break
+      sleep 0.1
+    done
     [ -n "$dialog" ] && break
-    sleep 0.1
   done
   [ -n "$dialog" ] || { shot "$2-no-close-question"; fail "no close question"; }
   sleep 0.3
