@@ -24,6 +24,13 @@ namespace {
 constexpr int kGps = 4;
 constexpr int kDeadReckoning = 2;
 constexpr std::int64_t kEarlyUpdateMs = 500;
+// How much short of the period the time since the last update may fall and
+// still make the update due. The half-second timer's ticks land on its grid
+// give or take a few milliseconds (a coarse Qt timer moves each by up to 5 %,
+// so two ticks span 950 to 1050 ms); with a plain "more than the period" two
+// exact ticks never pass 1000 ms, and the default period would become 1.5 s,
+// or flip between 1 and 1.5 s with the jitter.
+constexpr std::int64_t kTickSlackMs = NavigationCycle::kTickMs / 10;
 
 GeoCanvas* ActiveView(NavigationCyclePort& port)
 {
@@ -56,7 +63,7 @@ bool NavigationCycle::Timer2Timer()
         Gps.GarminPvt.Taken = true;
         due = true;
     }
-    if (elapsed > UpdateTimer)
+    if (elapsed + kTickSlackMs >= UpdateTimer)
         due = true;
     if (!due)
         return false;

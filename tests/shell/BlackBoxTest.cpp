@@ -295,7 +295,14 @@ protected:
     };
 };
 
-TEST_F(HakefjordBlackBox, ThroughTheCycleNoGapBeyondAnUpdateAfterTenSeconds)
+// The receiver sends a fix every 2 s (3 s twice); the cycle updates every
+// second at its default period, and a GPS record is taken only from an update
+// that applied a fresh fix, so every other update offers one and a record
+// falls due exactly 10 s after the last. The alarm marks are records too:
+// each restarts the interval, which costs a position record now and then.
+// (Were the updates 1.5 s apart, fresh fixes would reach the recorder 1.5 and
+// 3 s apart, beating against the 10 s: records 12-14 s apart, 109 of them.)
+TEST_F(HakefjordBlackBox, ThroughTheCycleARecordEveryTenSeconds)
 {
     VELMORA_REQUIRE_DATA(data, QStringLiteral("nmea/raw"));
     std::vector<std::string> lines;
@@ -339,10 +346,12 @@ TEST_F(HakefjordBlackBox, ThroughTheCycleNoGapBeyondAnUpdateAfterTenSeconds)
         const Outcome outcome = Replay(lines, run.stopUserTrack);
         std::cout << run.name << ": " << outcome.positions << " positions, longest gap " << outcome.longestGap
                   << " s\n";
-        // 10 s, then the first update with a fix: the receiver sends one every
-        // 2-3 s, the cycle updates every 1.5 s at its default period
-        EXPECT_LE(outcome.longestGap, 14);
-        EXPECT_GE(outcome.positions + outcome.marks.size(), passage / 14);
+        const int records = outcome.positions + static_cast<int>(outcome.marks.size());
+        EXPECT_LE(outcome.longestGap, 12);
+        // as many as the fixes offered one by one give, and never more than one
+        // position every 10 s besides the marks
+        EXPECT_GE(records, 132);
+        EXPECT_LE(outcome.positions, passage / 10 + 1);
         EXPECT_EQ(outcome.marks, QStringLiteral("WXZP"));
         clock.Advance(60000); // the next run's file has a name of its own
     }

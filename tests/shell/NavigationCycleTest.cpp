@@ -12,6 +12,7 @@
 #include <array>
 #include <QTemporaryDir>
 #include <functional>
+#include <random>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,45 @@ TEST_F(NavigationCycleTest, UpdatesFollowTheUpdatePeriodOnHalfSecondTicks)
         cycle.UpdateTimer = c.period;
         const std::vector<qint64> updates = Run(cycle, 30000);
         ASSERT_GT(updates.size(), 5u);
+        for (std::size_t i = 1; i < updates.size(); ++i) {
+            EXPECT_GE(updates[i] - updates[i - 1], c.shortest);
+            EXPECT_LE(updates[i] - updates[i - 1], c.longest);
+        }
+    }
+}
+
+// The half-second timer never ticks exactly on its grid: a tick a few
+// milliseconds early must not push the update to the next tick, and exact
+// ticks must give the period itself when it is a whole number of ticks.
+TEST_F(NavigationCycleTest, UpdatePeriodHoldsOnExactAndJitteredTicks)
+{
+    const struct {
+        int period;
+        int jitterMs; // each tick early or late by up to this
+        qint64 shortest, longest;
+    } cases[] = {
+        {1000, 0, 1000, 1000},   {1000, 20, 960, 1040}, {400, 0, 500, 500},   {400, 20, 460, 540},
+        {2000, 0, 2000, 2000},   {2000, 20, 1960, 2040}, {700, 0, 1000, 1000}, {1200, 0, 1500, 1500},
+        {1200, 20, 1460, 1540},
+    };
+    std::mt19937 random(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << " ms, jitter " << c.jitterMs);
+        NavigationCycle cycle(port);
+        cycle.UpdateTimer = c.period;
+        std::uniform_int_distribution<int> jitter(-c.jitterMs, c.jitterMs);
+        // ticks keep to the timer's grid: the jitter moves each one, not the grid
+        qint64 grid = 0, at = 0;
+        std::vector<qint64> updates;
+        for (int tick = 0; tick < 120; ++tick) {
+            grid += NavigationCycle::kTickMs;
+            const qint64 next = grid + jitter(random);
+            clock.Advance(next - at);
+            at = next;
+            if (cycle.Timer2Timer())
+                updates.push_back(MonotonicMs());
+        }
+        ASSERT_GT(updates.size(), 10u);
         for (std::size_t i = 1; i < updates.size(); ++i) {
             EXPECT_GE(updates[i] - updates[i - 1], c.shortest);
             EXPECT_LE(updates[i] - updates[i - 1], c.longest);
