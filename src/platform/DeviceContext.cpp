@@ -35,12 +35,8 @@ public:
 
     static TextCache& Instance()
     {
-        static TextCache* cache = [] {
-            auto* made = new TextCache;
-            // Qt's fonts must go before the application's font database does
-            qAddPostRoutine([] { TextCache::Instance().Clear(); });
-            return made;
-        }();
+        // never destroyed: what it holds is let go when the application ends
+        static TextCache* cache = new TextCache;
         return *cache;
     }
 
@@ -57,6 +53,11 @@ public:
         if (!entry) {
             if (entries_.size() >= kMaxFonts)
                 entries_.clear();
+            if (!clearAtExit_) {
+                // Qt's fonts must go before the application's font database does
+                qAddPostRoutine([] { TextCache::Instance().Clear(); });
+                clearAtExit_ = true;
+            }
             Entry made;
             made.key = font;
             made.face.font = DeviceContext::ToQFont(font);
@@ -88,6 +89,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         entries_.clear();
+        clearAtExit_ = false; // a later application registers again
     }
 
 private:
@@ -100,6 +102,7 @@ private:
     };
     std::mutex mutex_;
     std::vector<Entry> entries_;
+    bool clearAtExit_ = false;
 };
 
 QRect BoxOf(int left, int top, int right, int bottom)

@@ -74,7 +74,7 @@ TEST(LabelText, DrawnAsAPlainMeasureAndDrawWouldDrawIt)
     const QStringList names = {QStringLiteral("EVER DIADEM"), QStringLiteral("CAPT.J.RIMES"),
                                QStringLiteral("GOZDEM-1"), QStringLiteral("HEALTH CONTROL 13"),
                                QStringLiteral("PROGUY"), QStringLiteral("Ação São João"), QStringLiteral("W12"),
-                               QStringLiteral("i")};
+                               QStringLiteral("i"), QStringLiteral("two\nlines"), QStringLiteral("tab\there")};
     struct Case {
         const char* what;
         Font font;
