@@ -8,9 +8,12 @@
 
 namespace {
 
+// Symbols, not lines: a two-point segment (a course vector) changes with every
+// course and length and is cheaper drawn than stamped.
+constexpr int kMinPoints = 3;
 constexpr int kMaxPoints = 48;
-constexpr int kMaxSpan = 160;
-constexpr qsizetype kMaxStamps = 1024;
+constexpr int kMaxSpan = 96;
+constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
 
 QRect BoundsOf(const QPoint* points, int count)
 {
@@ -42,6 +45,7 @@ QByteArray KeyOf(const QPoint* points, int count, const QPoint& corner, const QP
 struct Stamps {
     std::mutex mutex;
     QHash<QByteArray, StrokeStamp> byShape; // origins relative to the shape's corner
+    qsizetype bytes = 0;
 };
 
 Stamps& Cache()
@@ -54,7 +58,7 @@ Stamps& Cache()
 
 bool FitsStrokeStamp(const QPoint* points, int count)
 {
-    if (!points || count < 2 || count > kMaxPoints)
+    if (!points || count < kMinPoints || count > kMaxPoints)
         return false;
     const QRect box = BoundsOf(points, count);
     return box.width() <= kMaxSpan && box.height() <= kMaxSpan;
@@ -88,9 +92,14 @@ StrokeStamp StrokedStamp(const QPoint* points, int count, const QPen& pen)
     }
     {
         std::lock_guard lock(cache.mutex);
-        if (cache.byShape.size() >= kMaxStamps)
+        if (cache.bytes + stamp.image.sizeInBytes() > kMaxBytes) {
             cache.byShape.clear();
-        cache.byShape.insert(key, stamp);
+            cache.bytes = 0;
+        }
+        if (!cache.byShape.contains(key)) {
+            cache.byShape.insert(key, stamp);
+            cache.bytes += stamp.image.sizeInBytes();
+        }
     }
     return {stamp.image, corner + stamp.origin};
 }
