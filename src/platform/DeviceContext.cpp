@@ -40,8 +40,8 @@ public:
         return *cache;
     }
 
-    // The face of a selected font and, when text is given, that text laid out in it.
-    std::pair<Face, Laid> Get(const Font& font, const QString* text)
+    // The face of a selected font and the text laid out in it.
+    std::pair<Face, Laid> Get(const Font& font, const QString& text)
     {
         std::lock_guard lock(mutex_);
         Entry* entry = nullptr;
@@ -68,19 +68,17 @@ public:
             entries_.push_back(std::move(made));
             entry = &entries_.back();
         }
-        if (!text)
-            return {entry->face, Laid()};
-        auto found = entry->texts.constFind(*text);
+        auto found = entry->texts.constFind(text);
         if (found == entry->texts.constEnd()) {
             if (entry->texts.size() >= kMaxTexts)
                 entry->texts.clear();
             Laid laid;
-            laid.glyphs.setText(*text);
+            laid.glyphs.setText(text);
             laid.glyphs.setTextFormat(Qt::PlainText);
             laid.glyphs.setPerformanceHint(QStaticText::ModerateCaching);
             laid.glyphs.prepare(QTransform(), entry->face.font);
-            laid.width = QFontMetrics(entry->face.font).horizontalAdvance(*text);
-            found = entry->texts.insert(*text, laid);
+            laid.width = QFontMetrics(entry->face.font).horizontalAdvance(text);
+            found = entry->texts.insert(text, laid);
         }
         return {entry->face, found.value()};
     }
@@ -610,7 +608,7 @@ QFont DeviceContext::ToQFont(const Font& font)
 
 QSize DeviceContext::TextExtent(const QString& text) const
 {
-    const auto [face, laid] = TextCache::Instance().Get(font_, &text);
+    const auto [face, laid] = TextCache::Instance().Get(font_, text);
     return QSize(laid.width, face.height);
 }
 
@@ -618,7 +616,7 @@ void DeviceContext::TextOut(int x, int y, const QString& text)
 {
     if (!Drawing() || text.isEmpty())
         return;
-    const auto [face, laid] = TextCache::Instance().Get(font_, &text);
+    const auto [face, laid] = TextCache::Instance().Get(font_, text);
     const int width = laid.width;
     const int height = face.height;
     int dx = 0;
