@@ -1,13 +1,107 @@
 #include "platform/DeviceContext.h"
 
+#include "platform/StrokeStamps.h"
+
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace {
+
+// Labels are drawn by the hundred in every frame, mostly the same names in the
+// same few fonts: the Qt font, its metrics and each text's laid-out glyphs are
+// kept here, so that a label is laid out once and then only painted. Bounded,
+// and locked because any thread may paint into an image.
+class TextCache {
+public:
+    struct Face {
+        QFont font;
+        int height = 0;
+        int ascent = 0;
+        qreal exactAscent = 0; // the line's own ascent, where laid-out glyphs sit
+    };
+    struct Laid {
+        QStaticText glyphs;
+        int width = 0;
+    };
+
+    static TextCache& Instance()
+    {
+        // never destroyed: what it holds is let go when the application ends
+        static TextCache* cache = new TextCache;
+        return *cache;
+    }
+
+    // The face of a selected font and the text laid out in it.
+    std::pair<Face, Laid> Get(const Font& font, const QString& text)
+    {
+        std::lock_guard lock(mutex_);
+        Entry* entry = nullptr;
+        for (Entry& e : entries_)
+            if (e.key == font) {
+                entry = &e;
+                break;
+            }
+        if (!entry) {
+            if (entries_.size() >= kMaxFonts)
+                entries_.clear();
+            if (!clearAtExit_) {
+                // Qt's fonts must go before the application's font database does
+                qAddPostRoutine([] { TextCache::Instance().Clear(); });
+                clearAtExit_ = true;
+            }
+            Entry made;
+            made.key = font;
+            made.face.font = DeviceContext::ToQFont(font);
+            const QFontMetrics metrics(made.face.font);
+            made.face.height = metrics.height();
+            made.face.ascent = metrics.ascent();
+            made.face.exactAscent = QFontMetricsF(made.face.font).ascent();
+            entries_.push_back(std::move(made));
+            entry = &entries_.back();
+        }
+        auto found = entry->texts.constFind(text);
+        if (found == entry->texts.constEnd()) {
+            if (entry->texts.size() >= kMaxTexts)
+                entry->texts.clear();
+            Laid laid;
+            laid.glyphs.setText(text);
+            laid.glyphs.setTextFormat(Qt::PlainText);
+            laid.glyphs.setPerformanceHint(QStaticText::ModerateCaching);
+            laid.glyphs.prepare(QTransform(), entry->face.font);
+            laid.width = QFontMetrics(entry->face.font).horizontalAdvance(text);
+            found = entry->texts.insert(text, laid);
+        }
+        return {entry->face, found.value()};
+    }
+
+    void Clear()
+    {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+        clearAtExit_ = false; // a later application registers again
+    }
+
+private:
+    static constexpr size_t kMaxFonts = 32;
+    static constexpr qsizetype kMaxTexts = 4096;
+    struct Entry {
+        Font key;
+        Face face;
+        QHash<QString, Laid> texts;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+    bool clearAtExit_ = false;
+};
 
 QRect BoxOf(int left, int top, int right, int bottom)
 {
@@ -392,6 +486,11 @@ void DeviceContext::Polyline(const QPoint* points, int count)
         for (int i = 1; i < count; ++i)
             path.lineTo(points[i]);
         painter_->drawPath(path);
+    } else if (pen_.style == PenStyle::Solid && pen_.width > 1 && pen_.colour.alpha() == 255
+               && painter_->transform().isIdentity() && FitsStrokeStamp(points, count)) {
+        // a wide pen is stroked into curves on every call; a small shape is stroked once
+        const StrokeStamp stamp = StrokedStamp(points, count, painter_->pen());
+        painter_->drawImage(stamp.origin, stamp.image);
     } else {
         painter_->drawPolyline(points, count);
     }
@@ -509,18 +608,17 @@ QFont DeviceContext::ToQFont(const Font& font)
 
 QSize DeviceContext::TextExtent(const QString& text) const
 {
-    const QFontMetrics metrics(ToQFont(font_));
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
+    const auto [face, laid] = TextCache::Instance().Get(font_, text);
+    return QSize(laid.width, face.height);
 }
 
 void DeviceContext::TextOut(int x, int y, const QString& text)
 {
     if (!Drawing() || text.isEmpty())
         return;
-    const QFont font = ToQFont(font_);
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(text);
-    const int height = metrics.height();
+    const auto [face, laid] = TextCache::Instance().Get(font_, text);
+    const int width = laid.width;
+    const int height = face.height;
     int dx = 0;
     if ((textAlign_ & TextCenter) == TextCenter)
         dx = -width / 2;
@@ -528,7 +626,7 @@ void DeviceContext::TextOut(int x, int y, const QString& text)
         dx = -width;
     int dy = 0; // top of the text box relative to the reference point
     if ((textAlign_ & TextBaseline) == TextBaseline)
-        dy = -metrics.ascent();
+        dy = -face.ascent;
     else if (textAlign_ & TextBottom)
         dy = -height;
 
@@ -539,9 +637,14 @@ void DeviceContext::TextOut(int x, int y, const QString& text)
     ApplyMix(true);
     if (bkMode_ == BackgroundMode::Opaque)
         painter_->fillRect(QRect(dx, dy, width, height), bkColour_);
-    painter_->setFont(font);
+    painter_->setFont(face.font);
     painter_->setPen(textColour_);
-    painter_->drawText(QPoint(dx, dy + metrics.ascent()), text);
+    if (font_.escapement == 0 && !font_.underline && !font_.strikeOut) {
+        // the glyphs laid out once, placed so that the baseline falls where drawText puts it
+        painter_->drawStaticText(QPointF(dx, dy + face.ascent - face.exactAscent), laid.glyphs);
+    } else {
+        painter_->drawText(QPoint(dx, dy + face.ascent), text);
+    }
     painter_->restore();
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// Small outlines (vessel and target symbols) are stroked with a wide pen by the
+// hundred in every frame, mostly in a few shapes: each shape is stroked once into
+// a stamp that later frames place on the picture.
+#include <QImage>
+#include <QPen>
+#include <QPoint>
+
+struct StrokeStamp {
+    QImage image;  // transparent where the stroke does not reach
+    QPoint origin; // where the stamp's top-left pixel goes on the device
+};
+
+// Whether a polyline is small enough to be drawn from a stamp.
+bool FitsStrokeStamp(const QPoint* points, int count);
+
+// The stamp of a polyline stroked, aliased, with a solid opaque pen: the same
+// pixels drawPolyline would set, wherever the polyline lies.
+StrokeStamp StrokedStamp(const QPoint* points, int count, const QPen& pen);
