@@ -10,11 +10,18 @@
 #include <QFile>
 #include <QMediaDevices>
 
-WavePlayer::WavePlayer() = default;
+#include <algorithm>
+#include <utility>
+
+WavePlayer::WavePlayer()
+{
+    next_.setSingleShot(true);
+    QObject::connect(&next_, &QTimer::timeout, this, [this] { Advance(); });
+}
 
 WavePlayer::~WavePlayer()
 {
-    Stop();
+    StopAll();
 }
 
 bool WavePlayer::IsPlaying() const
@@ -25,10 +32,61 @@ bool WavePlayer::IsPlaying() const
     return sink_ && (sink_->state() == QAudio::ActiveState || MonotonicMs() < endMs_);
 }
 
+bool WavePlayer::AlarmPlaying() const
+{
+    return (alarm_ && IsPlaying()) || !waitingAlarm_.isEmpty();
+}
+
+bool WavePlayer::VoicePending() const
+{
+    return (!alarm_ && IsPlaying()) || !voice_.isEmpty();
+}
+
 bool WavePlayer::PlayFile(const QString& path)
 {
-    if (IsPlaying())
+    if (IsPlaying()) {
+        if (alarm_ || !waitingAlarm_.isEmpty() || !QFile::exists(path))
+            return false;
+        // A spoken word is short: the alarm follows it rather than cut it.
+        waitingAlarm_ = path;
+        return true;
+    }
+    if (!Start(path))
         return false;
+    alarm_ = true;
+    return true;
+}
+
+void WavePlayer::QueueVoice(const QString& path)
+{
+    voice_.append(path);
+    if (!IsPlaying() && waitingAlarm_.isEmpty())
+        Advance();
+}
+
+void WavePlayer::Advance()
+{
+    if (IsPlaying()) {
+        next_.start(static_cast<int>(std::max<qint64>(endMs_ - MonotonicMs(), 20)));
+        return;
+    }
+    if (!waitingAlarm_.isEmpty()) {
+        const QString path = std::exchange(waitingAlarm_, QString());
+        if (Start(path)) {
+            alarm_ = true;
+            return;
+        }
+    }
+    while (!voice_.isEmpty()) {
+        if (Start(voice_.takeFirst())) {
+            alarm_ = false;
+            return;
+        }
+    }
+}
+
+bool WavePlayer::Start(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -39,8 +97,12 @@ bool WavePlayer::PlayFile(const QString& path)
         return false;
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    if (device.isNull()) {
+        if (!noOutputLogged_)
+            WriteLog("Sem saída de som: os sons não tocam");
+        noOutputLogged_ = true;
         return false;
+    }
     if (!sink_ || rate_ != sound.SampleRate || channels_ != sound.Channels || bits_ != sound.BitsPerSample) {
         QAudioFormat format;
         format.setSampleRate(sound.SampleRate);
@@ -50,7 +112,9 @@ bool WavePlayer::PlayFile(const QString& path)
             WriteLog("Som recusado %s: formato sem saída", qUtf8Printable(path));
             return false;
         }
-        Stop();
+        if (sink_)
+            sink_->stop();
+        buffer_.close();
         sink_ = std::make_unique<QAudioSink>(device, format);
         rate_ = sound.SampleRate;
         channels_ = sound.Channels;
@@ -67,12 +131,34 @@ bool WavePlayer::PlayFile(const QString& path)
     buffer_.open(QIODevice::ReadOnly);
     sink_->start(&buffer_);
     const qint64 frames = sound.Samples.size() / frame;
-    endMs_ = MonotonicMs() + frames * 1000 / sound.SampleRate + kServerLatencyMs;
-    return sink_->error() == QAudio::NoError;
+    const qint64 lengthMs = frames * 1000 / sound.SampleRate + kServerLatencyMs;
+    endMs_ = MonotonicMs() + lengthMs;
+    if (sink_->error() != QAudio::NoError) {
+        endMs_ = 0;
+        return false;
+    }
+    next_.start(static_cast<int>(lengthMs));
+    return true;
 }
 
 void WavePlayer::Stop()
 {
+    waitingAlarm_.clear();
+    if (!alarm_ || !IsPlaying())
+        return;
+    endMs_ = 0;
+    if (sink_)
+        sink_->stop();
+    buffer_.close();
+    alarm_ = false;
+    Advance();
+}
+
+void WavePlayer::StopAll()
+{
+    next_.stop();
+    waitingAlarm_.clear();
+    voice_.clear();
     endMs_ = 0;
     if (sink_)
         sink_->stop();
