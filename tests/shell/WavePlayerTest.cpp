@@ -379,3 +379,56 @@ TEST(WavePlayerDeathTest, WithoutAServerNothingPlaysAndTheLogSaysSoOnce)
         EXPECT_LE(log.readAll().count("Sem saída de som"), 1);
     }
 }
+
+// The build's spoken words: 22050 Hz mono 16-bit, each voiced about 0.23 to 0.56 s,
+// the same bytes at every run, and a recording already in the folder kept.
+TEST(WavePlayer, TheBuildSpeaksTheWordsAlikeAndKeepsRecordingsThere)
+{
+    const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    if (espeak.isEmpty() || cmake.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        GTEST_SKIP() << "espeak-ng, cmake and sox are needed (scripts/setup installs them)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = testsupport::SourceDir() + QStringLiteral("/cmake/SpokenCourseSounds.cmake");
+    auto speak = [&](const QString& folder) {
+        return QProcess::execute(cmake, {QStringLiteral("-DESPEAK=") + espeak, QStringLiteral("-DOUT=") + folder,
+                                         QStringLiteral("-P"), script});
+    };
+    const QString first = dir.filePath(QStringLiteral("um"));
+    const QString second = dir.filePath(QStringLiteral("dois"));
+    ASSERT_EQ(speak(first), 0);
+    QDir().mkpath(second);
+    {
+        QFile own(second + QStringLiteral("/bb.wav"));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("minha gravação");
+    }
+    ASSERT_EQ(speak(second), 0);
+
+    const QStringList names = {"course.wav", "bb.wav", "be.wav", "0.wav", "1.wav", "2.wav", "3.wav",
+                               "4.wav", "5.wav", "6.wav", "7.wav", "8.wav", "9.wav"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        QFile a(first + QLatin1Char('/') + name);
+        QFile b(second + QLatin1Char('/') + name);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = a.readAll();
+        if (name == QStringLiteral("bb.wav"))
+            EXPECT_EQ(b.readAll(), QByteArray("minha gravação"));
+        else
+            EXPECT_EQ(b.readAll(), bytes);
+        WaveSound sound;
+        QString why;
+        ASSERT_TRUE(ParseWave(bytes, sound, why)) << qPrintable(why);
+        EXPECT_EQ(sound.SampleRate, 22050);
+        EXPECT_EQ(sound.Channels, 1);
+        EXPECT_EQ(sound.BitsPerSample, 16);
+        const double voiced = VoicedSeconds(a.fileName(), dir.path());
+        // "rumo" 0.229 s to "bombordo" 0.564 s
+        EXPECT_GE(voiced, 0.225);
+        EXPECT_LE(voiced, 0.57);
+    }
+    EXPECT_TRUE(QDir(second).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+}
