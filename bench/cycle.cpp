@@ -54,7 +54,7 @@ public:
     void ShowFixAge(int) override {}
     void ShowGpsState(int) override {}
     void WriteReadouts(const NavigationValues&, const UpdateDepth&) override {}
-    void SpeakCourse(const NavigationValues&, bool) override {}
+    void SpeakCourse(const NavigationValues&, bool, double) override {}
     void SetNavigationButtonCaption(const QString&) override {}
     bool AskNextWaypoint(const QString&, const QString&) override { return false; }
     void TellUser(const QString&) override {}

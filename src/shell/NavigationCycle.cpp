@@ -135,7 +135,7 @@ void NavigationCycle::RunUpdate(double seconds)
     if (OwnVessel.GetPosition(own)) {
         const NavigationValues values = ComputeNavigationValues();
         port_.WriteReadouts(values, UpdateDepth {depthValid, depth, depthFromCharts});
-        port_.SpeakCourse(values, alarmSound);
+        port_.SpeakCourse(values, alarmSound, seconds * 1000.0);
         Arrival.Run();
     }
 

@@ -72,7 +72,7 @@ public:
 
     // The navigation readouts and the spoken course, with this update's values.
     virtual void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) = 0;
-    virtual void SpeakCourse(const NavigationValues& values, bool alarmSoundStarted) = 0;
+    virtual void SpeakCourse(const NavigationValues& values, bool alarmSoundStarted, double elapsedMs) = 0;
     // The navigation button of the touch panel.
     virtual void SetNavigationButtonCaption(const QString& caption) = 0;
     // The arrival question: true for Yes.

@@ -22,6 +22,8 @@ cp "$SOURCE/demo/orvodef.ini" "$HOME_DIR/"
 cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
 cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
 cp "$SOURCE"/resources/sounds/*.wav "$HOME_DIR/SOUNDS/" 2>/dev/null || true
+# the spoken course's words, spoken by the build beside the program
+cp "$(dirname "$VELMORA")"/SOUNDS/*.wav "$HOME_DIR/SOUNDS/" 2>/dev/null || true
 GPS_LINK="$HOME_DIR/gps.pty"
 printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
 export VELMORA_HOME="$HOME_DIR"

@@ -53,6 +53,9 @@ public:
     }
     void Stop() override { ++stops; }
     bool IsPlaying() const override { return false; }
+    void QueueVoice(const QString&) override {}
+    bool AlarmPlaying() const override { return false; }
+    bool VoicePending() const override { return false; }
     QStringList played;
     int stops = 0;
 };

@@ -81,7 +81,7 @@ public:
         readouts.push_back(values);
         readoutInputs.push_back(CurrentReadoutInput(values, depth, false, false));
     }
-    void SpeakCourse(const NavigationValues&, bool) override {}
+    void SpeakCourse(const NavigationValues&, bool, double) override {}
     void SetNavigationButtonCaption(const QString& caption) override { captions << caption; }
     bool AskNextWaypoint(const QString& text, const QString&) override
     {

@@ -3,7 +3,10 @@
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "platform/WaveFile.h"
+#include "shell/CourseVoice.h"
 #include "shell/ui/WavePlayer.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QProcess>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 TEST(WavePlayer, RefusesMissingAndForeignFiles)
 {
@@ -66,43 +70,117 @@ void WaitUntil(Done done, int limitMs)
         QTest::qWait(20);
 }
 
+// A PulseAudio server of the test program's own with a null sink, started
+// once: Qt's sound backend keeps its first server for the whole process. A
+// recorder takes what the sink plays (16-bit mono at 22050 Hz).
+class NullSinkServer
+{
+public:
+    NullSinkServer(const NullSinkServer&) = delete;
+    NullSinkServer& operator=(const NullSinkServer&) = delete;
+
+    // The server, with an empty text when it runs, else why not.
+    static NullSinkServer& Shared()
+    {
+        static NullSinkServer server;
+        return server;
+    }
+    const QString& Failure() const { return failure_; }
+    bool Missing() const { return missing_; }
+
+    bool StartRecording()
+    {
+        record_.setProcessEnvironment(env_);
+        record_.start(recorder_, {QStringLiteral("-d"), QStringLiteral("velmora.monitor"), QStringLiteral("--raw"),
+                                  QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
+                                  QStringLiteral("--channels=1")});
+        if (!record_.waitForStarted())
+            return false;
+        // Recording once the recorder delivers (silence, until a sound plays).
+        WaitUntil([&] { return record_.bytesAvailable() > 4096; }, 10000);
+        record_.readAllStandardOutput();
+        return true;
+    }
+
+    // Ends the recording; what the sink played since it started.
+    QByteArray StopRecording()
+    {
+        record_.terminate();
+        record_.waitForFinished();
+        return record_.readAllStandardOutput();
+    }
+
+    QString Folder() const { return dir_.path(); }
+
+private:
+    NullSinkServer()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        recorder_ = QStandardPaths::findExecutable(QStringLiteral("parec"));
+        if (daemon.isEmpty() || recorder_.isEmpty()) {
+            missing_ = true;
+            failure_ = QStringLiteral("pulseaudio and parec are needed (scripts/setup installs them)");
+            return;
+        }
+        if (!dir_.isValid()) {
+            failure_ = QStringLiteral("no temporary folder");
+            return;
+        }
+        const QString socket = dir_.filePath(QStringLiteral("pulse.sock"));
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+        env_.insert(QStringLiteral("HOME"), dir_.path());
+        env_.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+        server_.setProcessEnvironment(env_);
+        server_.start(daemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                               QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                               QStringLiteral("-L"),
+                               QStringLiteral("module-null-sink sink_name=velmora rate=22050 channels=1"),
+                               QStringLiteral("-L"),
+                               QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+        if (!server_.waitForStarted()) {
+            failure_ = QStringLiteral("pulseaudio did not start");
+            return;
+        }
+        WaitUntil([&] { return QFile::exists(socket); }, 10000);
+        if (!QFile::exists(socket)) {
+            failure_ = QStringLiteral("pulseaudio made no socket");
+            return;
+        }
+        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + socket).toUtf8());
+    }
+    ~NullSinkServer()
+    {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            server_.waitForFinished();
+        }
+    }
+
+    QTemporaryDir dir_;
+    QProcessEnvironment env_;
+    QString recorder_;
+    QProcess server_;
+    QProcess record_;
+    QString failure_;
+    bool missing_ = false;
+};
+
+// The shared server recording, or why the test cannot run.
+#define VELMORA_START_RECORDING(server)                                                                  \
+    NullSinkServer& server = NullSinkServer::Shared();                                                   \
+    if (server.Missing())                                                                                \
+        GTEST_SKIP() << qPrintable(server.Failure());                                                    \
+    ASSERT_TRUE(server.Failure().isEmpty()) << qPrintable(server.Failure());                            \
+    ASSERT_TRUE(server.StartRecording())
+
 } // namespace
 
 // Recorded from a PulseAudio null sink: the first alarm sound plays whole, a
 // second asked for meanwhile stays silent, the one after it plays whole.
 TEST(WavePlayer, AnAlarmSoundPlaysToTheEndAndTheNextWaits)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    const QString recorder = QStandardPaths::findExecutable(QStringLiteral("parec"));
-    if (daemon.isEmpty() || recorder.isEmpty())
-        GTEST_SKIP() << "pulseaudio and parec are needed (scripts/setup installs them)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString socket = dir.filePath(QStringLiteral("pulse.sock"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-    QProcess server;
-    server.setProcessEnvironment(env);
-    server.start(daemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                          QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
-                          QStringLiteral("module-null-sink sink_name=velmora rate=22050 channels=1"),
-                          QStringLiteral("-L"),
-                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-    ASSERT_TRUE(server.waitForStarted());
-    WaitUntil([&] { return QFile::exists(socket); }, 10000);
-    ASSERT_TRUE(QFile::exists(socket));
-    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + socket).toUtf8());
-
-    QProcess record;
-    record.setProcessEnvironment(env);
-    record.start(recorder, {QStringLiteral("-d"), QStringLiteral("velmora.monitor"), QStringLiteral("--raw"),
-                            QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
-                            QStringLiteral("--channels=1")});
-    ASSERT_TRUE(record.waitForStarted());
-    // Recording once the recorder delivers (silence, until a sound plays).
-    WaitUntil([&] { return record.bytesAvailable() > 4096; }, 10000);
+    VELMORA_START_RECORDING(server);
 
     const QString sounds = testsupport::SourceDir() + QStringLiteral("/resources/sounds/");
     {
@@ -116,11 +194,7 @@ TEST(WavePlayer, AnAlarmSoundPlaysToTheEndAndTheNextWaits)
         WaitUntil([&] { return !player.IsPlaying(); }, 10000);
         QTest::qWait(300);
     }
-    record.terminate();
-    record.waitForFinished();
-    server.terminate();
-    server.waitForFinished();
-    qunsetenv("PULSE_SERVER");
+    const QByteArray recorded = server.StopRecording();
 
     const int expected = Loud(ShippedSamples("wpt.wav")) + Loud(ShippedSamples("gps.wav"));
     ASSERT_GT(expected, 0);
@@ -128,7 +202,233 @@ TEST(WavePlayer, AnAlarmSoundPlaysToTheEndAndTheNextWaits)
     // played (26 % seen beside two builds): the bounds still tell both sounds
     // whole (100 %) from one of them alone (44 or 56 %) and from the refused
     // sound played too (133 %).
-    const int heard = Loud(record.readAllStandardOutput());
+    const int heard = Loud(recorded);
     EXPECT_GE(heard, expected * 0.65);
     EXPECT_LE(heard, expected * 1.05);
+}
+
+namespace {
+
+// The voiced length of a wave file in seconds: sox trims the silence at both
+// ends (below 1 % of full scale).
+double VoicedSeconds(const QString& wave, const QString& folder)
+{
+    const QString trimmed = folder + QStringLiteral("/trimmed.wav");
+    if (QProcess::execute(QStringLiteral("sox"), {wave, trimmed, QStringLiteral("silence"), QStringLiteral("1"),
+                                                  QStringLiteral("0.01"), QStringLiteral("1%"),
+                                                  QStringLiteral("reverse"), QStringLiteral("silence"),
+                                                  QStringLiteral("1"), QStringLiteral("0.01"), QStringLiteral("1%"),
+                                                  QStringLiteral("reverse")})
+        != 0)
+        return -1;
+    QFile f(trimmed);
+    WaveSound sound;
+    QString why;
+    if (!f.open(QIODevice::ReadOnly) || !ParseWave(f.readAll(), sound, why))
+        return -1;
+    return static_cast<double>(sound.Samples.size()) / 2.0 / sound.SampleRate;
+}
+
+// The spoken words the build made beside the program.
+QString BuiltSounds()
+{
+    return QStringLiteral(VELMORA_BUILD_DIR "/SOUNDS/");
+}
+
+} // namespace
+
+// A 047 degree announcement at 1-s updates, recorded from the null sink and
+// cut by sox at the pauses: five words of the files' voiced lengths, in
+// order, none cut short by the word after it.
+TEST(WavePlayer, SpokenCourseIsHeardWordByWord)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        GTEST_SKIP() << "sox is needed (scripts/setup installs it)";
+    if (!QFile::exists(BuiltSounds() + QStringLiteral("course.wav")))
+        GTEST_SKIP() << "the build made no spoken words (espeak-ng missing)";
+    VELMORA_START_RECORDING(server);
+
+    QStringList spoken;
+    {
+        WavePlayer player;
+        CourseVoice voice;
+        const VoiceSettings settings {0, 20, 0};
+        static const int destination = 0;
+        VoiceUpdate update;
+        update.Valid = true;
+        update.Bearing = 47.6;
+        update.Deviation = 25;
+        update.Destination = &destination;
+        update.ElapsedMs = 1000;
+        for (int i = 0; i < 12 && spoken.size() < 5; ++i) {
+            update.AlarmPlaying = player.AlarmPlaying();
+            update.VoicePending = player.VoicePending();
+            const QString file = voice.Step(update, settings);
+            if (!file.isEmpty()) {
+                spoken << file;
+                player.QueueVoice(BuiltSounds() + file);
+            }
+            QTest::qWait(1000);
+        }
+        WaitUntil([&] { return !player.VoicePending(); }, 20000);
+        EXPECT_FALSE(player.VoicePending());
+        QTest::qWait(300);
+    }
+    ASSERT_EQ(spoken, (QStringList {"course.wav", "bb.wav", "0.wav", "4.wav", "7.wav"}));
+    const QByteArray recorded = server.StopRecording();
+
+    const QString raw = server.Folder() + QStringLiteral("/heard.raw");
+    {
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(recorded);
+    }
+    // A new file at every pause of a quarter second: the words have none
+    // that long inside, and between them lie the files' own trailing silence
+    // and the player's tail.
+    const QString words = server.Folder() + QStringLiteral("/word.wav");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                {QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
+                                 QStringLiteral("22050"), QStringLiteral("-e"), QStringLiteral("signed"),
+                                 QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"), QStringLiteral("1"),
+                                 raw, words, QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.01"),
+                                 QStringLiteral("1%"), QStringLiteral("1"), QStringLiteral("0.25"),
+                                 QStringLiteral("1%"), QStringLiteral(":"), QStringLiteral("newfile"),
+                                 QStringLiteral(":"), QStringLiteral("restart")}),
+              0);
+    QStringList pieces = QDir(server.Folder()).entryList({QStringLiteral("word*.wav")}, QDir::Files, QDir::Name);
+    // sox ends with an empty file once the recording's last silence is cut
+    std::vector<double> heard;
+    for (const QString& piece : pieces) {
+        const double seconds = VoicedSeconds(server.Folder() + QLatin1Char('/') + piece, server.Folder());
+        if (seconds > 0.05)
+            heard.push_back(seconds);
+    }
+    ASSERT_EQ(heard.size(), 5u) << qPrintable(pieces.join(QLatin1Char(' ')));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(qPrintable(spoken[i]));
+        const double expected = VoicedSeconds(BuiltSounds() + spoken[i], server.Folder());
+        ASSERT_GT(expected, 0.2);
+        EXPECT_NEAR(heard[static_cast<size_t>(i)], expected, 0.030);
+    }
+}
+
+// An alarm asked for while a word is spoken follows it, and words wait for
+// an alarm: nothing is cut, and the player says what is pending.
+TEST(WavePlayer, AlarmsAndWordsTakeTurns)
+{
+    if (!QFile::exists(BuiltSounds() + QStringLiteral("course.wav")))
+        GTEST_SKIP() << "the build made no spoken words (espeak-ng missing)";
+    VELMORA_START_RECORDING(server);
+    const QString alarms = testsupport::SourceDir() + QStringLiteral("/resources/sounds/");
+    {
+        WavePlayer player;
+        player.QueueVoice(BuiltSounds() + QStringLiteral("course.wav"));
+        ASSERT_TRUE(player.VoicePending());
+        EXPECT_FALSE(player.AlarmPlaying());
+        // follows the word; a second alarm meanwhile stays silent
+        EXPECT_TRUE(player.PlayFile(alarms + QStringLiteral("wpt.wav")));
+        EXPECT_FALSE(player.PlayFile(alarms + QStringLiteral("xte.wav")));
+        EXPECT_TRUE(player.AlarmPlaying());
+        player.QueueVoice(BuiltSounds() + QStringLiteral("bb.wav"));
+        WaitUntil([&] { return !player.VoicePending() && !player.AlarmPlaying(); }, 20000);
+        EXPECT_FALSE(player.AlarmPlaying());
+        EXPECT_FALSE(player.VoicePending());
+        QTest::qWait(300);
+    }
+    const QByteArray recorded = server.StopRecording();
+    const int expected = Loud(ShippedSamples("wpt.wav"));
+    ASSERT_GT(expected, 0);
+    // the words and the alarm, not the refused alarm (xte adds more than wpt)
+    const int heard = Loud(recorded);
+    EXPECT_GE(heard, expected * 0.65);
+    EXPECT_LE(heard, expected + Loud(ShippedSamples("xte.wav")) * 0.5 + 30000);
+}
+
+// Without a sound server nothing plays, the log says so once, and nothing
+// waits for ever. In a program of its own: Qt's sound backend keeps the
+// server it first found.
+TEST(WavePlayerDeathTest, WithoutAServerNothingPlaysAndTheLogSaysSoOnce)
+{
+    if (!QFile::exists(BuiltSounds() + QStringLiteral("course.wav")))
+        GTEST_SKIP() << "the build made no spoken words (espeak-ng missing)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString logPath = dir.filePath(QStringLiteral("log.txt"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetLogFilePath(logPath);
+            qputenv("PULSE_SERVER", (QStringLiteral("unix:") + dir.filePath(QStringLiteral("nenhum.sock"))).toUtf8());
+            bool stuck = false;
+            {
+                WavePlayer player;
+                for (const char* name : {"course.wav", "bb.wav", "0.wav"})
+                    player.QueueVoice(BuiltSounds() + QLatin1String(name));
+                player.PlayFile(testsupport::SourceDir() + QStringLiteral("/resources/sounds/wpt.wav"));
+                player.QueueVoice(BuiltSounds() + QStringLiteral("4.wav"));
+                WaitUntil([&] { return !player.VoicePending() && !player.AlarmPlaying(); }, 10000);
+                stuck = player.VoicePending() || player.AlarmPlaying();
+            }
+            SetLogFilePath(QString());
+            std::exit(stuck ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile log(logPath);
+    if (log.open(QIODevice::ReadOnly)) {
+        EXPECT_LE(log.readAll().count("Sem saída de som"), 1);
+    }
+}
+
+// The build's spoken words: 22050 Hz mono 16-bit, each voiced about 0.23 to 0.56 s,
+// the same bytes at every run, and a recording already in the folder kept.
+TEST(WavePlayer, TheBuildSpeaksTheWordsAlikeAndKeepsRecordingsThere)
+{
+    const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    if (espeak.isEmpty() || cmake.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        GTEST_SKIP() << "espeak-ng, cmake and sox are needed (scripts/setup installs them)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = testsupport::SourceDir() + QStringLiteral("/cmake/SpokenCourseSounds.cmake");
+    auto speak = [&](const QString& folder) {
+        return QProcess::execute(cmake, {QStringLiteral("-DESPEAK=") + espeak, QStringLiteral("-DOUT=") + folder,
+                                         QStringLiteral("-P"), script});
+    };
+    const QString first = dir.filePath(QStringLiteral("um"));
+    const QString second = dir.filePath(QStringLiteral("dois"));
+    ASSERT_EQ(speak(first), 0);
+    QDir().mkpath(second);
+    {
+        QFile own(second + QStringLiteral("/bb.wav"));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("minha gravação");
+    }
+    ASSERT_EQ(speak(second), 0);
+
+    const QStringList names = {"course.wav", "bb.wav", "be.wav", "0.wav", "1.wav", "2.wav", "3.wav",
+                               "4.wav", "5.wav", "6.wav", "7.wav", "8.wav", "9.wav"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        QFile a(first + QLatin1Char('/') + name);
+        QFile b(second + QLatin1Char('/') + name);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = a.readAll();
+        if (name == QStringLiteral("bb.wav"))
+            EXPECT_EQ(b.readAll(), QByteArray("minha gravação"));
+        else
+            EXPECT_EQ(b.readAll(), bytes);
+        WaveSound sound;
+        QString why;
+        ASSERT_TRUE(ParseWave(bytes, sound, why)) << qPrintable(why);
+        EXPECT_EQ(sound.SampleRate, 22050);
+        EXPECT_EQ(sound.Channels, 1);
+        EXPECT_EQ(sound.BitsPerSample, 16);
+        const double voiced = VoicedSeconds(a.fileName(), dir.path());
+        // "rumo" 0.229 s to "bombordo" 0.564 s
+        EXPECT_GE(voiced, 0.225);
+        EXPECT_LE(voiced, 0.57);
+    }
+    EXPECT_TRUE(QDir(second).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
 }

@@ -18,6 +18,7 @@
 #include "platform/StringTable.h"
 #include "objects/Waypoint.h"
 #include "shell/Globals.h"
+#include "shell/NavigationValues.h"
 #include "shell/ShipPaintTrace.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/AlarmHistoryForm.h"
@@ -185,6 +186,23 @@ void MainWindowWiring::WriteReadouts(const NavigationValues& values, const Updat
                                                    cycle_.Gps.GpsLossDeadReckoning);
     const QString separator = ReadoutSeparator(options ? options->DecimalSeparatorText() : QString());
     readouts_.Show(MakeReadoutTexts(input, separator), input.KernelActive);
+}
+
+void MainWindowWiring::SpeakCourse(const NavigationValues& values, bool alarmSoundStarted, double elapsedMs)
+{
+    VoiceUpdate update;
+    update.Valid = values.Valid;
+    update.Bearing = values.Bearing;
+    update.Deviation = values.Deviation;
+    update.Destination = ActiveWaypoint;
+    update.AlarmSoundStarted = alarmSoundStarted;
+    update.AlarmPlaying = player_.AlarmPlaying();
+    update.VoicePending = player_.VoicePending();
+    update.ElapsedMs = elapsedMs;
+    const QString file = voice_.Step(update, {Settings.SpeakInterval, Settings.CourseDeviaSpeak,
+                                              Settings.MagneticDeclination});
+    if (!file.isEmpty())
+        player_.QueueVoice(AppDir() + QStringLiteral("SOUNDS/") + file);
 }
 
 void MainWindowWiring::TellUser(const QString& text)

@@ -11,6 +11,7 @@
 
 #include "shell/AlarmPresentation.h"
 #include "shell/BlackBox.h"
+#include "shell/CourseVoice.h"
 #include "shell/NavigationCycle.h"
 #include "shell/NavigationCyclePort.h"
 #include "shell/NmeaEvents.h"
@@ -70,7 +71,7 @@ public:
     void ShowFixAge(int milliseconds) override;
     void ShowGpsState(int state) override { form_.SetGpsState(state); }
     void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) override;
-    void SpeakCourse(const NavigationValues&, bool) override {}
+    void SpeakCourse(const NavigationValues& values, bool alarmSoundStarted, double elapsedMs) override;
     void SetNavigationButtonCaption(const QString&) override {}
     bool AskNextWaypoint(const QString& text, const QString& caption) override;
     void TellUser(const QString& text) override;
@@ -92,6 +93,7 @@ public:
 private:
     TMainForm& form_;
     WavePlayer player_;
+    CourseVoice voice_;
     MainWindowReadouts readouts_;
     TAlarmHistoryForm* history_ = nullptr;
     // The main window frees the banner at its close; the pointer follows it.
