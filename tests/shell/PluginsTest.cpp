@@ -77,8 +77,7 @@ int ZombieChildren()
 QByteArray ReportingScript(const QByteArray& tail)
 {
     return "#!/bin/sh\n"
-           "fds=$(for f in /proc/$$/fd/*; do printf '%s %s\\n' \"${f##*/}\" \"$(readlink \"$f\")\"; done)\n"
-           "printf '%s\\n' \"$fds\" > fds.tmp\n"
+           "find /proc/$$/fd -mindepth 1 -fprintf fds.tmp '%f %l\\n'\n"
            "printf '%s\\n%s\\n%s\\n' \"$1\" \"$2\" \"$(pwd)\" > args.tmp\n"
            "stat=$(cat /proc/$$/stat); set -- ${stat##*) }; echo \"$$ $2 $4\" > ids.tmp\n"
            "mv fds.tmp fds.txt; mv ids.tmp ids.txt; mv args.tmp args.txt\n" + tail;
