@@ -187,9 +187,8 @@ QString Padded(long long v, int width)
     return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
 }
 
-bool FormatCompactText(double value, QString& out, int decimals, const Axis& axis)
+bool FormatCompactText(double value, QString& out, int decimals, const Axis& axis, int format)
 {
-    const int format = CoordinateFormatNow();
     if (format != 0 && format != 1)
         return false;
     const int d = ClampDecimals(decimals);
@@ -313,7 +312,13 @@ bool Coordinate<A>::Parse(const QString& text)
 template <CoordinateAxis A>
 bool Coordinate<A>::FormatCompact(QString& out, int decimals) const
 {
-    return FormatCompactText(Value, out, decimals, AxisOf(A));
+    return FormatCompactText(Value, out, decimals, AxisOf(A), CoordinateFormatNow());
+}
+
+template <CoordinateAxis A>
+bool Coordinate<A>::FormatCompact(QString& out, int decimals, int format) const
+{
+    return FormatCompactText(Value, out, decimals, AxisOf(A), format);
 }
 
 template <CoordinateAxis A>

@@ -53,6 +53,8 @@ public:
     // Compact text; false with out untouched when the coordinate format is
     // neither 0 nor 1.
     bool FormatCompact(QString& out, int decimals) const;
+    // The same in the given coordinate format, whatever the user's setting.
+    bool FormatCompact(QString& out, int decimals, int format) const;
     // Display text; the short form (chart graticule labels) drops trailing
     // zeros and empty minutes and seconds.
     QString Format(int decimals, bool shortForm = false) const;

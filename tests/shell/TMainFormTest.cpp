@@ -61,6 +61,10 @@
 #include <QMdiSubWindow>
 #include "platform/StringTable.h"
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QThread>
+#include "shell/Plugins.h"
 
 using shelltest::Write;
 
@@ -935,4 +939,76 @@ TEST_F(TMainFormTest, NoUpdateRunsWhileTheAutoloadOpensItsWorkAreas)
     SetMessageWindowMaker(before);
     EXPECT_EQ(inside, 0);
     EXPECT_GT(updates, 0);
+}
+
+// The plug-in menu from the plugins folder: a title-less description takes no
+// place, the position file follows the ship at every tick of the 500-ms timer
+// while automatic update is ticked, and an item runs its plug-in.
+TEST_F(TMainFormTest, PluginMenuRunsPluginsAndKeepsThePositionFile)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    const QString plugins = folder + "plugins/";
+    ASSERT_TRUE(QDir().mkpath(plugins));
+    Write(plugins + "a tide.pli", "[Plugin]\r\nTitle=Maré\r\n");
+    Write(plugins + "b.pli", "[Plugin]\r\nTitle=\r\n");
+    Write(plugins + "a tide.plg", "#!/bin/sh\nprintf '%s %s\\n' \"$1\" \"$2\" > args.tmp && mv args.tmp args.txt\n");
+    QFile(plugins + "a tide.plg").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPosition(-(22 + 54.5 / 60), -(43 + 10.2 / 60), 10);
+    OwnVessel.SetPositionMode(4);
+
+    TMainForm form;
+    EXPECT_FALSE(form.Plugins1->menuAction()->isVisible());
+    form.BuildPluginMenu();
+    form.BuildPluginMenu(); // once per run
+    EXPECT_TRUE(form.Plugins1->menuAction()->isVisible());
+    EXPECT_EQ(form.PluginList, QStringList {plugins + "a tide.plg"});
+    const QList<QAction*> items = form.Plugins1->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("Maré"));
+    EXPECT_TRUE(items.at(1)->isSeparator());
+    EXPECT_EQ(items.at(2), form.AtualizaPosio1);
+    EXPECT_TRUE(form.Atualizaoautomtica1->isChecked());
+    EXPECT_EQ(form.Timer1->interval(), 500);
+
+    // usable once a chart window is open
+    EXPECT_FALSE(form.Plugins1->isEnabled());
+    form.resize(800, 600);
+    form.show();
+    form.OpenChartWindow(chart);
+    EXPECT_TRUE(form.Plugins1->isEnabled());
+
+    const QString position = plugins + "pos.ini";
+    form.Timer1Timer();
+    EXPECT_EQ(shelltest::Read(position), QByteArray("[Posicao]\r\nlatitude=2254500S\r\nlongitude=04310200W\r\n"));
+    OwnVessel.SetPosition(-(22 + 55.5 / 60), -(43 + 10.2 / 60), 10);
+    form.Timer1Timer();
+    EXPECT_EQ(shelltest::Read(position), QByteArray("[Posicao]\r\nlatitude=2255500S\r\nlongitude=04310200W\r\n"));
+    form.Atualizaoautomtica1->trigger(); // off: the file stays
+    OwnVessel.SetPosition(-23.0, -43.0, 10);
+    form.Timer1Timer();
+    EXPECT_EQ(shelltest::Read(position), QByteArray("[Posicao]\r\nlatitude=2255500S\r\nlongitude=04310200W\r\n"));
+    form.AtualizaPosio1->trigger(); // on demand
+    EXPECT_EQ(shelltest::Read(position), QByteArray("[Posicao]\r\nlatitude=2300000S\r\nlongitude=04300000W\r\n"));
+
+    items.at(0)->trigger();
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(plugins + "args.txt") && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    EXPECT_EQ(shelltest::Read(plugins + "args.txt"), QByteArray("2300000S 04300000W\n"));
+    EXPECT_TRUE(messages.Questions().isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TMainFormTest, WithoutPluginsTheMenuStaysHiddenAndNoPositionFileIsWritten)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    OwnVessel.SetPosition(-23.0, -43.0, 10);
+    TMainForm form;
+    form.BuildPluginMenu();
+    EXPECT_FALSE(form.Plugins1->menuAction()->isVisible());
+    EXPECT_FALSE(form.Atualizaoautomtica1->isChecked());
+    form.Timer1Timer();
+    EXPECT_FALSE(QFileInfo::exists(folder + "plugins/pos.ini"));
 }

@@ -55,8 +55,8 @@ public:
     bool OptionsDialogExists() override { return form_.PreferDlg() != nullptr; }
     void CreateOptionsDialog() override { form_.EnsureOptionsDialog(); }
     CycleOptions Options() override;
-    void BuildPluginMenu() override {}
-    void EnableTimer1() override {}
+    void BuildPluginMenu() override { form_.BuildPluginMenu(); }
+    void EnableTimer1() override { form_.EnableTimer1(); }
     void SetUploadMenuEnabled(bool) override {}
     int Timer3Interval() override;
     void SetTimer3Interval(int milliseconds) override;

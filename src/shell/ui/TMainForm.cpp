@@ -43,6 +43,11 @@
 #include "shell/ui/OpenChartCommand.h"
 #include "shell/ui/PointEntryMenu.h"
 #include "shell/BlackBox.h"
+#include "shell/Plugins.h"
+#include <QGuiApplication>
+#include <QMenu>
+#include <QDir>
+#include <utility>
 
 #include <QPointer>
 #include <vector>
@@ -123,6 +128,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     // an activated chart window hands the overview its view, with a new picture
     connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         auto* child = sub ? dynamic_cast<TMDIChild*>(sub->widget()) : nullptr;
+        Plugins1->setEnabled(sub || !ChartWindows().isEmpty());
         // the last chart window closed: the traffic windows have nothing to follow
         if (!sub && ChartWindows().isEmpty()) {
             if (CtrlPMAForm)
@@ -215,10 +221,29 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     FSButton->setText(QStringLiteral("Volta Tela Normal"));
     FSButton->hide();
     connect(FSButton, &QToolButton::clicked, this, [this] { FSButtonClick(); });
+    // hidden until the first update finds plug-ins; usable with a chart window open
+    Plugins1 = menuBar()->addMenu(LoadStr(5871));
+    Plugins1->setObjectName(QStringLiteral("Plugins1"));
+    Plugins1->menuAction()->setVisible(false);
+    Plugins1->setEnabled(false);
+    Plugins1->addSeparator();
+    AtualizaPosio1 = Plugins1->addAction(LoadStr(5872));
+    AtualizaPosio1->setObjectName(QStringLiteral("AtualizaPosio1"));
+    connect(AtualizaPosio1, &QAction::triggered, this, [this] { AtualizaPosio1Click(); });
+    Atualizaoautomtica1 = Plugins1->addAction(LoadStr(5873));
+    Atualizaoautomtica1->setObjectName(QStringLiteral("Atualizaoautomtica1"));
+    Atualizaoautomtica1->setCheckable(true);
+    connect(Atualizaoautomtica1, &QAction::triggered, this, [this] { Atualizaoautomtica1Click(); });
+    positionFile_ = std::make_unique<PositionFileUpdater>(
+        QDir(PluginFolder(AppDir())).filePath(QStringLiteral("pos.ini")),
+        [](double& latitude, double& longitude) { return OwnVessel.GetPositionDegrees(latitude, longitude); });
     nightPort_ = std::make_unique<MainWindowNight>(*this);
     night_ = std::make_unique<NightVision>(Settings, *nightPort_);
     statusBar();
 
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer2 = new QTimer(this);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FormCreate();
@@ -355,6 +380,8 @@ void TMainForm::Timer2Timer()
     else if (!FirstUpdateDone) {
         FirstUpdateDone = true;
         PostDeferredStart();
+        BuildPluginMenu();
+        EnableTimer1();
     }
     RefreshTrafficWindows();
 }
@@ -655,6 +682,66 @@ void TMainForm::RefreshChartWindows()
         windows.at(i)->Repaint();
 }
 
+// ---- plug-ins
+
+void TMainForm::BuildPluginMenu()
+{
+    if (pluginsBuilt_)
+        return;
+    pluginsBuilt_ = true;
+    QAction* before = Plugins1->actions().value(0);
+    for (const PluginEntry& plugin : FindPlugins(PluginFolder(AppDir()))) {
+        const int index = static_cast<int>(PluginList.size());
+        PluginList.append(plugin.Program);
+        auto* item = new QAction(plugin.Title, Plugins1);
+        item->setObjectName(QStringLiteral("Plugin%1").arg(index));
+        connect(item, &QAction::triggered, this, [this, index] { Plugins1Click(index); });
+        Plugins1->insertAction(before, item);
+    }
+    Plugins1->menuAction()->setVisible(!PluginList.isEmpty());
+    if (!PluginList.isEmpty()) {
+        Atualizaoautomtica1->setChecked(true);
+        positionFile_->SetAutomatic(true);
+    }
+}
+
+void TMainForm::Plugins1Click(int index)
+{
+    // the hourglass while it starts; a failure's message box shows the arrow
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto arrow = [&waiting] {
+        if (std::exchange(waiting, false))
+            QGuiApplication::restoreOverrideCursor();
+    };
+    RunPlugin(
+        PluginList.value(index),
+        [](double& latitude, double& longitude) { return OwnVessel.GetPositionDegrees(latitude, longitude); },
+        arrow);
+    arrow();
+}
+
+void TMainForm::AtualizaPosio1Click()
+{
+    positionFile_->UpdateNow();
+}
+
+void TMainForm::Atualizaoautomtica1Click()
+{
+    positionFile_->SetAutomatic(Atualizaoautomtica1->isChecked());
+}
+
+void TMainForm::EnableTimer1()
+{
+    if (!closed_ && !Timer1->isActive())
+        Timer1->start();
+}
+
+void TMainForm::Timer1Timer()
+{
+    positionFile_->Tick();
+}
+
 // ---- settings ports
 
 int TMainForm::ScreenWidth() const
@@ -759,6 +846,7 @@ void TMainForm::StopKernel()
 
 void TMainForm::StopTimers()
 {
+    Timer1->stop();
     Timer2->stop();
     if (hooks_.StopTimers)
         hooks_.StopTimers();

@@ -15,6 +15,8 @@
 #include "shell/MainWindowClose.h"
 
 class PointEntryMenu;
+class PositionFileUpdater;
+class QMenu;
 class ChartWorkAreas;
 namespace ChartWindow {
 class PopupShellPort;
@@ -141,6 +143,23 @@ public:
                            int colour) override;
     void RefreshChartWindows() override;
 
+    // ---- plug-ins
+    // The plug-in items from the plugins folder, once per run, with the
+    // position file written automatically when there is any.
+    void BuildPluginMenu();
+    // The item at that place in the menu: its plug-in runs with the ship's position.
+    void Plugins1Click(int index);
+    void AtualizaPosio1Click();
+    void Atualizaoautomtica1Click();
+    // Every update starts the 500-ms timer of the position file.
+    void EnableTimer1();
+    void Timer1Timer();
+    QStringList PluginList;
+    QMenu* Plugins1 = nullptr;
+    QAction* AtualizaPosio1 = nullptr;
+    QAction* Atualizaoautomtica1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
     // ---- night vision
     NightVision& Night() { return *night_; }
     // "Visão Noturna", "Noturna": one level darker after the click has finished.
@@ -249,6 +268,8 @@ private:
     std::array<InstrumentGeometry, kInstrumentWindows> instruments_ {};
     QWidget* alarmBanner_ = nullptr;
     int gpsState_ = 0;
+    std::unique_ptr<PositionFileUpdater> positionFile_;
+    bool pluginsBuilt_ = false;
     bool closed_ = false;
     bool autoloading_ = false;  // AutoloadCharts is opening its chart windows
 };

@@ -1,0 +1,61 @@
+#include "shell/ui/TMovBtnsForm.h"
+
+#include <QCursor>
+#include <QToolButton>
+
+TMovBtnsForm::TMovBtnsForm(FlyoutToolbar& toolbar, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), toolbar_(toolbar)
+{
+    setObjectName(QStringLiteral("MovBtnsForm"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(104, 196);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->hide();
+        connect(button, &QToolButton::clicked, this, [this, i] { toolbar_.Run(commands_[i]); });
+        buttons_[i] = button;
+    }
+    SpeedButton1 = buttons_[0];
+    SpeedButton2 = buttons_[1];
+    SpeedButton3 = buttons_[2];
+}
+
+void TMovBtnsForm::Timer1Timer()
+{
+    Follow(QCursor::pos());
+}
+
+void TMovBtnsForm::Follow(const QPoint& mouse)
+{
+    Apply(FlyoutAt(mouse, toolbar_.Places(), isVisible() ? geometry() : QRect()));
+}
+
+void TMovBtnsForm::Apply(const FlyoutLayout& layout)
+{
+    if (layout.Group == FlyoutGroup::None) {
+        hide();
+        toolbar_.ShowZoomButton(false);
+        return;
+    }
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const FlyoutButton& b = layout.Buttons[i];
+        QToolButton* button = buttons_[i];
+        commands_[i] = b.Command;
+        if (!b.Shown) {
+            button->hide();
+            continue;
+        }
+        button->setIcon(toolbar_.Glyph(b.Source));
+        button->setText(toolbar_.Caption(b.Source));
+        button->setToolTip(toolbar_.Hint(b.Source));
+        button->setGeometry(b.Geometry);
+        button->show();
+    }
+    setGeometry(layout.Geometry);
+    toolbar_.ShowZoomButton(layout.ZoomButtonShown);
+    if (!isVisible())
+        show();
+}
