@@ -6,6 +6,7 @@
 #include "MessagesDouble.h"
 #include "TargetPlacing.h"
 #include "TestSupport.h"
+#include "RealChartView.h"
 #include "TrafficSettings.h"
 #include "geo/Utilities.h"
 #include "links/Nmeaparsers.h"
@@ -17,6 +18,7 @@
 #include "traffic/TargetListModel.h"
 #include "traffic/ui/TTargetsListDlg.h"
 #include "view/Geocanvas.h"
+#include "view/MapViewChart.h"
 #include "view/ViewServices.h"
 
 #include <QCheckBox>
@@ -468,3 +470,42 @@ TEST_F(TargetsListWindow, HakefjordSelectionAndCommandsStayOnTheirTargetEveryUpd
 }
 
 } // namespace
+
+// "Visualiza" of a page and of the overview centre the chart window on the
+// selected row's target, found by its handle, not by the row's place.
+TEST_F(TargetsListWindow, VisualizaCentresTheChartOnTheSelectedTarget)
+{
+    MapChartFactory charts;
+    testsupport::ChartViewServices services(charts);
+    const auto view = testsupport::CentredChartView(services.services, testsupport::SourceDir() + "/demo/11361_3.KAP");
+    ASSERT_NE(view, nullptr);
+    // targets on the chart, the ship among them
+    OwnVessel.SetPosition(28.99, -89.13, 1);
+    Target* nearer = AddTargetFrom(TargetList, GeoPoint(28.99, -89.13), QStringLiteral("ALV1"), 0.5, 45, 0, 3);
+    Target* farther = AddTargetFrom(TargetList, GeoPoint(28.99, -89.13), QStringLiteral("ALV2"), 1.5, 250, 0, 3);
+    FillCpas();
+    auto dialog = std::make_unique<TTargetsListDlg>(
+        nullptr, [&] { return view.get(); }, [this] { ++repaints; }, nullptr, folder.path());
+    const auto centre = [&] {
+        const ViewRect& r = view->ClientRect();
+        double latitude = 0, longitude = 0;
+        EXPECT_TRUE(view->ScreenToGeo((r.Left + r.Right) * 0.5, (r.Top + r.Bottom) * 0.5, latitude, longitude, r));
+        return std::pair{latitude, longitude};
+    };
+    for (const auto& [page, button] :
+         {std::pair{TargetListPage::ByDistance, &TTargetsListDlg::Button9Click},
+          std::pair{TargetListPage::Overview, &TTargetsListDlg::Button3Click}}) {
+        for (Target* target : {farther, nearer}) {
+            SCOPED_TRACE(target->GetName().toStdString());
+            dialog->ShowPage(page);
+            dialog->SelectTarget(page, target->Handle());
+            ((*dialog).*button)();
+            double latitude = 0, longitude = 0;
+            ASSERT_TRUE(target->GetPositionDegrees(latitude, longitude));
+            const auto [cLat, cLon] = centre();
+            // within a pixel of the chart (about 4e-5 degrees here)
+            EXPECT_NEAR(cLat, latitude, 1e-4);
+            EXPECT_NEAR(cLon, longitude, 1e-4);
+        }
+    }
+}
