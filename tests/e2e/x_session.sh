@@ -77,8 +77,11 @@ start_x_session() {
   # a bare X server leaves a maximised window tiny and never activates it
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # ready once it names itself and says it activates windows (xdotool refuses
+  # to activate under a manager that has not said so yet)
+  for _ in $(seq 150); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+      && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
     sleep 0.1
   done
 }
