@@ -15,9 +15,8 @@ fi
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
 HOME_DIR="$(mktemp -d)"
-DISPLAY_NUMBER=$(( 90 + RANDOM % 400 ))
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
+source "$(dirname "$0")/../../scripts/free-display.sh"
+start_xvfb 1280x900x24 || { echo "FAIL: no X server" >&2; exit 1; }
 APP_PID=""
 cleanup() {
   if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
@@ -25,7 +24,6 @@ cleanup() {
   rm -rf "$HOME_DIR"
 }
 trap cleanup EXIT
-export DISPLAY=":$DISPLAY_NUMBER"
 export VELMORA_HOME="$HOME_DIR"
 unset QT_QPA_PLATFORM
 # libxkbcommon-x11 reads the server's keymap names with strndup past their

@@ -6,8 +6,7 @@
 # the program's windows; start_x_session, a private X server with a window manager, the program's
 # environment pointed at it (the servers' ids join PIDS).
 HOME_DIR="$(mktemp -d)"
-DISPLAY_NUMBER=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/free-display.sh"
 PIDS=()
 APP_PID=""
 cleanup() {
@@ -63,7 +62,6 @@ corner() {
 }
 
 start_x_session() {
-  export DISPLAY=":$DISPLAY_NUMBER"
   unset QT_QPA_PLATFORM
   # libxkbcommon-x11 reads the server's keymap names with strndup past their
   # end: the sanitizer's strict string checks would stop the program before
@@ -71,8 +69,8 @@ start_x_session() {
   if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
   fi
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  PIDS+=($!)
+  start_xvfb 1280x800x24 || fail "no X server"
+  PIDS+=("$XVFB_PID")
   for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
   # a bare X server leaves a maximised window tiny and never activates it
   openbox >/dev/null 2>&1 &
