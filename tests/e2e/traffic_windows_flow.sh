@@ -19,6 +19,8 @@ python3 "$SOURCE/tests/e2e/busy_work_area.py" "$HOME_DIR/Data" "$HOME_DIR/Cartas
 
 # the middle of "Rastreador" on the menu bar, from the main window's left
 RASTREADOR_X=743
+# the middle of "Controle do PMA"
+PMA_X=645
 start_main_window
 await_start_chart 11361_3
 MAIN="$WINDOW"
@@ -45,13 +47,16 @@ kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 
 # the panel hidden by its command again; the plot: "Rastreador", the menu
 # bar item after "Controle do PMA"
+# (a click on the menu bar, where the demo's fonts put it: "&Plugins" shares
+# the P of the flat menu bar, so a second Alt+P goes to that hidden menu)
 xdotool windowactivate --sync "$MAIN"
-xdotool key --clearmodifiers alt+p
-sleep 0.5
-window_gone '^Controle do PMA$' || fail "the second Alt+P left the panel shown"
-shot 05-panel-hidden
-# (no mnemonic: a click on the menu bar, where the demo's fonts put it)
 read -r MX MY <<<"$(corner "$MAIN")"
+xdotool mousemove $((MX + PMA_X)) $((MY + 8)) click 1
+sleep 0.5
+# a click that only gave the main window back its focus is made again
+window_gone '^Controle do PMA$' || xdotool mousemove $((MX + PMA_X)) $((MY + 8)) click 1
+window_gone '^Controle do PMA$' || fail "the second \"Controle do PMA\" left the panel shown"
+shot 05-panel-hidden
 xdotool mousemove $((MX + RASTREADOR_X)) $((MY + 8)) click 1
 PLOT=$(program_window '^Radar$' 100)
 [ -n "$PLOT" ] || { shot 06-no-plot; fail "no target plot"; }
