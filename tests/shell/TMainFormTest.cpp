@@ -714,6 +714,9 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     TMainForm form;
     form.resize(800, 600);
     form.show();
+    // no deferred start: its windows, opened by a tick that a slow run lets
+    // fall between two pictures, would change what the pictures compare
+    form.Timer2->stop();
     // the queued step, then the palette's change reaching every widget
     const auto settle = [] {
         for (int i = 0; i < 3; ++i)
