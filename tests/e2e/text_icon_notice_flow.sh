@@ -49,7 +49,8 @@ at() { echo "$(( OX + $1 )) $(( OY + $2 ))"; }
 click() { xdotool mousemove $(at "$1" "$2") sleep 0.15 click 1 sleep 0.15; }
 window_named() {
   local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 || true)
+  # a sanitizer build on a slow machine takes seconds to open a dialog
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 || true)
   [ -n "$id" ] || fail "no window \"$1\" ($2)"
   echo "$id"
 }
@@ -73,7 +74,7 @@ sleep 0.5
 shot 03-text-placed
 
 # 2. the notice's properties from the popup on its symbol: the number edited
-xdotool mousemove $(at 700 600) sleep 0.15 click 3 sleep 0.5
+xdotool mousemove $(at 700 600) sleep 0.15 click 3 sleep 1
 shot 04-notice-popup
 xdotool key --delay 150 Up Return
 DIALOG=$(window_named "Edita Aviso" "Propriedades")
