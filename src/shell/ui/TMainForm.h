@@ -5,6 +5,8 @@
 // every activation; the companion program, the sockets, the ports and the
 // first chart windows after the first navigation update. Closing it asks
 // first, then stops and stores the run.
+#include <QAbstractButton>
+#include <QAction>
 #include <QMainWindow>
 
 #include <array>
@@ -90,6 +92,11 @@ public:
     // The active chart window's view; null when none is open.
     GeoCanvas* ActiveCanvas();
     QList<TMDIChild*> ChartWindows() const;
+
+    // A menu item or a toolbar button by its name (its objectName, the name the
+    // commands use); null when the window has none of that name.
+    QAction* MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+    QAbstractButton* BarButton(const QString& name) const { return findChild<QAbstractButton*>(name); }
 
     // ---- the deferred start
     // Posted by the first due update: the options dialog is made, then the
