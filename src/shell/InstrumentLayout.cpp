@@ -124,24 +124,22 @@ QFont BundledFont(int pixelSize, bool bold)
 
 } // namespace
 
-int BoldValueMeasure::TextWidth(int pixelSize, const QString& text) const
+const QFontMetrics& BundledFontMeasure::Metrics(int pixelSize) const
 {
-    return QFontMetrics(BundledFont(pixelSize, true)).horizontalAdvance(text);
+    auto it = metrics_.find(pixelSize);
+    if (it == metrics_.end())
+        it = metrics_.emplace(pixelSize, QFontMetrics(BundledFont(pixelSize, bold_))).first;
+    return it->second;
 }
 
-int BoldValueMeasure::LineHeight(int pixelSize) const
+int BundledFontMeasure::TextWidth(int pixelSize, const QString& text) const
 {
-    return QFontMetrics(BundledFont(pixelSize, true)).height();
+    return Metrics(pixelSize).horizontalAdvance(text);
 }
 
-int PlainTextMeasure::TextWidth(int pixelSize, const QString& text) const
+int BundledFontMeasure::LineHeight(int pixelSize) const
 {
-    return QFontMetrics(BundledFont(pixelSize, false)).horizontalAdvance(text);
-}
-
-int PlainTextMeasure::LineHeight(int pixelSize) const
-{
-    return QFontMetrics(BundledFont(pixelSize, false)).height();
+    return Metrics(pixelSize).height();
 }
 
 namespace {
@@ -176,15 +174,35 @@ int FitValueFont(const ValueFontMeasure& measure, const QStringList& texts, int 
 {
     lines = std::max(1, lines);
     // a line never gets smaller than its pixel size, so the room bounds the search
-    const int tallest = LargestPassing(std::max(1, room), [&](int size) {
-        return lines * measure.LineHeight(size) + (lines - 1) * 2 < room;
+    int size = LargestPassing(std::max(1, room), [&](int s) {
+        return lines * measure.LineHeight(s) + (lines - 1) * 2 < room;
     });
-    return LargestPassing(tallest, [&](int size) {
+    const auto fits = [&](int s, const QString& text) { return measure.TextWidth(s, text) <= clientWidth; };
+    // A text's width grows about in step with the size: one measurement
+    // places the size to within a step or two of the largest that fits.
+    for (const QString& text : texts) {
+        const int width = measure.TextWidth(size, text);
+        if (width <= clientWidth)
+            continue;
+        int s = std::max(1, static_cast<int>(static_cast<long long>(size) * clientWidth / width));
+        while (s > 1 && !fits(s, text))
+            --s;
+        while (s + 1 < size && fits(s + 1, text))
+            ++s;
+        size = s;
+    }
+    // hinting can make a smaller size wider for a text passed at a larger one
+    if (texts.size() < 2)
+        return size;
+    const auto allFit = [&](int s) {
         for (const QString& text : texts)
-            if (measure.TextWidth(size, text) > clientWidth)
+            if (!fits(s, text))
                 return false;
         return true;
-    });
+    };
+    while (size > 1 && !allFit(size))
+        --size;
+    return size;
 }
 
 QPoint CentreValue(int clientWidth, int clientHeight, int titleHeight, QSize value)

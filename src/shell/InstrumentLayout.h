@@ -4,12 +4,14 @@
 // grabs a captionless window, the Lat/Lon window's glyphs, the value font that
 // fits, and the column the group forms under the Lat/Lon window. The windows
 // only hold their controls and ask these.
+#include <QFontMetrics>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <map>
 
 #include "config/SettingsPorts.h"
 #include "shell/NavigationReadouts.h"
@@ -112,20 +114,32 @@ public:
     virtual int LineHeight(int pixelSize) const = 0;
 };
 
-// The bundled bold face the values are shown in, measured by Qt.
-class BoldValueMeasure final : public ValueFontMeasure
+// The bundled faces measured by Qt, the metrics of each pixel size kept.
+class BundledFontMeasure : public ValueFontMeasure
 {
 public:
+    explicit BundledFontMeasure(bool bold) : bold_(bold) {}
     int TextWidth(int pixelSize, const QString& text) const override;
     int LineHeight(int pixelSize) const override;
+
+private:
+    const QFontMetrics& Metrics(int pixelSize) const;
+    bool bold_;
+    mutable std::map<int, QFontMetrics> metrics_;
 };
 
-// The regular bundled face of titles and menus.
-class PlainTextMeasure final : public ValueFontMeasure
+// The bold face the values are shown in.
+class BoldValueMeasure final : public BundledFontMeasure
 {
 public:
-    int TextWidth(int pixelSize, const QString& text) const override;
-    int LineHeight(int pixelSize) const override;
+    BoldValueMeasure() : BundledFontMeasure(true) {}
+};
+
+// The regular face of titles and menus.
+class PlainTextMeasure final : public BundledFontMeasure
+{
+public:
+    PlainTextMeasure() : BundledFontMeasure(false) {}
 };
 
 // The largest pixel size whose line is no taller than a character cell of
