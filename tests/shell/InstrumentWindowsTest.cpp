@@ -308,6 +308,33 @@ TEST_F(InstrumentWindowsTest, StoredGeometryIsKeptInsideTheClientAreaAndItsVisib
     EXPECT_FALSE(form->InstrumentGeometryOf(kInstrumentWindows, g));
 }
 
+// Made while the main window was still small (a window manager maximises it
+// after activating it), the windows take their stored places once the chart
+// area grows, until something moves them.
+TEST_F(InstrumentWindowsTest, UntouchedWindowsTakeTheirPlacesWhenTheChartAreaGrows)
+{
+    auto form = std::make_unique<TMainForm>();
+    form->resize(600, 400);
+    form->show();
+    form->SetInstrumentGeometry(kLatLonWindow, {213, 66, 46, 1025, true});
+    form->CreateToolWindows();
+    EXPECT_LE(LatLonCtrlForm->geometry().right(), form->ClientArea->width());
+    form->resize(1280, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LatLonCtrlForm->geometry(), QRect(1025, 46, 213, 66));
+    ExpectColumn();
+    // the activation's own regroup, posted at the show, has run by now
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    LatLonCtrlForm->move(700, 100);
+    SOGCtrlForm->move(5, 5);
+    COGCtrlForm->move(10, 10);
+    form->resize(1200, 780);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LatLonCtrlForm->pos(), QPoint(700, 100));
+    EXPECT_EQ(COGCtrlForm->pos(), QPoint(10, 10));
+}
+
 TEST_F(InstrumentWindowsTest, TheTouchLayoutHidesThemButStoresTheLoadedVisibility)
 {
     TouchScreenMode = true;

@@ -7,6 +7,7 @@
 #include "shell/ui/TMainForm.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMdiArea>
 #include <QScreen>
 
@@ -35,6 +36,56 @@ void ApplyBoxes(const InstrumentBoxes& boxes)
             if (form->geometry() != boxes[static_cast<std::size_t>(i)].Bounds)
                 form->setGeometry(boxes[static_cast<std::size_t>(i)].Bounds);
 }
+
+// The chart area's size at the first activation is not always its own: a
+// window manager maximises the main window after it has activated it. Until
+// anything else moves or sizes an instrument window, every new size of the
+// chart area places them again from their stored geometry.
+class CreationPlacement final : public QObject
+{
+public:
+    CreationPlacement(TMainForm& form, QWidget& client, const std::array<InstrumentGeometry, kInstrumentWindows>& stored)
+        : QObject(&client), form_(form), stored_(stored)
+    {
+        Record();
+        client.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize || done_)
+            return QObject::eventFilter(watched, event);
+        for (int i = 0; i < kInstrumentWindows; ++i) {
+            const TInstrumentForm* window = InstrumentForm(i);
+            if (!window || window->geometry() != placed_[static_cast<std::size_t>(i)]) {
+                // the user or a command has placed them: they stay where they are
+                done_ = true;
+                deleteLater();
+                return QObject::eventFilter(watched, event);
+            }
+        }
+        const QSize client = static_cast<QWidget*>(watched)->size();
+        for (int i = 0; i < kInstrumentWindows; ++i)
+            InstrumentForm(i)->setGeometry(CreationBounds(stored_[static_cast<std::size_t>(i)], client));
+        form_.Agrupa1Click();
+        Record();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Record()
+    {
+        for (int i = 0; i < kInstrumentWindows; ++i)
+            if (const TInstrumentForm* window = InstrumentForm(i))
+                placed_[static_cast<std::size_t>(i)] = window->geometry();
+    }
+
+    TMainForm& form_;
+    std::array<InstrumentGeometry, kInstrumentWindows> stored_;
+    std::array<QRect, kInstrumentWindows> placed_ {};
+    bool done_ = false;
+};
 
 QSize ScreenSize(const QWidget& window)
 {
@@ -143,6 +194,7 @@ void TMainForm::SpeedButton12Click()
 void TMainForm::CreateInstrumentWindows()
 {
     const QSize client = ClientArea->size();
+    bool created = false;
     if (!CtrlNavForm) {
         CtrlNavForm = new TCtrlNavForm(ClientArea);
         CtrlNavForm->move(client.width() - CtrlNavForm->width(), 20);
@@ -161,8 +213,11 @@ void TMainForm::CreateInstrumentWindows()
         form->setGeometry(CreationBounds(stored, client));
         form->setVisible(CreationVisible(stored, TouchScreenMode));
         form->raise();
+        created = true;
     }
     Agrupa1Click();
+    if (created)
+        new CreationPlacement(*this, *ClientArea, instruments_);
 }
 
 void TMainForm::FreeInstrumentWindows()

@@ -237,7 +237,7 @@ void TInstrumentForm::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     // the sizing border, raised
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect outer = rect();
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(outer.topLeft(), outer.topRight());
     painter.drawLine(outer.topLeft(), outer.bottomLeft());
