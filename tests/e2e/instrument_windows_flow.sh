@@ -99,15 +99,18 @@ echo "square at $GX,$GY; right edge dark for $GRUN px"
   || fail "the square did not follow the drag: $SX,$SY -> $GX,$GY"
 [ "$GRUN" -ge 300 ] || fail "the column did not follow the Lat/Lon window ($GRUN px)"
 
-# 3. out past the right edge, then "Default todos" (the popup's third item)
-drag $((GX + 3)) $((GY + 3)) 420 0
+# 3. the Lat/Lon window alone (dragged by its caption zone left of the
+# square; the window is 213 px wide at 1280 x 800, the square 14 px left of
+# its right edge) out past the right edge, then "Default todos" (the popup's
+# third item) from the lower half of what is left in sight
+WL=$((GX + 14 - 213))
+drag $((WL + 40)) $((GY + 3)) 420 0
+WL=$((WL + 420))
 xdotool mousemove $((MX + 100)) $((MY + 300))
 sleep 0.5
 shot 03-out-right
-# its black square is past the edge now: the popup opens from the lower half
-# of what is left in sight (the window is 213 px wide at 1280 x 800, the
-# square 14 px left of its right edge)
-WL=$((GX + 14 - 213 + 420))
+read -r OX _ <<<"$(square "$OUT/03-out-right.png")"
+[ "$OX" = "none" ] || fail "the Lat/Lon window's square is still in sight at $OX after the drag out"
 xdotool mousemove $((WL + 40)) $((GY + 40)) sleep 0.3 click 3 sleep 0.6
 xdotool key --clearmodifiers Down Down Down Return
 sleep 1
