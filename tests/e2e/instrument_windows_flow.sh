@@ -23,20 +23,9 @@ export VELMORA_TRACE_PAINT=1
 square() {
   convert "$1" ppm:- | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-# P6 header: magic, width, height, maximum
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-w, h = int(fields[1]), int(fields[2])
-px = data[pos:]
+sys.path.insert(0, sys.argv[1])
+from ppm_picture import read_ppm
+w, h, px = read_ppm(sys.stdin.buffer.read())
 def dark(x, y):
     i = 3 * (y * w + x)
     return px[i] < 40 and px[i + 1] < 40 and px[i + 2] < 40
@@ -58,7 +47,7 @@ for y in range(h - 8):
             print(x, y, run)
             sys.exit(0)
 print("none")
-'
+' "$(dirname "$0")"
 }
 
 # Drags with the left button from (x, y) by (dx, dy) on the screen, in steps.
@@ -71,30 +60,35 @@ drag() {
   xdotool mouseup 1 sleep 0.8
 }
 
+# Moves the pointer off the windows, takes the PNG named and reads the
+# square in it: SQ, "X Y RUN" or "none".
+look() {
+  xdotool mousemove $((MX + 100)) $((MY + 300))
+  sleep 0.5
+  shot "$1"
+  SQ=$(square "$OUT/$1.png")
+}
+
 start_main_window
 await_start_chart 11361_3
 MAIN="$WINDOW"
 sleep 3
 read -r MX MY <<<"$(corner "$MAIN")"
 MW=$(xwininfo -id "$MAIN" | sed -n 's/.*Width: *//p')
-xdotool mousemove $((MX + 100)) $((MY + 300))
-sleep 0.5
 
 # 1. the column at the first activation
-shot 01-stacked
-read -r SX SY RUN <<<"$(square "$OUT/01-stacked.png")"
+look 01-stacked
+read -r SX SY RUN <<<"$SQ"
 [ "$SX" != "none" ] || fail "no Lat/Lon window (its black square) on the screen"
-echo "square at $SX,$SY; right edge dark for $RUN px"
+echo "square at $SX,$SY; right edge grey for $RUN px"
 [ "$RUN" -ge 300 ] || fail "the windows under the Lat/Lon window do not form a column ($RUN px)"
 
 # 2. the square drags the group: the square moved by the drag, the column with it
 drag $((SX + 3)) $((SY + 3)) -300 120
-xdotool mousemove $((MX + 100)) $((MY + 300))
-sleep 0.5
-shot 02-group-dragged
-read -r GX GY GRUN <<<"$(square "$OUT/02-group-dragged.png")"
+look 02-group-dragged
+read -r GX GY GRUN <<<"$SQ"
 [ "$GX" != "none" ] || fail "the Lat/Lon window is gone after the group drag"
-echo "square at $GX,$GY; right edge dark for $GRUN px"
+echo "square at $GX,$GY; right edge grey for $GRUN px"
 [ $((GX - SX)) -le -290 ] && [ $((GX - SX)) -ge -310 ] && [ $((GY - SY)) -ge 110 ] && [ $((GY - SY)) -le 130 ] \
   || fail "the square did not follow the drag: $SX,$SY -> $GX,$GY"
 [ "$GRUN" -ge 300 ] || fail "the column did not follow the Lat/Lon window ($GRUN px)"
@@ -106,20 +100,16 @@ echo "square at $GX,$GY; right edge dark for $GRUN px"
 WL=$((GX + 14 - 213))
 drag $((WL + 40)) $((GY + 3)) 420 0
 WL=$((WL + 420))
-xdotool mousemove $((MX + 100)) $((MY + 300))
-sleep 0.5
-shot 03-out-right
-read -r OX _ <<<"$(square "$OUT/03-out-right.png")"
+look 03-out-right
+read -r OX _ <<<"$SQ"
 [ "$OX" = "none" ] || fail "the Lat/Lon window's square is still in sight at $OX after the drag out"
 xdotool mousemove $((WL + 40)) $((GY + 40)) sleep 0.3 click 3 sleep 0.6
 xdotool key --clearmodifiers Down Down Down Return
 sleep 1
-xdotool mousemove $((MX + 100)) $((MY + 300))
-sleep 0.5
-shot 04-default
-read -r DX DY DRUN <<<"$(square "$OUT/04-default.png")"
+look 04-default
+read -r DX DY DRUN <<<"$SQ"
 [ "$DX" != "none" ] || fail "no Lat/Lon window after \"Default todos\""
-echo "square at $DX,$DY; right edge dark for $DRUN px"
+echo "square at $DX,$DY; right edge grey for $DRUN px"
 [ $((DX + 14)) -le $((MX + MW)) ] || fail "\"Default todos\" left the Lat/Lon window past the right edge"
 [ "$DRUN" -ge 300 ] || fail "\"Default todos\" did not stack the column ($DRUN px)"
 
@@ -128,10 +118,8 @@ echo "square at $DX,$DY; right edge dark for $DRUN px"
 if [ -n "${SPEEDBUTTON12_X:-}" ]; then
   drag $((DX + 3)) $((DY + 3)) -500 0
   xdotool mousemove $((MX + SPEEDBUTTON12_X)) $((MY + ${SPEEDBUTTON12_Y:-40})) click 1 sleep 0.8 click 1 sleep 1
-  xdotool mousemove $((MX + 100)) $((MY + 300))
-  sleep 0.5
-  shot 05-slide
-  read -r LX LY _ <<<"$(square "$OUT/05-slide.png")"
+  look 05-slide
+  read -r LX LY _ <<<"$SQ"
   [ "$LX" != "none" ] || fail "no Lat/Lon window after the slide"
   [ $((LX + 14)) -le $((MX + MW - 5)) ] && [ $((LX + 14)) -ge $((MX + MW - 40)) ] \
     || fail "the slide left the Lat/Lon window at $LX"

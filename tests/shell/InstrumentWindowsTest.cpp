@@ -36,14 +36,8 @@ class InstrumentWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/";
-        SetAppDir(folder);
-        ASSERT_TRUE(QDir().mkpath(folder + "Data/autoload"));
-        const QString working = folder + "redov.ini";
-        shelltest::Write(working, "[Directories]\r\nData=" + (folder + "Data").toUtf8()
-                                      + "\r\n[GPS]\r\nSerialPort=NULL\r\n");
-        ForgetProfileFile(working);
+        shelltest::ProgramFolder(dir, folder);
+        shelltest::WorkingSettings(folder, "[GPS]\r\nSerialPort=NULL\r\n");
     }
     void TearDown() override
     {
