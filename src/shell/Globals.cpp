@@ -35,6 +35,33 @@ bool TouchScreenMode = false;
 TOmniForm* OmniForm = nullptr;
 TCtrlPMAForm* CtrlPMAForm = nullptr;
 TCtrlRadarForm* CtrlRadarForm = nullptr;
+TInstrumentForm* LatLonCtrlForm = nullptr;
+TInstrumentForm* COGCtrlForm = nullptr;
+TInstrumentForm* DPTCtrlForm = nullptr;
+TInstrumentForm* DPTOffsetCtrlForm = nullptr;
+TInstrumentForm* HDGCtrlForm = nullptr;
+TInstrumentForm* SOGCtrlForm = nullptr;
+TInstrumentForm* WPTCtrlForm = nullptr;
+TInstrumentForm* RTECtrlForm = nullptr;
+TInstrumentForm* BRGCtrlForm = nullptr;
+TInstrumentForm* DTGCtrlForm = nullptr;
+TInstrumentForm* TTGCtrlForm = nullptr;
+TInstrumentForm* ETACtrlForm = nullptr;
+TInstrumentForm* XTECtrlForm = nullptr;
+TCtrlNavForm* CtrlNavForm = nullptr;
+
+TInstrumentForm*& InstrumentForm(int index)
+{
+    static TInstrumentForm* none = nullptr;
+    TInstrumentForm** forms[] = {&LatLonCtrlForm, &COGCtrlForm, &DPTCtrlForm, &DPTOffsetCtrlForm, &HDGCtrlForm,
+                                 &SOGCtrlForm,    &WPTCtrlForm, &RTECtrlForm, &BRGCtrlForm,       &DTGCtrlForm,
+                                 &TTGCtrlForm,    &ETACtrlForm, &XTECtrlForm};
+    if (index < 0 || index >= 13) {
+        none = nullptr;
+        return none;
+    }
+    return *forms[index];
+}
 bool CursorInUtm = false;
 bool XYDisplayOn = false;
 

@@ -110,3 +110,24 @@ class TCtrlPMAForm;
 class TCtrlRadarForm;
 extern TCtrlPMAForm* CtrlPMAForm;
 extern TCtrlRadarForm* CtrlRadarForm;
+// The instrument windows and the navigation control panel, made once by the
+// main window's tool windows; null before that and after the main window
+// freed them.
+class TInstrumentForm;
+class TCtrlNavForm;
+extern TInstrumentForm* LatLonCtrlForm;
+extern TInstrumentForm* COGCtrlForm;
+extern TInstrumentForm* DPTCtrlForm;
+extern TInstrumentForm* DPTOffsetCtrlForm;
+extern TInstrumentForm* HDGCtrlForm;
+extern TInstrumentForm* SOGCtrlForm;
+extern TInstrumentForm* WPTCtrlForm;
+extern TInstrumentForm* RTECtrlForm;
+extern TInstrumentForm* BRGCtrlForm;
+extern TInstrumentForm* DTGCtrlForm;
+extern TInstrumentForm* TTGCtrlForm;
+extern TInstrumentForm* ETACtrlForm;
+extern TInstrumentForm* XTECtrlForm;
+extern TCtrlNavForm* CtrlNavForm;
+// The pointer of an instrument window by its index (settings order).
+TInstrumentForm*& InstrumentForm(int index);

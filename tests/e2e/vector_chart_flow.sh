@@ -33,23 +33,11 @@ settle() {
 check_colours() {
   local which="$1" picture="$2"
   convert "$picture" -crop 1280x530+0+220 +repage -depth 8 "$HOME_DIR/chart.ppm"
-  python3 - "$which" "$HOME_DIR/chart.ppm" "$OUT/colours.txt" <<'EOF'
+  python3 - "$which" "$HOME_DIR/chart.ppm" "$OUT/colours.txt" "$(dirname "$0")" <<'EOF'
 import sys
-data = open(sys.argv[2], "rb").read()
-# binary PPM: "P6", width, height, maximum, then the pixels
-fields = []
-pos = 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-width, height = int(fields[1]), int(fields[2])
-pixels = data[pos:pos + width * height * 3]
+sys.path.insert(0, sys.argv[4])
+from ppm_picture import read_ppm
+width, height, pixels = read_ppm(open(sys.argv[2], "rb").read())
 counts = {}
 total = 0
 brightness = 0

@@ -83,10 +83,7 @@ class TMainFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/";
-        SetAppDir(folder);
-        ASSERT_TRUE(QDir().mkpath(folder + "Data/autoload"));
+        shelltest::ProgramFolder(dir, folder);
         chart = testsupport::SourceDir() + "/demo/11361_3.KAP";
     }
     void TearDown() override
@@ -94,12 +91,7 @@ protected:
         SetAppDir(QString());
     }
 
-    void WorkingFile(const QByteArray& extra)
-    {
-        const QString working = folder + "redov.ini";
-        Write(working, "[Directories]\r\nData=" + (folder + "Data").toUtf8() + "\r\n" + extra);
-        ForgetProfileFile(working);
-    }
+    void WorkingFile(const QByteArray& extra) { shelltest::WorkingSettings(folder, extra); }
 
     // The start the first update asks for, run to its end.
     static void DeferredStart(TMainForm& form)

@@ -1,6 +1,28 @@
 #include "shell/ui/MainWindowReadouts.h"
 
+#include "shell/Globals.h"
+#include "shell/InstrumentLayout.h"
+#include "shell/ui/TInstrumentForm.h"
+
 #include <QToolButton>
+
+bool MainWindowReadouts::InstrumentShown(Instrument window) const
+{
+    const TInstrumentForm* form = InstrumentForm(InstrumentIndexOf(window));
+    return form && !form->isHidden();
+}
+
+void MainWindowReadouts::SetInstrumentText(Instrument window, InstrumentLabel label, const QString& text)
+{
+    if (TInstrumentForm* form = InstrumentForm(InstrumentIndexOf(window)))
+        form->SetText(label, text);
+}
+
+void MainWindowReadouts::LayoutValue(Instrument window)
+{
+    if (TInstrumentForm* form = InstrumentForm(InstrumentIndexOf(window)))
+        form->LayoutValue(false);
+}
 
 void MainWindowReadouts::Show(const ReadoutTexts& texts, bool kernelActive)
 {

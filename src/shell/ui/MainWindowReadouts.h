@@ -1,8 +1,8 @@
 #pragma once
-// Where the main window puts the navigation readouts. The instrument windows
-// and the touch panel are not made yet: none is shown and the panel is never
+// Where the main window puts the navigation readouts: the instrument windows
+// that exist and are shown. The touch panel is not made yet: it is never
 // ready, so only its always-written rows arrive; the latest texts stay here
-// and the position source is the GPS button's hint.
+// and the position source is also the GPS button's hint.
 #include "shell/NavigationReadouts.h"
 
 #include <QHash>
@@ -16,9 +16,9 @@ public:
 
     bool PanelReady() const override { return false; }
     void SetPanelText(PanelLabel label, const QString& text) override { panel_.insert(int(label), text); }
-    bool InstrumentShown(Instrument) const override { return false; }
-    void SetInstrumentText(Instrument, InstrumentLabel, const QString&) override {}
-    void LayoutValue(Instrument) override {}
+    bool InstrumentShown(Instrument window) const override;
+    void SetInstrumentText(Instrument window, InstrumentLabel label, const QString& text) override;
+    void LayoutValue(Instrument window) override;
 
     // Shows the texts of one update.
     void Show(const ReadoutTexts& texts, bool kernelActive);

@@ -42,6 +42,7 @@
 #include "charts/ui/ChartPropertiesDialogs.h"
 #include "shell/ui/OpenChartCommand.h"
 #include "shell/ui/PointEntryMenu.h"
+#include "shell/ui/MainWindowInstruments.h"
 #include "shell/BlackBox.h"
 #include "shell/Plugins.h"
 #include <QGuiApplication>
@@ -247,6 +248,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     Timer2 = new QTimer(this);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FormCreate();
+    ConnectInstrumentsCommands(*this);
 }
 
 TMainForm::~TMainForm()
@@ -422,6 +424,9 @@ void TMainForm::Dispatch(int message)
     case WM_TOOL_WINDOWS: CreateToolWindows(); break;
     case WM_EXT_SOCKETS: if (hooks_.OpenExtSockets) hooks_.OpenExtSockets(); break;
     case WM_OPEN_PORTS: OpenPorts(); break;
+    case WM_REGROUP: RegroupInstruments(); break;
+    case WM_GROW: GrowInstruments(); break;
+    case WM_SHRINK: ShrinkInstruments(); break;
     default: break;
     }
 }
@@ -492,6 +497,7 @@ void TMainForm::CreateToolWindows()
         CtrlRadarForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
         CtrlRadarForm->VisibilityChanged = [this](bool shown) { Rastreador1->setChecked(shown); };
     }
+    CreateInstrumentWindows();
 }
 
 namespace {
@@ -890,6 +896,7 @@ void TMainForm::FreeToolWindows()
     CtrlPMAForm = nullptr;
     delete CtrlRadarForm;
     CtrlRadarForm = nullptr;
+    FreeInstrumentWindows();
 }
 
 void TMainForm::ClosePorts()

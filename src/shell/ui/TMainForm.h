@@ -53,9 +53,12 @@ public:
     enum UserMessage : int {
         WM_AUTOLOAD = 1,      // AutoloadCharts
         WM_LAUNCH_APP = 2,    // LaunchExtApp
+        WM_REGROUP = 4,       // RegroupInstruments
         WM_TOOL_WINDOWS = 5,  // CreateToolWindows
         WM_EXT_SOCKETS = 7,   // OpenExtSockets
         WM_OPEN_PORTS = 8,    // OpenPorts
+        WM_GROW = 9,          // GrowInstruments
+        WM_SHRINK = 10,       // ShrinkInstruments
     };
 
     // What other parts of the program plug in; each may stay empty.
@@ -134,7 +137,7 @@ public:
     int ScreenHeight() const override;
     int SpeedPanelHeight() const override;
     void SetInstrumentGeometry(int index, const InstrumentGeometry& geometry) override;
-    bool InstrumentGeometryOf(int, InstrumentGeometry&) const override { return false; }
+    bool InstrumentGeometryOf(int index, InstrumentGeometry& geometry) const override;
     bool SwitchedToDeadReckoning() const override
     {
         return hooks_.SwitchedToDeadReckoning && hooks_.SwitchedToDeadReckoning();
@@ -206,6 +209,36 @@ public:
     PointEntryMenu* pointEntry_ = nullptr; // "Waypoint UTM", "Posição XY", "Waypoint XY"
     TOziMap2KapForm* OziMap2KapForm = nullptr;
     QTimer* Timer2 = nullptr;
+
+    // ---- instrument windows and the navigation control panel (MainWindowInstruments.cpp)
+    // The main menu's show/hide toggles, one per instrument window.
+    void LatLon1Click();
+    void SOG1Click();
+    void COG1Click();
+    void BRG1Click();
+    void DTG1Click();
+    void XTE1Click();
+    void TTG1Click();
+    void ETA1Click();
+    void WPTDestino1Click();
+    void DerrotaDestino1Click();
+    void DPT1Click();
+    void dDPT1Click();
+    void HDG1Click();
+    void ToggleInstrument(int index);
+    void Todos1Click();
+    void Nenhum1Click();
+    // The visible windows in one column under the Lat/Lon window.
+    void Agrupa1Click();
+    void Default1Click();
+    void RegroupInstruments();
+    void GrowInstruments();
+    void ShrinkInstruments();
+    // The toolbar's "CtrlNav": down brings the Lat/Lon window to the right and shows all.
+    void SpeedButton12Click();
+    // Made once; every call regroups.
+    void CreateInstrumentWindows();
+    void FreeInstrumentWindows();
 
 protected:
     void changeEvent(QEvent* event) override;
