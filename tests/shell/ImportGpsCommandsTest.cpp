@@ -74,6 +74,13 @@ protected:
         ConnectImportGpsCommands(form);
     }
 
+    static void ShowWithItems(TMainForm& form)
+    {
+        form.resize(800, 600);
+        form.show();
+        MakeItems(form);
+    }
+
     // The next modal file dialog takes file (empty: cancelled); then runs
     // once it has closed (in the next modal dialog's loop, if one opens).
     static void AnswerFileDialog(const QString& file, QString* folderShown = nullptr,
@@ -122,9 +129,7 @@ TEST_F(ImportGpsCommandsTest, KmlItemImportsIntoTheActiveChartWindowOnly)
     const QString file = folder + "Data/Import/20160516_0013d.kml";
     ASSERT_TRUE(QFile::copy(kml + "/20160516_0013d.kml", file));
     TMainForm form;
-    form.resize(800, 600);
-    form.show();
-    MakeItems(form);
+    ShowWithItems(form);
     QAction* item = form.MenuItem("ImportardeKML1");
     ASSERT_NE(item, nullptr);
 
@@ -155,9 +160,7 @@ TEST_F(ImportGpsCommandsTest, TransferDialogOpensWithThePortsHandedOver)
 {
     WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\nTransferPort=COM12\r\n");
     TMainForm form;
-    form.resize(800, 600);
-    form.show();
-    MakeItems(form);
+    ShowWithItems(form);
     // the options dialog loads its part of the settings when it is made
     form.EnsureOptionsDialog();
     Settings.GpsSerialPort = "TCPIP";
@@ -212,9 +215,7 @@ TEST_F(ImportGpsCommandsTest, TrackReceptionRefusesTheRecordersFile)
 {
     WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
     TMainForm form;
-    form.resize(800, 600);
-    form.show();
-    MakeItems(form);
+    ShowWithItems(form);
     QAction* item = form.MenuItem("GPSDownRastro");
 
     // no chart window: nothing asked
