@@ -66,8 +66,8 @@ protected:
     // The items MENUS makes, here made by hand, then wired.
     static void MakeItems(TMainForm& form)
     {
-        for (const char* name : {"ImportardeKML1", "GPSUpDerrotasWpts", "GPSDownDerrotasWpts", "GPSDownRastro",
-                                 "UpDownGarminUSB"}) {
+        for (const char* name : {"ImportarPoligonaisUTM1", "ImportarPoligonaisLatLon1", "ImportardeKML1",
+                                 "GPSUpDerrotasWpts", "GPSDownDerrotasWpts", "GPSDownRastro", "UpDownGarminUSB"}) {
             auto* item = new QAction(QString::fromLatin1(name), &form);
             item->setObjectName(QString::fromLatin1(name));
         }
@@ -151,6 +151,46 @@ TEST_F(ImportGpsCommandsTest, KmlItemImportsIntoTheActiveChartWindowOnly)
     EXPECT_EQ(ZoneList.GetAt(11)->GetName(), "20160516_0013d - 0 - 12");
     EXPECT_FALSE(ZoneList.GetAt(0)->IsSaved());
     EXPECT_TRUE(messages.Questions().isEmpty());
+}
+
+// The shapefile items: the file from the data folder, the UTM zone asked
+// with "25M" proposed (a cancelled question imports nothing), one message
+// for a file that does not read.
+TEST_F(ImportGpsCommandsTest, ShapefileItemsImportIntoTheActiveChartWindow)
+{
+    VELMORA_REQUIRE_DATA(shp, QStringLiteral("shp"));
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    ShowWithItems(form);
+    EXPECT_TRUE(RunsWithoutDialog(form.MenuItem("ImportarPoligonaisLatLon1")));
+    form.OpenChartWindow(chart);
+    QCoreApplication::processEvents();
+
+    QString shown;
+    AnswerFileDialog(shp + "/20160516_0013d.shp", &shown);
+    form.MenuItem("ImportarPoligonaisLatLon1")->trigger();
+    EXPECT_EQ(shown, QDir(folder + "Data").absolutePath());
+    EXPECT_GT(ZoneList.Count(), 0);
+    EXPECT_TRUE(messages.Questions().isEmpty());
+
+    testsupport::EmptyObjectLists();
+    AnswerFileDialog(shp + "/20160516_0013d.shp");
+    messages.QueueInput(false);
+    form.MenuItem("ImportarPoligonaisUTM1")->trigger();
+    ASSERT_EQ(messages.Questions().size(), 1);
+    EXPECT_EQ(messages.Questions()[0].caption, "Zona UTM");
+    EXPECT_EQ(messages.Questions()[0].text, "Digite a zona UTM (ex: 25M)");
+    EXPECT_EQ(messages.Questions()[0].proposed, "25M");
+    EXPECT_EQ(ZoneList.Count(), 0);
+
+    messages.Clear();
+    const QString broken = folder + "Data/broken.shp";
+    shelltest::Write(broken, "not a shapefile");
+    AnswerFileDialog(broken);
+    form.MenuItem("ImportarPoligonaisLatLon1")->trigger();
+    ASSERT_EQ(messages.Questions().size(), 1);
+    EXPECT_EQ(messages.Questions()[0].text, QString::fromUtf8("Ocorreu um erro na importação do arquivo!"));
+    EXPECT_EQ(ZoneList.Count(), 0);
 }
 
 // The transfer dialog opens with the ports closed, dead reckoning off and
