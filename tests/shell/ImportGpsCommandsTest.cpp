@@ -63,7 +63,7 @@ protected:
         ForgetProfileFile(working);
     }
 
-    // The items MENUS makes, here made by hand, then wired.
+    // The menu items of these commands, here made by hand, then wired.
     static void MakeItems(TMainForm& form)
     {
         for (const char* name : {"ImportarPoligonaisUTM1", "ImportarPoligonaisLatLon1", "ImportardeKML1",
