@@ -252,6 +252,12 @@ void Nmea::NoteFix(bool valid)
         PendingFix = FixNews::Void;
 }
 
+void Nmea::HoldPorts(bool held)
+{
+    PortsHeld = held;
+    LastFixTick = MonotonicMs();
+}
+
 void Nmea::ClearFix()
 {
     FixValid = false;

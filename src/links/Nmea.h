@@ -154,6 +154,10 @@ public:
     double MagVariation = 0;
     bool FixValid = false;
     std::int64_t LastFixTick = 0;
+    // While a GPS transfer holds the ports no sentence can come: the silence
+    // is no fault then, and its count starts again when they are given back.
+    bool PortsHeld = false;
+    void HoldPorts(bool held);
 
     // ---- GLL, VTG, GGA
     double GllLatitude = 0, GllLongitude = 0;

@@ -1,6 +1,7 @@
 #include "links/TransferRules.h"
 
 #include "platform/Messages.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 
 #include <QDir>
@@ -52,6 +53,32 @@ QStringList TransferPortNames(const QString& deviceFolder)
     ports += DevicesLike(folder, QStringLiteral("ttyUSB"));
     ports += DevicesLike(folder, QStringLiteral("ttyACM"));
     return ports;
+}
+
+QString StoredTransferPort(const QString& settingsFile)
+{
+    return GetPrivateProfileString(QStringLiteral("GPS"), QStringLiteral("TransferPort"), QString(), 256,
+                                   settingsFile)
+        .trimmed();
+}
+
+bool StoreTransferPort(const QString& settingsFile, const QString& port)
+{
+    return WritePrivateProfileString(QStringLiteral("GPS"), QStringLiteral("TransferPort"), port, settingsFile)
+           && FlushPrivateProfile(settingsFile);
+}
+
+int ComPortRow(const QString& port)
+{
+    const QString name = port.trimmed().toUpper();
+    if (!name.startsWith(QLatin1String("COM")))
+        return -1;
+    const QString digits = name.mid(3);
+    if (digits.isEmpty() || digits.size() > 2
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return -1;
+    const int number = digits.toInt();
+    return number >= 1 && number <= 16 && !digits.startsWith(QLatin1Char('0')) ? number - 1 : -1;
 }
 
 int TransferLineSpeed(int kind)

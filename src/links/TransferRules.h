@@ -28,6 +28,14 @@ int GpsKindOf(const QString* entry);
 // Ports offered: COM1 to COM16, then the USB serial adapters present in the
 // device folder (ttyUSB*, then ttyACM*, each in number order) by their path.
 QStringList TransferPortNames(const QString& deviceFolder = QStringLiteral("/dev"));
+// The port the last transfer used, kept under its own key ([GPS]
+// TransferPort) of the working settings file: the GPS input port setting
+// stays what the navigator chose. Empty when none was kept.
+QString StoredTransferPort(const QString& settingsFile);
+bool StoreTransferPort(const QString& settingsFile, const QString& port);
+// The list row of "COM1" to "COM16" (any case, blanks around ignored);
+// -1 for any other name.
+int ComPortRow(const QString& port);
 // Line speed of a kind: 9600 for the Garmin kinds, 4800 for Furuno and NMEA.
 int TransferLineSpeed(int kind);
 

@@ -344,6 +344,5 @@ std::unique_ptr<Zone> MakeKmlZone(const KmlTables& tables, int index, const QStr
     for (const KmlRing& hole : polygon.inner)
         if (zone->AddHole())
             add(hole);
-    zone->MarkSaved();
     return zone;
 }

@@ -73,5 +73,5 @@ class Zone;
 #include <memory>
 // The transparent, closed polygon zone of one polygon (position from 1): the
 // style's colour and alpha, red without a style; the outer ring, then every
-// hole through Zone::AddHole. Marked saved, as the import command leaves it.
+// hole through Zone::AddHole. Unsaved: no file holds it yet.
 std::unique_ptr<Zone> MakeKmlZone(const KmlTables& tables, int index, const QString& fileBase);

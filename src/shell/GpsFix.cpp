@@ -4,6 +4,7 @@
 #include "links/Nmeaparsers.h"
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
+#include "shell/PortOpening.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
@@ -17,11 +18,6 @@ constexpr QRgb kRed = 0xFFFF0000u;
 // Positioning modes of the own ship.
 constexpr int kDeadReckoning = 2;
 constexpr int kGps = 4;
-
-bool NamesNmeaPort(const char* port)
-{
-    return port[0] != '\0' && QString::fromUtf8(port).compare(QStringLiteral("NULL"), Qt::CaseInsensitive) != 0;
-}
 
 }  // namespace
 
@@ -106,7 +102,7 @@ bool GpsFix::GpsStep()
     const bool usb = options.GarminUsb;
     Nmea* nmea = port_.NmeaInput();
     if (OwnVessel.GetPositionMode() == kGps || GpsLossDeadReckoning) {
-        if (NamesNmeaPort(Settings.GpsSerialPort.c_str()) && !usb) {
+        if (NamesPort(Settings.GpsSerialPort.toQString()) && !usb) {
             if (nmea) {
                 switch (nmea->TakeFixNews()) {
                 case Nmea::FixNews::Valid:
@@ -141,7 +137,7 @@ bool GpsFix::GpsStep()
     }
 
     bool soundStarted = false;
-    const bool noData = (GpsState != 0 && GpsState != 1 && !usb && nmea && age > kNoDataMs)
+    const bool noData = (GpsState != 0 && GpsState != 1 && !usb && nmea && !nmea->PortsHeld && age > kNoDataMs)
                         || (usb && !GarminPvt.Valid && mode == kGps);
     if (noData) {
         if (options.Alarms && port_.AlarmBannerExists()) {

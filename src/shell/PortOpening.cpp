@@ -7,11 +7,6 @@
 
 namespace {
 
-bool Names(const QString& port)
-{
-    return !port.isEmpty() && port != QLatin1String("NULL");
-}
-
 QString UnavailableText(const QString& port, const QString& speed)
 {
     return QStringLiteral("%1 - %2 @ %3").arg(LoadStr(7271), port, speed);
@@ -19,25 +14,34 @@ QString UnavailableText(const QString& port, const QString& speed)
 
 } // namespace
 
+bool NamesPort(const QString& port)
+{
+    return !port.isEmpty() && port.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0;
+}
+
 void OpenMainPorts(InputPorts& input, InstrumentLinks& links, SettingsRecord& settings,
                    const QString& workingFile, const std::array<ExtraPortChoice, 16>& extra,
-                   const std::function<void(int slot)>& untick)
+                   const std::function<void(int slot)>& untick, PortFailure failure)
 {
+    const bool report = failure == PortFailure::Report;
     const QString gps = settings.GpsSerialPort.toQString();
     const QString gpsSpeed = settings.GpsSerialSpeed.toQString();
-    if (Names(gps) && !input.OpenPort(gps, gpsSpeed.trimmed().toInt())) {
+    if (NamesPort(gps) && !input.OpenPort(gps, gpsSpeed.trimmed().toInt())) {
         ShowMessage(UnavailableText(gps, gpsSpeed), LoadStr(7261), MB_OK);
-        settings.GpsSerialPort = "TCPIP";
-        settings.AutoPilotSerialPort = "";
-        WritePrivateProfileString(QStringLiteral("GPS"), QStringLiteral("SerialPort"), QStringLiteral("TCPIP"),
-                                  workingFile);
-        WritePrivateProfileString(QStringLiteral("AutoPilot"), QStringLiteral("SerialPort"), QString(),
-                                  workingFile);
-        FlushPrivateProfile(workingFile);
+        if (!report) {
+            settings.GpsSerialPort = "TCPIP";
+            settings.AutoPilotSerialPort = "";
+            WritePrivateProfileString(QStringLiteral("GPS"), QStringLiteral("SerialPort"), QStringLiteral("TCPIP"),
+                                      workingFile);
+            WritePrivateProfileString(QStringLiteral("AutoPilot"), QStringLiteral("SerialPort"), QString(),
+                                      workingFile);
+            FlushPrivateProfile(workingFile);
+        }
     }
     const QString pilot = settings.AutoPilotSerialPort.toQString();
-    if (Names(pilot) && !links.AutoPilotOpen(pilot, settings.AutoPilotSerialSpeed.toQString()))
-        ShowMessage(LoadStr(7271), LoadStr(7261), MB_OK);
+    const QString pilotSpeed = settings.AutoPilotSerialSpeed.toQString();
+    if (NamesPort(pilot) && !links.AutoPilotOpen(pilot, pilotSpeed))
+        ShowMessage(report ? UnavailableText(pilot, pilotSpeed) : LoadStr(7271), LoadStr(7261), MB_OK);
 
     const QString gpsNow = settings.GpsSerialPort.toQString();
     const QString pilotNow = settings.AutoPilotSerialPort.toQString();
@@ -48,7 +52,13 @@ void OpenMainPorts(InputPorts& input, InstrumentLinks& links, SettingsRecord& se
         const QString port = QStringLiteral("COM%1").arg(n);
         const bool collides = port.compare(gpsNow, Qt::CaseInsensitive) == 0
                               || port.compare(pilotNow, Qt::CaseInsensitive) == 0;
+        if (collides && report)
+            continue;
         if (collides || !input.OpenAuxPort(n - 1, port, choice.Speed.trimmed().toInt())) {
+            if (report) {
+                ShowMessage(UnavailableText(port, choice.Speed), LoadStr(7261), MB_OK);
+                continue;
+            }
             if (untick)
                 untick(n - 1);
             WritePrivateProfileString(QStringLiteral("ExtItf"), port, QString(), workingFile);

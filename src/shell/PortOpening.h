@@ -17,12 +17,25 @@ struct ExtraPortChoice
     QString Speed;
 };
 
+// What a port that cannot be opened changes.
+enum class PortFailure {
+    // The start: the settings give the port up, so the next start does not fail again.
+    GiveUp,
+    // Ports handed back after a transfer: each failure is told, no setting changes.
+    Report,
+};
+
+// Neither empty nor "NULL" in any case, as the NMEA input reads a port name.
+bool NamesPort(const QString& port);
+
 // Opens the ports. A GPS port that cannot be opened is reported with its
 // name and speed and the settings fall back to "TCPIP" and no autopilot
 // (both written to workingFile), so the next start does not fail again. An
 // autopilot port that fails is reported and left set. An extra port that
 // collides with the GPS or autopilot port, or fails, is unticked (untick) and
-// its [ExtItf] key emptied, without a message.
+// its [ExtItf] key emptied, without a message. With PortFailure::Report every
+// port that fails is reported with its name and speed, once, and neither the
+// settings, the file nor the ticks change.
 void OpenMainPorts(InputPorts& input, InstrumentLinks& links, SettingsRecord& settings,
                    const QString& workingFile, const std::array<ExtraPortChoice, 16>& extra,
-                   const std::function<void(int slot)>& untick);
+                   const std::function<void(int slot)>& untick, PortFailure failure = PortFailure::GiveUp);

@@ -225,7 +225,9 @@ TEST_F(TransferDialog, MissingOrUnavailablePortSendsNothing)
     QTest::mouseClick(dlg.Button1, Qt::LeftButton);
     ASSERT_EQ(messages.Questions().size(), 2);
     EXPECT_EQ(messages.Questions()[1].text, QString::fromUtf8("A porta serial indicada não está disponível!"));
-    EXPECT_EQ(Settings.GpsSerialPort.toQString(), "COM9");
+    // the transfer keeps its port in its own key: the GPS input's stays
+    EXPECT_EQ(Settings.GpsSerialPort.toQString(), savedPort);
+    EXPECT_EQ(StoredTransferPort(AppDir() + "redov.ini"), "COM9");
     EXPECT_FALSE(dlg.TransferRunning());
 }
 
@@ -260,7 +262,9 @@ TEST_F(TransferDialog, NmeaUploadGoesOutOnThePortAndIntoThePane)
     std::vector<bool> finished;
     dlg.OnTransferFinished = [&](bool ok) { finished.push_back(ok); };
     QTest::mouseClick(dlg.Button1, Qt::LeftButton);
-    EXPECT_EQ(Settings.GpsSerialPort.toQString(), "COM3");
+    // the transfer keeps its port in its own key: the GPS input's stays
+    EXPECT_EQ(Settings.GpsSerialPort.toQString(), savedPort);
+    EXPECT_EQ(StoredTransferPort(AppDir() + "redov.ini"), "COM3");
     const std::string wire = pty.Read(static_cast<std::size_t>(expected.size()), 30000);
     EXPECT_EQ(QByteArray::fromStdString(wire), expected);
     ASSERT_TRUE(WaitFor([&] { return !finished.empty(); }, 30000));

@@ -383,7 +383,7 @@ TEST(KmlReader, StatusesStylesTuplesAndLimits)
     EXPECT_EQ(g, 0);
     EXPECT_TRUE(zone->transparent);
     EXPECT_TRUE(zone->closed);
-    EXPECT_TRUE(zone->IsSaved());
+    EXPECT_FALSE(zone->IsSaved());
     const auto holed = MakeKmlZone(t, 3, QStringLiteral("x"));
     EXPECT_EQ(holed->GetOutlinePartCount(), 10);
     EXPECT_EQ(MakeKmlZone(t, 5, QString()), nullptr);

@@ -93,6 +93,7 @@ TGarminUSBCtrlForm::TGarminUSBCtrlForm(GarminPvtFix& values, GarminPvtStream::De
 
     // page 2: transfers
     auto* transfers = new QWidget(PageControl1);
+    transfers->setObjectName(QStringLiteral("TabSheet2"));
     auto* t = new QGridLayout(transfers);
     auto* down = new QGroupBox(QStringLiteral("GPS=>PC"), transfers);
     auto* dl = new QVBoxLayout(down);

@@ -202,7 +202,8 @@ void TUpLoadDownLoadDlg::Button1Click()
         return;
     }
     const QString portName = ListBox1->item(portIndex)->text();
-    Settings.GpsSerialPort = portName;
+    // the GPS input keeps its own port; the next transfer offers this one
+    StoreTransferPort(AppDir() + QStringLiteral("redov.ini"), portName);
     if (!OpenPort(portName, kind)) {
         Show(PortUnavailableMessage());
         CloseCapture();

@@ -28,6 +28,7 @@
 #include "shell/StartupFiles.h"
 #include "shell/NightVision.h"
 #include "shell/ui/MainWindowNight.h"
+#include "shell/ui/MainWindowImportCommands.h"
 #include "shell/ui/MainWindowPrint.h"
 #include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
@@ -249,6 +250,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FormCreate();
     ConnectInstrumentsCommands(*this);
+    ConnectImportGpsCommands(*this);
 }
 
 TMainForm::~TMainForm()

@@ -239,6 +239,19 @@ public:
     // Made once; every call regroups.
     void CreateInstrumentWindows();
     void FreeInstrumentWindows();
+    // ---- import and GPS transfer commands (MainWindowImportCommands.cpp,
+    // MainWindowGpsTransfer.cpp; ConnectImportGpsCommands wires them)
+    void ImportarPoligonaisUTM1Click();
+    void ImportarPoligonaisLatLon1Click();
+    void ImportarOZIMAP1Click();
+    void ImportardeKML1Click();
+    void GPSUpDerrotasWptsClick();
+    void GPSDownDerrotasWptsClick();
+    void GPSDownRastroClick();
+    void UpDownGarminUSBClick();
+    // The transfer dialog of a mode (1 track log into fileName, 2 send,
+    // 3 receive) with the ports handed over while it is open.
+    void GpsTransfer(int mode, const QString& fileName);
 
 protected:
     void changeEvent(QEvent* event) override;
