@@ -110,3 +110,8 @@ class TCtrlPMAForm;
 class TCtrlRadarForm;
 extern TCtrlPMAForm* CtrlPMAForm;
 extern TCtrlRadarForm* CtrlRadarForm;
+
+// The about window, made once by the start-up and shown from the help menu;
+// null outside a run of the program.
+class TAboutBox;
+extern TAboutBox* AboutBox;
