@@ -45,8 +45,10 @@ QString EnsureFolderKey(const QString& key, const QString& file)
 void CreateFolders(const QString& file)
 {
     const QString data = EnsureFolderKey(QStringLiteral("Data"), file);
+    // autoload and Epos too: the close and the first save would make them,
+    // and until then the about window's diagnostics found them missing
     for (const char* sub : {"Waypoints", "Areas", "Texts", "Tracks", "Targets", "Icones", "Export",
-                            "Import", "XYZ"}) {
+                            "Import", "XYZ", "autoload", "Epos"}) {
         const QString path = ResolvePath(data + QLatin1Char('/') + QLatin1String(sub));
         if (!FolderExists(path))
             CreateFolder(path);

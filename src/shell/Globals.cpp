@@ -34,6 +34,7 @@ bool RestrictedMode = false;
 bool TouchScreenMode = false;
 TOmniForm* OmniForm = nullptr;
 TCtrlPMAForm* CtrlPMAForm = nullptr;
+TAboutBox* AboutBox = nullptr;
 TCtrlRadarForm* CtrlRadarForm = nullptr;
 TInstrumentForm* LatLonCtrlForm = nullptr;
 TInstrumentForm* COGCtrlForm = nullptr;

@@ -131,3 +131,8 @@ extern TInstrumentForm* XTECtrlForm;
 extern TCtrlNavForm* CtrlNavForm;
 // The pointer of an instrument window by its index (settings order).
 TInstrumentForm*& InstrumentForm(int index);
+
+// The about window, made once by the start-up and shown from the help menu;
+// null outside a run of the program.
+class TAboutBox;
+extern TAboutBox* AboutBox;

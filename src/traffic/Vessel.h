@@ -13,10 +13,13 @@ public:
     // 22.5 S, 43.0 W, standing still, dead reckoning, 10 x 5 m.
     Vessel();
 
-    // Clamped as GeoPoint::Set clamps; the fix state (4 GPS, 10 typed or
-    // moved by hand) is kept and read by nobody.
+    // Clamped as GeoPoint::Set clamps; the fix state 4 (GPS) is kept, 10
+    // (typed or moved by hand) leaves the state as it was.
     bool SetPosition(double latitude, double longitude, int fixState);
     using GeoObject::SetPosition;
+    // 4 once a GPS fix has been applied this run, else 0: the saved position
+    // and the default one are nobody's fix.
+    int FixState() const { return fixState; }
 
     void SetLegOrigin(double latitude, double longitude);
     void ClearLegOrigin() { legOriginSet = false; }

@@ -316,8 +316,10 @@ public:
     // Removes every radar target closer than 0.01 nm to a target of the AIS.
     void DropRadarDuplicates();
     bool RecordVesselPoint(char kind, const QString& text, TrackManager& recorder, double depth);
+    // A mark the navigator asked for: always written (the kind of the record
+    // before does not matter); empty date and time stand for now.
     bool RecordEventPoint(const QString& text, TrackManager& recorder, double latitude, double longitude,
-                          double depth);
+                          double depth, const QString& date = QString(), const QString& time = QString());
     // The recorder's track, closed and detached (null when none). No ForceRender.
     Track* DetachRecordingTrack(TrackManager& recorder);
 

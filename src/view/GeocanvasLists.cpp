@@ -1043,10 +1043,10 @@ bool GeoCanvas::RecordVesselPoint(char kind, const QString& text, TrackManager& 
 }
 
 bool GeoCanvas::RecordEventPoint(const QString& text, TrackManager& recorder, double latitude, double longitude,
-                                 double depth)
+                                 double depth, const QString& date, const QString& time)
 {
     ForceRender_ = true;
-    return recorder.OfferRecord(-1, 'U', latitude, longitude, depth, QString(), QString(),
+    return recorder.OfferRecord(-2, 'U', latitude, longitude, depth, date, time,
                                 int(OwnVessel.GetCourse()), OwnVessel.GetSpeed(), text);
 }
 

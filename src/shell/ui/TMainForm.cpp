@@ -44,6 +44,7 @@
 #include "shell/ui/OpenChartCommand.h"
 #include "shell/ui/PointEntryMenu.h"
 #include "shell/ui/MainWindowInstruments.h"
+#include "shell/ui/MainWindowTrackCommands.h"
 #include "shell/BlackBox.h"
 #include "shell/Plugins.h"
 #include <QGuiApplication>
@@ -251,6 +252,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     FormCreate();
     ConnectInstrumentsCommands(*this);
     ConnectImportGpsCommands(*this);
+    ConnectTrackCommands(*this);
 }
 
 TMainForm::~TMainForm()

@@ -252,6 +252,20 @@ public:
     // The transfer dialog of a mode (1 track log into fileName, 2 send,
     // 3 receive) with the ports handed over while it is open.
     void GpsTransfer(int mode, const QString& fileName);
+    // ---- track recording commands (MainWindowTrackCommands.cpp)
+    // A recording on the active view, the track's dialog first with ask; false
+    // when none started (a file that cannot be made is said so).
+    bool StartTrackRecording(bool ask);
+    void IniciaGravao1Click();
+    // Stops the user's recording (not the black box), with or without a view.
+    void Termina1Click();
+    void SpeedButton30Click();
+    void Evento1Click();
+    void Editaratual1Click();
+    void CarregarRastro1Click();
+    // Asks for the track file to load (parent, folder, filter); empty: the file dialog.
+    std::function<QString(QWidget*, const QString&, const QString&)> ChooseTrackFile;
+    void ShowRecordingState(bool started);
 
 protected:
     void changeEvent(QEvent* event) override;

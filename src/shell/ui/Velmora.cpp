@@ -20,7 +20,9 @@
 #include "platform/StringTable.h"
 #include "shell/ui/MsgWindow.h"
 #include "shell/ui/TPasswordPromptForm.h"
+#include "shell/ui/TAboutBox.h"
 #include "shell/ui/TSplashDlg.h"
+#include "vector/VectorKernel.h"
 #include "shell/ui/TTermDlg.h"
 #include "shell/RestrictedMode.h"
 #include "shell/Terms.h"
@@ -35,6 +37,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QScreen>
 #include <cstdio>
@@ -180,6 +184,12 @@ int main(int argc, char** argv)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         LoadChartDirectories(folder + QStringLiteral("redov.ini"), folder, ChartAtlas);
         QApplication::restoreOverrideCursor();
+        // the diagnostics show the installation as the program starts
+        TAboutBox about(nullptr);
+        about.Button3->setEnabled(true);
+        if (S57Kernel.ModuleLoaded)
+            about.Memo1->appendPlainText(QLatin1String(VectorKernel::ModuleName));
+        AboutBox = &about;
         {
             MainWindow mainWindow;
             ProgramDialogs dialogs(&mainWindow.Form());
@@ -190,6 +200,7 @@ int main(int argc, char** argv)
             app.exec();
             SetObjectDialogs(nullptr);
         }
+        AboutBox = nullptr;
         CloseStepReached("FinishSettings");
         FinishSettingsFiles(folder);
         MachineInfo info = ReadMachineInfo(QCoreApplication::applicationFilePath(), 0, 0);
