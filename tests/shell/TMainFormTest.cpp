@@ -495,7 +495,7 @@ TEST_F(TMainFormTest, OziImportOpensTheConversionWindowKeptForTheRun)
     form.show();
     DeferredStart(form);
     ASSERT_NE(form.OziImport1, nullptr);
-    EXPECT_EQ(form.OziImport1->text(), QStringLiteral("Converte .MAP em .KAP"));
+    EXPECT_EQ(form.OziImport1->text(), QStringLiteral("Importar mapa OZI .MAP"));
     TOziMap2KapForm* first = nullptr;
     for (int round = 0; round < 2; ++round) {
         TOziMap2KapForm* shown = nullptr;
@@ -551,7 +551,7 @@ TEST_F(TMainFormTest, ListarRastrosOpensTheTrackListOfTheActiveView)
         form.show();
         ASSERT_NE(form.ListarRastros1, nullptr);
         EXPECT_EQ(form.ListarRastros1->text(), QStringLiteral("&Listar Rastros"));
-        EXPECT_TRUE(form.menuBar()->actions().contains(form.ListarRastros1));
+        EXPECT_TRUE(form.findChild<QMenu*>(QStringLiteral("Rastro1"))->actions().contains(form.ListarRastros1));
         form.ListarRastros1->trigger();
         EXPECT_TRUE(spy.views.empty());
         DeferredStart(form);
