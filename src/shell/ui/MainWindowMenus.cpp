@@ -153,11 +153,8 @@ public:
 private:
     QWidget* Window(const QString& name) const
     {
-        // the tool windows are the main window's own; chart windows' widgets never carry these names
-        for (QObject* child : form_.children())
-            if (child->isWidgetType() && child->objectName() == name)
-                return static_cast<QWidget*>(child);
-        return nullptr;
+        // the tool windows are the main window's own, by their design names
+        return form_.findChild<QWidget*>(name);
     }
 
     TMainForm& form_;
