@@ -1152,7 +1152,7 @@ TEST_F(TMainFormTest, MenuStateFollowsTheChartWindowsAndTheRecorder)
     form.OpenChartWindow(kap + QStringLiteral("/14988_2.KAP"));
     SettleEvents();
     EXPECT_TRUE(item("Exibir1")->isEnabled());
-    EXPECT_TRUE(item("FecharCarta1")->isEnabled());
+    EXPECT_TRUE(item("SalvarVorovAzezi1")->isEnabled());
     EXPECT_TRUE(form.BarButton(QStringLiteral("SpeedButton14"))->isEnabled());
     EXPECT_TRUE(form.BarButton(QStringLiteral("SpeedButton4"))->isEnabled());
     for (QMdiSubWindow* sub : form.ClientArea->subWindowList())

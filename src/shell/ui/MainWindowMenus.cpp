@@ -86,7 +86,7 @@ QIcon BarGlyph(const QString& name)
     return QIcon(glyph);
 }
 
-// Places the bars again whenever the window or the object bar changes size.
+// Places the bars again whenever the window, the toolbar or the object bar changes size.
 class BarResizeWatch final : public QObject
 {
 public:
@@ -94,7 +94,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        // sizes only: a bar shown or hidden resizes the object bar once the
+        // layout has run, while the hiding at the window's end must not reach it
+        if (event->type() == QEvent::Resize)
             form_.PlaceBars();
         return QObject::eventFilter(watched, event);
     }
