@@ -3,7 +3,7 @@
 # program on the demo: the large layout, "Exibir", "Botões Pequenos" (Alt+E,
 # Q) to the small one and back; the object bar's "Waypo" puts the pointer in
 # the middle of the chart window and a click there adds a waypoint, which the
-# waypoint list ("Objetos", "Listar", "Waypoints": Alt+O, L, W) then shows.
+# waypoint list (the chart window's popup, "Lista", "Waypoints") then shows.
 # A PNG of the screen at each step.
 # Usage: menus_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
@@ -37,7 +37,12 @@ shot 03-large-again
 # The waypoint list's client area as a picture in the given file; the list is
 # closed again.
 list_picture() {
-  xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+o sleep 0.5 key --delay 300 l w
+  # the chart window's popup on a bare point of the land: "Lista" is its fifth
+  # item from the bottom, "Waypoints" the last of that submenu
+  xdotool mousemove $((MX + 240)) $((MY + 700)) sleep 0.2 click 3 sleep 0.5
+  xdotool key --delay 150 Up Up Up Up Up Right
+  sleep 0.3
+  xdotool key --delay 150 Up Return
   local list
   list=$(program_window '^Lista de Waypoints$' 100)
   [ -n "$list" ] || { shot "$2-no-list"; fail "no waypoint list"; }
@@ -67,6 +72,9 @@ dx=$((X - EXPECT_X)); dy=$((Y - EXPECT_Y))
 xdotool click 1
 sleep 1.5
 shot 06-waypoint-added
+# the armed action ends
+xdotool key Escape
+sleep 0.5
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 
 list_picture after.png 07-list-after
