@@ -59,6 +59,9 @@ const QStringList& ChartWindowCommands()
 
 void UpdateMenuItems(MenuStatePort& port)
 {
+    // the tool windows follow the chart windows when the last one closes; the
+    // overview made at the start, before the first chart window, stays
+    const bool lastClosed = port.ChartWindowCount() == 0 && port.ChartCommandsEnabled();
     port.SetEnabled(QStringLiteral("FecharCarta1"), port.ChartWindowCount() > 0);
     port.SetVisible(QStringLiteral("Mares1"), port.KernelActive());
 
@@ -84,7 +87,7 @@ void UpdateMenuItems(MenuStatePort& port)
             port.SetChecked(QLatin1String(instrument.Item), state == ToolWindowState::Shown);
     }
 
-    if (port.ChartWindowCount() == 0) {
+    if (lastClosed) {
         const auto hide = [&port](const char* window) {
             const QString name = QLatin1String(window);
             if (port.ToolWindow(name) == ToolWindowState::Absent)

@@ -16,6 +16,9 @@ public:
     virtual int ChartWindowCount() const = 0;
     virtual bool KernelActive() const = 0;
     virtual bool Recording() const = 0;
+    // Whether the commands that need a chart window are enabled now, as the
+    // last run of the rules left them: a chart window was open then.
+    virtual bool ChartCommandsEnabled() const = 0;
     virtual ToolWindowState ToolWindow(const QString& name) const = 0;
     virtual void HideToolWindow(const QString& name) = 0;
     virtual void SetEnabled(const QString& item, bool enabled) = 0;

@@ -175,6 +175,11 @@ public:
     int ChartWindowCount() const override { return charts; }
     bool KernelActive() const override { return kernel; }
     bool Recording() const override { return recording; }
+    bool ChartCommandsEnabled() const override
+    {
+        const auto it = enabled.find(QStringLiteral("SpeedButton5"));
+        return it != enabled.end() && it->second;
+    }
     ToolWindowState ToolWindow(const QString& name) const override
     {
         const auto it = windows.find(name);
@@ -266,6 +271,8 @@ TEST(MenuState, ToolWindowsHideWhenTheLastChartWindowCloses)
         for (ToolWindowState state : {ToolWindowState::Absent, ToolWindowState::Hidden, ToolWindowState::Shown}) {
             SCOPED_TRACE(testing::Message() << charts << " " << static_cast<int>(state));
             MenuWorld world;
+            // a chart window was open at the last run
+            world.enabled[QStringLiteral("SpeedButton5")] = true;
             world.charts = charts;
             world.checked[QStringLiteral("SpeedButton11")] = true;
             for (const char* name : {"OmniForm", "CtrlNavForm", "CtrlPMAForm", "CtrlRadarForm"})
@@ -289,9 +296,29 @@ TEST(MenuState, ToolWindowsHideWhenTheLastChartWindowCloses)
         }
 }
 
+TEST(MenuState, ToolWindowsMadeBeforeTheFirstChartWindowStayShown)
+{
+    MenuWorld world;
+    for (const char* name : {"OmniForm", "CtrlNavForm", "CtrlPMAForm", "CtrlRadarForm"})
+        world.windows[QLatin1String(name)] = ToolWindowState::Shown;
+    UpdateMenuItems(world);
+    for (const char* name : {"OmniForm", "CtrlNavForm", "CtrlPMAForm", "CtrlRadarForm"})
+        EXPECT_EQ(world.windows.at(QLatin1String(name)), ToolWindowState::Shown) << name;
+    EXPECT_TRUE(world.checked.at(QStringLiteral("RadaDore1")));
+    EXPECT_FALSE(world.enabled.at(QStringLiteral("SpeedButton5")));
+    // a chart window opened and closed: now they hide
+    world.charts = 1;
+    UpdateMenuItems(world);
+    world.charts = 0;
+    UpdateMenuItems(world);
+    for (const char* name : {"OmniForm", "CtrlNavForm", "CtrlPMAForm", "CtrlRadarForm"})
+        EXPECT_EQ(world.windows.at(QLatin1String(name)), ToolWindowState::Hidden) << name;
+}
+
 TEST(MenuState, AllInstrumentsShownPressTheButtonAfterTheCloseReleasedIt)
 {
     MenuWorld world;
+    world.enabled[QStringLiteral("SpeedButton5")] = true;
     world.windows[QStringLiteral("CtrlNavForm")] = ToolWindowState::Shown;
     for (int i = 0; i < kInstrumentItemCount; ++i)
         world.windows[QLatin1String(InstrumentItems()[i].Window)] = ToolWindowState::Shown;

@@ -114,6 +114,11 @@ public:
     int ChartWindowCount() const override { return static_cast<int>(form_.ChartWindows().size()); }
     bool KernelActive() const override { return S57KernelActive; }
     bool Recording() const override { return TrackRecorder.IsRecording(); }
+    bool ChartCommandsEnabled() const override
+    {
+        const QAbstractButton* centre = form_.BarButton(QStringLiteral("SpeedButton5"));
+        return centre && centre->isEnabled();
+    }
     ToolWindowState ToolWindow(const QString& name) const override
     {
         const QWidget* window = Window(name);
