@@ -29,8 +29,9 @@ shot 01-demo
 read -r WX WY <<<"$(corner "$WINDOW")"
 # "Arquivo" (Alt+A) opens on "Abrir Carta"; the keys after it pick an item
 arquivo() { xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+a sleep 0.5 key --delay 150 "$@"; }
-# a toolbar button by its middle's x, below the menu bar
-button() { xdotool mousemove $((WX + $1)) $((WY + 50)) click 1; }
+# a toolbar button by its middle's x, below the menu bar, above the overview
+# window's frame (the window manager puts it over the toolbar's foot)
+button() { xdotool mousemove $((WX + $1)) $((WY + 35)) click 1; }
 # The window whose title matches, waited for up to the given tenths of a
 # second, then shot under the given name; a shot and a failure when none
 # shows. A failure is said on standard error: the caller takes standard output.
