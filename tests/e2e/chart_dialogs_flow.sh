@@ -27,7 +27,11 @@ await_start_chart 11361_3
 sleep 1
 shot 01-demo
 read -r WX WY <<<"$(corner "$WINDOW")"
-menu() { xdotool mousemove $((WX + $1)) $((WY + 8)) click 1; }
+# "Arquivo" (Alt+A) opens on "Abrir Carta"; the keys after it pick an item
+arquivo() { xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+a sleep 0.5 key --delay 150 "$@"; }
+# a toolbar button by its middle's x, below the menu bar, above the overview
+# window's frame (the window manager puts it over the toolbar's foot)
+button() { xdotool mousemove $((WX + $1)) $((WY + 35)) click 1; }
 # The window whose title matches, waited for up to the given tenths of a
 # second, then shot under the given name; a shot and a failure when none
 # shows. A failure is said on standard error: the caller takes standard output.
@@ -52,15 +56,15 @@ for _ in $(seq 50); do [ "$(paints | wc -l)" -gt "$before" ] && break; sleep 0.1
 sleep 1
 shot 02-overview-click
 
-# 2. "Abrir Carta" (x 58 of the menu bar) lists the catalogue
-menu 58
+# 2. "Arquivo", "Abrir Carta" lists the catalogue
+arquivo a
 OPEN=$(shown '^Carta$' 100 03-open-chart)
 xdotool windowactivate --sync "$OPEN" key Escape 2>/dev/null || true
 window_gone '^Carta$' || fail "Escape did not close the chart-opening dialog"
 
-# 3. "Imprime" (x 190): "Gera" writes chart.bmp of the window's chart area,
+# 3. "Imprime" (the toolbar's fourth button, x 149 to 201): "Gera" writes chart.bmp of the window's chart area,
 # then the print question comes; Escape answers it without printing
-menu 190
+button 175
 PRINT=$(shown '^Impress.*o e gera.*o de arquivo$' 100 04-print-dialog)
 xdotool windowactivate --sync "$PRINT" key Return 2>/dev/null || true
 QUESTION=$(shown '^Impress[^ ]*o$' 300 05-print-question)
@@ -77,8 +81,9 @@ assert w > 600 and h > 300, (w, h)
 print("chart.bmp", w, "x", h)
 EOF
 
-# 4. "Converte .MAP em .KAP" (x 300): the calibration's path typed, "&Gerar"
-menu 300
+# 4. "Importar mapa OZI .MAP", the twelfth item below "Abrir Carta": the
+# calibration's path typed, "&Gerar"
+arquivo Down Down Down Down Down Down Down Down Down Down Down Down Return
 OZIFORM=$(shown '^Converte .MAP em .KAP$' 100 06-ozi-form)
 xdotool windowactivate --sync "$OZIFORM" 2>/dev/null || true
 xdotool type --delay 20 "$HOME_DIR/maps/merc-wgs84.map"
@@ -90,7 +95,7 @@ window_gone '^Converte .MAP em .KAP$' || { shot 08-ozi-stays; fail "the conversi
 ls "$HOME_DIR/maps" | grep -qi '\.bmp$' && fail "a bitmap was left beside the calibration"
 
 # 5. "Abrir Carta" lists the converted chart
-menu 58
+arquivo a
 OPEN=$(shown '^Carta$' 100 08-open-chart-again)
 # its second line (at (60, 90) of the client area) is the converted chart,
 # whose information fills the pane when clicked

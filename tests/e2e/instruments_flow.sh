@@ -25,10 +25,8 @@ find_window() {
 }
 
 # Where the flow clicks, in each window's client area (DejaVu Sans, as
-# scripts/setup installs it): "Opções" in the main window's menu bar; the
-# options dialog's "Interfaces" tab and its "Testa NMEA" button; the
+# scripts/setup installs it): the options dialog's "Interfaces" tab and its "Testa NMEA" button; the
 # monitor's "grava no log" box (its text).
-MENU_OPTIONS_X=128 MENU_Y=9
 TAB_INTERFACES_X=320 TAB_Y=17
 TEST_NMEA_X=52 TEST_NMEA_Y=290
 LOG_BOX_X=240 LOG_BOX_Y=298
@@ -103,9 +101,9 @@ shot 01-demo-feed
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 grep -a -q 'gps.pty @ 4800 Ok' "$HOME_DIR/log.txt" || fail "the GPS port on the replay did not open"
 
-# 2. the options dialog ("Opções" in the menu bar), its "Interfaces" page
+# 2. the options dialog ("Exibir", "Opções"), its "Interfaces" page
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
-click_in "$MAIN" "$MENU_OPTIONS_X" "$MENU_Y"
+xdotool key --clearmodifiers alt+e sleep 0.5 key s
 OPTIONS=$(find_window "$OPTIONS_PATTERN")
 [ -n "$OPTIONS" ] || { shot 02-no-options; fail "no options dialog"; }
 sleep 0.5
@@ -187,7 +185,7 @@ grep -a -q "ClientSocketConnect .*RemotePort = $PEER_PORT" "$HOME_DIR/log.txt" \
 # 7. the sharing window, from the options dialog's "Rede" page: the peer's
 # row on its "Cliente" page reads CONECTADO (look at the PNG)
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
-click_in "$MAIN" "$MENU_OPTIONS_X" "$MENU_Y"
+xdotool key --clearmodifiers alt+e sleep 0.5 key s
 OPTIONS=$(find_window "$OPTIONS_PATTERN")
 [ -n "$OPTIONS" ] || { shot 05-no-options; fail "no options dialog"; }
 sleep 0.5

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Night vision under a real X server with a window manager, on the demo with
 # two chart windows (two work areas of the autoload folder): each press of
-# "Noturna" goes one level darker, the main window loses its menu and
+# "Brilho" goes one level darker, the main window loses its menu and
 # caption and its chrome turns dark, the other chart window is activated
 # between two levels, and the fourth press brings the day back with the
 # chrome as it was and every chart window with its caption. A PNG per step.
@@ -36,11 +36,11 @@ origin() {
   CW=$(sed -n 's/.*Width: *//p' <<<"$info")
 }
 
-# "Noturna", left of the GPS button at the toolbar's right end, below the
-# menu bar by day (the overview window may cover the toolbar's left end).
+# "Brilho", the fifth button of the toolbar's left group (x 201 to 245),
+# below the menu bar by day.
 press() {
   origin
-  xdotool mousemove $((CX + CW - 60)) $((CY + $1)) click 1
+  xdotool mousemove $((CX + 223)) $((CY + $1)) click 1
   # the pointer off the toolbar, so that no hover lights a button in the shot
   xdotool mousemove $((CX + CW / 2)) $((CY + 400))
   sleep 1.5

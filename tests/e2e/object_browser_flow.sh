@@ -28,7 +28,8 @@ MAIN="$WINDOW"
 sleep 4
 shot 01-main
 
-xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+s
+# "Objetos", then "Super Browser", the fourth item below "Listar"
+xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+o sleep 0.5 key --delay 150 Down Down Down Down Return
 BROWSER=$(program_window '^Super Browser$' 100)
 [ -n "$BROWSER" ] || { shot 02-no-browser; fail "no browser window"; }
 sleep 0.5

@@ -40,17 +40,8 @@ for _ in $(seq 100); do [ -f "$PLUGINS/pos.ini" ] && break; sleep 0.1; done
 grep -q '^latitude=[0-9]\{7\}[NS]' "$PLUGINS/pos.ini" || fail "pos.ini: $(cat "$PLUGINS/pos.ini")"
 shot 01-started
 
-# the menu is the last of the menu bar, in its overflow ("»" at the bar's
-# right end, left of the chart window's three buttons): Up wraps to the
-# last entry, Right opens it, Return runs its first item
-xdotool windowactivate "$WINDOW" 2>/dev/null || true
-info=$(xwininfo -id "$WINDOW")
-CX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-CY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-CW=$(sed -n 's/.*Width: *//p' <<<"$info")
-xdotool mousemove $((CX + CW - 67)) $((CY + 9)) click 1
-sleep 1
-xdotool key --clearmodifiers Up Right
+# "Plugins" (Alt+P) opens on its first item, the plug-in
+xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+p
 sleep 1
 shot 02-plugins-menu
 xdotool key --clearmodifiers Return

@@ -27,10 +27,8 @@ MAIN="$WINDOW"
 sleep 40
 shot 01-main
 
-# "Alvos" stands after "Rastreador" on the menu bar, at x ALVOS_X
-ALVOS_X=806
-read -r WX WY < <(corner "$MAIN")
-xdotool mousemove $((WX + ALVOS_X)) $((WY + 8)) click 1
+# "Objetos", "Listar", "Alvos" (Alt+O, L, A)
+xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+o sleep 0.5 key --delay 200 l a
 # "Lista de Alvos"
 LIST=$(program_window '^Lista de Alvos$' 100)
 [ -n "$LIST" ] || { shot 02-no-list; fail "no target list after Alvos"; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo's tide table under a real X server: the program on the shipped
 # demo folder (the vector kernel on at opening, the chart 11361_3 at the
-# Mississippi delta); the menu's "Tábua de Marés" opens the table of the
+# Mississippi delta); "Exibir", "Tábua de Marés" opens the table of the
 # station nearest the chart's centre, South Pass, with its 25 hourly heights.
 # A PNG of the screen per step.
 # Usage: tide_table_flow.sh <velmora binary> <source folder> <output folder>
@@ -18,11 +18,12 @@ grep -a -q '^ActivateOnOpening=N' "$HOME_DIR/redov.ini" 2>/dev/null && fail "the
 sleep 1
 shot 01-demo
 
-# 2. "Tábua de Marés" on the menu bar: the tide table of the nearest station
-read -r WX WY <<<"$(corner "$WINDOW")"
-# the item stands at x 432 of the menu bar; the title's letters outside
-# ASCII are matched by ".*" (whether xdotool reads them depends on its locale)
-xdotool mousemove $((WX + 432)) $((WY + 8)) click 1
+# 2. "Exibir", "Tábua de Marés": the tide table of the nearest station; the
+# item, without a mnemonic, is the tenth below "Alarmes" (the title's letters
+# outside ASCII are matched by ".*": whether xdotool reads them depends on
+# its locale)
+xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+e sleep 0.5 \
+  key --delay 150 Down Down Down Down Down Down Down Down Down Down Return
 TIDES=$(program_window '^T.*bua de Mar' 200)
 [ -n "$TIDES" ] || { shot 02-no-tides; fail "no tide table"; }
 sleep 1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The track dialogs under a real X server, over the whole program on the
 # demo: a work area opened at start holds a track of the demo log's fixes.
-# "Listar Rastros" (Alt+L) opens the track list; "Edita" the track's
+# "Rastro", "Listar Rastros" (Alt+R, L) opens the track list; "Edita" the track's
 # properties; the speed graph's page, where a click sets the cursor; the points page prints the grid to a PDF (the print dialog's file
 # printer, the title proposed); "Cria rota" makes a route of the track, which the chart shows
 # once the dialogs close. A PNG of the screen at each step.
@@ -28,7 +28,7 @@ sleep 3
 shot 01-main
 
 # 1. the track list with the work area's track
-xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+l
+xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+r sleep 0.5 key l
 LIST=$(program_window '^Lista de Rastros$' 100)
 [ -n "$LIST" ] || { shot 02-no-list; echo "no track list" >&2; fail "no track list"; }
 sleep 0.5

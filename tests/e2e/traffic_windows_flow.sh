@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The approach panel and the target plot under a real X server, over the
 # whole program on the demo with its feed and a work area of 500 targets
-# around the ship. "Controle do PMA" (Alt+P) shows the panel; the keyboard
-# picks the first target of its list; the menu bar's "Rastreador" shows the
+# around the ship. "Exibir", "Controle do PMA" (Alt+E, P) shows the panel; the keyboard
+# picks the first target of its list; "Exibir", "Rastreador" shows the
 # plot, whose layouts switch with its last button; "Rastreador" again hides
 # it. A PNG of the screen at each step.
 # Usage: traffic_windows_flow.sh <velmora binary> <source folder> <output folder>
@@ -17,10 +17,6 @@ export VELMORA_TRACE_PAINT=1
 python3 "$SOURCE/tests/e2e/busy_work_area.py" "$HOME_DIR/Data" "$HOME_DIR/Cartas/11361_3.KAP" \
   28.989 -89.135 3.615e-5 4.113e-5
 
-# the middle of "Rastreador" on the menu bar, from the main window's left
-RASTREADOR_X=743
-# the middle of "Controle do PMA"
-PMA_X=645
 start_main_window
 await_start_chart 11361_3
 MAIN="$WINDOW"
@@ -28,7 +24,13 @@ sleep 3
 shot 01-main
 
 # the panel: shown by its menu command
-xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+p
+# "Exibir", "Controle do PMA" (Alt+E, P)
+pma() { xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+e sleep 0.5 key p; }
+# "Exibir", then "Rastreador", the fifth item below "Alarmes"
+rastreador() {
+  xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+e sleep 0.5 key --delay 150 Down Down Down Down Down Return
+}
+pma
 PANEL=$(program_window '^Controle do PMA$' 100)
 [ -n "$PANEL" ] || { shot 02-no-panel; fail "no approach panel"; }
 sleep 1.5
@@ -45,19 +47,12 @@ sleep 2.5
 shot 04-following
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 
-# the panel hidden by its command again; the plot: "Rastreador", the menu
-# bar item after "Controle do PMA"
-# (a click on the menu bar, where the demo's fonts put it: "&Plugins" shares
-# the P of the flat menu bar, so a second Alt+P goes to that hidden menu)
-xdotool windowactivate --sync "$MAIN"
-read -r MX MY <<<"$(corner "$MAIN")"
-xdotool mousemove $((MX + PMA_X)) $((MY + 8)) click 1
+# the panel hidden by its command again; the plot: "Rastreador"
+pma
 sleep 0.5
-# a click that only gave the main window back its focus is made again
-window_gone '^Controle do PMA$' || xdotool mousemove $((MX + PMA_X)) $((MY + 8)) click 1
 window_gone '^Controle do PMA$' || fail "the second \"Controle do PMA\" left the panel shown"
 shot 05-panel-hidden
-xdotool mousemove $((MX + RASTREADOR_X)) $((MY + 8)) click 1
+rastreador
 PLOT=$(program_window '^Radar$' 100)
 [ -n "$PLOT" ] || { shot 06-no-plot; fail "no target plot"; }
 sleep 2.5
@@ -74,7 +69,7 @@ sleep 2.5
 shot 08-plot-zoomed-out
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 # "Rastreador" again hides it
-xdotool mousemove $((MX + RASTREADOR_X)) $((MY + 8)) click 1
+rastreador
 window_gone '^Radar$' || { shot 09-plot-stayed; fail "the second Rastreador left the plot shown"; }
 shot 09-plot-hidden
 echo "traffic windows flow passed"

@@ -124,10 +124,8 @@ check_colours day "$OUT/01-vector-day.png" || fail "the cell is not drawn by day
 
 # 3. night vision from the options dialog: tab "Vetorial", palette
 # "noturna", Ok
-X=$(xwininfo -id "$WINDOW" | sed -n 's/.*Absolute upper-left X: *//p')
-Y=$(xwininfo -id "$WINDOW" | sed -n 's/.*Absolute upper-left Y: *//p')
-# "Opções" is the menu bar's second item
-xdotool mousemove $((X + 128)) $((Y + 8)) click 1
+# "Exibir", "Opções" (Alt+E, S)
+xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+e sleep 0.5 key s
 DIALOG=$(program_window '^Op' 100)
 [ -n "$DIALOG" ] || { shot 02-no-options; fail "no options dialog"; }
 sleep 0.3

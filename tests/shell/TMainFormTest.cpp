@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QCursor>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -487,7 +488,7 @@ TEST_F(TMainFormTest, OziImportOpensTheConversionWindowKeptForTheRun)
     form.show();
     DeferredStart(form);
     ASSERT_NE(form.OziImport1, nullptr);
-    EXPECT_EQ(form.OziImport1->text(), QStringLiteral("Converte .MAP em .KAP"));
+    EXPECT_EQ(form.OziImport1->text(), QStringLiteral("Importar mapa OZI .MAP"));
     TOziMap2KapForm* first = nullptr;
     for (int round = 0; round < 2; ++round) {
         TOziMap2KapForm* shown = nullptr;
@@ -543,7 +544,7 @@ TEST_F(TMainFormTest, ListarRastrosOpensTheTrackListOfTheActiveView)
         form.show();
         ASSERT_NE(form.ListarRastros1, nullptr);
         EXPECT_EQ(form.ListarRastros1->text(), QStringLiteral("&Listar Rastros"));
-        EXPECT_TRUE(form.menuBar()->actions().contains(form.ListarRastros1));
+        EXPECT_TRUE(form.findChild<QMenu*>(QStringLiteral("Rastro1"))->actions().contains(form.ListarRastros1));
         form.ListarRastros1->trigger();
         EXPECT_TRUE(spy.views.empty());
         DeferredStart(form);
@@ -1006,4 +1007,181 @@ TEST_F(TMainFormTest, WithoutPluginsTheMenuStaysHiddenAndNoPositionFileIsWritten
     EXPECT_FALSE(form.Atualizaoautomtica1->isChecked());
     form.Timer1Timer();
     EXPECT_FALSE(QFileInfo::exists(folder + "plugins/pos.ini"));
+}
+
+// ---- the menus and bars
+
+namespace {
+
+void SettleEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QRect BarPlace(TMainForm& form, const char* name)
+{
+    return form.BarButton(QLatin1String(name))->geometry();
+}
+
+} // namespace
+
+// The buttons where the window's size puts them in both layouts, the bar
+// commands, the menu state from the chart windows, and a click command
+// arming the chart window under the pointer.
+TEST_F(TMainFormTest, ButtonsFollowTheWindowInBothLayoutsAndTheirCaptionsComeBack)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.show();
+    QAction* small = form.MenuItem(QStringLiteral("BotesPequenos1"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("VELMORA"));
+    for (int width : {1024, 1280, 1920}) {
+        form.resize(width, 768);
+        SettleEvents();
+        // large, small, large again: each placing is the same as the first
+        for (bool switched : {false, true, true}) {
+            if (switched)
+                small->trigger();
+            SettleEvents();
+            const bool isSmall = small->isChecked();
+            SCOPED_TRACE(testing::Message() << width << " small " << isSmall);
+            const int client = form.SpeedPanel->width();
+            EXPECT_EQ(client - BarPlace(form, "SpeedButton23").left(), isSmall ? 27 : 46);
+            EXPECT_EQ(client - BarPlace(form, "SpeedButton21").left(), isSmall ? 155 : 274);
+            const int left = BarPlace(form, "SpeedButton5").left() - (BarPlace(form, "SpeedButton29").right() + 1);
+            const int right = BarPlace(form, "SpeedButton21").left() - (BarPlace(form, "SpeedButton25").right() + 1);
+            EXPECT_LE(std::abs(left - right), 1) << left << " " << right;
+            EXPECT_EQ(form.SpeedPanel->height(), isSmall ? 27 : 46);
+            EXPECT_EQ(form.ObjectPanel->width(), isSmall ? 27 : 46);
+            auto* waypoint = qobject_cast<QToolButton*>(form.BarButton(QStringLiteral("SpeedButton14")));
+            EXPECT_EQ(waypoint->text(), isSmall ? QString() : QStringLiteral("Waypo"));
+            EXPECT_EQ(waypoint->toolTip(), QStringLiteral("Insere waypoint / Lista waypoints"));
+            EXPECT_EQ(form.SmallButtons(), isSmall);
+        }
+    }
+}
+
+TEST_F(TMainFormTest, BarCommandsHideTheBarsAndTheManOverboardButtonStaysAtTheFoot)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.resize(1024, 768);
+    form.show();
+    SettleEvents();
+    QAction* toolbar = form.MenuItem(QStringLiteral("BarradeFerramentas1"));
+    QAction* objects = form.MenuItem(QStringLiteral("BarradeObjetos1"));
+    ASSERT_TRUE(toolbar && objects);
+    EXPECT_TRUE(toolbar->isChecked());
+    EXPECT_TRUE(objects->isChecked());
+    for (bool isSmall : {false, true}) {
+        if (isSmall)
+            form.BotesPequenos1Click();
+        for (int round = 0; round < 2; ++round) {
+            toolbar->trigger();
+            SettleEvents();
+            const bool shown = round == 1;
+            SCOPED_TRACE(testing::Message() << "small " << isSmall << " toolbar " << shown);
+            EXPECT_EQ(toolbar->isChecked(), shown);
+            EXPECT_EQ(form.SpeedPanel->isVisible(), shown);
+            const QRect mob = BarPlace(form, "SpeedButton24");
+            EXPECT_EQ(form.ObjectPanel->height() - (mob.bottom() + 1), 2);
+        }
+    }
+    objects->trigger();
+    EXPECT_FALSE(objects->isChecked());
+    EXPECT_FALSE(form.ObjectPanel->isVisible());
+    objects->trigger();
+    EXPECT_TRUE(form.ObjectPanel->isVisible());
+    QAction* status = form.MenuItem(QStringLiteral("BarradeStatus1"));
+    EXPECT_FALSE(status->isVisible());
+    form.BarradeStatus1Click();
+    EXPECT_TRUE(status->isChecked());
+}
+
+TEST_F(TMainFormTest, TheMenuTreeStartsAsLaidOut)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    QStringList bar;
+    for (QAction* menu : form.menuBar()->actions())
+        if (menu->isVisible())
+            bar << menu->text();
+    EXPECT_EQ(bar, (QStringList {"&Arquivo", "&Exibir", "&Objetos", "&Rastro", "Aj&uda"}));
+    const auto item = [&form](const char* name) { return form.MenuItem(QLatin1String(name)); };
+    EXPECT_FALSE(item("FecharCarta1")->isVisible());
+    EXPECT_FALSE(item("Termina1")->isEnabled());
+    EXPECT_TRUE(item("Alarmes1")->isChecked());
+    EXPECT_FALSE(item("WaypointXY1")->isVisible());
+    EXPECT_EQ(item("Ajuda2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
+    EXPECT_EQ(item("Sobre1")->text(), QStringLiteral("&Sobre..."));
+    EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("Insere1"))->title(), QStringLiteral("&Criar"));
+    EXPECT_EQ(form.FSButton->text(), QStringLiteral("Volta &tela normal"));
+    EXPECT_TRUE(form.BarButton(QStringLiteral("SpeedButton22"))->isChecked());
+    EXPECT_FALSE(form.BarButton(QStringLiteral("SpeedButton14"))->isEnabled());
+    EXPECT_TRUE(form.BarButton(QStringLiteral("SpeedButton1"))->isEnabled());
+    for (const char* hidden : {"SpeedButton6", "SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton26",
+                               "SpeedButton28"})
+        EXPECT_TRUE(form.BarButton(QLatin1String(hidden))->isHidden()) << hidden;
+}
+
+TEST_F(TMainFormTest, MenuStateFollowsTheChartWindowsAndTheRecorder)
+{
+    const QString kap = testsupport::DataDir(QStringLiteral("kap"));
+    if (kap.isEmpty())
+        GTEST_SKIP() << "no charts";
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.resize(1024, 768);
+    form.show();
+    form.UpdateMenuItems();
+    const auto item = [&form](const char* name) { return form.MenuItem(QLatin1String(name)); };
+    EXPECT_FALSE(item("Exibir1")->isEnabled());
+    EXPECT_TRUE(item("Arquivo1")->isEnabled());
+    EXPECT_FALSE(form.BarButton(QStringLiteral("SpeedButton30"))->isEnabled());
+    EXPECT_TRUE(item("IniciaGravao1")->isEnabled());
+    form.OpenChartWindow(kap + QStringLiteral("/14988_2.KAP"));
+    SettleEvents();
+    EXPECT_TRUE(item("Exibir1")->isEnabled());
+    EXPECT_TRUE(item("SalvarVorovAzezi1")->isEnabled());
+    EXPECT_TRUE(form.BarButton(QStringLiteral("SpeedButton14"))->isEnabled());
+    EXPECT_TRUE(form.BarButton(QStringLiteral("SpeedButton4"))->isEnabled());
+    for (QMdiSubWindow* sub : form.ClientArea->subWindowList())
+        sub->close();
+    SettleEvents();
+    EXPECT_FALSE(item("Objetos1")->isEnabled());
+    EXPECT_FALSE(form.BarButton(QStringLiteral("SpeedButton14"))->isEnabled());
+}
+
+TEST_F(TMainFormTest, WaypointCommandArmsTheActiveWindowAndCentresThePointerOnIt)
+{
+    const QString kap = testsupport::DataDir(QStringLiteral("kap"));
+    if (kap.isEmpty())
+        GTEST_SKIP() << "no charts";
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.resize(1024, 768);
+    form.show();
+    SettleEvents();
+    const QPoint away(3, 3);
+    QCursor::setPos(away);
+    form.Waypoints3Click();
+    EXPECT_EQ(QCursor::pos(), away);
+
+    TMDIChild* child = form.OpenChartWindow(kap + QStringLiteral("/11361_3.KAP"));
+    QMdiSubWindow* sub = form.ClientArea->currentSubWindow();
+    ASSERT_NE(sub, nullptr);
+    sub->showNormal();
+    sub->setGeometry(120, 40, 500, 380);
+    SettleEvents();
+    form.BarButton(QStringLiteral("SpeedButton14"))->click();
+    EXPECT_EQ(child->Logic.GetClickAction(), 2);
+    const QWidget* area = child->ChartArea();
+    const QPoint corner = area->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(QCursor::pos(), QPoint(corner.x() + area->width() / 2, corner.y() + area->height() / 2));
+    EXPECT_NE(QCursor::pos(), form.mapToGlobal(form.rect().center()));
+
+    form.MenuItem(QStringLiteral("ZonaCircular2"))->trigger();
+    EXPECT_EQ(child->Logic.GetClickAction(), 11);
 }

@@ -18,14 +18,20 @@ PointEntryMenu::PointEntryMenu(QMainWindow& form, std::function<GeoCanvas*()> ac
     : QObject(&form), form_(form), activeCanvas_(std::move(activeCanvas)), refresh_(std::move(refresh)),
       xyChanged_(std::move(xyChanged))
 {
-    WaypointUTM1 = form.menuBar()->addAction(QStringLiteral("Waypoint UTM"));
-    WaypointUTM1->setObjectName(QStringLiteral("WaypointUTM1"));
-    PosioXY1 = form.menuBar()->addAction(QStringLiteral("Posição XY"));
-    PosioXY1->setObjectName(QStringLiteral("PosioXY1"));
+    // the items of the window's menu tree; a window without them gets them on its menu bar
+    const auto item = [&form](const char* name, const char* caption) {
+        auto* action = form.findChild<QAction*>(QLatin1String(name));
+        if (!action) {
+            action = form.menuBar()->addAction(QString::fromUtf8(caption));
+            action->setObjectName(QLatin1String(name));
+        }
+        return action;
+    };
+    WaypointUTM1 = item("WaypointUTM1", "Waypoint UTM");
+    PosioXY1 = item("PosioXY1", "Posição XY");
     PosioXY1->setCheckable(true);
     PosioXY1->setChecked(XYDisplayOn);
-    WaypointXY1 = form.menuBar()->addAction(QStringLiteral("Waypoint XY"));
-    WaypointXY1->setObjectName(QStringLiteral("WaypointXY1"));
+    WaypointXY1 = item("WaypointXY1", "Waypoint XY");
     WaypointXY1->setVisible(XYDisplayOn);
     connect(WaypointUTM1, &QAction::triggered, this, [this] { WaypointUTM1Click(); });
     connect(PosioXY1, &QAction::triggered, this, [this] { PosioXY1Click(); });

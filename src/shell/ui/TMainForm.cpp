@@ -65,7 +65,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -131,75 +130,32 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     // an activated chart window hands the overview its view, with a new picture
     connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         auto* child = sub ? dynamic_cast<TMDIChild*>(sub->widget()) : nullptr;
-        Plugins1->setEnabled(sub || !ChartWindows().isEmpty());
-        // the last chart window closed: the traffic windows have nothing to follow
-        if (!sub && ChartWindows().isEmpty()) {
-            if (CtrlPMAForm)
-                CtrlPMAForm->hide();
-            if (CtrlRadarForm)
-                CtrlRadarForm->hide();
-        }
         if (OmniForm && child) {
             OmniForm->SetCanvas(child->Canvas());
             OmniForm->Refresh(true);
         }
     });
 
-    SpeedPanel = addToolBar(QStringLiteral("SpeedPanel"));
-    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-    SpeedPanel->setMovable(false);
-    auto* spacer = new QWidget(SpeedPanel);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    SpeedPanel->addWidget(spacer);
-    SpeedButton13 = new QToolButton(SpeedPanel);
-    SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
-    SpeedButton13->setText(QStringLiteral("Noturna"));
-    SpeedButton13->setCheckable(true);
-    SpeedPanel->addWidget(SpeedButton13);
-    connect(SpeedButton13, &QToolButton::clicked, this, [this] { VisoNoturna1Click(); });
-    SpeedButton23 = new QToolButton(SpeedPanel);
-    SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
-    SpeedButton23->setIconSize(QSize(24, 24));
-    SpeedPanel->addWidget(SpeedButton23);
+    BuildMenus();
     SetGpsState(0);
-
-    AbrirCarta1 = menuBar()->addAction(LoadStr(5301));
     connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
-    Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
     connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
-    SpeedButton4 = menuBar()->addAction(QStringLiteral("Imprime"));
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
-    OziImport1 = menuBar()->addAction(LoadStr(522));
     connect(OziImport1, &QAction::triggered, this, [this] {
         if (!OziMap2KapForm)
             OziMap2KapForm = new TOziMap2KapForm(ChartAtlas, this);
         OziMap2KapForm->exec();
     });
-    Mares1 = menuBar()->addAction(LoadStr(5392));
-    Mares1->setObjectName(QStringLiteral("Mares1"));
-    Mares1->setVisible(S57KernelActive);
     connect(Mares1, &QAction::triggered, this, [this] { Mares1Click(); });
-    SuperBrowser1 = menuBar()->addAction(QLatin1Char('&') + LoadStr(4787));
-    SuperBrowser1->setObjectName(QStringLiteral("SuperBrowser1"));
     connect(SuperBrowser1, &QAction::triggered, this,
             [this] { TSuperBrowserDlg::ShowFor(this, ActiveCanvas(), &ChartAtlas, [this] { RefreshChartWindows(); }); });
-    ControledePMA1 = menuBar()->addAction(LoadStr(5430));
-    ControledePMA1->setObjectName(QStringLiteral("ControledePMA1"));
-    ControledePMA1->setCheckable(true);
     connect(ControledePMA1, &QAction::triggered, this, [this] { ControledePMA1Click(); });
-    Rastreador1 = menuBar()->addAction(LoadStr(5431));
-    Rastreador1->setObjectName(QStringLiteral("Rastreador1"));
-    Rastreador1->setCheckable(true);
     connect(Rastreador1, &QAction::triggered, this, [this] { Rastreador1Click(); });
-    Alvos1 = menuBar()->addAction(LoadStr(5492));
-    Alvos1->setObjectName(QStringLiteral("Alvos1"));
     connect(Alvos1, &QAction::triggered, this, [this] {
         TTargetsListDlg::Alvos1Click(this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); });
     });
-    ListarRastros1 = menuBar()->addAction(LoadStr(5811));
-    ListarRastros1->setObjectName(QStringLiteral("ListarRastros1"));
     connect(ListarRastros1, &QAction::triggered, this, [this] { ListarRastros1Click(); });
     pointEntry_ = new PointEntryMenu(*this, [this] { return ActiveCanvas(); }, [this] { RefreshChartWindows(); },
                                      [this] {
@@ -208,41 +164,15 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
                                              child->ReadoutSettings.XYReferencePoint = XYReferencePoint;
                                          }
                                      });
-    QMenu* windows = menuBar()->addMenu(QStringLiteral("Janela"));
-    connect(windows, &QMenu::aboutToShow, this, [this, windows] {
-        windows->clear();
-        for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder))
-            windows->addAction(sub->windowTitle(), this, [this, sub] { ClientArea->setActiveSubWindow(sub); });
-    });
-    // last on the menu bar: the items before it keep their places
-    VisoNoturna1 = menuBar()->addAction(QStringLiteral("Visão Noturna"));
-    VisoNoturna1->setObjectName(QStringLiteral("VisoNoturna1"));
-    VisoNoturna1->setCheckable(true);
     connect(VisoNoturna1, &QAction::triggered, this, [this] { VisoNoturna1Click(); });
-    FSButton = new QToolButton(this);
-    FSButton->setObjectName(QStringLiteral("FSButton"));
-    FSButton->setText(QStringLiteral("Volta Tela Normal"));
-    FSButton->hide();
     connect(FSButton, &QToolButton::clicked, this, [this] { FSButtonClick(); });
-    // hidden until the first update finds plug-ins; usable with a chart window open
-    Plugins1 = menuBar()->addMenu(LoadStr(5871));
-    Plugins1->setObjectName(QStringLiteral("Plugins1"));
-    Plugins1->menuAction()->setVisible(false);
-    Plugins1->setEnabled(false);
-    Plugins1->addSeparator();
-    AtualizaPosio1 = Plugins1->addAction(LoadStr(5872));
-    AtualizaPosio1->setObjectName(QStringLiteral("AtualizaPosio1"));
     connect(AtualizaPosio1, &QAction::triggered, this, [this] { AtualizaPosio1Click(); });
-    Atualizaoautomtica1 = Plugins1->addAction(LoadStr(5873));
-    Atualizaoautomtica1->setObjectName(QStringLiteral("Atualizaoautomtica1"));
-    Atualizaoautomtica1->setCheckable(true);
     connect(Atualizaoautomtica1, &QAction::triggered, this, [this] { Atualizaoautomtica1Click(); });
     positionFile_ = std::make_unique<PositionFileUpdater>(
         QDir(PluginFolder(AppDir())).filePath(QStringLiteral("pos.ini")),
         [](double& latitude, double& longitude) { return OwnVessel.GetPositionDegrees(latitude, longitude); });
     nightPort_ = std::make_unique<MainWindowNight>(*this);
     night_ = std::make_unique<NightVision>(Settings, *nightPort_);
-    statusBar();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -253,10 +183,13 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ConnectInstrumentsCommands(*this);
     ConnectImportGpsCommands(*this);
     ConnectTrackCommands(*this);
+    ConnectMenusCommands(*this);
 }
 
 TMainForm::~TMainForm()
 {
+    // the application's signals stop reaching a window on its way out
+    disconnect(qApp, nullptr, this, nullptr);
     // the chart windows go first: their views reach the services below
     qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>());
     preferDlg_.reset();
@@ -306,6 +239,7 @@ void TMainForm::FormCreate()
     if (TouchScreenMode) {
         menuBar()->hide();
         SpeedPanel->hide();
+        ObjectPanel->hide();
         statusBar()->hide();
         setWindowFlag(Qt::FramelessWindowHint, true);
     }
@@ -479,14 +413,14 @@ void TMainForm::CreateToolWindows()
     if (!OmniForm) {
         OmniForm = new TOmniForm(this, WorkingFile());
         OmniForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
-        OmniForm->move(mapToGlobal(QPoint(0, TouchScreenMode ? 42 : SpeedPanel->geometry().bottom() + 1)));
+        OmniForm->move(TouchScreenMode ? mapToGlobal(QPoint(0, 42)) : SpeedPanel->mapToGlobal(QPoint(0, SpeedPanel->height())));
         for (TMDIChild* child : ChartWindows())
             child->SetOverview(OmniForm);
         OmniForm->SetCanvas(ActiveCanvas());
         OmniForm->show();
     }
     // both wait hidden below the toolbar for their menu commands
-    const QPoint toolPlace = mapToGlobal(QPoint(0, SpeedPanel->geometry().bottom() + 1));
+    const QPoint toolPlace = SpeedPanel->mapToGlobal(QPoint(0, SpeedPanel->height()));
     const auto activeCanvas = [this] { return ActiveCanvas(); };
     if (!CtrlPMAForm) {
         CtrlPMAForm = new TCtrlPMAForm(this, CpaMarker, OwnVessel);

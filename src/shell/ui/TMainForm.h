@@ -131,8 +131,8 @@ public:
     // ---- MainWindowSettings
     int UpdatePeriod() const override { return UpdateTimer; }
     void SetUpdatePeriod(int milliseconds) override { UpdateTimer = milliseconds; }
-    bool SmallButtons() const override { return false; }
-    void RunSmallButtonsCommand() override {}
+    bool SmallButtons() const override;
+    void RunSmallButtonsCommand() override;
     int ScreenWidth() const override;
     int ScreenHeight() const override;
     int SpeedPanelHeight() const override;
@@ -183,7 +183,7 @@ public:
     bool ActivatedOnce = false;
 
     QMdiArea* ClientArea = nullptr;
-    QToolBar* SpeedPanel = nullptr;
+    QWidget* SpeedPanel = nullptr;
     QToolButton* SpeedButton23 = nullptr;  // GPS state
     QAction* AbrirCarta1 = nullptr;        // "Abrir Carta"
     QAction* Opcoes1 = nullptr;            // "Opções"
@@ -266,6 +266,43 @@ public:
     // Asks for the track file to load (parent, folder, filter); empty: the file dialog.
     std::function<QString(QWidget*, const QString&, const QString&)> ChooseTrackFile;
     void ShowRecordingState(bool started);
+    // ---- menus, bars and menu state (MainWindowMenus.cpp)
+    QWidget* ObjectPanel = nullptr;
+    void BuildMenus();
+    // Places and sizes every button for the layout of "Botões Pequenos", then the texts.
+    void LayoutToolbar();
+    void LocaliseCaptions();
+    // The buttons where the window's and the object bar's sizes put them.
+    void PlaceBars();
+    void BarradeFerramentas1Click();
+    void BarradeObjetos1Click();
+    void BarradeStatus1Click();
+    void BotesPequenos1Click();
+    void SpeedButton13Click();
+    void UpdateMenuItems();
+    // The click commands: an action armed on the active chart window.
+    void RunChartClick(const QString& command);
+    void Waypoints3Click();
+    void Derrota1Click();
+    void cone1Click();
+    void Texto1Click();
+    void ZonaPoligonal2Click();
+    void ZonaCircular2Click();
+    void PosioEstimada1Click();
+    void Marcao2Click();
+    void Alvo1Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+    void SpeedButton28Click();
+    void SpeedButton14Click();
+    void SpeedButton15Click();
+    void SpeedButton16Click();
+    void SpeedButton17Click();
+    void SpeedButton18Click();
+    void SpeedButton19Click();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -340,3 +377,6 @@ private:
     bool closed_ = false;
     bool autoloading_ = false;  // AutoloadCharts is opening its chart windows
 };
+
+// Connects the menu tree's and the bars' own commands and the menu state.
+void ConnectMenusCommands(TMainForm& form);

@@ -1,0 +1,25 @@
+#pragma once
+// Where the toolbar's and the object bar's buttons go in the large layout
+// (captions under glyphs) and the small one (glyphs only). One routine serves
+// the creation, the switch between layouts and every resize, so the groups
+// never depend on the order in which they were last placed.
+#include <QHash>
+#include <QRect>
+#include <QString>
+
+struct BarGeometry {
+    // Every button's place inside its own bar, by design name.
+    QHash<QString, QRect> Buttons;
+    int SpeedPanelHeight = 0;
+    int ObjectPanelWidth = 0;
+};
+
+// The places for a toolbar as wide as the window's client area and an object
+// bar of the given height (what it has once aligned under a shown or hidden
+// toolbar). The right-hand group is placed first and the centre group is
+// centred between "Termina" and "Opções" where they now are.
+BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight);
+
+// The object bar's height under the toolbar: the client height less the
+// toolbar while it shows.
+int ObjectBarHeight(int clientHeight, bool speedPanelShown, bool small);
