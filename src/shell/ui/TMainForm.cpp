@@ -143,11 +143,6 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
-    connect(OziImport1, &QAction::triggered, this, [this] {
-        if (!OziMap2KapForm)
-            OziMap2KapForm = new TOziMap2KapForm(ChartAtlas, this);
-        OziMap2KapForm->exec();
-    });
     connect(Mares1, &QAction::triggered, this, [this] { Mares1Click(); });
     connect(SuperBrowser1, &QAction::triggered, this,
             [this] { TSuperBrowserDlg::ShowFor(this, ActiveCanvas(), &ChartAtlas, [this] { RefreshChartWindows(); }); });
