@@ -159,7 +159,10 @@ bool GeoCanvas::LoadWorkAreaFile(const QString& path, bool user, bool keepNames,
         const QString key = QStringLiteral("Track%1").arg(n);
         const bool recorded = Read(file, "Tracks", key + QStringLiteral("Active")).startsWith(QLatin1Char('Y'));
         Track* loaded = nullptr;
-        if (recorded && !TrackRecorder.IsRecording()) {
+        // A work area taken in without its names (an imported package) never
+        // takes over the recorder: the file it names is a copy, not the one
+        // the recording went on writing.
+        if (recorded && keepNames && !TrackRecorder.IsRecording()) {
             if (!AddRecordingTrack(p, TrackRecorder, false, true))
                 continue;
             loaded = TrackRecorder.AttachedTrack();
@@ -178,7 +181,7 @@ bool GeoCanvas::LoadWorkAreaFile(const QString& path, bool user, bool keepNames,
             }
         } else {
             // The recording under way goes on: the track comes in to be seen only.
-            if (recorded)
+            if (recorded && keepNames)
                 say(QStringLiteral("Rastro %1 carregado sem gravar: a gravação em curso continua")
                         .arg(StoredFileName(p)));
             if (!LoadTrack(p))

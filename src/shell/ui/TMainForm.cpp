@@ -28,6 +28,7 @@
 #include "shell/StartupFiles.h"
 #include "shell/NightVision.h"
 #include "shell/ui/MainWindowNight.h"
+#include "shell/ui/MainWindowPackageCommands.h"
 #include "shell/ui/MainWindowPrint.h"
 #include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
@@ -247,6 +248,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     Timer2 = new QTimer(this);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FormCreate();
+    ConnectPackageCommands(*this);
 }
 
 TMainForm::~TMainForm()
