@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "objects/PackageImport.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
@@ -92,7 +93,7 @@ QString PackageFolderName(const QString& chosen)
     QString folder = NormalizeSeparators(chosen);
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    if (!folder.endsWith(QStringLiteral(".vlp"), Qt::CaseInsensitive))
+    if (!IsPackageFolderName(folder))
         folder += QStringLiteral(".vlp");
     return folder;
 }
@@ -102,11 +103,6 @@ QStringList PackageSubfolders()
     return {QStringLiteral("Waypoints"), QStringLiteral("Epos"),  QStringLiteral("Areas"),
             QStringLiteral("Tracks"),    QStringLiteral("Texts"), QStringLiteral("Icones"),
             QStringLiteral("Targets")};
-}
-
-QString PackageWorkAreaPath(const QString& folder)
-{
-    return folder + QStringLiteral("/export.wka");
 }
 
 PackageExportResult ExportPackage(GeoCanvas& canvas, const QString& chosen)

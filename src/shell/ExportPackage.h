@@ -9,13 +9,11 @@
 
 class GeoCanvas;
 
-// The package folder for the name chosen in a save dialog: "vlp" added when
-// the name does not end in ".vlp" (letter case as typed otherwise).
+// The package folder for the name chosen in a save dialog: ".vlp" added when
+// the import window would not take the name as a package's.
 QString PackageFolderName(const QString& chosen);
 // The subfolders of a package, in the order they are made.
 QStringList PackageSubfolders();
-// "<folder>/export.wka".
-QString PackageWorkAreaPath(const QString& folder);
 
 enum class PackageExportResult {
     Written,

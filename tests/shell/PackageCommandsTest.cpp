@@ -115,7 +115,8 @@ TEST_F(PackageCommands, CsvOutAndBackThroughTheMenu)
     EXPECT_TRUE(bytes == "W,001,-23.500000,-46.250000,0.10,0.25\r\nW,\"Ilha Grande, Sul\",-23.170000,-44.170000,0.10,0.25\r\n"
                 || bytes == "W;001;-23,500000;-46,250000;0,10;0,25\r\nW;Ilha Grande, Sul;-23,170000;-44,170000;0,10;0,25\r\n")
         << bytes.toStdString();
-    ASSERT_EQ(messages.Questions().size(), 1);
+    // the question, then the message window's text
+    ASSERT_EQ(messages.Questions().size(), 2);
     EXPECT_EQ(messages.Questions()[0].caption, "VELMORA-EXCEL");
     EXPECT_EQ(messages.Questions()[0].buttons, MB_YESNO);
     // no program took the file: the message window shows its lines and name
