@@ -76,6 +76,12 @@ public:
     void SetFileName(const QString& fileName);
     QString GetFileName() const { return FileName.toQString(); }
     bool IsSaved() const { return Saved; }
+    // Puts back a file name and saved flag taken earlier (after a copy was saved).
+    void RestoreFileState(const QString& fileName, bool saved)
+    {
+        FileName = fileName;
+        Saved = saved;
+    }
     QString GetWorkArea() const { return WorkAreaFile.toQString(); }
     void SetContact(const QString& contact) { Contact = contact; }
     QString GetContact() const { return Contact.toQString(); }

@@ -102,8 +102,12 @@ struct WorkAreaSaveOptions {
     bool Icons = false;
     bool CopyToAutoload = false;
     bool ClearAutoload = false;
+    // A copy: every object keeps the file name and saved flag it had, so the
+    // user's objects go on saving to their own files.
     bool KeepNames = false;
     bool Overwrite = false;
+    // When set, receives each file or folder that could not be written.
+    std::vector<QString>* Failed = nullptr;
 };
 
 // The chart and view a work area records.

@@ -1,6 +1,8 @@
 // Work areas read into the object lists, and their objects taken out again.
 #include "view/Geocanvas.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "objects/Notice.h"
 #include "objects/ObjectFiles.h"
 #include "objects/Route.h"
+#include "objects/PackageImport.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
@@ -152,6 +155,7 @@ bool GeoCanvas::LoadWorkAreaFile(const QString& path, bool user, bool keepNames,
             adopt(ZoneList.GetAt(ZoneList.Count() - 1));
     }
     const std::vector<QString> tracks = ReadValues(file, "Tracks", "Track%1");
+    const bool fromPackage = IsPackageFolderName(QFileInfo(file).path());
     for (int n = 0; n < static_cast<int>(tracks.size()); ++n) {
         const QString p = objectPath("Tracks", tracks[n]);
         if (p.isEmpty() || TrackIndexByFile(p) >= 0)
@@ -159,7 +163,9 @@ bool GeoCanvas::LoadWorkAreaFile(const QString& path, bool user, bool keepNames,
         const QString key = QStringLiteral("Track%1").arg(n);
         const bool recorded = Read(file, "Tracks", key + QStringLiteral("Active")).startsWith(QLatin1Char('Y'));
         Track* loaded = nullptr;
-        if (recorded && !TrackRecorder.IsRecording()) {
+        // A package never takes over the recorder: the file it names is a
+        // copy, not the one the recording went on writing on its machine.
+        if (recorded && !fromPackage && !TrackRecorder.IsRecording()) {
             if (!AddRecordingTrack(p, TrackRecorder, false, true))
                 continue;
             loaded = TrackRecorder.AttachedTrack();
@@ -178,7 +184,7 @@ bool GeoCanvas::LoadWorkAreaFile(const QString& path, bool user, bool keepNames,
             }
         } else {
             // The recording under way goes on: the track comes in to be seen only.
-            if (recorded)
+            if (recorded && !fromPackage)
                 say(QStringLiteral("Rastro %1 carregado sem gravar: a gravação em curso continua")
                         .arg(StoredFileName(p)));
             if (!LoadTrack(p))

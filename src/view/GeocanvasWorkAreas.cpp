@@ -62,7 +62,10 @@ QString Extension(const KindFiles& kind)
 class WorkAreaWriter
 {
 public:
-    WorkAreaWriter(const QString& folder, bool overwrite) : folder_(folder), overwrite_(overwrite) {}
+    WorkAreaWriter(const QString& folder, bool overwrite, std::vector<QString>* failed)
+        : folder_(folder), overwrite_(overwrite), failed_(failed)
+    {
+    }
 
     IniDocument Document;
     bool AllWritten = true;
@@ -77,16 +80,16 @@ public:
         const QString oldFile = object.GetFileName();
         const QString path = ChooseObjectFile(wanted, oldFile, overwrite_, written_);
         if (path.isEmpty()) {
-            Fail(QStringLiteral("caminho longo demais para %1").arg(object.GetName()));
+            Fail(QStringLiteral("caminho longo demais para %1").arg(object.GetName()), wanted);
             return;
         }
         if (!FolderExists(subfolder) && !CreateFolder(subfolder)) {
-            Fail(QStringLiteral("pasta %1 não criada").arg(subfolder));
+            Fail(QStringLiteral("pasta %1 não criada").arg(subfolder), subfolder);
             return;
         }
         written_.insert(PathKey(path));
         if (!object.SaveToFile(path)) {
-            Fail(QStringLiteral("%1 não gravado").arg(path));
+            Fail(QStringLiteral("%1 não gravado").arg(path), path);
             return;
         }
         Document.Set(QString::fromLatin1(kind.Section), QString::fromLatin1(kind.Key).arg(index), path);
@@ -113,26 +116,29 @@ public:
         while (written_.contains(PathKey(target)) && target.size() <= MaxWorkAreaPathLength)
             target = InsertFileNameR(target);
         if (target.size() > MaxWorkAreaPathLength) {
-            Fail(QStringLiteral("caminho longo demais para %1").arg(file));
+            Fail(QStringLiteral("caminho longo demais para %1").arg(file), target);
             return QString();
         }
         if ((!FolderExists(subfolder) && !CreateFolder(subfolder)) || !CopyFile(source, target)) {
-            Fail(QStringLiteral("rastro %1 não copiado").arg(file));
+            Fail(QStringLiteral("rastro %1 não copiado").arg(file), target);
             return QString();
         }
         written_.insert(PathKey(target));
         return target;
     }
 
-    void Fail(const QString& message)
+    void Fail(const QString& message, const QString& file)
     {
         AllWritten = false;
         WriteLog("SaveWorkArea: %s", qUtf8Printable(message));
+        if (failed_)
+            failed_->push_back(file);
     }
 
 private:
     QString folder_;
     bool overwrite_;
+    std::vector<QString>* failed_;
     QSet<QString> written_;
 };
 
@@ -172,6 +178,47 @@ QString Decimal(double value)
     return FormatDecimalText(value, 6);
 }
 
+// The file name and saved flag of every object a save may touch, given back
+// by identity once the copy is written: no event loop runs in between, so
+// every object recorded still exists.
+class FileStates
+{
+public:
+    FileStates()
+    {
+        Take(TargetList, Fast<Target>);
+        Take(WaypointList, Linked<WayPoint>);
+        Take(RouteList, Linked<Route>);
+        Take(EstimatedPositionList, Linked<EstimatedPosition>);
+        Take(ZoneList, Linked<Zone>);
+        Take(TrackList, Linked<Track>);
+        Take(TextList, Fast<Anota>);
+        Take(IconList, Linked<Icone>);
+    }
+    ~FileStates()
+    {
+        for (const State& state : states_)
+            state.Object->RestoreFileState(state.FileName, state.Saved);
+    }
+    FileStates(const FileStates&) = delete;
+    FileStates& operator=(const FileStates&) = delete;
+
+private:
+    struct State {
+        GeoObject* Object;
+        QString FileName;
+        bool Saved;
+    };
+    template <class List, class Get>
+    void Take(List& list, Get get)
+    {
+        for (int i = 0; i < list.Count(); ++i)
+            if (GeoObject* object = get(list, i))
+                states_.push_back({object, object->GetFileName(), object->IsSaved()});
+    }
+    std::vector<State> states_;
+};
+
 } // namespace
 
 bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& options)
@@ -186,7 +233,10 @@ bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& opt
         return false;
     }
 
-    WorkAreaWriter writer(folder, options.Overwrite);
+    std::optional<FileStates> kept;
+    if (options.KeepNames)
+        kept.emplace();
+    WorkAreaWriter writer(folder, options.Overwrite, options.Failed);
     if (options.Targets)
         WriteKind(writer, TargetList, Fast<Target>, TargetFiles);
     if (options.Waypoints || options.Routes)
@@ -239,7 +289,7 @@ bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& opt
 
     // Written whole beside itself and renamed into place.
     if (!SaveObjectFile(file, writer.Document)) {
-        WriteLog("SaveWorkArea: %s não gravado", qUtf8Printable(file));
+        writer.Fail(QStringLiteral("%1 não gravado").arg(file), file);
         return false;
     }
 
@@ -252,11 +302,11 @@ bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& opt
     }
     if (options.CopyToAutoload) {
         if (!FolderExists(autoload) && !CreateFolder(autoload)) {
-            writer.Fail(QStringLiteral("pasta %1 não criada").arg(autoload));
+            writer.Fail(QStringLiteral("pasta %1 não criada").arg(autoload), autoload);
         } else {
             const QString copy = AutoloadCopyPath(autoload, QDateTime::currentDateTime());
             if (!CopyFile(file, copy, true))
-                writer.Fail(QStringLiteral("cópia %1 não gravada").arg(copy));
+                writer.Fail(QStringLiteral("cópia %1 não gravada").arg(copy), copy);
         }
     }
     return writer.AllWritten;

@@ -29,6 +29,7 @@
 #include "shell/NightVision.h"
 #include "shell/ui/MainWindowNight.h"
 #include "shell/ui/MainWindowImportCommands.h"
+#include "shell/ui/MainWindowPackageCommands.h"
 #include "shell/ui/MainWindowPrint.h"
 #include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
@@ -179,6 +180,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ConnectImportGpsCommands(*this);
     ConnectTrackCommands(*this);
     ConnectMenusCommands(*this);
+    ConnectPackageCommands(*this);
 }
 
 TMainForm::~TMainForm()

@@ -177,6 +177,13 @@ public:
     // "Volta Tela Normal": day at once from any level.
     void FSButtonClick();
 
+    // ---- export packages and CSV waypoints (MainWindowPackageCommands.cpp)
+    void Exportar1Click();
+    void Importar1Click();
+    void ExportarparaCSV1Click();
+    void ImportardeCSV1Click();
+    void ExportarparaXLSRaymarine1Click();
+
     int UpdateTimer = 1000;
     // Without a cycle plugged in, the first tick runs the deferred start once.
     bool FirstUpdateDone = false;

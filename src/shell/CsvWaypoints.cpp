@@ -1,0 +1,241 @@
+#include "shell/CsvWaypoints.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "geo/Linkedlist.h"
+#include "objects/Waypoint.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace {
+
+QString Enclosed(const QString& field, QChar delimiter)
+{
+    const bool plain = !field.contains(delimiter) && !field.contains(u'"') && !field.contains(u'\r')
+                       && !field.contains(u'\n');
+    if (plain)
+        return field;
+    QString doubled = field;
+    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
+}
+
+QString Number(double value, int decimals, const QString& separator)
+{
+    QString text = FormatDecimalText(value, decimals);
+    if (separator != QStringLiteral("."))
+        text.replace(u'.', separator);
+    return text;
+}
+
+// One record's fields, its delimiter and where the next record starts.
+struct Record {
+    QStringList Fields;
+    bool Waypoint = false; // tagged "W"
+    bool Sound = false;    // every quote closed, delimiter known
+    qsizetype Length = 0;  // characters before the line end
+};
+
+bool LineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Skips the line end at pos (CR LF, CR or LF).
+qsizetype PastLineEnd(const QString& text, qsizetype pos)
+{
+    if (pos < text.size() && text[pos] == u'\r')
+        ++pos;
+    if (pos < text.size() && text[pos] == u'\n')
+        ++pos;
+    return pos;
+}
+
+qsizetype ToLineEnd(const QString& text, qsizetype pos)
+{
+    while (pos < text.size() && !LineEnd(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// A field from pos up to the delimiter or the line end (the quotes of an
+// enclosed field taken off); false for an enclosed field left open or
+// followed by anything but the delimiter or the line end.
+bool ReadField(const QString& text, qsizetype& pos, QChar delimiter, QString& field)
+{
+    field.clear();
+    if (pos < text.size() && text[pos] == u'"') {
+        ++pos;
+        for (;;) {
+            if (pos >= text.size())
+                return false;
+            if (text[pos] == u'"') {
+                if (pos + 1 < text.size() && text[pos + 1] == u'"') {
+                    field += u'"';
+                    pos += 2;
+                    continue;
+                }
+                ++pos;
+                break;
+            }
+            field += text[pos++];
+        }
+        return pos >= text.size() || text[pos] == delimiter || LineEnd(text[pos]);
+    }
+    while (pos < text.size() && text[pos] != delimiter && !LineEnd(text[pos]))
+        field += text[pos++];
+    return true;
+}
+
+Record ReadRecord(const QString& text, qsizetype& pos)
+{
+    Record record;
+    const qsizetype start = pos;
+    const bool quoted = text.mid(pos, 3) == QStringLiteral("\"W\"");
+    const bool plain = pos < text.size() && text[pos] == u'W';
+    if (!quoted && !plain) {
+        pos = ToLineEnd(text, pos);
+        record.Length = pos - start;
+        pos = PastLineEnd(text, pos);
+        return record;
+    }
+    record.Waypoint = true;
+    const qsizetype after = pos + (quoted ? 3 : 1);
+    const QChar delimiter = after < text.size() ? text[after] : QChar();
+    if (delimiter != u',' && delimiter != u';') {
+        pos = ToLineEnd(text, pos);
+        record.Length = pos - start;
+        pos = PastLineEnd(text, pos);
+        return record;
+    }
+    record.Sound = true;
+    for (;;) {
+        QString field;
+        if (!ReadField(text, pos, delimiter, field)) {
+            record.Sound = false;
+            pos = ToLineEnd(text, pos);
+            break;
+        }
+        record.Fields.push_back(field);
+        if (pos < text.size() && text[pos] == delimiter) {
+            ++pos;
+            continue;
+        }
+        break;
+    }
+    record.Length = pos - start;
+    pos = PastLineEnd(text, pos);
+    if (delimiter == u';') {
+        // the semicolon dialect writes the user's decimal separator
+        for (qsizetype i = 2; i < record.Fields.size(); ++i)
+            record.Fields[i].replace(u',', u'.');
+    }
+    return record;
+}
+
+bool ReadNumber(const QString& field, double& value)
+{
+    const std::string text = field.trimmed().toStdString();
+    return ParseDecimal(text, value) && std::isfinite(value);
+}
+
+// An optional non-negative number; absent or empty keeps the default.
+bool ReadDistance(const QStringList& fields, qsizetype index, double& value, bool& present)
+{
+    present = index < fields.size() && !fields[index].trimmed().isEmpty();
+    if (!present)
+        return true;
+    return ReadNumber(fields[index], value) && value >= 0;
+}
+
+} // namespace
+
+QString CsvWaypointLine(const CsvWaypoint& waypoint, const QString& separator)
+{
+    const bool point = separator == QStringLiteral(".");
+    const QChar delimiter = point ? u',' : u';';
+    const QString fields[] = {
+        Enclosed(waypoint.Name, delimiter),
+        Enclosed(Number(waypoint.Latitude, 6, separator), delimiter),
+        Enclosed(Number(waypoint.Longitude, 6, separator), delimiter),
+        Enclosed(Number(waypoint.ArrivalRadius, 2, separator), delimiter),
+        Enclosed(Number(waypoint.MaxXte, 2, separator), delimiter),
+    };
+    QString line = QStringLiteral("W");
+    for (const QString& field : fields)
+        line += delimiter + field;
+    return line;
+}
+
+QByteArray CsvWaypointFile(const std::vector<CsvWaypoint>& waypoints, const QString& separator)
+{
+    QString text;
+    for (const CsvWaypoint& waypoint : waypoints)
+        text += CsvWaypointLine(waypoint, separator) + QStringLiteral("\r\n");
+    return ToCp1252(text);
+}
+
+CsvReadResult ReadCsvWaypoints(const QByteArray& bytes)
+{
+    CsvReadResult result;
+    const QString text = FromCp1252(bytes);
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const Record record = ReadRecord(text, pos);
+        if (!record.Waypoint)
+            continue;
+        CsvWaypoint waypoint;
+        const QStringList& f = record.Fields;
+        const bool usable = record.Sound && record.Length <= MaxCsvRecordLength && f.size() >= 4
+                            && ReadNumber(f[2], waypoint.Latitude) && std::fabs(waypoint.Latitude) <= 90
+                            && ReadNumber(f[3], waypoint.Longitude) && std::fabs(waypoint.Longitude) <= 180
+                            && ReadDistance(f, 4, waypoint.ArrivalRadius, waypoint.HasArrivalRadius)
+                            && ReadDistance(f, 5, waypoint.MaxXte, waypoint.HasMaxXte);
+        if (!usable) {
+            ++result.Skipped;
+            continue;
+        }
+        waypoint.Name = f[1];
+        result.Waypoints.push_back(waypoint);
+    }
+    return result;
+}
+
+std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list)
+{
+    std::vector<CsvWaypoint> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        const WayPoint* w = list.GetAt(i);
+        CsvWaypoint entry;
+        if (!w || !w->GetPositionDegrees(entry.Latitude, entry.Longitude))
+            continue;
+        entry.Name = w->GetName();
+        entry.ArrivalRadius = w->ArrivalRadius();
+        entry.MaxXte = w->MaxXte();
+        out.push_back(entry);
+    }
+    return out;
+}
+
+int AppendCsvWaypoints(const std::vector<CsvWaypoint>& waypoints, LinkedList<WayPoint>& list)
+{
+    int appended = 0;
+    for (const CsvWaypoint& entry : waypoints) {
+        auto w = std::make_unique<WayPoint>();
+        w->SetName(entry.Name);
+        w->SetPosition(entry.Latitude, entry.Longitude);
+        if (entry.HasArrivalRadius)
+            w->SetArrivalRadius(entry.ArrivalRadius);
+        if (entry.HasMaxXte)
+            w->SetMaxXte(entry.MaxXte);
+        if (list.Append(w.get()) == 1) {
+            w.release();
+            ++appended;
+        }
+    }
+    return appended;
+}

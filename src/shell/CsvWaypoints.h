@@ -1,0 +1,57 @@
+#pragma once
+// Waypoints as comma- or semicolon-separated lines for spreadsheets and other
+// programs: "W", name, latitude, longitude (signed degrees, "%f"), arrival
+// radius and largest cross-track error (nautical miles, "%.2f"), CR LF after
+// each line, Windows-1252 on disk.
+//
+// Numbers never follow the process locale: a Brazilian desktop would write
+// "65,071275" in the comma dialect and read "65.071275" as 65. A field that
+// holds the delimiter, a '"' or a line break is enclosed in '"' with every '"'
+// doubled; every other line stays as plain as spreadsheets have always read it.
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class WayPoint;
+template <class T>
+class LinkedList;
+
+struct CsvWaypoint {
+    QString Name;
+    double Latitude = 0;
+    double Longitude = 0;
+    double ArrivalRadius = 0;
+    double MaxXte = 0;
+    bool HasArrivalRadius = true; // false: the line gave none, the waypoint keeps its default
+    bool HasMaxXte = true;
+};
+
+// One line without its CR LF. separator: the decimal separator the user chose;
+// "." writes "W,…" with "." decimals, any other text writes "W;…" with each
+// number's "." replaced by it.
+QString CsvWaypointLine(const CsvWaypoint& waypoint, const QString& separator);
+// The whole file: every line followed by CR LF, Windows-1252.
+QByteArray CsvWaypointFile(const std::vector<CsvWaypoint>& waypoints, const QString& separator);
+
+struct CsvReadResult {
+    std::vector<CsvWaypoint> Waypoints;
+    int Skipped = 0; // lines tagged "W" that were left out: no usable position or numbers
+};
+
+// Reads a file's bytes (Windows-1252). A record is a waypoint when its first
+// field is "W" (quoted or not); the character after that field names the
+// delimiter (',' or ';'; with ';' a ',' in a number is its decimal point).
+// Empty fields keep their place. Latitude and longitude must be finite within
+// ±90 and ±180, radius and cross-track limit finite and not negative (absent
+// or empty: the default). Records of other tags are not waypoints and are not
+// counted; a waypoint record longer than MaxCsvRecordLength is skipped.
+CsvReadResult ReadCsvWaypoints(const QByteArray& bytes);
+
+inline constexpr int MaxCsvRecordLength = 255;
+
+// The waypoints of a list in its order; those without a position are left out.
+std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list);
+// Appends one new waypoint per entry (name, position, and radius and
+// cross-track limit where the line gave them); the number appended.
+int AppendCsvWaypoints(const std::vector<CsvWaypoint>& waypoints, LinkedList<WayPoint>& list);
