@@ -98,13 +98,17 @@ public:
     }
 
     // The node at the index. The step after the cached index is one move; any
-    // other index walks from the first node and becomes the cache.
+    // other index walks from the first node. Either becomes the cache.
     Node* NodeAt(int index)
     {
         if (index < 0 || index >= ItemCount)
             return nullptr;
-        if (CachedIndex != -1 && index == CachedIndex + 1)
-            return CachedNode->Next;
+        if (CachedIndex != -1 && index == CachedIndex + 1) {
+            // the step moves the cache too: a walk over the list stays linear
+            CachedIndex = index;
+            CachedNode = CachedNode->Next;
+            return CachedNode;
+        }
         Node* node = First;
         for (int i = 0; i < index; ++i)
             node = node->Next;
