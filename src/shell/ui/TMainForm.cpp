@@ -42,6 +42,7 @@
 #include "charts/ui/ChartPropertiesDialogs.h"
 #include "shell/ui/OpenChartCommand.h"
 #include "shell/ui/PointEntryMenu.h"
+#include "shell/ui/MainWindowObjectCommands.h"
 #include "shell/BlackBox.h"
 #include "shell/Plugins.h"
 #include <QGuiApplication>
@@ -247,6 +248,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     Timer2 = new QTimer(this);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FormCreate();
+    ConnectObjectCommands(*this);
 }
 
 TMainForm::~TMainForm()
@@ -657,7 +659,7 @@ QList<TMDIChild*> TMainForm::ChartWindows() const
 
 void TMainForm::Mares1Click()
 {
-    ShowTideTable(this, ActiveCanvas(), ClientArea->width(), ClientArea->height());
+    ShowTideTable(this, ActiveCanvas());
 }
 
 void TMainForm::SpeedButton4Click()
