@@ -5,6 +5,7 @@
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "ShellFiles.h"
+#include "ShipPoints.h"
 #include "TestSupport.h"
 #include "config/OptionsModel.h"
 #include "geo/Sailings.h"
@@ -302,7 +303,7 @@ TEST_F(ObjectCommandsWindow, UtmWaypointsOnPublishedConversions)
         double latitude, longitude;
     };
     std::vector<Expected> cases;
-    for (const QString& row : DataRows(QDir(data).filePath("geodesy/utm_ups_wgs84.tsv"))) {
+    for (const QString& row : DataRows(QDir(data).filePath("utm_ups_wgs84.tsv"))) {
         const QStringList f = row.split('\t');
         if (f.size() < 8 || f[5] == "n/a")
             continue;
@@ -311,7 +312,7 @@ TEST_F(ObjectCommandsWindow, UtmWaypointsOnPublishedConversions)
         cases.push_back({QString::asprintf("%02d%c", zone, BandOf(lat)), f[7], f[6], UtmWgs84, lat, lon});
     }
     EXPECT_EQ(cases.size(), 16u);
-    for (const QString& row : DataRows(QDir(data).filePath("geodesy/utm_other_ellipsoids.tsv"))) {
+    for (const QString& row : DataRows(QDir(data).filePath("utm_other_ellipsoids.tsv"))) {
         const QStringList f = row.split('\t');
         if (f.size() < 9 || f[0] != "International_1924" || f[3] != "31n")
             continue;
@@ -339,24 +340,13 @@ TEST_F(ObjectCommandsWindow, UtmWaypointsOnPublishedConversions)
     dialog->close();
 }
 
-namespace {
-
-// The own ship's points, to take its position away.
-struct ShipPoints : Vessel {
-    static GeoRegion& Of(Vessel& ship)
-    {
-        GeoRegion& (GeoObject::*region)() = &ShipPoints::Region;
-        return (ship.*region)();
-    }
-};
-
-} // namespace
-
 // Switching the XY display on without a ship position starts from 0 N, 0 E.
 TEST_F(ObjectCommandsWindow, XYDisplayWithoutAPositionStartsAtTheOrigin)
 {
     TMainForm form;
     XYReferencePoint.Set(-23, -43);
+    double shipLat = 0, shipLon = 0;
+    const bool hadPosition = OwnVessel.GetPositionDegrees(shipLat, shipLon);
     ShipPoints::Of(OwnVessel).Clear();
     XYDisplayOn = false;
     GeoPoint seen;
@@ -371,4 +361,5 @@ TEST_F(ObjectCommandsWindow, XYDisplayWithoutAPositionStartsAtTheOrigin)
     EXPECT_DOUBLE_EQ(seen.Lon.Degrees(), 0.0);
     EXPECT_TRUE(XYDisplayOn);
     XYDisplayOn = false;
+    ShipPoints::Of(OwnVessel).AddPoint(hadPosition ? shipLat : 0.0, hadPosition ? shipLon : 0.0);
 }

@@ -14,6 +14,7 @@
 #include "ObjectListsReset.h"
 #include "RealChartView.h"
 #include "RmcFixes.h"
+#include "ShipPoints.h"
 #include "TestSupport.h"
 #include "config/Settings.h"
 #include "geo/Utilities.h"
@@ -229,6 +230,7 @@ TEST_F(ObjectCommands, ManOverboardAtTheLastFixAndTheRunBack)
     // neither without a view nor without a position
     EXPECT_FALSE(DropManOverboard(nullptr, OwnVessel));
     Vessel nowhere;
+    ShipPoints::Of(nowhere).Clear();
     EXPECT_FALSE(DropManOverboard(view.get(), nowhere));
     EXPECT_EQ(WaypointList.Count(), 2);
 }
@@ -403,12 +405,14 @@ TEST(ObjectCommandsXY, ReadoutTypedBackLandsWithinTheRounding)
 TEST(ObjectCommandsXY, EastOfTheAntimeridianWraps)
 {
     double lat = 0, lon = 0;
-    Utilities().QuadrantOffsetToLatLon(10, 0, "Q1", 0, 179.9, lat, lon);
-    EXPECT_NEAR(lon, 179.9 + 10.0 / 60.0 - 360.0, 1e-9);
+    Utilities().QuadrantOffsetToLatLon(10, 1, "Q1", 0, 179.9, lat, lon);
+    EXPECT_NEAR(lat, 1.0 / 60.0, 1e-12);
+    EXPECT_NEAR(lon, 179.9 + 10.0 / 60.0 / std::cos(0.5 / 60.0 * M_PI / 180.0) - 360.0, 1e-9);
     GeoPoint reference(0, 179.9);
     double ew = 0, ns = 0;
     char q = 0;
     reference.QuadrantOffset(GeoPoint(lat, lon), ew, ns, q);
     EXPECT_NEAR(ew, 10.0, 1e-6);
+    EXPECT_NEAR(ns, 1.0, 1e-6);
     EXPECT_EQ(q, '1');
 }
