@@ -446,7 +446,9 @@ void Utilities::QuadrantOffsetToLatLon(double xNm, double yNm, std::string_view 
     // it: an offset typed from a reading then lands where the reading was taken
     // (at the new latitude alone a 10 x 60 NM offset at 60 N lands 291 m off).
     const double meanMinutes = (minutes + referenceLatitude * 60.0) / 2.0;
-    longitude = (xNm / std::cos(meanMinutes * Pi / 10800.0) + referenceLongitude * 60.0) / 60.0;
+    // Past the antimeridian the position goes on round, as the readout measures
+    // the short way round.
+    longitude = WrapLongitude((xNm / std::cos(meanMinutes * Pi / 10800.0) + referenceLongitude * 60.0) / 60.0);
 }
 
 double Utilities::Cotangent(double radians) const

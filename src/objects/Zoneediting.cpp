@@ -5,8 +5,11 @@
 #include "objects/DisplayTexts.h"
 #include "objects/ObjectFiles.h"
 #include "objects/Zone.h"
+#include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/StringTable.h"
 #include "shell/Globals.h"
+#include "view/Geocanvas.h"
 
 #include <QRegularExpression>
 
@@ -289,4 +292,16 @@ QString ZoneSaveName(const Zone& zone)
     if (!file.isEmpty())
         return file;
     return ObjectFileStem(zone.GetName()) + QStringLiteral(".zon");
+}
+
+bool AddNewPolygonZone(GeoCanvas& view, const ZoneEdit& edit)
+{
+    if (edit.vertices.empty())
+        return false;
+    if (!view.IsZoneNameFree(edit.name)
+        && ShowMessage(LoadStr(2155), LoadStr(2156), MB_YESNOCANCEL, MB_ICONQUESTION) != IDYES)
+        return false;
+    return view.AddZoneFromPoints(Zone::KindPolygon, edit.name, edit.vertices, edit.colour, edit.penStyle,
+                                  edit.penWidth, edit.closed, edit.hatch, edit.transparent, edit.alpha, edit.solid,
+                                  edit.active, edit.alarmInside);
 }

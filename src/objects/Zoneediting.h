@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class GeoCanvas;
 class Zone;
 
 // [begin, end) of each ring, the outer ring first.
@@ -77,3 +78,9 @@ ZoneListRow ZoneListCells(const Zone& zone);
 // The file name proposed by "Salva": the zone's own, else its name made fit
 // to be a file name with ".zon".
 QString ZoneSaveName(const Zone& zone);
+
+// A new polygon zone from the editor's copy, for "Nova" and the typed entry:
+// nothing without a vertex; a name already used asks first (only Yes adds).
+// The alarm is on with either choice, and "se fora" passes as the zone's last
+// flag. True when the zone was added.
+bool AddNewPolygonZone(GeoCanvas& view, const ZoneEdit& edit);

@@ -94,7 +94,9 @@ void Vessel::SetLegOrigin(double latitude, double longitude)
 bool Vessel::HasPassedPoint(const GeoPoint& destination) const
 {
     GeoPoint v;
-    if (!GeoObject::GetPosition(v))
+    // A leg of no length (a waypoint dropped where the ship is) has no
+    // direction: nothing can be passed on it.
+    if (!GeoObject::GetPosition(v) || LegIsPoint(destination))
         return false;
     const Utilities u;
     const double toVessel = u.CompassToMathAngle(destination.RhumbBearing(v));
@@ -105,9 +107,16 @@ bool Vessel::HasPassedPoint(const GeoPoint& destination) const
 double Vessel::CrossTrackError(const GeoPoint& destination) const
 {
     GeoPoint v;
-    if (!GeoObject::GetPosition(v))
+    // no track to be off on a leg of no length
+    if (!GeoObject::GetPosition(v) || LegIsPoint(destination))
         return 0.0;
     return RhumbCrossTrack(legOrigin, destination, v);
+}
+
+bool Vessel::LegIsPoint(const GeoPoint& destination) const
+{
+    return SamePoint(legOrigin.Lat.Degrees(), legOrigin.Lon.Degrees(), destination.Lat.Degrees(),
+                     destination.Lon.Degrees());
 }
 
 double Vessel::SteerSide(const GeoPoint& destination, char& side) const

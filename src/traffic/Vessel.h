@@ -33,6 +33,8 @@ public:
     // Signed distance in nautical miles from the ship to the rhumb line from
     // the leg origin through the destination: positive to starboard of it.
     double CrossTrackError(const GeoPoint& destination) const;
+    // The leg origin is the destination itself (false, 0 above).
+    bool LegIsPoint(const GeoPoint& destination) const;
     // The rhumb bearing from the ship to the destination; side is 'L' when the
     // ship lies to starboard of the leg (steer to port), 'R' when to port.
     double SteerSide(const GeoPoint& destination, char& side) const;

@@ -154,12 +154,15 @@ TEST(VesselLeg, CrossTrackErrorFollowsTheRhumbLineOnEveryLegOfTheGrid)
 TEST(VesselLeg, DegenerateLegs)
 {
     Vessel vessel;
-    // a leg of no length: the distance from its origin, positive
+    // a leg of no length (a point dropped where the ship was): no track to
+    // be off, nothing to pass, wherever the ship goes
     vessel.SetLegOrigin(10.0, 20.0);
-    vessel.SetPosition(10.0, 20.0 + 1.0 / 60.0, 10);
     const GeoPoint origin(10.0, 20.0);
-    EXPECT_NEAR(vessel.CrossTrackError(origin), origin.RhumbDistance(GeoPoint(10.0, 20.0 + 1.0 / 60.0)), 1e-12);
-    EXPECT_GT(vessel.CrossTrackError(origin), 0.0);
+    for (const double away : {0.0, 1.0 / 60.0, -0.5}) {
+        vessel.SetPosition(10.0 + away, 20.0 + 1.0 / 60.0, 10);
+        EXPECT_EQ(vessel.CrossTrackError(origin), 0.0) << away;
+        EXPECT_FALSE(vessel.HasPassedPoint(origin)) << away;
+    }
     // on the line and on its extension past the destination
     vessel.SetLegOrigin(0.0, 0.0);
     for (const double lat : {0.5, 1.0, 3.0}) {

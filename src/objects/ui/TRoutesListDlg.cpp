@@ -142,15 +142,8 @@ TRoutesListDlg::TRoutesListDlg(QWidget* owner, GeoCanvas* canvas)
     };
     EditRoute = [this](Route* route, double speed) { return EditInEditor(route, speed); };
     OpenGreatCircle = [this] {
-        if (!canvas_)
-            return;
-        std::vector<WayPoint*> waypoints;
-        LinkedList<WayPoint>& list = canvas_->Waypoints();
-        for (auto* node = list.NodeAt(0); node; node = node->Next)
-            waypoints.push_back(node->Item);
-        CanvasGreatCircleTarget target(*canvas_);
-        TGreatCircleDlg dialog(this, waypoints, &target);
-        dialog.exec();
+        if (canvas_)
+            ShowGreatCircleDialog(this, *canvas_);
     };
 
     ShowDeparture(*DateTimePicker1, *DateTimePicker2, *MaskEdit1, model_->Departure());
@@ -166,6 +159,17 @@ TRoutesListDlg::TRoutesListDlg(QWidget* owner, GeoCanvas* canvas)
     };
     FillGrid();
     enterPressed_ = false;
+}
+
+void ShowGreatCircleDialog(QWidget* owner, GeoCanvas& canvas)
+{
+    std::vector<WayPoint*> waypoints;
+    LinkedList<WayPoint>& list = canvas.Waypoints();
+    for (auto* node = list.NodeAt(0); node; node = node->Next)
+        waypoints.push_back(node->Item);
+    CanvasGreatCircleTarget target(canvas);
+    TGreatCircleDlg dialog(owner, waypoints, &target);
+    dialog.exec();
 }
 
 TRoutesListDlg::~TRoutesListDlg()

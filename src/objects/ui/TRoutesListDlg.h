@@ -90,3 +90,7 @@ private:
     bool filling_ = false;
     bool refillPending_ = false;
 };
+
+// The great-circle dialog on the view's waypoints, modal; what it makes goes
+// to the view's lists.
+void ShowGreatCircleDialog(QWidget* owner, GeoCanvas& canvas);

@@ -217,17 +217,8 @@ void TZonesListDlg::Button8Click()
         else
             editor.exec();
     }
-    if (!edit.vertices.empty() && canvas_) {
-        const bool free = canvas_->IsZoneNameFree(edit.name);
-        if (free
-            || ShowMessage(QStringLiteral("Uma área com este nome já existe.\nÁreas com mesmo nome são agrupadas.\n"
-                                          "Confirma ?"),
-                           QStringLiteral("Atenção"), MB_YESNOCANCEL, MB_ICONQUESTION)
-                   == IDYES)
-            canvas_->AddZoneFromPoints(Zone::KindPolygon, edit.name, edit.vertices, edit.colour, edit.penStyle,
-                                       edit.penWidth, edit.closed, edit.hatch, edit.transparent, edit.alpha,
-                                       edit.solid, edit.active, edit.alarmInside);
-    }
+    if (canvas_)
+        AddNewPolygonZone(*canvas_, edit);
     FillGrid();
     RepaintMainWindow();
 }

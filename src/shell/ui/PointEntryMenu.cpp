@@ -51,9 +51,11 @@ void PointEntryMenu::PosioXY1Click()
     // The action has toggled its own check already: the state before is the global's.
     const bool wasOn = XYDisplayOn;
     if (!wasOn) {
+        // a ship without a position starts the display from 0 N, 0 E
         double lat = 0.0, lon = 0.0;
-        if (OwnVessel.GetPositionDegrees(lat, lon))
-            XYReferencePoint.Set(lat, lon);
+        if (!OwnVessel.GetPositionDegrees(lat, lon))
+            lat = lon = 0.0;
+        XYReferencePoint.Set(lat, lon);
     }
     TRefPtCfgDlg dialog(&form_, &XYReferencePoint);
     XYDisplayOn = XYDisplayAfter(dialog.exec(), wasOn);

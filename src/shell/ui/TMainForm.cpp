@@ -46,6 +46,7 @@
 #include "shell/ui/PointEntryMenu.h"
 #include "shell/ui/MainWindowInstruments.h"
 #include "shell/ui/MainWindowTrackCommands.h"
+#include "shell/ui/MainWindowObjectCommands.h"
 #include "shell/BlackBox.h"
 #include "shell/Plugins.h"
 #include <QGuiApplication>
@@ -181,6 +182,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ConnectTrackCommands(*this);
     ConnectMenusCommands(*this);
     ConnectPackageCommands(*this);
+    ConnectObjectCommands(*this);
 }
 
 TMainForm::~TMainForm()
@@ -598,7 +600,7 @@ QList<TMDIChild*> TMainForm::ChartWindows() const
 
 void TMainForm::Mares1Click()
 {
-    ShowTideTable(this, ActiveCanvas(), ClientArea->width(), ClientArea->height());
+    ShowTideTable(this, ActiveCanvas());
 }
 
 void TMainForm::SpeedButton4Click()

@@ -310,6 +310,59 @@ public:
     void SpeedButton17Click();
     void SpeedButton18Click();
     void SpeedButton19Click();
+    // ---- object commands: lists, clears, man overboard, typed coordinates,
+    // options, alarms, help (MainWindowObjectCommands.cpp)
+    void Opes1Click();
+    void SpeedButton21Click();
+    void Alarmes1Click();
+    void SpeedButton22Click();
+    // Alarmes1, SpeedButton22 and the touch panel's ALMSpeedButton from the setting.
+    void ShowAlarmControls();
+    void SpeedButton23Click();
+    void Alarmeshistria1Click();
+    void Ajuda2Click();
+    void Sobre1Click();
+    void HelpAboutItemClick();
+    void ControledeNavegao1Click() {}
+    void CarregarCamadaVetorial1Click() {}
+    void AbrirBasesdeConsultaVetorial1Click() {}
+    void MenorCaminhoVetorial1Click() {}
+    void Rotas2Click();
+    void cones2Click();
+    void Marcaes1Click();
+    void PosiesEstimadas1Click();
+    void Rastros2Click();
+    void Textos2Click();
+    void Zonas1Click();
+    void Waypoints2Click();
+    void SpeedButton14MouseDown(Qt::MouseButton button);
+    void SpeedButton15MouseDown(Qt::MouseButton button);
+    void SpeedButton16MouseDown(Qt::MouseButton button);
+    void SpeedButton17MouseDown(Qt::MouseButton button);
+    void SpeedButton18MouseDown(Qt::MouseButton button);
+    void SpeedButton19MouseDown(Qt::MouseButton button);
+    void SpeedButton27MouseDown(Qt::MouseButton button);
+    void SpeedButton27Click();
+    void Tudo1Click();
+    void SpeedButton20Click();
+    void Alvos2Click();
+    void Rotas1Click();
+    void cones1Click();
+    void Marcao1Click();
+    void PosiesEstimadas2Click();
+    void Rastros1Click();
+    void Textos1Click();
+    void ZonaPoligonal1Click();
+    void Waypoints1Click();
+    void SuperBrowser1Click();
+    void MatrizdeObjetos1Click();
+    void DerrotaGC1Click();
+    void SpeedButton24Click();
+    void CursoremUTM1Click();
+    void ZonaPoligonalporCoordenadas1Click();
+    void Derrotaporcoordenadas1Click();
+    // The user's track recording stops for a track clear; the black box records on.
+    void StopTrackRecording(GeoCanvas& view);
 
 protected:
     void changeEvent(QEvent* event) override;
