@@ -304,17 +304,10 @@ void TMainForm::Textos1Click() { Clear(*this, ClearKind::Texts); }
 void TMainForm::ZonaPoligonal1Click() { Clear(*this, ClearKind::Zones); }
 void TMainForm::Waypoints1Click() { Clear(*this, ClearKind::Waypoints); }
 
-void TMainForm::StopTrackRecording(GeoCanvas& view)
+void TMainForm::StopTrackRecording(GeoCanvas&)
 {
-    // Only the user's recorder: the black box keeps its record through a
-    // clear. The stop command's controls show the stop.
-    view.DetachRecordingTrack(TrackRecorder);
-    if (QAction* stop = MenuItem(QStringLiteral("Termina1")))
-        stop->setEnabled(false);
-    if (QAction* start = MenuItem(QStringLiteral("IniciaGravao1")))
-        start->setEnabled(true);
-    if (QAbstractButton* button = BarButton(QStringLiteral("SpeedButton30")))
-        button->setChecked(false);
+    // the stop command's own: the user's recorder only, its controls showing the stop
+    Termina1Click();
 }
 
 // ---- further object dialogs, man overboard

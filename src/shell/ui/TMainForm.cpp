@@ -141,7 +141,6 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     BuildMenus();
     SetGpsState(0);
     connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
-    connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
