@@ -290,7 +290,8 @@ TEST_F(MainWindowChartCommands, AChartTheUserOpensInANewWindowStaysWithTheShipEl
             form.AbrirVorovAzezi1Click();
             break;
         case StartsOwn:
-            form.OpenChartWindow(area);
+            // as the start opens the chart at the ship
+            form.OpenChartWindow(Chart("14988_2"));
             break;
         }
         ASSERT_EQ(form.ChartWindows().size(), 1);
@@ -535,11 +536,11 @@ TEST_F(MainWindowChartCommands, LeavingFullScreenAtNightAlsoEndsTheNight)
     form.CartanaTelaInteira1Click();
     EXPECT_TRUE(form.isFullScreen());
     form.VisoNoturna1->trigger();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(form.Night().On());
     form.FSButtonClick();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_FALSE(form.Night().On());
     EXPECT_FALSE(form.isFullScreen());

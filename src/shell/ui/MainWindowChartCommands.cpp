@@ -312,40 +312,40 @@ void TMainForm::ReloadAtlas(QWidget* control)
 void ConnectChartCommands(TMainForm& form)
 {
     using Handler = void (TMainForm::*)();
-    const struct { const char* name; Handler handler; } items[] = {
-        {"AbrirCarta1", &TMainForm::AbrirCarta1Click},
-        {"AbrirGridMercator1", &TMainForm::AbrirGridMercator1Click},
-        {"FecharCarta1", &TMainForm::FecharCarta1Click},
-        {"Sair1", &TMainForm::Sair1Click},
-        {"AbrirVorovAzezi1", &TMainForm::AbrirVorovAzezi1Click},
-        {"SalvarVorovAzezi1", &TMainForm::SalvarVorovAzezi1Click},
-        {"WindowCascadeItem", &TMainForm::WindowCascadeItemClick},
-        {"WindowTileItem", &TMainForm::WindowTileItemClick},
-        {"WindowArrangeItem", &TMainForm::WindowArrangeItemClick},
-        {"WindowMinimizeItem", &TMainForm::WindowMinimizeItemClick},
-        {"CartanaTelaInteira1", &TMainForm::CartanaTelaInteira1Click},
-        {"Grid1", &TMainForm::Grid1Click},
-        {"RadaDore1", &TMainForm::RadaDore1Click},
+    // menu items, then toolbar buttons; FSButton is wired where the window makes it
+    const struct { const char* name; Handler handler; bool button; } commands[] = {
+        {"AbrirCarta1", &TMainForm::AbrirCarta1Click, false},
+        {"AbrirGridMercator1", &TMainForm::AbrirGridMercator1Click, false},
+        {"FecharCarta1", &TMainForm::FecharCarta1Click, false},
+        {"Sair1", &TMainForm::Sair1Click, false},
+        {"AbrirVorovAzezi1", &TMainForm::AbrirVorovAzezi1Click, false},
+        {"SalvarVorovAzezi1", &TMainForm::SalvarVorovAzezi1Click, false},
+        {"WindowCascadeItem", &TMainForm::WindowCascadeItemClick, false},
+        {"WindowTileItem", &TMainForm::WindowTileItemClick, false},
+        {"WindowArrangeItem", &TMainForm::WindowArrangeItemClick, false},
+        {"WindowMinimizeItem", &TMainForm::WindowMinimizeItemClick, false},
+        {"CartanaTelaInteira1", &TMainForm::CartanaTelaInteira1Click, false},
+        {"Grid1", &TMainForm::Grid1Click, false},
+        {"RadaDore1", &TMainForm::RadaDore1Click, false},
+        {"SpeedButton1", &TMainForm::SpeedButton1Click, true},
+        {"SpeedButton29", &TMainForm::SpeedButton29Click, true},
+        {"SpeedButton2", &TMainForm::SpeedButton2Click, true},
+        {"SpeedButton3", &TMainForm::SpeedButton3Click, true},
+        {"SpeedButton5", &TMainForm::SpeedButton5Click, true},
+        {"SpeedButton11", &TMainForm::SpeedButton11Click, true},
     };
-    for (const auto& item : items) {
-        QAction* action = form.MenuItem(QString::fromLatin1(item.name));
+    for (const auto& command : commands) {
+        const QString name = QString::fromLatin1(command.name);
+        const Handler handler = command.handler;
+        const auto run = [&form, handler] { (form.*handler)(); };
+        if (command.button) {
+            if (QAbstractButton* button = form.BarButton(name))
+                QObject::connect(button, &QAbstractButton::clicked, &form, run);
+            continue;
+        }
         // the window's own "Abrir Carta" is wired where it is made
-        if (!action || action == form.AbrirCarta1)
-            continue;
-        const Handler handler = item.handler;
-        QObject::connect(action, &QAction::triggered, &form, [&form, handler] { (form.*handler)(); });
+        QAction* item = form.MenuItem(name);
+        if (item && item != form.AbrirCarta1)
+            QObject::connect(item, &QAction::triggered, &form, run);
     }
-    const struct { const char* name; Handler handler; } buttons[] = {
-        {"SpeedButton1", &TMainForm::SpeedButton1Click},   {"SpeedButton29", &TMainForm::SpeedButton29Click},
-        {"SpeedButton2", &TMainForm::SpeedButton2Click},   {"SpeedButton3", &TMainForm::SpeedButton3Click},
-        {"SpeedButton5", &TMainForm::SpeedButton5Click},   {"SpeedButton11", &TMainForm::SpeedButton11Click},
-    };
-    for (const auto& button : buttons) {
-        QAbstractButton* control = form.BarButton(QString::fromLatin1(button.name));
-        if (!control)
-            continue;
-        const Handler handler = button.handler;
-        QObject::connect(control, &QAbstractButton::clicked, &form, [&form, handler] { (form.*handler)(); });
-    }
-    // FSButton is wired where the window makes it
 }

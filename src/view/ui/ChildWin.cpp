@@ -205,7 +205,8 @@ void TMDIChild::InitView(const QString& fileName, bool user)
         // a work area by its extension, whatever its case: a chart whose name
         // merely holds those letters is still a chart
         if (IsWorkAreaPath(fileName)) {
-            View->LoadWorkArea(fileName, user, false);
+            // a work area is the user's own, also one the start reopens
+            View->LoadWorkArea(fileName, true, false);
         } else if (View->OpenChart(fileName, user)) {
             View->UpdateScrollLimits(View->ClientRect());
             View->CenterOnChart();
