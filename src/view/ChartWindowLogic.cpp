@@ -1,9 +1,12 @@
 #include "view/ChartWindowLogic.h"
 
+#include "view/ChartClickActions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace ChartWindow {
 
@@ -74,8 +77,46 @@ void ChartWindowLogic::EndDragMotion() {
 }
 
 void ChartWindowLogic::EndMode() {
+    // an action run at once inside a drawing must not end the drawing
+    if (ActingAtOnce)
+        return;
     EndDragMotion();
+    if (HeldDrawing != ModeIdle) {
+        ResumeDrawing();
+        return;
+    }
     LeaveMode();
+}
+
+bool ChartWindowLogic::KeepsDrawing() const {
+    if (HeldDrawing != ModeIdle)
+        return true;
+    return (CurrentMode == ModePolygon || CurrentMode == ModeRoute || CurrentMode == ModeCircle) &&
+           Port.DrawingHeld();
+}
+
+bool ChartWindowLogic::RunKeepingDrawing(int code, int x, int y) {
+    if (!KeepsDrawing())
+        return false;
+    ActingAtOnce = true;
+    Port.RunClickAction(code, x, y);
+    ActingAtOnce = false;
+    Port.Repaint();
+    return true;
+}
+
+void ChartWindowLogic::InterruptDrawing() {
+    if (HeldDrawing == ModeIdle && KeepsDrawing())
+        HeldDrawing = CurrentMode;
+}
+
+void ChartWindowLogic::ResumeDrawing() {
+    CurrentMode = std::exchange(HeldDrawing, ModeIdle);
+    Port.SetCursor(Cursor::Cross);
+    Port.SetScreenCursor(CurrentMode == ModeRoute ? Cursor::Cross : Cursor::Default);
+    Port.SetArmed(true);
+    Confined = true;
+    Port.Repaint();
 }
 
 void ChartWindowLogic::ZoomLimitReached() {
@@ -84,6 +125,18 @@ void ChartWindowLogic::ZoomLimitReached() {
 }
 
 void ChartWindowLogic::StartClickAction(int code) {
+    // zoom and scale need no click to keep the vertices: they act at the centre
+    if (code == ClickZoomIn || code == ClickZoomOut || code == ClickScale) {
+        if (KeepsDrawing()) {
+            CentreClick();
+            RunKeepingDrawing(code, ClickX, ClickY);
+            return;
+        }
+    }
+    if (code == ClickZoomWindow)
+        InterruptDrawing();
+    else
+        HeldDrawing = ModeIdle;
     ClickAction = code;
     CurrentMode = code == ClickZoomWindow ? ModeZoomWindowArmed : ModeClickAction;
     Port.SetCursor(Cursor::Cross);
@@ -93,6 +146,7 @@ void ChartWindowLogic::StartClickAction(int code) {
 }
 
 void ChartWindowLogic::StartDrawing(int mode) {
+    HeldDrawing = ModeIdle;
     CurrentMode = mode;
     Port.SetCursor(Cursor::Cross);
     Port.Repaint();
@@ -115,17 +169,20 @@ void ChartWindowLogic::StartZoneDrawing() {
 void ChartWindowLogic::StartCircle() { StartDrawing(ModeCircle); }
 
 void ChartWindowLogic::Arrasta1Click() {
+    InterruptDrawing();
     CurrentMode = ModeDragArmed;
     Port.SetCursor(Cursor::Pan);
     Port.Repaint();
 }
 
 void ChartWindowLogic::Movimenta1Click() {
+    InterruptDrawing();
     CurrentMode = ModePanArmed;
     Port.Repaint();
 }
 
 void ChartWindowLogic::ZoomFit1Click() {
+    InterruptDrawing();
     CurrentMode = ModeZoomWindowArmed;
     Port.SetCursor(Cursor::Cross);
     Port.Repaint();
@@ -136,7 +193,7 @@ void ChartWindowLogic::MenuButtonClick() { Port.OpenPopup(); }
 void ChartWindowLogic::PopupClickCommand(int code) {
     if (CurrentMode == ModeIdle)
         StartClickAction(code);
-    else
+    else if (!RunKeepingDrawing(code, ClickX, ClickY))
         Port.RunClickAction(code, ClickX, ClickY);
 }
 
@@ -277,13 +334,17 @@ void ChartWindowLogic::Release(Button, int x, int y) {
     case ModePanning:
         CurrentMode = ModeIdle;
         Port.SetScreenCursor(Cursor::Default);
+        if (HeldDrawing != ModeIdle)
+            ResumeDrawing();
         Port.Repaint();
         break;
     case ModeDragging:
     case ModeOneShotDrag:
         Port.ScrollBy(DragOriginX - x, DragOriginY - y);
         EndDragMotion();
-        if (CurrentMode == ModeDragging) {
+        if (HeldDrawing != ModeIdle) {
+            ResumeDrawing();
+        } else if (CurrentMode == ModeDragging) {
             CurrentMode = ModeDragArmed;
         } else {
             CurrentMode = ModeIdle;
@@ -308,7 +369,10 @@ void ChartWindowLogic::Release(Button, int x, int y) {
             else if (w < h && height > 0)
                 Port.ZoomByResampling(static_cast<double>(h) / height, cx, cy);
         }
-        LeaveMode();
+        if (HeldDrawing != ModeIdle)
+            ResumeDrawing();
+        else
+            LeaveMode();
         Port.RepaintMain();
         break;
     }

@@ -117,6 +117,8 @@ public:
     virtual bool EditAtCentre() = 0; // true: an object was there and its dialog confirmed
     virtual void CentreOnName(const QString& name) = 0;
     virtual void DrawTypedName(const QString& name) = 0;
+    // Whether the drawing in progress holds a vertex (a circle, its centre).
+    virtual bool DrawingHeld() const = 0;
 };
 
 // The pointer's direction from the client centre in degrees, 0..360
@@ -163,6 +165,9 @@ public:
     void ZoomLimitReached();
 
     int GetMode() const { return CurrentMode; }
+    // The drawing a view action interrupted, resumed when the action is done
+    // (ModeIdle: none).
+    int HeldDrawingMode() const { return HeldDrawing; }
     // Whether the pointer is kept inside the window (a drawing or an armed
     // click action); the window stops putting it back once this is false.
     bool PointerConfined() const { return Confined; }
@@ -187,8 +192,16 @@ private:
     void PressLeft(Qt::KeyboardModifiers modifiers, int x, int y, bool secondPress);
     void TypedNameKey(int key, Qt::KeyboardModifiers modifiers);
     void CentreClick();
+    // A view action asked for while a drawing holds vertices: zoom and scale
+    // run at once at the centre, the others interrupt the drawing until done.
+    bool KeepsDrawing() const;
+    bool RunKeepingDrawing(int code, int x, int y);
+    void InterruptDrawing();
+    void ResumeDrawing();
 
     ChartWindowPort& Port;
+    int HeldDrawing = ModeIdle;
+    bool ActingAtOnce = false;
     int CurrentMode = ModeIdle;
     int ClickAction = -1;
     GeoObject* GrabbedObject = nullptr;

@@ -48,7 +48,13 @@ public:
     void PanStep(int x, int y) override { Calls << QString("pan %1 %2").arg(x).arg(y); }
     void ScrollBy(int dx, int dy) override { Calls << QString("scroll %1 %2").arg(dx).arg(dy); }
     void ZoomByResampling(double f, int x, int y) override { Calls << QString("zoom %1 %2 %3").arg(f).arg(x).arg(y); }
-    void RunClickAction(int code, int x, int y) override { Calls << QString("action %1 %2 %3").arg(code).arg(x).arg(y); }
+    // what the action does back to the machine (the scale box ends its mode)
+    std::function<void(int code)> OnAction;
+    void RunClickAction(int code, int x, int y) override {
+        Calls << QString("action %1 %2 %3").arg(code).arg(x).arg(y);
+        if (OnAction)
+            OnAction(code);
+    }
     void AddDrawPoint(int x, int y) override { Calls << QString("vertex %1 %2").arg(x).arg(y); }
     void ClearDrawing() override { Calls << "clear"; }
     void ResetRouteStyle() override {}
@@ -73,6 +79,8 @@ public:
     }
     void CentreOnName(const QString& name) override { Calls << "centre " + name; }
     void DrawTypedName(const QString& name) override { Calls << "typed " + name; }
+    bool Held = false; // the drawing holds a vertex
+    bool DrawingHeld() const override { return Held; }
 };
 
 GeoObject* const SomeObject = reinterpret_cast<GeoObject*>(0x1000); // never dereferenced
@@ -810,4 +818,93 @@ TEST(ChartWindowModes, PointerConfinedWhileADrawingOrClickActionIsArmed) {
         EXPECT_EQ(x, p.PutX);
         EXPECT_EQ(y, p.PutY);
     }
+}
+
+// A view command in the middle of a route, zone or circle that holds
+// vertices keeps the drawing: zoom and scale act at once at the centre, a
+// drag, pan or zoom window goes back to the drawing once done (or ended).
+TEST(ChartWindowModes, ViewCommandsKeepADrawingThatHoldsVertices) {
+    enum Command { ZoomIn, ZoomOut, Scale, ZoomWindow, PopupZoomWindow, Drag, Pan, PopupScale };
+    enum Finish { None, Click, Drag10, Escape, RightPress };
+    struct Case {
+        int Drawing;
+        Command What;
+        int Armed;   // the mode right after the command
+        Finish Then; // what the user does next
+        const char* Calls;
+    };
+    const Case cases[] = {
+        {ModeRoute, ZoomIn, ModeRoute, None, "action 0 100 50"},
+        {ModeRoute, ZoomOut, ModeRoute, None, "action 1 100 50"},
+        {ModePolygon, Scale, ModePolygon, None, "action 7 100 50"},
+        {ModeCircle, ZoomIn, ModeCircle, None, "action 0 100 50"},
+        {ModeRoute, PopupScale, ModeRoute, None, "action 7 10 20"},
+        {ModeRoute, ZoomWindow, ModeZoomWindowArmed, Drag10, "zoom 0.2 50 35"},
+        {ModePolygon, PopupZoomWindow, ModeZoomWindowArmed, Drag10, "zoom 0.2 50 35"},
+        {ModeRoute, Drag, ModeDragArmed, Drag10, "relative 0, scroll -40 -30, relative 1"},
+        {ModeRoute, Pan, ModePanArmed, Click, "pan 10 20"},
+        {ModeRoute, Drag, ModeDragArmed, Escape, ""},
+        {ModePolygon, Pan, ModePanArmed, RightPress, ""},
+        {ModeCircle, ZoomWindow, ModeZoomWindowArmed, Escape, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drawing " << c.Drawing << " command " << c.What << " then " << c.Then);
+        RecordingPort port;
+        ChartWindowLogic logic(port);
+        Arm(logic, c.Drawing);
+        port.Held = true;
+        // the scale box ends the mode it runs in, as the window's action does
+        port.OnAction = [&logic](int code) {
+            if (code == 7)
+                logic.EndMode();
+        };
+        logic.Move({}, 10, 20);
+        port.Calls.clear();
+        switch (c.What) {
+        case ZoomIn: logic.StartClickAction(0); break;
+        case ZoomOut: logic.StartClickAction(1); break;
+        case Scale: logic.StartClickAction(7); break;
+        case ZoomWindow: logic.StartClickAction(ClickZoomWindow); break;
+        case PopupZoomWindow: logic.ZoomFit1Click(); break;
+        case Drag: logic.Arrasta1Click(); break;
+        case Pan: logic.Movimenta1Click(); break;
+        case PopupScale: logic.PopupClickCommand(7); break;
+        }
+        EXPECT_EQ(logic.GetMode(), c.Armed);
+        switch (c.Then) {
+        case None: break;
+        case Click:
+            logic.Press(Button::Left, {}, 10, 20);
+            logic.Release(Button::Left, 10, 20);
+            break;
+        case Drag10:
+            logic.Press(Button::Left, {}, 30, 20);
+            logic.Move({}, 70, 50);
+            logic.Release(Button::Left, 70, 50);
+            break;
+        case Escape: logic.Key(Qt::Key_Escape, {}); break;
+        case RightPress: logic.Press(Button::Right, {}, 10, 20); break;
+        }
+        EXPECT_EQ(logic.GetMode(), c.Drawing);
+        EXPECT_EQ(logic.HeldDrawingMode(), ModeIdle);
+        EXPECT_TRUE(port.Armed);
+        EXPECT_TRUE(logic.PointerConfined());
+        EXPECT_EQ(port.Shown, Cursor::Cross);
+        EXPECT_FALSE(port.Calls.contains("clear"));
+        EXPECT_EQ(port.Calls.join(", ").toStdString(), c.Calls);
+    }
+}
+
+// Without a vertex there is nothing to keep: the command replaces the drawing.
+TEST(ChartWindowModes, ViewCommandsReplaceADrawingWithoutVertices) {
+    RecordingPort port;
+    ChartWindowLogic logic(port);
+    logic.StartRouteDrawing();
+    logic.StartClickAction(0);
+    EXPECT_EQ(logic.GetMode(), ModeClickAction);
+    logic.StartRouteDrawing();
+    logic.Arrasta1Click();
+    logic.Key(Qt::Key_Escape, {});
+    EXPECT_EQ(logic.GetMode(), ModeIdle);
+    EXPECT_FALSE(port.Armed);
 }

@@ -30,9 +30,8 @@ void OpenChartFromAtlas(TMainForm& frame)
     }
     if (!path.isEmpty()) {
         if (noWindow) {
-            frame.OpenChartWindow(path);
-            if (GeoCanvas* view = frame.ActiveCanvas())
-                view->SetAutoChart(false);
+            // chosen by the user: the next update does not swap it for the chart at the ship
+            frame.OpenChartWindow(path, true);
         } else if (GeoCanvas* view = frame.ActiveCanvas()) {
             if (view->OpenChart(path, true)) {
                 view->UpdateScrollLimits(view->ClientRect());

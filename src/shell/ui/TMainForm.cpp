@@ -42,7 +42,7 @@
 #include "view/ui/TCloseQueryDlg.h"
 #include "vector/ui/VectorChartDialogs.h"
 #include "charts/ui/ChartPropertiesDialogs.h"
-#include "shell/ui/OpenChartCommand.h"
+#include "shell/ui/MainWindowChartCommands.h"
 #include "shell/ui/PointEntryMenu.h"
 #include "shell/ui/MainWindowInstruments.h"
 #include "shell/ui/MainWindowTrackCommands.h"
@@ -141,6 +141,12 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     BuildMenus();
     SetGpsState(0);
     connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
+
+    AbrirCarta1 = menuBar()->addAction(LoadStr(5301));
+    connect(AbrirCarta1, &QAction::triggered, this, [this] { AbrirCarta1Click(); });
+    Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
+    connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
+    SpeedButton4 = menuBar()->addAction(QStringLiteral("Imprime"));
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
@@ -182,6 +188,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ConnectMenusCommands(*this);
     ConnectPackageCommands(*this);
     ConnectObjectCommands(*this);
+    ConnectChartCommands(*this);
 }
 
 TMainForm::~TMainForm()
@@ -357,6 +364,7 @@ void TMainForm::Dispatch(int message)
     switch (message) {
     case WM_AUTOLOAD: AutoloadCharts(); break;
     case WM_LAUNCH_APP: if (hooks_.LaunchExtApp) hooks_.LaunchExtApp(); break;
+    case WM_RELOAD_ATLAS: ReloadAtlas(this); break;
     case WM_TOOL_WINDOWS: CreateToolWindows(); break;
     case WM_EXT_SOCKETS: if (hooks_.OpenExtSockets) hooks_.OpenExtSockets(); break;
     case WM_OPEN_PORTS: OpenPorts(); break;
@@ -559,7 +567,7 @@ TMDIChild* TMainForm::AddChartWindow(TMDIChild* child)
     return child;
 }
 
-TMDIChild* TMainForm::OpenChartWindow(const QString& path)
+TMDIChild* TMainForm::OpenChartWindow(const QString& path, bool user)
 {
     ViewServices services;
     services.Charts = charts_.get();
@@ -568,7 +576,7 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path)
     services.WorkAreas = workAreas_.get();
     services.Tiles = tiles_.get();
     services.ChartDialogs = chartDialogs_.get();
-    auto* child = new TMDIChild(nullptr, services, path);
+    auto* child = new TMDIChild(nullptr, services, path, user);
     child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, nullptr, nullptr});
     // the view is made at the window's first size: what it centred on (the
     // chart, or the work area's centre) is centred again at the size shown
@@ -581,9 +589,9 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path)
     return child;
 }
 
-TMDIChild* TMainForm::OpenChartWindowArea(const QString& path, double latitude, double longitude)
+TMDIChild* TMainForm::OpenChartWindowArea(const QString& path, double latitude, double longitude, bool user)
 {
-    TMDIChild* child = OpenChartWindow(path);
+    TMDIChild* child = OpenChartWindow(path, user);
     child->Canvas()->CenterOn(latitude, longitude);
     return child;
 }
@@ -717,12 +725,6 @@ void TMainForm::VisoNoturna1Click()
     // the item and the button show the state, not the click: the step decides
     nightPort_->ShowNightChecked(night_->On());
     night_->Press();
-}
-
-void TMainForm::FSButtonClick()
-{
-    if (VisoNoturna1->isChecked())
-        night_->SwitchOff();
 }
 
 void TMainForm::SwitchOffNightVision()

@@ -54,6 +54,7 @@ public:
         WM_AUTOLOAD = 1,      // AutoloadCharts
         WM_LAUNCH_APP = 2,    // LaunchExtApp
         WM_REGROUP = 4,       // RegroupInstruments
+        WM_RELOAD_ATLAS = 3,  // ReloadAtlas
         WM_TOOL_WINDOWS = 5,  // CreateToolWindows
         WM_EXT_SOCKETS = 7,   // OpenExtSockets
         WM_OPEN_PORTS = 8,    // OpenPorts
@@ -89,9 +90,9 @@ public:
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
-    // ---- chart windows
-    TMDIChild* OpenChartWindow(const QString& path);
-    TMDIChild* OpenChartWindowArea(const QString& path, double latitude, double longitude);
+    // ---- chart windows; user: the user chose the chart (no automatic choice replaces it)
+    TMDIChild* OpenChartWindow(const QString& path, bool user = false);
+    TMDIChild* OpenChartWindowArea(const QString& path, double latitude, double longitude, bool user = false);
     // The active chart window's view; null when none is open.
     GeoCanvas* ActiveCanvas();
     QList<TMDIChild*> ChartWindows() const;
@@ -174,8 +175,32 @@ public:
     NightVision& Night() { return *night_; }
     // "Visão Noturna", "Noturna": one level darker after the click has finished.
     void VisoNoturna1Click();
-    // "Volta Tela Normal": day at once from any level.
+
+    // ---- chart-window, hyper-chart and view commands (MainWindowChartCommands.cpp)
+    void AbrirCarta1Click();
+    void SpeedButton1Click();
+    void AbrirGridMercator1Click();
+    void FecharCarta1Click();
+    void Sair1Click();
+    void SpeedButton29Click();
+    void AbrirVorovAzezi1Click();
+    void SpeedButton2Click();
+    void SalvarVorovAzezi1Click();
+    void SpeedButton3Click();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void CartanaTelaInteira1Click();
+    // "Volta Tela Normal": back from full screen, and day at once from any night level.
     void FSButtonClick();
+    void SpeedButton5Click();
+    void Grid1Click();
+    void RadaDore1Click();
+    void SpeedButton11Click();
+    // The chart catalogue rebuilt while the control's text announces it.
+    void ReloadAtlas(QWidget* control);
+    // ---- end of the chart-window commands
 
     // ---- export packages and CSV waypoints (MainWindowPackageCommands.cpp)
     void Exportar1Click();

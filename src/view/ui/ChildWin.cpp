@@ -125,7 +125,7 @@ private:
 
 } // namespace
 
-TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString& fileName)
+TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString& fileName, bool user)
     : QWidget(owner), View(std::make_unique<GeoCanvas>(services)), AtlasRef(services.Atlas)
 {
     Actions = std::make_unique<ChartClickActions>(*View, AtlasRef, Draw, *this, *this);
@@ -160,12 +160,12 @@ TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString
     connect(Timer3, &QTimer::timeout, this, [this] { ConfinePointer(); });
     setWindowTitle(QString());
     ReadoutSettings.DecimalSeparator = QLocale::system().decimalPoint().at(0);
-    InitView(fileName);
+    InitView(fileName, user);
 }
 
 TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, double latitude, double longitude,
-                     const QString& fileName)
-    : TMDIChild(owner, services, fileName)
+                     const QString& fileName, bool user)
+    : TMDIChild(owner, services, fileName, user)
 {
     View->CenterOn(latitude, longitude);
 }
@@ -196,7 +196,7 @@ const QImage& TMDIChild::BackBuffer()
     return ChartBackBuffer;
 }
 
-void TMDIChild::InitView(const QString& fileName)
+void TMDIChild::InitView(const QString& fileName, bool user)
 {
     LastChartId.clear();
     View->SetClientRect(0, 0, std::max(1, Surface->width()), std::max(1, Surface->height()));
@@ -205,13 +205,17 @@ void TMDIChild::InitView(const QString& fileName)
         // a work area by its extension, whatever its case: a chart whose name
         // merely holds those letters is still a chart
         if (IsWorkAreaPath(fileName)) {
+            // a work area is the user's own, also one the start reopens
             View->LoadWorkArea(fileName, true, false);
-        } else if (View->OpenChart(fileName, false)) {
+        } else if (View->OpenChart(fileName, user)) {
             View->UpdateScrollLimits(View->ClientRect());
             View->CenterOnChart();
         }
         unsetCursor();
     } else {
+        // the user's world grid: nothing automatic replaces it
+        if (user)
+            View->OpenWorldGrid(true);
         View->UpdateScrollLimits(View->ClientRect());
     }
     OpenWindows().push_back(this);
@@ -323,7 +327,10 @@ void TMDIChild::PaintDrawing(QPainter& painter)
         painter.drawRect(QRect(QPoint(Logic.ZoomCornerX, Logic.ZoomCornerY), QPoint(x, y)).normalized());
         return;
     }
-    if (mode != ModePolygon && mode != ModeRoute && mode != ModeCircle)
+    // a drag, pan or zoom window in the middle of a drawing still shows its lines
+    const int held = Logic.HeldDrawingMode();
+    const bool interrupted = held == ModePolygon || held == ModeRoute;
+    if (!interrupted && mode != ModePolygon && mode != ModeRoute && mode != ModeCircle)
         return;
     QPen pen(WindowsColour(Draw.Colour), std::max(1, Draw.PenWidth), Draw.PenStyle == 1 ? Qt::DashLine : Qt::SolidLine);
     painter.setPen(pen);
@@ -358,13 +365,13 @@ void TMDIChild::PaintDrawing(QPainter& painter)
             painter.setBrush(DrawingBrush(Draw));
             painter.drawPolygon(shape);
             painter.setBrush(Qt::NoBrush);
-        } else if (Draw.Closed && mode == ModePolygon) {
+        } else if (Draw.Closed && (interrupted ? held : mode) == ModePolygon) {
             painter.drawPolygon(shape);
         } else {
             painter.drawPolyline(shape);
         }
     }
-    if (shape.isEmpty())
+    if (shape.isEmpty() || interrupted)
         return;
     painter.drawLine(shape.last(), QPoint(x, y));
     double lat = 0, lon = 0;
@@ -620,6 +627,11 @@ void TMDIChild::ScrollBy(int dx, int dy)
 void TMDIChild::ZoomByResampling(double factor, int x, int y)
 {
     View->ZoomByResampling(factor, x, y, DatumShift::Off);
+}
+
+bool TMDIChild::DrawingHeld() const
+{
+    return Logic.GetMode() == ModeCircle || !Draw.Points.empty();
 }
 
 void TMDIChild::ClearDrawing()

@@ -32,11 +32,13 @@ class TMDIChild : public QWidget,
                   public ChartWindow::PopupModePort {
 public:
     // A window on the file (a chart, or a work area by its extension); an
-    // empty name leaves the view on its base grid.
-    TMDIChild(QWidget* owner, const ViewServices& services, const QString& fileName);
+    // empty name leaves the view on its base grid. user: the user chose it,
+    // so automatic chart choice, relative motion and best chart go off and
+    // the next update does not swap the chart for the one at the ship.
+    TMDIChild(QWidget* owner, const ViewServices& services, const QString& fileName, bool user = false);
     // The same, centred on a position in degrees.
     TMDIChild(QWidget* owner, const ViewServices& services, double latitude, double longitude,
-              const QString& fileName);
+              const QString& fileName, bool user = false);
     ~TMDIChild() override;
     TMDIChild(const TMDIChild&) = delete;
     TMDIChild& operator=(const TMDIChild&) = delete;
@@ -129,6 +131,7 @@ public:
     void RunClickAction(int code, int x, int y) override { Actions->Run(code, x, y); }
     void AddDrawPoint(int x, int y) override { Actions->AddDrawPoint(x, y); }
     void ClearDrawing() override;
+    bool DrawingHeld() const override;
     void ResetRouteStyle() override;
     void OpenContent(GeoObject* object) override;
     void EditObjectAt(int x, int y) override;
@@ -209,7 +212,7 @@ private:
     // ---- end popup
 
 private:
-    void InitView(const QString& fileName);
+    void InitView(const QString& fileName, bool user);
     // Puts the pointer back inside the chart area while a mode confines it.
     void ConfinePointer();
     void PaintDrawing(QPainter& painter);

@@ -1,0 +1,644 @@
+// The main window's chart-window commands: charts, the world grid and
+// hyper-charts opened by the user stay what the user chose; the grid in every
+// window; full screen and back; a route keeps its vertices through a zoom.
+#include "MessagesDouble.h"
+#include "ObjectListsReset.h"
+#include "RmcFixes.h"
+#include "ShellFiles.h"
+#include "TestSupport.h"
+#include "charts/Atlas.h"
+#include "charts/ui/TOmniForm.h"
+#include "charts/ui/TOpenChartDlg.h"
+#include "config/OptionsModel.h"
+#include "platform/AppDir.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "shell/ChartWindowCommands.h"
+#include "shell/Globals.h"
+#include "shell/NightVision.h"
+#include "shell/ui/MainWindowChartCommands.h"
+#include "shell/ui/TMainForm.h"
+#include "view/Geocanvas.h"
+#include "view/ui/ChildWin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using shelltest::Write;
+
+// ---- the rules, without windows
+
+TEST(ChartWindowCommands, AHyperChartOpensAWindowOfItsOwnOnlyWhenNoneIsOpen)
+{
+    struct Case { bool windowOpen, activeView, namesChart; HyperChartOpen expected; };
+    const Case cases[] = {
+        {false, false, true, HyperChartOpen::NewWindow},
+        {false, false, false, HyperChartOpen::NewWindow},
+        {true, true, true, HyperChartOpen::IntoActiveView},
+        {true, true, false, HyperChartOpen::IntoActiveView},
+        // a window open but none current: nothing to load into
+        {true, false, true, HyperChartOpen::NewWindow},
+        {true, false, false, HyperChartOpen::NewWindow},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HyperChartOpenTarget(c.windowOpen, c.activeView, c.namesChart), c.expected)
+            << c.windowOpen << c.activeView << c.namesChart;
+    }
+}
+
+TEST(ChartWindowCommands, AWorkAreaNamesAChartOnlyWithAFileName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case { const char* text; bool names; };
+    const Case cases[] = {
+        {"[Chart]\r\nFileName=/charts/14988_2.KAP\r\n", true},
+        {"[chart]\r\nfilename=x.kap\r\n", true},
+        {"[Chart]\r\nFileName=\r\n", false},
+        {"[Chart]\r\nFileName=   \r\n", false},
+        {"[Chart]\r\nLatitude=1\r\n", false},
+        {"[Waypoints]\r\nWp0=a.wpt\r\n", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("a%1.wka").arg(n++));
+        Write(file, c.text);
+        EXPECT_EQ(WorkAreaNamesChart(file), c.names) << c.text;
+    }
+    EXPECT_FALSE(WorkAreaNamesChart(dir.filePath(QStringLiteral("absent.wka"))));
+}
+
+TEST(ChartWindowCommands, SideBySideTilesCoverTheAreaWithoutOverlap)
+{
+    struct Case { int width, height, count; };
+    const Case cases[] = {{800, 600, 1}, {800, 600, 2}, {801, 600, 3}, {1024, 700, 7}, {5, 10, 8}};
+    for (const Case& c : cases) {
+        const std::vector<QRect> tiles = SideBySideTiles(QSize(c.width, c.height), c.count);
+        ASSERT_EQ(int(tiles.size()), c.count);
+        int covered = 0;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            EXPECT_EQ(tiles[i].top(), 0);
+            EXPECT_EQ(tiles[i].height(), c.height);
+            EXPECT_GE(tiles[i].width(), 1);
+            EXPECT_LE(tiles[i].right(), c.width - 1);
+            if (c.count <= c.width) {
+                EXPECT_EQ(tiles[i].left(), covered) << i;
+                covered += tiles[i].width();
+            }
+        }
+        if (c.count <= c.width) {
+            EXPECT_EQ(covered, c.width);
+        }
+    }
+    EXPECT_TRUE(SideBySideTiles(QSize(800, 600), 0).empty());
+    EXPECT_TRUE(SideBySideTiles(QSize(0, 600), 2).empty());
+}
+
+TEST(ChartWindowCommands, BarsComeBackAfterFullScreenByTheirMenuItems)
+{
+    EXPECT_TRUE(BarShownAfterFullScreen(true, false));
+    EXPECT_FALSE(BarShownAfterFullScreen(false, false));
+    EXPECT_TRUE(BarShownAfterFullScreen(std::nullopt, false));
+    // the touch layout has no bars
+    EXPECT_FALSE(BarShownAfterFullScreen(true, true));
+    EXPECT_FALSE(BarShownAfterFullScreen(std::nullopt, true));
+}
+
+TEST(ChartWindowCommands, TheAtlasRebuildIsAnnouncedAndTheTextPutBack)
+{
+    const QString kap = testsupport::DataDir(QStringLiteral("kap"));
+    if (kap.isEmpty())
+        GTEST_SKIP() << "no kap folder";
+    for (const bool withDirectory : {false, true}) {
+        Atlas atlas;
+        if (withDirectory) {
+            ASSERT_TRUE(atlas.AddDirectory(kap));
+        }
+        QString text = QStringLiteral("VELMORA");
+        QStringList shown;
+        QList<bool> busy;
+        AtlasRebuildNotice notice;
+        notice.Text = [&text] { return text; };
+        notice.SetText = [&](const QString& t) {
+            text = t;
+            shown << t;
+        };
+        notice.Busy = [&](bool on) {
+            busy << on;
+            // the catalogue is built while the notice shows
+            EXPECT_EQ(text, QStringLiteral("Carregando o Atlas. Aguarde ..."));
+        };
+        const int added = RebuildAtlas(atlas, notice);
+        EXPECT_EQ(shown, (QStringList {QStringLiteral("Carregando o Atlas. Aguarde ..."), QStringLiteral("VELMORA")}));
+        EXPECT_EQ(text, QStringLiteral("VELMORA"));
+        if (withDirectory) {
+            EXPECT_EQ(busy, (QList<bool> {true, false}));
+            EXPECT_GE(added, 6);
+            EXPECT_GE(atlas.FindChart("14988_2"), 0);
+        } else {
+            EXPECT_TRUE(busy.isEmpty());
+            EXPECT_EQ(added, 0);
+        }
+    }
+}
+
+// ---- the commands on the main window, offscreen
+
+namespace {
+
+class MainWindowChartCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kap = testsupport::DataDir(QStringLiteral("kap"));
+        if (kap.isEmpty())
+            GTEST_SKIP() << "no kap folder";
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/";
+        SetAppDir(folder);
+        ASSERT_TRUE(QDir().mkpath(folder + "Data/autoload"));
+        const QString working = folder + "redov.ini";
+        Write(working, "[Directories]\r\nData=" + (folder + "Data").toUtf8() + "\r\n[GPS]\r\nSerialPort=NULL\r\n");
+        ForgetProfileFile(working);
+        testsupport::EmptyObjectLists();
+        ChartAtlas.Clear();
+        ChartAtlas.ScanDirectory(kap, 0);
+    }
+    void TearDown() override
+    {
+        testsupport::EmptyObjectLists();
+        ChartAtlas.Clear();
+        SetAppDir(QString());
+    }
+
+    QString Chart(const char* id) const { return QDir(kap).filePath(QString::fromLatin1(id) + ".KAP"); }
+
+    // A work area naming the chart (none: an empty name), with one waypoint
+    // of its own when asked.
+    QString WorkArea(const QString& name, const QString& chart) const
+    {
+        const QString file = folder + "Data/" + name;
+        Write(file, "[Chart]\r\nFileName=" + chart.toUtf8() + "\r\n");
+        return file;
+    }
+
+    // Shows the main window without its update timer: the deferred start
+    // would open the charts of its own.
+    void Show(TMainForm& form) const
+    {
+        form.resize(1024, 700);
+        form.show();
+        form.Timer2->stop();
+        QCoreApplication::processEvents();
+    }
+
+    // Answers the next file-open dialog, which starts in the data folder,
+    // with the file (empty: cancels it).
+    void PickFile(const QString& file) const
+    {
+        const QString data = QDir(folder + "Data").canonicalPath();
+        QTimer::singleShot(0, [file, data] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), data);
+            EXPECT_TRUE(dialog->nameFilters().join(QLatin1Char(';')).contains(QStringLiteral("*.wka")));
+            if (file.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        });
+    }
+
+    static QString ChartIdOf(GeoCanvas* view)
+    {
+        return view && view->CurrentChart() ? view->CurrentChart()->GetChartId() : QString();
+    }
+
+    static bool Centre(GeoCanvas& view, double& latitude, double& longitude)
+    {
+        const ViewRect& r = view.ClientRect();
+        return view.ScreenToGeo((r.Left + r.Right) * 0.5, (r.Top + r.Bottom) * 0.5, latitude, longitude, r);
+    }
+
+    // The ship at the first fix of the Hakefjord passage, far from every chart of the folder.
+    static bool ShipAtHakefjord()
+    {
+        const QString nmea = testsupport::DataDir(QStringLiteral("nmea/raw"));
+        const QString log = QDir(nmea).filePath(QStringLiteral("Hakefjord.log"));
+        if (nmea.isEmpty() || !QFile::exists(log))
+            return false;
+        const std::vector<RmcFix> fixes = RmcFixes(log, "GP", true);
+        return !fixes.empty() && OwnVessel.SetPosition(fixes.front().latitude, fixes.front().longitude, 2);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    QString kap;
+    MessagesDouble messages;
+};
+
+} // namespace
+
+// A chart or hyper-chart the user opens in a new window stays while the
+// automatic chart choice that the start switched on would swap in the chart
+// at the ship; a window the start opens for itself still follows the ship.
+TEST_F(MainWindowChartCommands, AChartTheUserOpensInANewWindowStaysWithTheShipElsewhere)
+{
+    if (!ShipAtHakefjord())
+        GTEST_SKIP() << "no Hakefjord log";
+    const QString area = WorkArea(QStringLiteral("h14988.wka"), Chart("14988_2"));
+    enum How { ChartDialog, HyperChart, StartsOwn };
+    for (const How how : {ChartDialog, HyperChart, StartsOwn}) {
+        SCOPED_TRACE(int(how));
+        Settings.AutoChart = true;
+        Settings.BestChart = false;
+        Settings.ChartQuilt = true;
+        TMainForm form;
+        Show(form);
+        switch (how) {
+        case ChartDialog:
+            QTimer::singleShot(0, [] {
+                auto* dialog = dynamic_cast<TOpenChartDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                const auto found = dialog->ListBox1->findItems(QStringLiteral("14988_2"), Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                dialog->ListBox1->setCurrentItem(found.front());
+                dialog->Button1->click();
+            });
+            form.AbrirCarta1Click();
+            break;
+        case HyperChart:
+            PickFile(area);
+            form.AbrirVorovAzezi1Click();
+            break;
+        case StartsOwn:
+            // as the start opens the chart at the ship
+            form.OpenChartWindow(Chart("14988_2"));
+            break;
+        }
+        ASSERT_EQ(form.ChartWindows().size(), 1);
+        GeoCanvas* view = form.ActiveCanvas();
+        ASSERT_EQ(ChartIdOf(view), QStringLiteral("14988_2"));
+        // what every update does to each chart window
+        view->AutoChart();
+        if (how == StartsOwn) {
+            EXPECT_TRUE(ChartIdOf(view).isEmpty()) << "the start's window follows the ship";
+        } else {
+            EXPECT_EQ(ChartIdOf(view), QStringLiteral("14988_2"));
+            EXPECT_FALSE(view->GetAutoChart());
+            EXPECT_FALSE(view->GetRelativeMove());
+            EXPECT_FALSE(view->GetBestChart());
+        }
+    }
+}
+
+TEST_F(MainWindowChartCommands, HyperChartsOpenInANewWindowOrTheActiveView)
+{
+    const QString with11361 = WorkArea(QStringLiteral("a.wka"), Chart("11361_3"));
+    const QString bare = WorkArea(QStringLiteral("bare.wka"), QString());
+    const QString with14988 = WorkArea(QStringLiteral("b.wka"), Chart("14988_2"));
+    TMainForm form;
+    Show(form);
+
+    PickFile(QString());
+    form.AbrirVorovAzezi1Click();
+    EXPECT_TRUE(form.ChartWindows().isEmpty());
+
+    // no window open: a window of its own, with or without a chart
+    PickFile(bare);
+    form.AbrirVorovAzezi1Click();
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    EXPECT_TRUE(ChartIdOf(form.ActiveCanvas()).isEmpty());
+    form.ChartWindows().front()->parentWidget()->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.ChartWindows().isEmpty());
+
+    PickFile(with11361);
+    form.AbrirVorovAzezi1Click();
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    EXPECT_EQ(ChartIdOf(form.ActiveCanvas()), QStringLiteral("11361_3"));
+
+    // a window open: into its view
+    PickFile(with14988);
+    form.SpeedButton2Click();
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    EXPECT_EQ(ChartIdOf(form.ActiveCanvas()), QStringLiteral("14988_2"));
+    EXPECT_FALSE(form.ActiveCanvas()->GetAutoChart());
+}
+
+TEST_F(MainWindowChartCommands, TheWorldGridKeepsTheCentreOrOpensAtZeroZero)
+{
+    Settings.ChartQuilt = true;
+    TMainForm form;
+    Show(form);
+    form.AbrirGridMercator1Click();
+    ASSERT_EQ(form.ChartWindows().size(), 1);
+    double latitude = 99, longitude = 99;
+    ASSERT_TRUE(Centre(*form.ActiveCanvas(), latitude, longitude));
+    EXPECT_NEAR(latitude, 0, 0.05);
+    EXPECT_NEAR(longitude, 0, 0.05);
+    EXPECT_FALSE(form.ActiveCanvas()->GetAutoChart());
+
+    for (const char* id : {"14988_2", "11361_3", "NZ61401"}) {
+        SCOPED_TRACE(id);
+        GeoCanvas* view = form.ActiveCanvas();
+        ASSERT_TRUE(view->OpenChart(Chart(id), true));
+        view->UpdateScrollLimits(view->ClientRect());
+        view->CenterOnChart();
+        double before[2] = {0, 0}, after[2] = {0, 0};
+        ASSERT_TRUE(Centre(*view, before[0], before[1]));
+        form.AbrirGridMercator1Click();
+        ASSERT_EQ(form.ChartWindows().size(), 1);
+        EXPECT_TRUE(ChartIdOf(view).isEmpty());
+        EXPECT_FALSE(view->GetQuilt());
+        ASSERT_TRUE(Centre(*view, after[0], after[1]));
+        // within a pixel or two of the world grid
+        EXPECT_NEAR(after[0], before[0], 0.05);
+        EXPECT_NEAR(after[1], before[1], 0.05);
+    }
+}
+
+// The grid switched from the menu shows in every chart window, not only in
+// the active one, whose chart layer the others would keep from before.
+TEST_F(MainWindowChartCommands, TheGridShowsInEveryWindow)
+{
+    Settings.GridVisible = false;
+    TMainForm form;
+    auto* item = new QAction(QStringLiteral("Grid"), &form);
+    item->setObjectName(QStringLiteral("Grid1"));
+    item->setCheckable(true);
+    ConnectChartCommands(form);
+    Show(form);
+    form.OpenChartWindow(Chart("14988_2"));
+    form.OpenChartWindow(Chart("11361_3"));
+    form.WindowTileItemClick();
+    QCoreApplication::processEvents();
+    const QList<TMDIChild*> windows = form.ChartWindows();
+    ASSERT_EQ(windows.size(), 2);
+    form.RefreshChartWindows();
+    std::vector<int> renders;
+    std::vector<QImage> pictures;
+    for (TMDIChild* child : windows) {
+        ASSERT_GT(child->Canvas()->RenderCount(), 0);
+        renders.push_back(child->Canvas()->RenderCount());
+        pictures.push_back(child->Canvas()->CachedBitmap().copy());
+    }
+    item->trigger();
+    EXPECT_TRUE(Settings.GridVisible);
+    EXPECT_TRUE(item->isChecked());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(windows[i]->Canvas()->RenderCount(), renders[std::size_t(i)]);
+        EXPECT_NE(windows[i]->Canvas()->CachedBitmap(), pictures[std::size_t(i)]);
+    }
+    item->trigger();
+    EXPECT_FALSE(Settings.GridVisible);
+    EXPECT_FALSE(item->isChecked());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(windows[i]->Canvas()->CachedBitmap(), pictures[std::size_t(i)]) << i;
+    }
+}
+
+// Three vertices of a route survive "ZOOM" and become the route's three waypoints.
+TEST_F(MainWindowChartCommands, ARoutesVerticesSurviveAZoomAndBecomeItsWaypoints)
+{
+    TMainForm form;
+    Show(form);
+    TMDIChild* child = form.OpenChartWindow(Chart("14988_2"));
+    QCoreApplication::processEvents();
+    child->StartRouteDrawing();
+    const int points[3][2] = {{100, 100}, {300, 150}, {250, 400}};
+    for (const auto& p : points) {
+        child->FormMouseDown(Qt::LeftButton, {}, p[0], p[1]);
+        child->FormMouseUp(Qt::LeftButton, p[0], p[1]);
+    }
+    ASSERT_EQ(child->Draw.Points.size(), 3u);
+    const std::vector<GeoPoint> drawn = child->Draw.Points;
+    const int rendersBefore = child->Canvas()->RenderCount();
+    double zoomBefore = 0;
+    child->Canvas()->ViewHalfHeightDistance(zoomBefore);
+
+    // what "ZOOM" of the toolbar hands over
+    child->StartClickAction(0);
+    EXPECT_EQ(child->CurrentMode(), ChartWindow::ModeRoute);
+    double zoomAfter = 0;
+    child->Canvas()->ViewHalfHeightDistance(zoomAfter);
+    EXPECT_LT(zoomAfter, zoomBefore * 0.75) << "zoomed at once";
+    child->Repaint();
+    EXPECT_GT(child->Canvas()->RenderCount(), rendersBefore);
+    // a drag in between goes back to the drawing
+    child->Arrasta1Click();
+    child->FormMouseDown(Qt::LeftButton, {}, 200, 200);
+    child->FormMouseMove({}, 220, 210);
+    child->FormMouseUp(Qt::LeftButton, 220, 210);
+    EXPECT_EQ(child->CurrentMode(), ChartWindow::ModeRoute);
+    ASSERT_EQ(child->Draw.Points.size(), 3u);
+
+    messages.QueueInput(true, QStringLiteral("R1"));
+    const int routes = RouteList.Count();
+    child->TerminaDesenho1Click();
+    ASSERT_EQ(RouteList.Count(), routes + 1);
+    Route* route = RouteList.GetAt(RouteList.Count() - 1);
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->WaypointCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        double latitude = 0, longitude = 0;
+        ASSERT_TRUE(route->GetPoint(i, latitude, longitude));
+        EXPECT_NEAR(latitude, drawn[std::size_t(i)].Lat.Degrees(), 1e-6) << i;
+        EXPECT_NEAR(longitude, drawn[std::size_t(i)].Lon.Degrees(), 1e-6) << i;
+    }
+}
+
+TEST_F(MainWindowChartCommands, FullScreenAndBackWithTheBarsTheMenuChecks)
+{
+    TMainForm form;
+    const auto item = [&form](const char* name, bool checked) {
+        auto* action = new QAction(QString::fromLatin1(name), &form);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setChecked(checked);
+        return action;
+    };
+    QAction* full = item("CartanaTelaInteira1", false);
+    item("BarradeFerramentas1", true);
+    item("BarradeStatus1", false);
+    ConnectChartCommands(form);
+    Show(form);
+    ASSERT_TRUE(form.menuBar()->isVisible());
+
+    // without a chart window there is nothing to show in full screen
+    full->trigger();
+    EXPECT_FALSE(form.isFullScreen());
+    EXPECT_TRUE(form.menuBar()->isVisible());
+
+    form.OpenChartWindow(Chart("14988_2"));
+    QMdiSubWindow* sub = form.ClientArea->currentSubWindow();
+    ASSERT_NE(sub, nullptr);
+    sub->showNormal();
+    full->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isFullScreen());
+    EXPECT_TRUE(full->isChecked());
+    EXPECT_FALSE(form.menuBar()->isVisible());
+    EXPECT_FALSE(form.SpeedPanel->isVisible());
+    EXPECT_FALSE(form.statusBar()->isVisible());
+    EXPECT_TRUE(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_TRUE(form.FSButton->isVisible());
+    EXPECT_EQ(form.FSButton->pos(), QPoint(2, 2));
+
+    // the way back needs no chart window
+    sub->close();
+    QCoreApplication::processEvents();
+    form.FSButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isFullScreen());
+    EXPECT_FALSE(full->isChecked());
+    EXPECT_TRUE(form.menuBar()->isVisible());
+    EXPECT_TRUE(form.SpeedPanel->isVisible());
+    EXPECT_FALSE(form.statusBar()->isVisible()) << "its menu item is not checked";
+    EXPECT_FALSE(form.FSButton->isVisible());
+
+    // and back with a window: its frame again, maximised
+    form.OpenChartWindow(Chart("14988_2"));
+    sub = form.ClientArea->currentSubWindow();
+    full->trigger();
+    form.FSButtonClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_FALSE(form.isFullScreen());
+}
+
+TEST_F(MainWindowChartCommands, LeavingFullScreenAtNightAlsoEndsTheNight)
+{
+    TMainForm form;
+    Show(form);
+    form.OpenChartWindow(Chart("14988_2"));
+    form.CartanaTelaInteira1Click();
+    EXPECT_TRUE(form.isFullScreen());
+    form.VisoNoturna1->trigger();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(form.Night().On());
+    form.FSButtonClick();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(form.Night().On());
+    EXPECT_FALSE(form.isFullScreen());
+    EXPECT_TRUE(form.menuBar()->isVisible());
+}
+
+TEST_F(MainWindowChartCommands, WindowCommandsCloseMinimiseAndTileTheChartWindows)
+{
+    TMainForm form;
+    Show(form);
+    // nothing to act on: nothing happens
+    form.FecharCarta1Click();
+    form.WindowTileItemClick();
+    form.WindowMinimizeItemClick();
+    form.SpeedButton5Click();
+    form.SalvarVorovAzezi1Click();
+    for (int i = 0; i < 3; ++i)
+        form.OpenChartWindow(Chart("14988_2"));
+    const QList<QMdiSubWindow*> subs = form.ClientArea->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 3);
+    form.WindowTileItemClick();
+    const int width = form.ClientArea->viewport()->width();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(subs[i]->isMaximized());
+        EXPECT_EQ(subs[i]->geometry().top(), 0);
+        EXPECT_EQ(subs[i]->geometry().left(), i * (width / 3)) << i;
+    }
+    form.WindowMinimizeItemClick();
+    for (QMdiSubWindow* sub : subs) {
+        EXPECT_TRUE(sub->isMinimized());
+    }
+    form.WindowArrangeItemClick();
+    form.WindowCascadeItemClick();
+    form.ClientArea->setActiveSubWindow(subs[1]);
+    form.FecharCarta1Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ChartWindows().size(), 2);
+}
+
+TEST_F(MainWindowChartCommands, PositionCentresOnTheShipAndFollowsIt)
+{
+    TMainForm form;
+    Show(form);
+    Settings.RelativeMove = false;
+    TMDIChild* child = form.OpenChartWindow(Chart("14988_2"));
+    // a point of the chart, away from its centre
+    double latitude = 0, longitude = 0;
+    GeoCanvas* view = child->Canvas();
+    const ViewRect& r = view->ClientRect();
+    ASSERT_TRUE(view->ScreenToGeo(r.Left + 20, r.Top + 20, latitude, longitude, r));
+    ASSERT_TRUE(OwnVessel.SetPosition(latitude, longitude, 2));
+    form.EnsureOptionsDialog();
+    form.SpeedButton5Click();
+    double centreLatitude = 0, centreLongitude = 0;
+    ASSERT_TRUE(Centre(*view, centreLatitude, centreLongitude));
+    EXPECT_NEAR(centreLatitude, latitude, 0.01);
+    EXPECT_NEAR(centreLongitude, longitude, 0.01);
+    EXPECT_TRUE(view->GetRelativeMove());
+    EXPECT_TRUE(form.Options()->Control(OptionsControl::CheckBox1).Checked);
+}
+
+TEST_F(MainWindowChartCommands, TheOverviewFollowsItsItemAndButton)
+{
+    TMainForm form;
+    auto* item = new QAction(QStringLiteral("RadaDore"), &form);
+    item->setObjectName(QStringLiteral("RadaDore1"));
+    item->setCheckable(true);
+    auto* button = new QToolButton(&form);
+    button->setObjectName(QStringLiteral("SpeedButton11"));
+    button->setCheckable(true);
+    ConnectChartCommands(form);
+    Show(form);
+    // before the overview exists nothing happens
+    form.RadaDore1Click();
+    EXPECT_FALSE(item->isChecked());
+    form.CreateToolWindows();
+    ASSERT_NE(OmniForm, nullptr);
+    const bool shown = OmniForm->isVisible();
+    item->trigger();
+    EXPECT_EQ(OmniForm->isVisible(), !shown);
+    EXPECT_EQ(item->isChecked(), !shown);
+    EXPECT_EQ(button->isChecked(), !shown);
+    button->click();
+    EXPECT_EQ(OmniForm->isVisible(), shown);
+    EXPECT_EQ(item->isChecked(), shown);
+    EXPECT_EQ(button->isChecked(), shown);
+}
+
+TEST_F(MainWindowChartCommands, TheAtlasRebuildMessageShowsInTheCaption)
+{
+    TMainForm form;
+    Show(form);
+    ChartAtlas.Clear();
+    ASSERT_TRUE(ChartAtlas.AddDirectory(kap));
+    const QString caption = form.windowTitle();
+    QStringList captions;
+    QObject::connect(&form, &QWidget::windowTitleChanged, [&captions](const QString& t) { captions << t; });
+    form.Dispatch(TMainForm::WM_RELOAD_ATLAS);
+    EXPECT_EQ(captions, (QStringList {QStringLiteral("Carregando o Atlas. Aguarde ..."), caption}));
+    EXPECT_GE(ChartAtlas.FindChart("12205_7"), 0);
+}
