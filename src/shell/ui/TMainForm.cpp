@@ -140,13 +140,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
 
     BuildMenus();
     SetGpsState(0);
-    connect(AbrirCarta1, &QAction::triggered, this, [this] { OpenChartFromAtlas(*this); });
-
-    AbrirCarta1 = menuBar()->addAction(LoadStr(5301));
     connect(AbrirCarta1, &QAction::triggered, this, [this] { AbrirCarta1Click(); });
-    Opcoes1 = menuBar()->addAction(QStringLiteral("Opções"));
-    connect(Opcoes1, &QAction::triggered, this, [this] { ShowOptions(); });
-    SpeedButton4 = menuBar()->addAction(QStringLiteral("Imprime"));
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
