@@ -35,6 +35,10 @@ bool TouchScreenMode = false;
 TOmniForm* OmniForm = nullptr;
 TCtrlPMAForm* CtrlPMAForm = nullptr;
 TCtrlRadarForm* CtrlRadarForm = nullptr;
+TZoomSelectorForm* ZoomSelectorForm = nullptr;
+TTopPanelForm* TopPanelForm = nullptr;
+TNewPanelForm* NewPanelForm = nullptr;
+TMovBtnsForm* MovBtnsForm = nullptr;
 bool CursorInUtm = false;
 bool XYDisplayOn = false;
 

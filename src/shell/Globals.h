@@ -110,3 +110,14 @@ class TCtrlPMAForm;
 class TCtrlRadarForm;
 extern TCtrlPMAForm* CtrlPMAForm;
 extern TCtrlRadarForm* CtrlRadarForm;
+// The scale box, made at the main window's start for the whole run; the top
+// panel and the touch panel of the touch layout and the toolbar fly-out, made
+// with the main window. Each null before and after.
+class TZoomSelectorForm;
+class TTopPanelForm;
+class TNewPanelForm;
+class TMovBtnsForm;
+extern TZoomSelectorForm* ZoomSelectorForm;
+extern TTopPanelForm* TopPanelForm;
+extern TNewPanelForm* NewPanelForm;
+extern TMovBtnsForm* MovBtnsForm;

@@ -1,7 +1,7 @@
 #pragma once
 // Where the main window puts the navigation readouts. The instrument windows
-// and the touch panel are not made yet: none is shown and the panel is never
-// ready, so only its always-written rows arrive; the latest texts stay here
+// are not made yet: none is shown. The touch panel gets its rows once it is
+// ready (its position rows) or always (the rest); the latest texts stay here
 // and the position source is the GPS button's hint.
 #include "shell/NavigationReadouts.h"
 
@@ -14,8 +14,8 @@ class MainWindowReadouts final : public ReadoutTargets
 public:
     explicit MainWindowReadouts(QToolButton* gpsButton) : gpsButton_(gpsButton) {}
 
-    bool PanelReady() const override { return false; }
-    void SetPanelText(PanelLabel label, const QString& text) override { panel_.insert(int(label), text); }
+    bool PanelReady() const override;
+    void SetPanelText(PanelLabel label, const QString& text) override;
     bool InstrumentShown(Instrument) const override { return false; }
     void SetInstrumentText(Instrument, InstrumentLabel, const QString&) override {}
     void LayoutValue(Instrument) override {}

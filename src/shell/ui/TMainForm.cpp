@@ -28,6 +28,7 @@
 #include "shell/StartupFiles.h"
 #include "shell/NightVision.h"
 #include "shell/ui/MainWindowNight.h"
+#include "shell/ui/MainWindowPanels.h"
 #include "shell/ui/MainWindowPrint.h"
 #include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
@@ -247,6 +248,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     Timer2 = new QTimer(this);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FormCreate();
+    ConnectPanelsCommands(*this);
 }
 
 TMainForm::~TMainForm()
@@ -470,7 +472,8 @@ void TMainForm::CreateToolWindows()
     if (!OmniForm) {
         OmniForm = new TOmniForm(this, WorkingFile());
         OmniForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
-        OmniForm->move(mapToGlobal(QPoint(0, TouchScreenMode ? 42 : SpeedPanel->geometry().bottom() + 1)));
+        OmniForm->move(TouchScreenMode ? TouchOverviewPlace(*this, OmniForm->frameGeometry().width())
+                                       : mapToGlobal(QPoint(0, SpeedPanel->geometry().bottom() + 1)));
         for (TMDIChild* child : ChartWindows())
             child->SetOverview(OmniForm);
         OmniForm->SetCanvas(ActiveCanvas());
@@ -568,6 +571,7 @@ void TMainForm::SetGpsState(int state)
 {
     gpsState_ = state;
     SpeedButton23->setIcon(GpsStateGlyph(state));
+    ShowTouchGpsState(state);
 }
 
 // ---- chart windows
@@ -627,7 +631,7 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path)
     services.Tiles = tiles_.get();
     services.ChartDialogs = chartDialogs_.get();
     auto* child = new TMDIChild(nullptr, services, path);
-    child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, nullptr, nullptr});
+    child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, ScaleBox(), nullptr});
     // the view is made at the window's first size: what it centred on (the
     // chart, or the work area's centre) is centred again at the size shown
     GeoCanvas* view = child->Canvas();
