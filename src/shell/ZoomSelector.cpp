@@ -1,5 +1,6 @@
 #include "shell/ZoomSelector.h"
 
+#include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 
 #include <cmath>
@@ -14,12 +15,10 @@ double ZoomSliderFactor(int position, int maximum)
     return d > 0 ? step : 1 / step;
 }
 
-bool TypedDistance(const QString& text, double& distance)
+bool TypedScaleDistance(const QString& text, double& distance)
 {
-    const QByteArray bytes = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toLatin1();
     double value = 0;
-    if (!ParseDecimal(bytes.constData(), bytes.constData() + bytes.size(), value) || !std::isfinite(value)
-        || !(value > 0))
+    if (!TypedNumber(text, value) || !(value > 0))
         return false;
     distance = value;
     return true;
@@ -66,7 +65,7 @@ bool ZoomPreview::Accept()
         return true;
     }
     double distance = 0;
-    if (!TypedDistance(text_, distance)) {
+    if (!TypedScaleDistance(text_, distance)) {
         s_.Asked = 0;
         return false;
     }

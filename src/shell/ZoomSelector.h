@@ -12,9 +12,9 @@
 // right, down to 1/16 at the far left.
 double ZoomSliderFactor(int position, int maximum);
 
-// A distance typed into the box: a number at the start of the text, ',' or
-// '.' before its fraction, any unit after it; false unless finite and above 0.
-bool TypedDistance(const QString& text, double& distance);
+// A distance typed into the box (display unit): a number at the start of the
+// text as the dialogs read one, any unit after it; false unless above 0.
+bool TypedScaleDistance(const QString& text, double& distance);
 
 class ZoomPreview
 {

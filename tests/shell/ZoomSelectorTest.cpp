@@ -65,7 +65,7 @@ TEST(ZoomSelector, TypedDistances)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         double d = -7;
-        EXPECT_EQ(TypedDistance(QString::fromLatin1(c.text), d), c.ok);
+        EXPECT_EQ(TypedScaleDistance(QString::fromLatin1(c.text), d), c.ok);
         EXPECT_EQ(d, c.ok ? c.distance : -7);
     }
 }
@@ -198,12 +198,13 @@ TEST_F(ZoomSelectorView, OkRestoresTheOpeningResamplingAndAppliesTheNumber)
             EXPECT_EQ(box.atOk, r0);
         }
         if (c.asked > 0) {
-            EXPECT_NEAR(box.asked / (start * c.asked), 1, 1e-9);
+            // a typed distance is the number as written, to its 9 decimals
+            EXPECT_NEAR(box.asked / (start * c.asked), 1, c.typed[0] ? 1e-7 : 1e-9);
         }
         if (c.asked == 1 || c.asked == 0) {
             EXPECT_EQ(view->Resampling(), r0);
         } else {
-            EXPECT_NEAR(view->Resampling() / std::min(r0 * c.asked, limit), 1, 1e-9);
+            EXPECT_NEAR(view->Resampling() / std::min(r0 * c.asked, limit), 1, c.typed[0] ? 1e-7 : 1e-9);
         }
         if (view->Resampling() != r0) {
             ASSERT_TRUE(RestoreResampling(*view, r0, 500, 350));
@@ -266,7 +267,8 @@ TEST_F(ZoomSelectorView, TheBoxWindow)
         if (step.factor == 1) {
             EXPECT_EQ(view->Resampling(), r0);
         } else {
-            EXPECT_NEAR(view->Resampling() / (r0 * step.factor), 1, 1e-9);
+            // the typed step writes 6 decimals
+            EXPECT_NEAR(view->Resampling() / (r0 * step.factor), 1, 1e-5);
         }
         if (view->Resampling() != r0) {
             ASSERT_TRUE(RestoreResampling(*view, r0, 500, 350));
