@@ -265,6 +265,9 @@ public:
         NewPanelForm->move(area.left(), area.top() + TopPanelLayout::Height);
         TopPanelForm->raise();
         NewPanelForm->raise();
+        // the overview made before the window took its size stays beside the exit button
+        if (TouchScreenMode && OmniForm)
+            OmniForm->move(TouchOverviewPlace(form_, OmniForm->frameGeometry().width()));
         // where the last row of buttons ends on the screen, for whoever wonders whether it shows
         if (NewPanelForm->isVisible()) {
             const int bottom = NewPanelForm->mapToGlobal(QPoint(0, NewPanelForm->height())).y();
