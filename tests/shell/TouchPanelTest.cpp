@@ -9,6 +9,7 @@
 #include "shell/ui/TTopPanelForm.h"
 #include "view/MapViewChart.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +116,16 @@ TEST(TouchPanel, CaptionsHintsAndEmptyReadouts)
     EXPECT_TRUE(panel.OMNISpeedButton->isCheckable());
     EXPECT_TRUE(panel.ALMSpeedButton->isCheckable());
     EXPECT_FALSE(panel.NAVSpeedButton->isCheckable());
+    // a position wider than its box at 16 pixels is drawn smaller, whole
+    panel.SetText(PanelLabel::Lat, QString::fromUtf8("028°59.343' N"));
+    EXPECT_EQ(panel.LatValueLabel->text(), QString::fromUtf8("028°59.343' N"));
+    EXPECT_LE(panel.LatValueLabel->font().pixelSize(), 16);
+    EXPECT_LE(QFontMetrics(panel.LatValueLabel->font()).horizontalAdvance(panel.LatValueLabel->text()),
+              panel.LatValueLabel->width() - 2);
+    panel.SetText(PanelLabel::Sog, QStringLiteral("5.2"));
+    EXPECT_EQ(panel.SOGValueLabel->font().pixelSize(), 16);
+    panel.SetText(PanelLabel::GpsButton, QStringLiteral("ESTIMADO"));
+    EXPECT_EQ(panel.GPSSpeedButton->text(), "ESTIMADO");
 }
 
 // Ready comes from the panel's own 2000-ms timer, started when it shows.

@@ -3,6 +3,7 @@
 #include "platform/StringTable.h"
 #include "view/ViewFont.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -178,22 +179,33 @@ void TNewPanelForm::Click(TouchButton button, QToolButton* source)
 
 void TNewPanelForm::SetText(PanelLabel label, const QString& text)
 {
+    QLabel* value = nullptr;
     switch (label) {
     case PanelLabel::GpsButton: GPSSpeedButton->setText(text); return;
-    case PanelLabel::Lat: LatValueLabel->setText(text); return;
-    case PanelLabel::Lon: LonValueLabel->setText(text); return;
-    case PanelLabel::Sog: SOGValueLabel->setText(text); return;
-    case PanelLabel::Cog: COGValueLabel->setText(text); return;
-    case PanelLabel::Dpt: DPTValueLabel->setText(text); return;
-    case PanelLabel::Hdg: HDGValueLabel->setText(text); return;
-    case PanelLabel::Brg: BRGValueLabel->setText(text); return;
-    case PanelLabel::Dtg: DTGValueLabel->setText(text); return;
-    case PanelLabel::Ttg: TTGValueLabel->setText(text); return;
-    case PanelLabel::Eta: ETAValueLabel->setText(text); return;
-    case PanelLabel::Xte: XTEValueLabel->setText(text); return;
-    case PanelLabel::WptName: WptNameLabel->setText(text); return;
-    case PanelLabel::RouteName: RouteNameLabel->setText(text); return;
+    case PanelLabel::Lat: value = LatValueLabel; break;
+    case PanelLabel::Lon: value = LonValueLabel; break;
+    case PanelLabel::Sog: value = SOGValueLabel; break;
+    case PanelLabel::Cog: value = COGValueLabel; break;
+    case PanelLabel::Dpt: value = DPTValueLabel; break;
+    case PanelLabel::Hdg: value = HDGValueLabel; break;
+    case PanelLabel::Brg: value = BRGValueLabel; break;
+    case PanelLabel::Dtg: value = DTGValueLabel; break;
+    case PanelLabel::Ttg: value = TTGValueLabel; break;
+    case PanelLabel::Eta: value = ETAValueLabel; break;
+    case PanelLabel::Xte: value = XTEValueLabel; break;
+    case PanelLabel::WptName: value = WptNameLabel; break;
+    case PanelLabel::RouteName: value = RouteNameLabel; break;
     }
+    if (!value)
+        return;
+    // a long position or name keeps its ends: the face shrinks until the text fits its box
+    QFont font = value->font();
+    int pixels = layout_.Font;
+    font.setPixelSize(pixels);
+    while (pixels > 8 && QFontMetrics(font).horizontalAdvance(text) > value->width() - 2)
+        font.setPixelSize(--pixels);
+    value->setFont(font);
+    value->setText(text);
 }
 
 void TNewPanelForm::FollowRecorder()
