@@ -63,6 +63,10 @@ TInstrumentForm*& InstrumentForm(int index)
     }
     return *forms[index];
 }
+TZoomSelectorForm* ZoomSelectorForm = nullptr;
+TTopPanelForm* TopPanelForm = nullptr;
+TNewPanelForm* NewPanelForm = nullptr;
+TMovBtnsForm* MovBtnsForm = nullptr;
 bool CursorInUtm = false;
 bool XYDisplayOn = false;
 

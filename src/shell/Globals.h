@@ -136,3 +136,14 @@ TInstrumentForm*& InstrumentForm(int index);
 // null outside a run of the program.
 class TAboutBox;
 extern TAboutBox* AboutBox;
+// The scale box, made at the main window's start for the whole run; the top
+// panel and the touch panel of the touch layout and the toolbar fly-out, made
+// with the main window. Each null before and after.
+class TZoomSelectorForm;
+class TTopPanelForm;
+class TNewPanelForm;
+class TMovBtnsForm;
+extern TZoomSelectorForm* ZoomSelectorForm;
+extern TTopPanelForm* TopPanelForm;
+extern TNewPanelForm* NewPanelForm;
+extern TMovBtnsForm* MovBtnsForm;

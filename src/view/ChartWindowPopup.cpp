@@ -7,7 +7,9 @@
 #include "shell/Globals.h"
 #include "view/ViewChart.h"
 
+#include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ChartWindow {
@@ -150,7 +152,19 @@ int AddWaypointsFrom(GeoCanvas& view, GeoObject* object, int kind, const QString
     return made;
 }
 
-ScaleOutcome ScaleAtPoint(GeoCanvas& view, ZoomSelectorPort& selector, int x, int y)
+bool RestoreResampling(GeoCanvas& view, double r0, int x, int y)
+{
+    bool zoomed = false;
+    // r * (r0 / r) may round to a neighbour of r0; a second step lands on it
+    for (int step = 0; step < 3 && view.Resampling() != r0 && r0 > 0; ++step) {
+        if (view.ZoomByResampling(r0 / view.Resampling(), x, y, DatumShift::Off) != 0)
+            break;
+        zoomed = true;
+    }
+    return zoomed;
+}
+
+ScaleOutcome ScaleAtPoint(GeoCanvas& view, ZoomSelectorPort& selector, int x, int y, std::function<void()> repaint)
 {
     // the scale is chart navigation: the chart's own datum
     double lat = 0, lon = 0, distance = 0;
@@ -160,27 +174,23 @@ ScaleOutcome ScaleAtPoint(GeoCanvas& view, ZoomSelectorPort& selector, int x, in
     const double factor = Settings.DistanceFactor > 0 ? Settings.DistanceFactor : 1.0;
     ZoomSelection s;
     s.View = &view;
-    s.StartDistance = s.AppliedDistance = distance * factor;
+    s.StartDistance = s.AppliedDistance = s.Asked = distance * factor;
     s.DistanceFactor = factor;
     s.ClickLatitude = lat;
     s.ClickLongitude = lon;
     s.ClickX = x;
     s.ClickY = y;
+    s.OpeningResampling = view.Resampling();
     s.Edit = FormatDecimalText(s.StartDistance, 2) + QLatin1Char(' ') + Settings.DistanceUnitLabel.toQString();
-    if (!selector.Execute(s)) {
-        // closed without Ok: the preview goes and nothing applies
-        if (s.AppliedDistance > 0 && s.AppliedDistance != s.StartDistance) {
-            view.ZoomByResampling(s.StartDistance / s.AppliedDistance, x, y, DatumShift::Off);
-            view.CenterOn(lat, lon);
-        }
+    s.Repaint = std::move(repaint);
+    const bool ok = selector.Execute(s);
+    // whatever the box left previewed goes: the distance applies to the view as it opened
+    if (RestoreResampling(view, s.OpeningResampling, x, y))
+        view.CenterOn(lat, lon);
+    if (!ok || !std::isfinite(s.Asked) || !(s.Asked > 0))
         return ScaleOutcome::Cancelled;
-    }
-    // the distance typed or shown, its unit after it; a ',' as well as a '.'
-    const QByteArray text = s.Edit.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toLatin1();
-    double asked = 0;
-    if (!ParseDecimal(text.constData(), text.constData() + text.size(), asked) || !(asked > 0))
-        return ScaleOutcome::Cancelled;
-    if (view.ZoomByResampling(asked / factor / distance, x, y, DatumShift::Off) != 0)
+    const double ratio = s.Asked / s.StartDistance;
+    if (ratio != 1 && view.ZoomByResampling(ratio, x, y, DatumShift::Off) != 0)
         return ScaleOutcome::ZoomLimit;
     view.CenterOn(lat, lon);
     return ScaleOutcome::Applied;

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Route;
 class ViewAtlas;
 class WayPoint;
@@ -39,7 +41,9 @@ public:
 
 // The scale box's fields, as the chart window fills them and reads them
 // back. The box may zoom the view itself while it is open (its preview);
-// AppliedDistance then tells what the previewed view shows.
+// AppliedDistance then tells what the previewed view shows. A zoom at the
+// view's limit applies only in part, so the preview is measured against the
+// resampling at opening, never by the steps it took.
 struct ZoomSelection {
     GeoCanvas* View = nullptr;
     double StartDistance = 0;   // display unit
@@ -49,7 +53,13 @@ struct ZoomSelection {
     double ClickLongitude = 0;
     int ClickX = 0;
     int ClickY = 0;
-    QString Edit; // "%.2f <unit>" at opening; the distance asked for afterwards
+    double OpeningResampling = 1; // the view's resampling when the box opened
+    QString Edit;                 // "%.2f <unit>" at opening
+    // The distance asked for (display unit), as the box read it: the number
+    // typed, else the slider's. StartDistance at opening.
+    double Asked = 0;
+    // Repaints the chart window after a preview step (may be empty).
+    std::function<void()> Repaint;
 };
 
 class ZoomSelectorPort {
@@ -59,6 +69,10 @@ public:
     // (which undoes its own preview first).
     virtual bool Execute(ZoomSelection& selection) = 0;
 };
+
+// The view's resampling back to r0 by zooming around (x, y); a step the
+// floating point leaves an ulp off is taken again. True when it zoomed.
+bool RestoreResampling(GeoCanvas& view, double r0, int x, int y);
 
 // The window's mode machine and click actions, as the popup's mode and
 // drawing commands reach them.
@@ -134,9 +148,12 @@ Zone* MergeTarget(GeoCanvas& view, const Zone& inner, double latitude, double lo
 bool MergeZoneAt(GeoCanvas& view, GeoObject* object, int x, int y);
 
 // "Escala" (the scale box at a point). Without the box's Ok its preview is
-// undone and nothing applies.
+// undone and nothing applies; with it the view goes back to its resampling
+// at opening and then zooms once to the distance asked for (the same
+// distance zooms nothing).
 enum class ScaleOutcome { NoPosition, Cancelled, Applied, ZoomLimit };
-ScaleOutcome ScaleAtPoint(GeoCanvas& view, ZoomSelectorPort& selector, int x, int y);
+ScaleOutcome ScaleAtPoint(GeoCanvas& view, ZoomSelectorPort& selector, int x, int y,
+                          std::function<void()> repaint = {});
 
 // "Outras Cartas": the world grid at the same visible distance, centred on
 // the point; false (view unchanged) when the point does not convert or the

@@ -69,7 +69,7 @@ start_x_session() {
   if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
   fi
-  start_xvfb 1280x800x24 || fail "no X server"
+  start_xvfb "${X_SCREEN:-1280x800x24}" || fail "no X server"
   PIDS+=("$XVFB_PID")
   for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
   # a bare X server leaves a maximised window tiny and never activates it

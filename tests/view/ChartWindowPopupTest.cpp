@@ -321,28 +321,25 @@ TEST_F(ChartWindowPopupCommands, OtherFromThisMakesWaypointsAlongTheBearing)
 }
 
 // The scale box previews on the view itself: closed without Ok its preview
-// is undone and nothing applies; with Ok the distance asked for applies once.
+// is undone and nothing applies; with Ok the distance asked for applies once,
+// on the view as it opened, whatever the box left previewed.
 class PreviewingSelector : public ZoomSelectorPort {
 public:
     bool Execute(ZoomSelection& s) override
     {
         opened = s.Edit;
+        openedAsked = s.Asked;
         // the slider at its far right: sixteen times the distance
         EXPECT_EQ(s.View->ZoomByResampling(16, s.ClickX, s.ClickY, DatumShift::Off), 0);
         s.View->CenterOn(s.ClickLatitude, s.ClickLongitude);
         s.AppliedDistance = s.StartDistance * 16;
-        s.Edit = FormatDecimalText(s.AppliedDistance, 2) + QStringLiteral(" M");
-        if (!ok)
-            return false;
-        // Ok undoes the preview before the box closes
-        s.View->ZoomByResampling(s.StartDistance / s.AppliedDistance, s.ClickX, s.ClickY, DatumShift::Off);
-        if (!typed.isEmpty())
-            s.Edit = typed;
-        return true;
+        s.Asked = s.StartDistance * asked;
+        return ok;
     }
     bool ok = false;
-    QString typed;
+    double asked = 1; // times the distance at opening
     QString opened;
+    double openedAsked = 0;
 };
 
 TEST_F(ChartWindowPopupCommands, ScaleBoxClosedWithoutOkUndoesItsPreview)
@@ -350,37 +347,38 @@ TEST_F(ChartWindowPopupCommands, ScaleBoxClosedWithoutOkUndoesItsPreview)
     Settings.DistanceFactor = 1;
     Settings.DistanceUnitLabel = "M";
     ASSERT_EQ(view->ZoomByResampling(0.25, 200, 150, DatumShift::Off), 0);
-    double start = 0;
-    ASSERT_TRUE(view->ViewHalfHeightDistance(start));
+    const double r0 = view->Resampling();
     struct Case {
         bool ok;
-        const char* typed;
+        double asked;
         ScaleOutcome outcome;
         double ratio;
     } cases[] = {
-        {false, "", ScaleOutcome::Cancelled, 1},
-        {true, "", ScaleOutcome::Applied, 16},
-        {true, "%1", ScaleOutcome::Applied, 2},       // typed with a ','
-        {true, "abc", ScaleOutcome::Cancelled, 1},    // no number: nothing
-        {true, "0,00 M", ScaleOutcome::Cancelled, 1}, // no distance: nothing
+        {false, 16, ScaleOutcome::Cancelled, 1},
+        {true, 16, ScaleOutcome::Applied, 16},
+        {true, 2, ScaleOutcome::Applied, 2},
+        {true, 1, ScaleOutcome::Applied, 1},          // the distance at opening: no zoom at all
+        {true, 0, ScaleOutcome::Cancelled, 1},        // no distance: nothing
+        {true, NAN, ScaleOutcome::Cancelled, 1},      // no number: nothing
+        {true, INFINITY, ScaleOutcome::Cancelled, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.ok << " " << c.asked);
         double before = 0;
         ASSERT_TRUE(view->ViewHalfHeightDistance(before));
         PreviewingSelector selector;
         selector.ok = c.ok;
-        selector.typed = QString::fromLatin1(c.typed);
-        if (selector.typed.contains(QStringLiteral("%1")))
-            selector.typed = selector.typed.arg(FormatDecimalText(before * 2, 3).replace('.', ','));
+        selector.asked = c.asked;
         EXPECT_EQ(ScaleAtPoint(*view, selector, 150, 100), c.outcome);
         EXPECT_EQ(selector.opened, FormatDecimalText(before, 2) + QStringLiteral(" M"));
-        double after = 0;
-        ASSERT_TRUE(view->ViewHalfHeightDistance(after));
-        // measured at the centre, which moved in latitude: the Mercator scale differs a little
-        EXPECT_NEAR(after / before, c.ratio, 1e-2 * c.ratio);
+        EXPECT_EQ(selector.openedAsked, before);
+        if (c.ratio == 1)
+            EXPECT_EQ(view->Resampling(), r0);
+        else
+            EXPECT_DOUBLE_EQ(view->Resampling(), r0 * c.ratio);
         // back to the start for the next case
-        view->ZoomByResampling(start / after, 200, 150, DatumShift::Off);
+        ASSERT_TRUE(view->Resampling() == r0 || RestoreResampling(*view, r0, 200, 150));
+        ASSERT_EQ(view->Resampling(), r0);
     }
 }
 

@@ -22,6 +22,19 @@ void MainWindowReadouts::LayoutValue(Instrument window)
 {
     if (TInstrumentForm* form = InstrumentForm(InstrumentIndexOf(window)))
         form->LayoutValue(false);
+#include "shell/ui/MainWindowPanels.h"
+
+#include <QToolButton>
+
+bool MainWindowReadouts::PanelReady() const
+{
+    return TouchPanelReady();
+}
+
+void MainWindowReadouts::SetPanelText(PanelLabel label, const QString& text)
+{
+    panel_.insert(int(label), text);
+    ShowTouchPanelText(label, text);
 }
 
 void MainWindowReadouts::Show(const ReadoutTexts& texts, bool kernelActive)

@@ -16,6 +16,7 @@
 #include "shell/NavigationCyclePort.h"
 #include "shell/NmeaEvents.h"
 #include "shell/ui/ExtItfWiring.h"
+#include "shell/ui/MainWindowPanels.h"
 #include "shell/ui/MainWindowReadouts.h"
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/WavePlayer.h"
@@ -72,7 +73,7 @@ public:
     void ShowGpsState(int state) override { form_.SetGpsState(state); }
     void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) override;
     void SpeakCourse(const NavigationValues& values, bool alarmSoundStarted, double elapsedMs) override;
-    void SetNavigationButtonCaption(const QString&) override {}
+    void SetNavigationButtonCaption(const QString& caption) override { ShowTouchNavigationCaption(caption); }
     bool AskNextWaypoint(const QString& text, const QString& caption) override;
     void TellUser(const QString& text) override;
     void RefreshChartWindows() override;

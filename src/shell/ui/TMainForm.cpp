@@ -30,6 +30,7 @@
 #include "shell/ui/MainWindowNight.h"
 #include "shell/ui/MainWindowImportCommands.h"
 #include "shell/ui/MainWindowPackageCommands.h"
+#include "shell/ui/MainWindowPanels.h"
 #include "shell/ui/MainWindowPrint.h"
 #include "shell/ui/TideTableCommand.h"
 #include "traffic/VesselSettings.h"
@@ -183,6 +184,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ConnectPackageCommands(*this);
     ConnectObjectCommands(*this);
     ConnectChartCommands(*this);
+    ConnectPanelsCommands(*this);
 }
 
 TMainForm::~TMainForm()
@@ -414,6 +416,8 @@ void TMainForm::CreateToolWindows()
         OmniForm = new TOmniForm(this, WorkingFile());
         OmniForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
         OmniForm->move(TouchScreenMode ? mapToGlobal(QPoint(0, 42)) : SpeedPanel->mapToGlobal(QPoint(0, SpeedPanel->height())));
+        OmniForm->move(TouchScreenMode ? TouchOverviewPlace(*this, OmniForm->frameGeometry().width())
+                                       : mapToGlobal(QPoint(0, SpeedPanel->geometry().bottom() + 1)));
         for (TMDIChild* child : ChartWindows())
             child->SetOverview(OmniForm);
         OmniForm->SetCanvas(ActiveCanvas());
@@ -512,6 +516,7 @@ void TMainForm::SetGpsState(int state)
 {
     gpsState_ = state;
     SpeedButton23->setIcon(GpsStateGlyph(state));
+    ShowTouchGpsState(state);
 }
 
 // ---- chart windows
@@ -572,6 +577,8 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path, bool user)
     services.ChartDialogs = chartDialogs_.get();
     auto* child = new TMDIChild(nullptr, services, path, user);
     child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, nullptr, nullptr});
+    auto* child = new TMDIChild(nullptr, services, path);
+    child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, ScaleBox(), nullptr});
     // the view is made at the window's first size: what it centred on (the
     // chart, or the work area's centre) is centred again at the size shown
     GeoCanvas* view = child->Canvas();

@@ -243,7 +243,7 @@ void TMDIChild::ScaleAtClick(int x, int y)
     // without the selector there is no box to ask: nothing applies
     if (!Popup.ZoomSelector)
         return;
-    if (ScaleAtPoint(*View, *Popup.ZoomSelector, x, y) == ScaleOutcome::ZoomLimit)
+    if (ScaleAtPoint(*View, *Popup.ZoomSelector, x, y, [this] { Repaint(); }) == ScaleOutcome::ZoomLimit)
         ShowMessage(LoadStr(300), LoadStr(301), MB_OK, 0);
     Repaint();
 }
