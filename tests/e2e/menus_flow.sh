@@ -3,8 +3,8 @@
 # program on the demo: the large layout, "Exibir", "Botões Pequenos" (Alt+E,
 # Q) to the small one and back; the object bar's "Waypo" puts the pointer in
 # the middle of the chart window and a click there adds a waypoint, which the
-# waypoint list (the chart window's popup, "Lista", "Waypoints") then shows.
-# A PNG of the screen at each step.
+# waypoint list (the chart window's popup, "Lista", "Waypoints") then shows;
+# "Tela inteira" and its button back. A PNG of the screen at each step.
 # Usage: menus_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -81,4 +81,22 @@ list_picture after.png 07-list-after
 DIFFERENT=$(compare -metric AE "$HOME_DIR/before.png" "$HOME_DIR/after.png" null: 2>&1 || true)
 echo "list pixels changed: $DIFFERENT"
 [ "$DIFFERENT" != 0 ] || fail "the waypoint list is the same after the click"
+
+# "Tela inteira" (Alt+E, T): the chart alone over the whole screen, its
+# button back at the top-left corner
+read -r SW SH <<<"$(xdotool getdisplaygeometry)"
+xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+e sleep 0.5 key t
+sleep 2
+shot 08-full-screen
+eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+echo "full screen: window ${WIDTH}x$HEIGHT at $X $Y, screen ${SW}x$SH"
+[ "$WIDTH" -ge "$SW" ] && [ "$HEIGHT" -ge "$SH" ] || fail "full screen left the window at ${WIDTH}x$HEIGHT"
+# "Volta tela normal" at 2, 2
+xdotool mousemove $((X + 8)) $((Y + 8)) sleep 0.3 click 1
+sleep 2
+shot 09-back-from-full-screen
+eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+echo "back: window ${WIDTH}x$HEIGHT"
+[ "$HEIGHT" -lt "$SH" ] || fail "the window stayed over the whole screen"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "all steps done"

@@ -1,4 +1,5 @@
 #include "shell/ui/MainWindowPanels.h"
+#include "shell/ui/TransientNotice.h"
 
 #include "charts/ui/TOmniForm.h"
 #include "objects/ObjectDialogs.h"
@@ -22,7 +23,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 
 namespace {
 
@@ -120,12 +120,8 @@ public:
             bar->setChecked(!bar->isChecked());
     }
 
-    void StartTrackRecording() override
-    {
-        // To be joined with the track commands: TMainForm::StartTrackRecording(false),
-        // a recording without the properties dialog. Until then nothing starts
-        // and the track button stays up.
-    }
+    // without the properties dialog, as the toolbar's button
+    void StartTrackRecording() override { form_.StartTrackRecording(false); }
 
     void StopTrackRecordings() override { RunByName(form_, "Termina1", nullptr); }
 
@@ -133,9 +129,7 @@ public:
 
     void Notice(const QString& text, int milliseconds) override
     {
-        QWidget* near = NewPanelForm ? static_cast<QWidget*>(NewPanelForm) : static_cast<QWidget*>(&form_);
-        QToolTip::showText(near->mapToGlobal(QPoint(near->width(), near->height() / 2)), text, near, QRect(),
-                           milliseconds);
+        ShowTransientMessage(text, milliseconds, &form_);
     }
 
 private:

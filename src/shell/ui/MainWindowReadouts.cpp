@@ -2,6 +2,7 @@
 
 #include "shell/Globals.h"
 #include "shell/InstrumentLayout.h"
+#include "shell/ui/MainWindowPanels.h"
 #include "shell/ui/TInstrumentForm.h"
 
 #include <QToolButton>
@@ -22,9 +23,7 @@ void MainWindowReadouts::LayoutValue(Instrument window)
 {
     if (TInstrumentForm* form = InstrumentForm(InstrumentIndexOf(window)))
         form->LayoutValue(false);
-#include "shell/ui/MainWindowPanels.h"
-
-#include <QToolButton>
+}
 
 bool MainWindowReadouts::PanelReady() const
 {

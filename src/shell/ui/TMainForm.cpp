@@ -415,9 +415,8 @@ void TMainForm::CreateToolWindows()
     if (!OmniForm) {
         OmniForm = new TOmniForm(this, WorkingFile());
         OmniForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
-        OmniForm->move(TouchScreenMode ? mapToGlobal(QPoint(0, 42)) : SpeedPanel->mapToGlobal(QPoint(0, SpeedPanel->height())));
         OmniForm->move(TouchScreenMode ? TouchOverviewPlace(*this, OmniForm->frameGeometry().width())
-                                       : mapToGlobal(QPoint(0, SpeedPanel->geometry().bottom() + 1)));
+                                       : SpeedPanel->mapToGlobal(QPoint(0, SpeedPanel->height())));
         for (TMDIChild* child : ChartWindows())
             child->SetOverview(OmniForm);
         OmniForm->SetCanvas(ActiveCanvas());
@@ -576,8 +575,6 @@ TMDIChild* TMainForm::OpenChartWindow(const QString& path, bool user)
     services.Tiles = tiles_.get();
     services.ChartDialogs = chartDialogs_.get();
     auto* child = new TMDIChild(nullptr, services, path, user);
-    child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, nullptr, nullptr});
-    auto* child = new TMDIChild(nullptr, services, path);
     child->SetPopupPorts(ChartWindow::PopupPorts{popupShell_.get(), nullptr, ScaleBox(), nullptr});
     // the view is made at the window's first size: what it centred on (the
     // chart, or the work area's centre) is centred again at the size shown
