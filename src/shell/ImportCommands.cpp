@@ -20,19 +20,6 @@ ImportFileChoice KmlChoice()
             FileDialogSuffix(QStringLiteral("*.kml"))};
 }
 
-QString FileDialogFilter(const QString& barredFilter)
-{
-    return barredFilter.section(QLatin1Char('|'), 0, 0);
-}
-
-QString FileDialogSuffix(const QString& pattern)
-{
-    QString suffix = pattern.trimmed();
-    if (suffix.startsWith(QLatin1String("*.")))
-        suffix.remove(0, 2);
-    return suffix;
-}
-
 UtmZonePrompt UtmZoneQuestion()
 {
     return {LoadStr(5336), LoadStr(5335), QStringLiteral("25M")};

@@ -2,6 +2,7 @@
 // The main window's import commands apart from their dialogs: where the open
 // dialogs start and what they offer, the UTM zone prompt, and how the
 // polygons of a KML file become zones of a chart view.
+#include "shell/FileDialogTexts.h"
 #include <QString>
 
 class GeoCanvas;
@@ -20,11 +21,6 @@ ImportFileChoice ShapefileChoice();
 // "Data/Import" of the program folder, KML files.
 ImportFileChoice KmlChoice();
 
-// A filter of the "label (*.ext)|*.ext" form as a file dialog takes it: the
-// text before the bar.
-QString FileDialogFilter(const QString& barredFilter);
-// "*.ext" without its "*." ("ext").
-QString FileDialogSuffix(const QString& pattern);
 
 // The UTM zone prompt: caption, question and the zone it proposes.
 struct UtmZonePrompt
