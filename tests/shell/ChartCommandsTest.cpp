@@ -605,13 +605,9 @@ TEST_F(MainWindowChartCommands, PositionCentresOnTheShipAndFollowsIt)
 TEST_F(MainWindowChartCommands, TheOverviewFollowsItsItemAndButton)
 {
     TMainForm form;
-    auto* item = new QAction(QStringLiteral("RadaDore"), &form);
-    item->setObjectName(QStringLiteral("RadaDore1"));
-    item->setCheckable(true);
-    auto* button = new QToolButton(&form);
-    button->setObjectName(QStringLiteral("SpeedButton11"));
-    button->setCheckable(true);
-    ConnectChartCommands(form);
+    QAction* item = form.MenuItem(QStringLiteral("RadaDore1"));
+    QAbstractButton* button = form.BarButton(QStringLiteral("SpeedButton11"));
+    ASSERT_TRUE(item && button);
     Show(form);
     // before the overview exists nothing happens
     form.RadaDore1Click();
@@ -623,6 +619,8 @@ TEST_F(MainWindowChartCommands, TheOverviewFollowsItsItemAndButton)
     EXPECT_EQ(OmniForm->isVisible(), !shown);
     EXPECT_EQ(item->isChecked(), !shown);
     EXPECT_EQ(button->isChecked(), !shown);
+    // the button waits disabled for a chart window; the coupling is the same
+    button->setEnabled(true);
     button->click();
     EXPECT_EQ(OmniForm->isVisible(), shown);
     EXPECT_EQ(item->isChecked(), shown);

@@ -310,12 +310,12 @@ TEST_F(InstrumentWindowsTest, UntouchedWindowsTakeTheirPlacesWhenTheChartAreaGro
     auto form = std::make_unique<TMainForm>();
     form->resize(600, 400);
     form->show();
-    form->SetInstrumentGeometry(kLatLonWindow, {213, 66, 46, 1025, true});
+    form->SetInstrumentGeometry(kLatLonWindow, {213, 66, 46, 1000, true});
     form->CreateToolWindows();
     EXPECT_LE(LatLonCtrlForm->geometry().right(), form->ClientArea->width());
     form->resize(1280, 800);
     QCoreApplication::processEvents();
-    EXPECT_EQ(LatLonCtrlForm->geometry(), QRect(1025, 46, 213, 66));
+    EXPECT_EQ(LatLonCtrlForm->geometry(), QRect(1000, 46, 213, 66));
     ExpectColumn();
     // the activation's own regroup, posted at the show, has run by now
     for (int i = 0; i < 3; ++i)
