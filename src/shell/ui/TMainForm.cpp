@@ -131,7 +131,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(ClientArea);
     // an activated chart window hands the overview its view, with a new picture
-    connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         auto* child = sub ? dynamic_cast<TMDIChild*>(sub->widget()) : nullptr;
         if (OmniForm && child) {
             OmniForm->SetCanvas(child->Canvas());
