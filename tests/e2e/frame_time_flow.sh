@@ -15,6 +15,8 @@ OUT="$3"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_FRAME_LOG="$OUT/frames.log"
 rm -f "$VELMORA_FRAME_LOG"
+# the drag starts at the chart's right edge, where the instrument windows stand
+hide_instrument_windows "$HOME_DIR/orvodef.ini"
 # the objects spread over the chart's pixels around the ship's first fix
 # (11361_3: 3.615e-5 degrees of latitude and 4.113e-5 of longitude a pixel)
 python3 "$SOURCE/tests/e2e/busy_work_area.py" "$HOME_DIR/Data" "$HOME_DIR/Cartas/11361_3.KAP" \

@@ -17,10 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 printf '[Vessel]\r\nMode=2\r\nLatitude=70.4000\r\nLongitude=-148.5000\r\n[GPS]\r\nSerialPort=NULL\r\n[Term]\r\nShow=N\r\n[Chart]\r\nRestoreWorkArea=N\r\n[BlackBox]\r\nEnabled=N\r\n[S57]\r\nActivateOnOpening=Y\r\n[ChartDirectories]\r\npath0=%s\r\n' \
   "$CELLS" >"$HOME_DIR/orvodef.ini"
 # the instrument windows would cover the cell's right part in the pictures
-printf '[NavCtrls]\r\n' >>"$HOME_DIR/orvodef.ini"
-for w in LatLon COG DPT DPTOffset HDG SOG WPT RTE BRG DTG TTG ETA XTE; do
-  printf '%sVisible=N\r\n' "$w" >>"$HOME_DIR/orvodef.ini"
-done
+hide_instrument_windows "$HOME_DIR/orvodef.ini"
 mkdir -p "$HOME_DIR/Cartas"
 cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
 export VELMORA_HOME="$HOME_DIR"

@@ -55,6 +55,16 @@ window_gone() {
 }
 
 # The upper-left corner of a window's client area on the screen: "X Y".
+# The thirteen instrument windows stored hidden in the settings file given:
+# where a flow's pictures or pointer need the chart's right part.
+hide_instrument_windows() {
+  printf '[NavCtrls]\r\n' >>"$1"
+  local w
+  for w in LatLon COG DPT DPTOffset HDG SOG WPT RTE BRG DTG TTG ETA XTE; do
+    printf '%sVisible=N\r\n' "$w" >>"$1"
+  done
+}
+
 corner() {
   local info
   info=$(xwininfo -id "$1")

@@ -17,6 +17,7 @@
 #include "platform/AppDir.h"
 #include "platform/Clock.h"
 #include "shell/Globals.h"
+#include "shell/ui/TAboutBox.h"
 #include "shell/ObjectCommands.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/TMainForm.h"
@@ -190,8 +191,11 @@ void TMainForm::Ajuda2Click()
 
 void TMainForm::Sobre1Click()
 {
-    // the about window is made once at start-up
-    if (auto* about = findChild<QDialog*>(QStringLiteral("AboutBox")))
+    // the about window is made once at start-up, without an owner
+    QDialog* about = ::AboutBox;
+    if (!about)
+        about = findChild<QDialog*>(QStringLiteral("AboutBox"));
+    if (about)
         about->exec();
 }
 

@@ -145,6 +145,8 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
+    if (QAction* password = MenuItem(QStringLiteral("Cadastraratualizarsenha1")))
+        connect(password, &QAction::triggered, this, [this] { popupShell_->RestrictedModePassword(); });
     connect(Mares1, &QAction::triggered, this, [this] { Mares1Click(); });
     connect(SuperBrowser1, &QAction::triggered, this,
             [this] { TSuperBrowserDlg::ShowFor(this, ActiveCanvas(), &ChartAtlas, [this] { RefreshChartWindows(); }); });
@@ -408,6 +410,11 @@ void TMainForm::OpenPorts()
     });
 }
 
+int TMainForm::ObjectBarRight() const
+{
+    return ObjectPanel && ObjectPanel->isVisible() ? ObjectPanel->width() : 0;
+}
+
 void TMainForm::CreateToolWindows()
 {
     if (!alarmBanner_ && hooks_.MakeAlarmBanner)
@@ -415,15 +422,16 @@ void TMainForm::CreateToolWindows()
     if (!OmniForm) {
         OmniForm = new TOmniForm(this, WorkingFile());
         OmniForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
+        // beside the object bar, whose buttons it would cover
         OmniForm->move(TouchScreenMode ? TouchOverviewPlace(*this, OmniForm->frameGeometry().width())
-                                       : SpeedPanel->mapToGlobal(QPoint(0, SpeedPanel->height())));
+                                       : SpeedPanel->mapToGlobal(QPoint(ObjectBarRight(), SpeedPanel->height())));
         for (TMDIChild* child : ChartWindows())
             child->SetOverview(OmniForm);
         OmniForm->SetCanvas(ActiveCanvas());
         OmniForm->show();
     }
     // both wait hidden below the toolbar for their menu commands
-    const QPoint toolPlace = SpeedPanel->mapToGlobal(QPoint(0, SpeedPanel->height()));
+    const QPoint toolPlace = SpeedPanel->mapToGlobal(QPoint(ObjectBarRight(), SpeedPanel->height()));
     const auto activeCanvas = [this] { return ActiveCanvas(); };
     if (!CtrlPMAForm) {
         CtrlPMAForm = new TCtrlPMAForm(this, CpaMarker, OwnVessel);

@@ -404,6 +404,8 @@ private:
     TMDIChild* AddChartWindow(TMDIChild* child);
     void SaveSettingsTo(const QString& file);
     BlackBox* BlackBoxUnit() const;
+    // Where the chart area starts beside the object bar, 0 without it.
+    int ObjectBarRight() const;
 
     // ---- MainWindowClosing
     void Log(const QString& line) override;

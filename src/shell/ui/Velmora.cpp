@@ -196,6 +196,7 @@ int main(int argc, char** argv)
         AboutBox = &about;
         {
             MainWindow mainWindow;
+            about.Help = [&mainWindow] { mainWindow.Form().Ajuda2Click(); };
             ProgramDialogs dialogs(&mainWindow.Form());
             dialogs.OwnNmea = [&mainWindow] { return &mainWindow.Form().NmeaInput(); };
             SetObjectDialogs(&dialogs);
@@ -203,6 +204,7 @@ int main(int argc, char** argv)
             mainWindow.Form().activateWindow();
             app.exec();
             SetObjectDialogs(nullptr);
+            about.Help = nullptr;
         }
         AboutBox = nullptr;
         CloseStepReached("FinishSettings");
