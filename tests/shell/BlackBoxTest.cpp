@@ -411,9 +411,13 @@ TEST_F(BlackBoxTest, KilledOutrightKeepsEveryRecordItHadWritten)
             }
         }
         ::close(pipeEnds[1]);
+        // the kill falls after the first record, however slowly a busy machine
+        // starts the child
+        int acknowledged = 0, n = 0;
+        if (::read(pipeEnds[0], &n, sizeof n) == sizeof n)
+            acknowledged = n;
         ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(20000, 80000)(random)));
         ::kill(child, SIGKILL);
-        int acknowledged = 0, n = 0;
         while (::read(pipeEnds[0], &n, sizeof n) == sizeof n)
             acknowledged = n;
         ::close(pipeEnds[0]);

@@ -708,12 +708,17 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     form.resize(800, 600);
     form.show();
     // no deferred start: its windows, opened by a tick that a slow run lets
-    // fall between two pictures, would change what the pictures compare
+    // fall between two pictures, would change what the pictures compare; the
+    // timer starts again at every activation, so the start counts as done
     form.Timer2->stop();
-    // the queued step, then the palette's change reaching every widget
+    form.FirstUpdateDone = true;
+    // the queued step, then the palette's change reaching every widget and
+    // the windows made again without their frames, however slowly a busy
+    // machine delivers them
     const auto settle = [] {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+        QTest::qWait(100);
     };
     form.OpenChartWindow(chart);
     form.OpenChartWindow(chart);
