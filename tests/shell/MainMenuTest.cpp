@@ -86,7 +86,8 @@ TEST(MainMenuLayout, ToolbarStopsOverlappingAtTheNarrowestWidth)
 
 TEST(MainMenuLayout, ObjectBarStopsOverlappingAtTheLowestWindow)
 {
-    for (const auto& [small, lowest] : {std::pair {false, 444}, std::pair {true, 254}}) {
+    for (const auto& [smallButtons, lowest] : {std::pair {false, 444}, std::pair {true, 254}}) {
+        const bool small = smallButtons;
         SCOPED_TRACE(small);
         const auto layout = [small](int clientHeight) {
             return LayoutBars(small, 1024, ObjectBarHeight(clientHeight, true, small));

@@ -205,7 +205,9 @@ void ConnectPackageCommands(TMainForm& form)
         {"ImportardeCSV1", &TMainForm::ImportardeCSV1Click},
         {"ExportarparaXLSRaymarine1", &TMainForm::ExportarparaXLSRaymarine1Click},
     };
-    for (const auto& [name, handler] : commands)
-        if (QAction* item = form.MenuItem(QString::fromLatin1(name)))
+    for (const auto& command : commands) {
+        const auto handler = command.second;
+        if (QAction* item = form.MenuItem(QString::fromLatin1(command.first)))
             QObject::connect(item, &QAction::triggered, &form, [&form, handler] { (form.*handler)(); });
+    }
 }
