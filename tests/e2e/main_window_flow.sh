@@ -99,15 +99,17 @@ EOF
 
 # 1. first start: within 5 s a chart window shows 11361_3, whose title is
 # "SOUTH PASS": the main window's title carries the maximised chart window's
+# (FIRST_SHOW_MS may allow more: a sanitizer build starts several times slower)
+LIMIT=${FIRST_SHOW_MS:-5000}
 start
 shown=""
-while [ "$(elapsed_ms)" -lt 6000 ]; do
+while [ "$(elapsed_ms)" -lt $((LIMIT + 1000)) ]; do
   if xdotool search --onlyvisible --name '^VELMORA - \[SOUTH PASS\]' >/dev/null 2>&1; then shown=$(elapsed_ms); break; fi
   sleep 0.05
 done
 sleep 0.5
 shot 01-first-start
-[ -n "$shown" ] && [ "$shown" -le 5000 ] || fail "no window shows 11361_3 (SOUTH PASS) within 5 s"
+[ -n "$shown" ] && [ "$shown" -le "$LIMIT" ] || fail "no window shows 11361_3 (SOUTH PASS) within $LIMIT ms"
 echo "11361_3 shown after $shown ms"
 for _ in $(seq 100); do paints | grep -q . && break; sleep 0.1; done
 [ "$(paints | head -1 | cut -d' ' -f1)" = "carta=11361_3" ] || fail "the first repaint is not of 11361_3"

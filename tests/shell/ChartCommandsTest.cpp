@@ -204,7 +204,11 @@ protected:
     {
         form.resize(1024, 700);
         form.show();
+        // every activation starts the update timer again: the deferred start
+        // (ports, charts, a settings reload) counts as done, so that no tick
+        // of a slow run brings it between two steps of a test
         form.Timer2->stop();
+        form.FirstUpdateDone = true;
         QCoreApplication::processEvents();
     }
 

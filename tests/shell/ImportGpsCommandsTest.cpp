@@ -266,6 +266,11 @@ TEST_F(ImportGpsCommandsTest, TrackReceptionRefusesTheRecordersFile)
     const QString recording = folder + "Data/Tracks/track_20240102_030405.trk";
     Track track(recording);
     TrackRecorder.Attach(&track);
+    // the recorder lets go of the track before the track goes
+    struct DetachAtEnd
+    {
+        ~DetachAtEnd() { TrackRecorder.Detach(); }
+    } detachAtEnd;
     bool transferShown = false;
     QString shown;
     AnswerFileDialog(recording, &shown, [&] {
