@@ -82,9 +82,10 @@ shot 06-day-again
 origin
 AGAIN=$(mean_grey "$OUT/06-day-again.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome again $AGAIN"
-# the menu bar and the toolbar right of the overview window (which the
-# window manager may place elsewhere) pixel for pixel as by day
-region="$((CW - 200))x50+$((CX + 200))+$CY"
+# the menu bar and the toolbar right of the overview window (which opens
+# beside the object bar, and which the window manager may place elsewhere)
+# pixel for pixel as by day
+region="$((CW - 300))x50+$((CX + 300))+$CY"
 convert "$OUT/01-day.png" -crop "$region" +repage "$HOME_DIR/day.png"
 convert "$OUT/06-day-again.png" -crop "$region" +repage "$HOME_DIR/again.png"
 DIFFERENT=$(compare -metric AE "$HOME_DIR/day.png" "$HOME_DIR/again.png" null: 2>&1 || true)
