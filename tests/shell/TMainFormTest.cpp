@@ -1140,6 +1140,10 @@ TEST_F(TMainFormTest, MenuStateFollowsTheChartWindowsAndTheRecorder)
     TMainForm form;
     form.resize(1024, 768);
     form.show();
+    // no deferred start: its autoloaded chart windows, opened by a tick a
+    // slow run lets through, would change what the states follow
+    form.Timer2->stop();
+    form.FirstUpdateDone = true;
     form.UpdateMenuItems();
     const auto item = [&form](const char* name) { return form.MenuItem(QLatin1String(name)); };
     EXPECT_FALSE(item("Exibir1")->isEnabled());
@@ -1168,6 +1172,8 @@ TEST_F(TMainFormTest, WaypointCommandArmsTheActiveWindowAndCentresThePointerOnIt
     TMainForm form;
     form.resize(1024, 768);
     form.show();
+    form.Timer2->stop();
+    form.FirstUpdateDone = true;
     SettleEvents();
     const QPoint away(3, 3);
     QCursor::setPos(away);
