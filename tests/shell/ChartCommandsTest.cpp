@@ -4,6 +4,7 @@
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "RmcFixes.h"
+#include "DeferredStartHold.h"
 #include "ShellFiles.h"
 #include "TestSupport.h"
 #include "charts/Atlas.h"
@@ -204,11 +205,7 @@ protected:
     {
         form.resize(1024, 700);
         form.show();
-        // every activation starts the update timer again: the deferred start
-        // (ports, charts, a settings reload) counts as done, so that no tick
-        // of a slow run brings it between two steps of a test
-        form.Timer2->stop();
-        form.FirstUpdateDone = true;
+        shelltest::HoldDeferredStart(form);
         QCoreApplication::processEvents();
     }
 

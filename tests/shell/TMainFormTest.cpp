@@ -52,6 +52,7 @@
 #include <cmath>
 #include <functional>
 
+#include "DeferredStartHold.h"
 #include "ShellFiles.h"
 #include "links/PtySupport.h"
 #include "charts/ui/TOmniForm.h"
@@ -707,11 +708,8 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     TMainForm form;
     form.resize(800, 600);
     form.show();
-    // no deferred start: its windows, opened by a tick that a slow run lets
-    // fall between two pictures, would change what the pictures compare; the
-    // timer starts again at every activation, so the start counts as done
-    form.Timer2->stop();
-    form.FirstUpdateDone = true;
+    // no deferred start: its windows would change what the pictures compare
+    shelltest::HoldDeferredStart(form);
     // the queued step, then the palette's change reaching every widget and
     // the windows made again without their frames, however slowly a busy
     // machine delivers them
@@ -1140,10 +1138,7 @@ TEST_F(TMainFormTest, MenuStateFollowsTheChartWindowsAndTheRecorder)
     TMainForm form;
     form.resize(1024, 768);
     form.show();
-    // no deferred start: its autoloaded chart windows, opened by a tick a
-    // slow run lets through, would change what the states follow
-    form.Timer2->stop();
-    form.FirstUpdateDone = true;
+    shelltest::HoldDeferredStart(form);
     form.UpdateMenuItems();
     const auto item = [&form](const char* name) { return form.MenuItem(QLatin1String(name)); };
     EXPECT_FALSE(item("Exibir1")->isEnabled());
@@ -1172,8 +1167,7 @@ TEST_F(TMainFormTest, WaypointCommandArmsTheActiveWindowAndCentresThePointerOnIt
     TMainForm form;
     form.resize(1024, 768);
     form.show();
-    form.Timer2->stop();
-    form.FirstUpdateDone = true;
+    shelltest::HoldDeferredStart(form);
     SettleEvents();
     const QPoint away(3, 3);
     QCursor::setPos(away);

@@ -343,9 +343,7 @@ void ConnectChartCommands(TMainForm& form)
                 QObject::connect(button, &QAbstractButton::clicked, &form, run);
             continue;
         }
-        // the window's own "Abrir Carta" is wired where it is made
-        QAction* item = form.MenuItem(name);
-        if (item && item != form.AbrirCarta1)
+        if (QAction* item = form.MenuItem(name))
             QObject::connect(item, &QAction::triggered, &form, run);
     }
 }

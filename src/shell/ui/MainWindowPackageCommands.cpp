@@ -38,12 +38,6 @@ constexpr int kNotWritten = 18346;
 constexpr int kNotRead = 18347;
 constexpr int kPackageName = 18348;
 
-QString Text(int id, const char* fallback)
-{
-    const QString text = LoadStr(id);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
-
 QString ProgramFolder(const QString& relative)
 {
     return ResolvePath(QDir(AppDir()).filePath(relative));
@@ -99,7 +93,7 @@ PackageCommandDialogs RealPackageDialogs()
         if (place.isEmpty())
             return QString();
         QString name = QStringLiteral("export");
-        if (!InputQuery(FileDialogFilter(LoadStr(kPackageFilter)), Text(kPackageName, "Nome do pacote:"), name)
+        if (!InputQuery(FileDialogFilter(LoadStr(kPackageFilter)), LoadStr(kPackageName), name)
             || name.trimmed().isEmpty())
             return QString();
         return QDir(place).filePath(name.trimmed());
@@ -158,7 +152,7 @@ void TMainForm::ExportarparaCSV1Click()
     const QString separator = ReadoutSeparator(Options() ? Options()->DecimalSeparatorText() : QString());
     const QByteArray bytes = CsvWaypointFile(CsvWaypointsOf(WaypointList), separator);
     if (!WriteFileDurably(path, bytes)) {
-        ShowMessage(Text(kNotWritten, "Não foi possível gravar %1.").arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
+        ShowMessage(LoadStr(kNotWritten).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
         return;
     }
     QCoreApplication::processEvents();
@@ -174,7 +168,7 @@ void TMainForm::ImportardeCSV1Click()
     if (!path.isEmpty()) {
         QFile file(ResolvePath(path));
         if (!file.open(QIODevice::ReadOnly)) {
-            ShowMessage(Text(kNotRead, "Não foi possível ler %1.").arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
+            ShowMessage(LoadStr(kNotRead).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
         } else {
             const CsvReadResult read = ReadCsvWaypoints(file.readAll());
             AppendCsvWaypoints(read.Waypoints, WaypointList);

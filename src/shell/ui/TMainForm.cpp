@@ -141,7 +141,6 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
 
     BuildMenus();
     SetGpsState(0);
-    connect(AbrirCarta1, &QAction::triggered, this, [this] { AbrirCarta1Click(); });
     connect(SpeedButton4, &QAction::triggered, this, [this] { SpeedButton4Click(); });
     popupShell_ = std::make_unique<MainWindowPopupShell>([this] { RefreshChartWindows(); },
                                                          [this] { SpeedButton4Click(); });
