@@ -11,9 +11,11 @@
 #include "objects/TypedNumbers.h"
 #include "objects/ui/TAnotaCfgDlg.h"
 #include "objects/ui/TIconeCfgDlg.h"
+#include "objects/ui/TEstimatedPositionsListDlg.h"
 #include "objects/ui/TIconesListDlg.h"
 #include "objects/ui/TNoticeCfgDlg.h"
 #include "objects/ui/TTextsListDlg.h"
+#include "objects/Estimatedposition.h"
 #include "objects/Iconeslist.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
@@ -538,6 +540,74 @@ TEST_F(ObjectLists, TextListShowsRemovesAndClears)
     dialog.Button4->click();
     EXPECT_EQ(canvas.Texts().Count(), 0);
     EXPECT_EQ(dialog.StringGrid1->rowCount(), 0);
+}
+
+TEST_F(ObjectLists, EstimatedPositionListShowsCentresRemovesAndLoads)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("registros"));
+    QDir().mkpath(log);
+    WriteBytes(dir.filePath(QStringLiteral("redov.ini")), "[Directories]\r\nLog=" + log.toUtf8() + "\r\n");
+    SetAppDir(dir.path());
+    {
+        TEstimatedPositionsListDlg empty(nullptr, &canvas);
+        EXPECT_EQ(empty.StringGrid1->rowCount(), 0);
+        int asked = 0;
+        empty.ChooseLoadFile = [&](const QString&) { return ++asked, QString(); };
+        for (QPushButton* b : {empty.Button2, empty.Button1})
+            b->click();
+        EXPECT_TRUE(messages.Questions().isEmpty()) << "no entry, nothing asked";
+        TEstimatedPositionsListDlg without(nullptr, nullptr);
+        without.ChooseLoadFile = empty.ChooseLoadFile;
+        without.Button3->click();
+        EXPECT_EQ(asked, 0) << "no chart view, no file asked for";
+    }
+    canvas.AddEstimatedPosition(-23.0, -43.0, 10.0, 5.0);
+    canvas.AddEstimatedPosition(-23.5, -43.25, 123.4, 6.5);
+    TEstimatedPositionsListDlg dialog(nullptr, &canvas);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Lista de Fixos de Posições Visuais"));
+    ASSERT_EQ(dialog.StringGrid1->rowCount(), 2);
+    EXPECT_EQ(dialog.StringGrid1->currentRow(), 0) << "the first entry is selected";
+    EXPECT_EQ(dialog.StringGrid1->item(1, 1)->text(), Latitude(-23.5).Format(3));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 3)->text(), QStringLiteral("123.40 T"));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 4)->text(), QStringLiteral("6.50 nós"));
+
+    // "Visualiza" centres through the view, which turns automatic chart choice off
+    canvas.SetAutoChart(true);
+    dialog.StringGrid1->selectRow(1);
+    dialog.Button2->click();
+    EXPECT_FALSE(canvas.GetAutoChart());
+
+    for (int answer : {IDNO, IDCANCEL}) {
+        messages.QueueAnswer(answer);
+        dialog.Button1->click();
+        EXPECT_EQ(canvas.EstimatedPositions().Count(), 2) << answer;
+    }
+    messages.QueueAnswer(IDYES);
+    dialog.Button1->click();
+    ASSERT_EQ(canvas.EstimatedPositions().Count(), 1);
+    EXPECT_EQ(canvas.EstimatedPositions().GetAt(0)->GetCourse(), 10.0);
+    EXPECT_EQ(dialog.StringGrid1->rowCount(), 1);
+    EXPECT_EQ(messages.Questions().back().text, QStringLiteral("Tem certeza que deseja remover a posição estimada ?"));
+
+    // "Carrega" opens in the log folder; a file without a longitude leaves the list as it was
+    const QString bad = dir.filePath(QStringLiteral("sem.epo"));
+    WriteBytes(bad, "[EstimatedPosition]\r\nLatitude=-22.000000\r\nLongitude=\r\n");
+    const QString good = dir.filePath(QStringLiteral("boa.epo"));
+    WriteBytes(good, "[EstimatedPosition]\r\nDateTime=46000.5\r\nLatitude=-22.000000\r\n"
+                     "Longitude=-41.500000\r\nCourse=200.0 T\r\n");
+    QStringList folders;
+    for (const QString& path : {bad, good}) {
+        dialog.ChooseLoadFile = [&](const QString& folder) { return folders << folder, path; };
+        dialog.Button3->click();
+    }
+    EXPECT_EQ(folders, QStringList({log, log}));
+    ASSERT_EQ(canvas.EstimatedPositions().Count(), 2);
+    ASSERT_EQ(dialog.StringGrid1->rowCount(), 2);
+    EXPECT_EQ(dialog.StringGrid1->item(1, 2)->text(), Longitude(-41.5).Format(3));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 3)->text(), QStringLiteral("200.00 T"));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 4)->text(), QStringLiteral("0.00 nós")) << "no speed reads 0";
+    SetAppDir(QString());
 }
 
 TEST(IconListCells, CharactersEachColumnTakes)

@@ -12,6 +12,7 @@
 #include "objects/ObjectDialogs.h"
 #include "objects/Trackmanager.h"
 #include "objects/Utmposcfg.h"
+#include "objects/ui/TEstimatedPositionsListDlg.h"
 #include "objects/ui/TRefPtCfgDlg.h"
 #include "objects/ui/TUTMPosCfgDlg.h"
 #include "platform/AppDir.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -192,6 +194,37 @@ TEST_F(ObjectCommandsWindow, ManOverboardButtonAndRightClickLists)
     EXPECT_EQ(lists.waypointLists, 1);
     EXPECT_FALSE(waypoints->isChecked());
     SetObjectDialogs(previous);
+}
+
+// "Posições Estimadas" of the lists menu shows the list of the active chart
+// window's view; without a chart window it shows nothing.
+TEST_F(ObjectCommandsWindow, EstimatedPositionListOfTheActiveView)
+{
+    TMainForm form;
+    form.resize(800, 600);
+    form.show();
+    QAction* item = Item(form, "PosiesEstimadas1");
+    ConnectObjectCommands(form);
+    int shown = 0, rows = -1;
+    auto answer = [&] {
+        if (auto* dialog = dynamic_cast<TEstimatedPositionsListDlg*>(QApplication::activeModalWidget())) {
+            ++shown;
+            rows = dialog->StringGrid1->rowCount();
+            dialog->Button5->click();
+        }
+    };
+    QTimer::singleShot(0, answer);
+    item->trigger();
+    EXPECT_EQ(shown, 0);
+    QCoreApplication::processEvents();
+
+    ASSERT_NE(form.OpenChartWindow(chart), nullptr);
+    ASSERT_NE(form.ActiveCanvas(), nullptr);
+    form.ActiveCanvas()->AddEstimatedPosition(28.99, -89.13, 90.0, 4.0);
+    QTimer::singleShot(0, answer);
+    item->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(rows, 1);
 }
 
 // The approach panel shown on one chart window keeps ticking, shown and

@@ -288,7 +288,7 @@ TEST_F(ChartWindowPopupMenu, ObjectAndModeCommandsThroughTheMenu)
     EXPECT_TRUE(window.Derrotas1->isEnabled());
     EXPECT_TRUE(window.Icones1->isEnabled());
     EXPECT_TRUE(window.Texto2->isEnabled());
-    EXPECT_FALSE(window.PosiesEstimadas1->isEnabled());
+    EXPECT_TRUE(window.PosiesEstimadas1->isEnabled());
     EXPECT_TRUE(window.Centraliza1->isEnabled());
     EXPECT_TRUE(window.ImprimeTela1->isEnabled());
     EXPECT_EQ(window.movimentorelativo1->isChecked(), view.GetRelativeMove());

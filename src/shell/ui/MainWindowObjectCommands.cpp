@@ -7,6 +7,7 @@
 #include "objects/Route.h"
 #include "objects/Zoneediting.h"
 #include "objects/ui/TIconesListDlg.h"
+#include "objects/ui/TEstimatedPositionsListDlg.h"
 #include "objects/ui/TMarksListDlg.h"
 #include "objects/ui/TObjMatrixDlg.h"
 #include "objects/ui/TPolyEditDlg.h"
@@ -223,8 +224,7 @@ void TMainForm::Marcaes1Click()
 
 void TMainForm::PosiesEstimadas1Click()
 {
-    // no list window of estimated positions exists: they are listed in the
-    // object browser
+    ShowList<TEstimatedPositionsListDlg>(*this);
 }
 
 void TMainForm::Rastros2Click()

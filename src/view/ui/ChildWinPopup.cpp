@@ -15,6 +15,7 @@
 #include "objects/ui/TOutroApartirForm.h"
 #include "objects/ui/TRouteEditDlg.h"
 #include "objects/ui/TIconesListDlg.h"
+#include "objects/ui/TEstimatedPositionsListDlg.h"
 #include "objects/ui/TMarksListDlg.h"
 #include "objects/ui/TRoutesListDlg.h"
 #include "objects/ui/TTextsListDlg.h"
@@ -97,13 +98,6 @@ const ItemSpec ListItems[] = {
     {"Zonas1", 5054, &TMDIChild::Zonas1},
     {"Waypoints1", 5051, &TMDIChild::Waypoints1},
 };
-
-// Items whose dialog the program does not have yet: shown, never enabled.
-const QSet<QString>& WithoutDialog()
-{
-    static const QSet<QString> names = {"PosiesEstimadas1"};
-    return names;
-}
 
 // Items that the window's mode machine and click actions carry out.
 const QSet<QString>& ModeItems()
@@ -192,7 +186,7 @@ void TMDIChild::PopupMenu1Popup()
             continue;
         const PopupItemState& item = state.Item(name);
         action->setVisible(item.Visible);
-        bool enabled = item.Enabled && !WithoutDialog().contains(name);
+        bool enabled = item.Enabled;
         if (ModeItems().contains(name))
             enabled = enabled && Popup.Modes;
         if (name == QLatin1String("Escala1"))
@@ -333,6 +327,10 @@ void TMDIChild::PopupCommand(const QString& name)
         RepaintMainWindow();
     } else if (name == QLatin1String("Marcaes1")) {
         TMarksListDlg dialog(this, View.get());
+        dialog.exec();
+        RepaintMainWindow();
+    } else if (name == QLatin1String("PosiesEstimadas1")) {
+        TEstimatedPositionsListDlg dialog(this, View.get());
         dialog.exec();
         RepaintMainWindow();
     } else if (name == QLatin1String("Derrotas1")) {
