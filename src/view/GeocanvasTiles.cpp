@@ -120,8 +120,10 @@ DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int hei
 }
 
 void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
-                               DeviceContext& dc)
+                               DeviceContext& dc, TileDrawReport* report)
 {
+    if (report)
+        *report = TileDrawReport();
     int x0 = 0, y0 = 0, w = 0, h = 0, d = 0;
     if (!chart.GetWindowForArea(area, target.Left, target.Top, target.Right, target.Bottom, x0, y0,
                                 w, h, d)
@@ -146,6 +148,12 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
     // A layer the size of the target needs no stretch at the end: the tiles
     // go straight onto the target, without a layer of their own to copy.
     const bool direct = layerW == target.Width() && layerH == target.Height();
+    if (report) {
+        report->Decimation = d;
+        report->Window = QRect(wx0, wy0, layerW, layerH);
+        report->PixelForPixel = direct;
+    }
+    ::Palette firstColours;
     const int originX = direct ? target.Left : 0, originY = direct ? target.Top : 0;
     QImage layer;
     DeviceContext* layerDc = nullptr;
@@ -170,6 +178,12 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 continue;
             const ::Palette colours = DibColours(tile);
             MergePalette(colours.data(), static_cast<int>(colours.size()));
+            if (report) {
+                // the palette, and so the blank colour, is the same from any tile on
+                if (!layerDc)
+                    firstColours = colours;
+                report->PixelForPixel = report->PixelForPixel && colours == firstColours;
+            }
             if (!layerDc) {
                 // the blank layer shows the palette's first colour everywhere
                 if (direct) {
@@ -216,6 +230,11 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             }
             if (bitmap.isNull())
                 continue;
+            if (report) {
+                report->PixelForPixel = report->PixelForPixel && !mapped && bitmap.width() == tx1 - tx0
+                                        && bitmap.height() == ty1 - ty0;
+                report->Drawn.emplace_back(QPoint(ax, ay), QPoint(bx - 1, by - 1));
+            }
             // The tile's image spans its decimated extent (tx1 - tx0 wide).
             const double sx = double(bitmap.width()) / (tx1 - tx0);
             const double sy = double(bitmap.height()) / (ty1 - ty0);
@@ -246,6 +265,7 @@ void GeoCanvas::AgeTileCache()
 
 void GeoCanvas::FreeTileCache()
 {
+    NorthUp_.Clear();
     if (Services_.Tiles)
         Services_.Tiles->Clear();
 }
