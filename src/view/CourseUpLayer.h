@@ -3,15 +3,14 @@
 // drawn once around the window, wide enough for every course, and held as the
 // 8-bit picture's indices, so a new course only turns a part of it. A part is
 // given only where a render of that part alone would draw the same pixels.
-#include <QDateTime>
 #include <QImage>
 #include <QRect>
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "view/LayerRotation.h"
+#include "view/TileCache.h"
 
 class ViewChart;
 
@@ -29,16 +28,12 @@ struct TileDrawReport {
 
 class CourseUpLayer {
 public:
-    // What the kept pixels depend on: the chart and its file, the view's
-    // resampling and the night colours (the tiles' own key); where the
-    // window lies is checked for each part.
+    // What the kept pixels depend on: the chart, the view's resampling and
+    // the tiles' own key; where the window lies is checked for each part.
     struct Key {
         const ViewChart* Chart = nullptr;
-        QString Path;
-        QDateTime Modified;
         double Resampling = 0;
-        bool Night = false;
-        float NightFactor = 0;
+        TileChartKey Tiles;
         bool operator==(const Key&) const = default;
     };
 

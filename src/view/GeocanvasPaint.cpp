@@ -103,20 +103,6 @@ void GeoCanvas::AddMarkerColours()
     }
 }
 
-CourseUpLayer::Key GeoCanvas::NorthUpKey() const
-{
-    CourseUpLayer::Key key;
-    key.Chart = CurrentChart_.get();
-    if (CurrentChart_) {
-        key.Path = CurrentChart_->GetFilePath();
-        key.Modified = CurrentChart_->GetModificationTime();
-    }
-    key.Resampling = Resampling_;
-    key.Night = Settings.NightMode;
-    key.NightFactor = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
-    return key;
-}
-
 bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height)
 {
     // A square around the window's centre that holds the window turned to

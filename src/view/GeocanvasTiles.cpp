@@ -90,6 +90,16 @@ TileChartKey TileKey(const ViewChart& chart, int level)
 
 } // namespace
 
+CourseUpLayer::Key GeoCanvas::NorthUpKey() const
+{
+    CourseUpLayer::Key key;
+    key.Chart = CurrentChart_.get();
+    key.Resampling = Resampling_;
+    if (CurrentChart_)
+        key.Tiles = TileKey(*CurrentChart_, 1);
+    return key;
+}
+
 DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int height, int level)
 {
     const TileChartKey key = TileKey(chart, level);
