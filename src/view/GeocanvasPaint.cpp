@@ -199,6 +199,9 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         // the turned layer is drawn over the last one's pixels when it can be
         layer = std::move(CachedBitmap_);
         kept = TurnKeptLayer(box, render, w, h, layer);
+        // a north-up layer drawn and refused leaves its palette behind
+        if (kept == KeptTurn::None)
+            PaletteCount_ = 0;
     } else if (!print) {
         NorthUp_.Clear();
     }
