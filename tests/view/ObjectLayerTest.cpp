@@ -65,6 +65,20 @@ struct ObjectLayer : ::testing::Test, FakeScene {
 
     QImage Paint(GeoCanvas& view, bool print = false) { return PaintedImage(view, print); }
 
+    // Only two charts side by side at 43 W: the west one in WGS-84, the
+    // east one with a datum shift of its own.
+    void OnlyNeighboursWithAndWithoutAShift()
+    {
+        ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
+        ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
+        east.Datum = DatumUnknown;
+        east.ShiftLat = 0.01;
+        east.ShiftLon = 0.01;
+        atlas.Records.clear();
+        atlas.Add(west);
+        atlas.Add(east);
+    }
+
     Zone* AddZone(const std::vector<GeoPoint>& vertices, bool closed = true, uint32_t colour = 0x0000FF)
     {
         auto* zone = new Zone(Zone::KindPolygon, QStringLiteral("Z"), vertices, colour, 0, 2, closed, false,
@@ -170,14 +184,7 @@ TEST_F(ObjectLayer, ZoneCacheFollowsTheViewsPixelSpace)
 // moved from its cache.
 TEST_F(ObjectLayer, ZoneCacheFollowsTheDatumShiftUnderTheCentre)
 {
-    ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
-    ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
-    east.Datum = DatumUnknown;
-    east.ShiftLat = 0.01;
-    east.ShiftLon = 0.01;
-    atlas.Records.clear(); // only the two neighbours
-    atlas.Add(west);
-    atlas.Add(east);
+    OnlyNeighboursWithAndWithoutAShift();
     Zone* zone = AddZone(Square);
     auto view = MakeView(320, 240);
     ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
@@ -200,14 +207,7 @@ TEST_F(ObjectLayer, ZoneCacheFollowsTheDatumShiftUnderTheCentre)
 // of its own under the centre, at night and with quilting off.
 TEST_F(ObjectLayer, ZonesKeptAcrossFramesPaintAsConvertedAfresh)
 {
-    ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
-    ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
-    east.Datum = DatumUnknown;
-    east.ShiftLat = 0.01;
-    east.ShiftLon = 0.01;
-    atlas.Records.clear();
-    atlas.Add(west);
-    atlas.Add(east);
+    OnlyNeighboursWithAndWithoutAShift();
     std::vector<GeoPoint> ring;
     for (int i = 0; i < 200; ++i)
         ring.emplace_back(-23 + 0.02 * std::sin(i * 3.141592653589793 / 100), -43 + 0.025 * std::cos(i * 3.141592653589793 / 100));
