@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <span>
 
 #include <sys/stat.h>
 
@@ -140,18 +142,17 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
     if (lo >= hi)
         return DecodeOk; // nothing of the image in the window
 
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(hi - lo);
-    } catch (const std::bad_alloc&) {
+    // read over at once: no need to clear it first
+    std::unique_ptr<std::uint8_t[]> rowBytes(new (std::nothrow) std::uint8_t[hi - lo]);
+    if (!rowBytes)
         return ErrNoMemoryRows;
-    }
+    const std::span<const std::uint8_t> bytes(rowBytes.get(), hi - lo);
     if (!file.Seek(lo)) {
         rowIndex_.clear();
         return ErrSeekRows;
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)
-        || file.Read(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size())) {
+        || file.Read(rowBytes.get(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size())) {
         rowIndex_.clear();
         return ErrReadRows;
     }
