@@ -85,13 +85,26 @@ bool GridMap::SetImageSize(double width, double height)
     return true;
 }
 
+double GridMap::MidOrdinate(double lat0, double lat2)
+{
+    // every conversion of a frame takes the same corners: two ordinates of
+    // them at each point would cost more than the point's own
+    if (!(lat0 == MidLat0_ && lat2 == MidLat2_)) {
+        const Utilities u;
+        Mid_ = (u.MercatorOrdinate(lat0) + u.MercatorOrdinate(lat2)) / 2;
+        MidLat0_ = lat0;
+        MidLat2_ = lat2;
+    }
+    return Mid_;
+}
+
 bool GridMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
 {
     double lat0, lon0, lat2, lon2;
     if (!Outline.GetCorners(lat0, lon0, lat2, lon2))
         return false;
     const Utilities u;
-    const double mid = (u.MercatorOrdinate(lat0) + u.MercatorOrdinate(lat2)) / 2;
+    const double mid = MidOrdinate(lat0, lat2);
     x = (longitude - lon0) * kPi / 180 * PixelsPerRadian;
     y = ImageHeight / 2 - (u.MercatorOrdinate(latitude) - mid) * PixelsPerRadian;
     return true;
@@ -103,7 +116,7 @@ bool GridMap::PixelToGeo(double x, double y, double& latitude, double& longitude
     if (!Outline.GetCorners(lat0, lon0, lat2, lon2) || PixelsPerRadian == 0)
         return false;
     const Utilities u;
-    const double mid = (u.MercatorOrdinate(lat0) + u.MercatorOrdinate(lat2)) / 2;
+    const double mid = MidOrdinate(lat0, lat2);
     latitude = u.InverseMercator((ImageHeight / 2 - y) / PixelsPerRadian + mid);
     longitude = (x - ImageWidth / 2) / PixelsPerRadian * 180 * (1 / kPi) + (lon0 + lon2) / 2;
     return true;

@@ -3,6 +3,8 @@
 // of positions, with no file and no image; an exact transform between
 // positions and pixels. The chart view's base pixel space (the world grid when
 // no chart is open) and the inner transform of a vector cell.
+#include <limits>
+
 #include "charts/Map.h"
 
 class GridMap : public CalibratedMap {
@@ -29,4 +31,10 @@ private:
     // Scale of a grid whose width spans the given nautical miles at 254 pixels
     // per inch.
     static double ScaleFor(double spanNm, double width);
+    // The Mercator ordinate halfway between the outline's corner latitudes,
+    // remembered for the corners it was worked out for.
+    double MidOrdinate(double lat0, double lat2);
+    double MidLat0_ = std::numeric_limits<double>::quiet_NaN();
+    double MidLat2_ = std::numeric_limits<double>::quiet_NaN();
+    double Mid_ = 0;
 };

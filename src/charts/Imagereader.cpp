@@ -1,11 +1,14 @@
 #include "charts/Imagereader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "geo/Bufferedfile.h"
 #include "geo/Utilities.h"
@@ -62,6 +65,26 @@ struct RowSpan {
     std::uint32_t start;
     std::uint32_t end;
 };
+
+// Rows of a window no further apart than this are read with the bytes between
+// them, in one call, rather than one call each.
+constexpr std::uint32_t kRowGapReadThrough = 4096;
+
+// Reads length bytes at offset of the file, whatever the file's position.
+bool ReadAt(int handle, std::uint8_t* into, std::size_t length, std::uint32_t offset)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        const off_t from = static_cast<off_t>(offset) + static_cast<off_t>(done);
+        const ssize_t got = ::pread(handle, into + done, length - done, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -140,20 +163,39 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
     if (lo >= hi)
         return DecodeOk; // nothing of the image in the window
 
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(hi - lo);
-    } catch (const std::bad_alloc&) {
+    // The bytes of the sampled rows: rows lying close together are read in
+    // one piece, and at a decimation the rows skipped between distant ones
+    // are not read at all. The buffer is read over, so it is not cleared.
+    std::vector<RowSpan> pieces;
+    std::vector<std::size_t> at(static_cast<size_t>(outH), 0); // each row's offset in the buffer
+    std::size_t total = 0;
+    for (int j = 0; j < outH; ++j) {
+        const RowSpan s = spans[static_cast<size_t>(j)];
+        if (s.start >= s.end)
+            continue;
+        if (pieces.empty() || std::uint64_t(s.start) > std::uint64_t(pieces.back().end) + kRowGapReadThrough
+            || s.start < pieces.back().start) {
+            pieces.push_back(s);
+            total += s.end - s.start;
+        } else if (s.end > pieces.back().end) {
+            total += s.end - pieces.back().end;
+            pieces.back().end = s.end;
+        }
+        at[static_cast<size_t>(j)] = total - (pieces.back().end - s.start);
+    }
+    if (total > static_cast<std::size_t>(INT_MAX))
         return ErrNoMemoryRows;
-    }
-    if (!file.Seek(lo)) {
-        rowIndex_.clear();
-        return ErrSeekRows;
-    }
-    if (bytes.size() > static_cast<size_t>(INT_MAX)
-        || file.Read(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size())) {
-        rowIndex_.clear();
-        return ErrReadRows;
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[total]);
+    if (!bytes)
+        return ErrNoMemoryRows;
+    std::size_t filled = 0;
+    for (const RowSpan& piece : pieces) {
+        const std::size_t length = piece.end - piece.start;
+        if (!ReadAt(file.Handle(), bytes.get() + filled, length, piece.start)) {
+            rowIndex_.clear();
+            return ErrReadRows;
+        }
+        filled += length;
     }
     file.Close();
 
@@ -163,8 +205,8 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
         if (s.start >= s.end)
             continue;
         const std::int64_t r = static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j) * n;
-        const std::uint8_t* p = bytes.data() + (s.start - lo);
-        const std::uint8_t* e = bytes.data() + (s.end - lo);
+        const std::uint8_t* p = bytes.get() + at[static_cast<size_t>(j)];
+        const std::uint8_t* e = p + (s.end - s.start);
         std::uint32_t number;
         if (!KapReadBase128(p, e, number) || number != static_cast<std::uint64_t>(r) + 1) {
             rowIndex_.clear();

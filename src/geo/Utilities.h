@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -126,6 +127,11 @@ public:
     // does not hold the pixels its header announces.
     QImage DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) const;
     QImage DibToBitmap(const DibBlock& dib, Palette* palette) const;
+    // Converts the pixels of the DIB inside area into the same pixels of
+    // bitmap, which becomes a new RGB32 image of the DIB's size unless it is
+    // one already; its pixels outside area are left as they were. False (the
+    // bitmap untouched) for a DIB no bitmap can be made of.
+    bool DibAreaToBitmap(const DibBlock& dib, QImage& bitmap, const QRect& area) const;
     // Entries of the colour table: colours used (at most 2^bits) or 2^bits;
     // 0 above 8 bits per pixel.
     int DibNumColors(const BitmapInfoHeader& header) const;

@@ -193,36 +193,35 @@ bool Utilities::MapPaletteToNearest(DibBlock& dib, const QRgb* colours, int coun
 
 // ---------------------------------------------------------------- bitmaps
 
-QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) const
+namespace {
+
+// The header of a DIB a bitmap can be made of, its bits checked to lie inside
+// the block; false for anything else.
+bool ConvertibleDib(const DibBlock& dib, BitmapInfoHeader& h)
 {
-    BitmapInfoHeader h;
     if (!DibHeaderOf(dib, h) || h.size != kDibHeaderSize || h.width <= 0 || h.height == 0)
-        return QImage();
+        return false;
     const int bits = h.bitCount;
     const bool fields = h.compression == DibBitFields && (bits == 16 || bits == 32);
     if (h.compression != DibRgb && !fields)
-        return QImage();
+        return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return QImage();
-    const int64_t offset = DibBitsOffset(h);
-    if (offset + DibImageBytes(h) > dib.size())
-        return QImage();
+        return false;
+    return DibBitsOffset(h) + DibImageBytes(h) <= dib.size();
+}
 
+// Writes the DIB's pixels inside area (top-down rows, already clipped to the
+// DIB) into the same pixels of image, an RGB32 image of the DIB's size.
+void ConvertDibArea(const DibBlock& dib, const BitmapInfoHeader& h, QImage& image, const QRect& area)
+{
+    const int bits = h.bitCount;
+    const bool fields = h.compression == DibBitFields && (bits == 16 || bits == 32);
     const Palette table = DibColours(dib);
-    if (palette && palette->isEmpty())
-        *palette = table;
-
-    const int width = h.width;
-    const int height = static_cast<int>(DibRows(h)); // bounded by the size check above
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        return QImage();
-
     uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F}; // 16 bits without fields: 5-5-5
     if (bits == 32)
         masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     if (fields) {
-        const auto* m = reinterpret_cast<const uint8_t*>(dib.constData()) + offset - 12;
+        const auto* m = reinterpret_cast<const uint8_t*>(dib.constData()) + DibBitsOffset(h) - 12;
         for (int i = 0; i < 3; ++i)
             masks[i] = qFromLittleEndian<uint32_t>(m + 4 * i);
     }
@@ -232,41 +231,75 @@ QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) 
     for (int i = 0; i < 256; ++i)
         lookup[i] = i < table.size() ? table[i] : qRgb(0, 0, 0);
 
-    for (int y = 0; y < height; ++y) {
+    const int x0 = area.left(), x1 = area.right() + 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const uint8_t* row = DibRow(dib, y);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         switch (bits) {
         case 1:
-            for (int x = 0; x < width; ++x)
+            for (int x = x0; x < x1; ++x)
                 out[x] = lookup[(row[x >> 3] >> (7 - (x & 7))) & 1];
             break;
         case 4:
-            for (int x = 0; x < width; ++x)
+            for (int x = x0; x < x1; ++x)
                 out[x] = lookup[(x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)];
             break;
         case 8:
-            for (int x = 0; x < width; ++x)
+            for (int x = x0; x < x1; ++x)
                 out[x] = lookup[row[x]];
             break;
         case 16:
-            for (int x = 0; x < width; ++x) {
+            for (int x = x0; x < x1; ++x) {
                 const uint32_t p = qFromLittleEndian<uint16_t>(row + 2 * x);
                 out[x] = qRgb(red.Value(p), green.Value(p), blue.Value(p));
             }
             break;
         case 24:
-            for (int x = 0; x < width; ++x)
+            for (int x = x0; x < x1; ++x)
                 out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
             break;
         case 32:
-            for (int x = 0; x < width; ++x) {
+            for (int x = x0; x < x1; ++x) {
                 const uint32_t p = qFromLittleEndian<uint32_t>(row + 4 * x);
                 out[x] = qRgb(red.Value(p), green.Value(p), blue.Value(p));
             }
             break;
         }
     }
+}
+
+} // namespace
+
+QImage Utilities::DibToBitmapWithPalette(const DibBlock& dib, Palette* palette) const
+{
+    BitmapInfoHeader h;
+    if (!ConvertibleDib(dib, h))
+        return QImage();
+    if (palette && palette->isEmpty())
+        *palette = DibColours(dib);
+    // the rows are bounded by the size check above
+    QImage image(h.width, static_cast<int>(DibRows(h)), QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    ConvertDibArea(dib, h, image, image.rect());
     return image;
+}
+
+bool Utilities::DibAreaToBitmap(const DibBlock& dib, QImage& bitmap, const QRect& area) const
+{
+    BitmapInfoHeader h;
+    if (!ConvertibleDib(dib, h))
+        return false;
+    const QSize size(h.width, static_cast<int>(DibRows(h)));
+    if (bitmap.size() != size || bitmap.format() != QImage::Format_RGB32) {
+        bitmap = QImage(size, QImage::Format_RGB32);
+        if (bitmap.isNull())
+            return false;
+    }
+    const QRect inside = area & bitmap.rect();
+    if (!inside.isEmpty())
+        ConvertDibArea(dib, h, bitmap, inside);
+    return true;
 }
 
 QImage Utilities::DibToBitmap(const DibBlock& dib, Palette* palette) const

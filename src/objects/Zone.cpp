@@ -125,6 +125,7 @@ void Zone::VerticesChanged()
 {
     ++revision_;
     screenCache.clear();
+    shiftedCache = {};
 }
 
 void Zone::Empty()

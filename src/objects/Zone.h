@@ -105,6 +105,14 @@ public:
         std::vector<QPoint> points;
     };
     std::vector<ScreenPoints> screenCache;
+    // The vertices in the datum of the chart a view shows them on (a zoom or
+    // a scroll keeps it): the shift they were moved by and, for each vertex,
+    // its latitude and longitude; dropped on every vertex change.
+    struct ShiftedVertices {
+        std::vector<double> shift;
+        std::vector<double> positions;
+    };
+    ShiftedVertices shiftedCache;
     bool editing = false;
 
     // Revision of the vertices: counts every change, so that prepared data

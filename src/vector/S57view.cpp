@@ -101,6 +101,10 @@ bool S57DrawView(DeviceContext& dc, int width, int height, double latitude, doub
         view->Loaded = CellsFor(port);
     }
     const S57Portrayal portrayal = PortrayalNow(Settings.NightMode ? Settings.ColourScheme : 0);
+    // no cell and no grid: a blank layer blended over the chart would change
+    // none of its pixels
+    if (view->Loaded.empty() && !portrayal.ShowGrid)
+        return true;
     QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return false;

@@ -7,7 +7,7 @@ FrameTimeLog::FrameTimeLog() : FrameTimeLog(qEnvironmentVariable("VELMORA_FRAME_
 
 FrameTimeLog::FrameTimeLog(const QString& path) : Path_(path) {}
 
-bool FrameTimeLog::Record(const char* kind, qint64 nanoseconds) const
+bool FrameTimeLog::Record(const char* kind, qint64 nanoseconds, const char* cause) const
 {
     if (!On())
         return false;
@@ -16,7 +16,10 @@ bool FrameTimeLog::Record(const char* kind, qint64 nanoseconds) const
     QFile file(Path_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    const QByteArray line = QByteArray(kind) + ' ' + QByteArray::number(nanoseconds / 1000) + '\n';
+    QByteArray line = QByteArray(kind) + ' ' + QByteArray::number(nanoseconds / 1000);
+    if (cause)
+        line += ' ' + QByteArray(cause);
+    line += '\n';
     return file.write(line) == line.size();
 }
 
@@ -29,5 +32,5 @@ FrameTimeLog::Frame::Frame(const FrameTimeLog& log, const char* kind) : Log_(log
 FrameTimeLog::Frame::~Frame()
 {
     if (Log_.On())
-        Log_.Record(Kind_, Timer_.nsecsElapsed());
+        Log_.Record(Kind_, Timer_.nsecsElapsed(), Cause_);
 }

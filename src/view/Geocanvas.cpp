@@ -144,6 +144,11 @@ bool GeoCanvas::GeoToScreen(double latitude, double longitude, ViewPoint& point,
 {
     if (shift == DatumShift::On)
         ApplyChartDatumShift(ShiftDirection::ToChart, latitude, longitude);
+    return ShiftedToScreen(latitude, longitude, point, rect);
+}
+
+bool GeoCanvas::ShiftedToScreen(double latitude, double longitude, ViewPoint& point, const ViewRect& rect) const
+{
     if (!GeoToChartPixel(latitude, longitude, point))
         return false;
     ChartPixelToScreen(point, rect);

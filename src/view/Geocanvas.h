@@ -616,6 +616,13 @@ private:
                               double longitude) const;
     // What a zone's cached screen points depend on besides the scroll origin.
     std::vector<double> ZoneCacheState() const;
+    // A position already in the datum of the chart under the window centre
+    // (as GeoToScreen with the shift on leaves it) on the screen.
+    bool ShiftedToScreen(double latitude, double longitude, ViewPoint& point, const ViewRect& rect) const;
+    // The latitude and longitude of the zone's vertices first to end moved
+    // into that datum, kept in the zone while the shift and the vertices
+    // stay; empty when a vertex cannot be read.
+    const std::vector<double>& ShiftedZoneVertices(Zone& zone, int first, int end);
     Zone::ScreenPoints* ZoneCacheEntry(Zone& zone);
     void ApplyCourseUp();
     void ApplyRelativeMotion();

@@ -172,6 +172,35 @@ std::vector<double> GeoCanvas::ZoneCacheState() const
             datum.DLon};
 }
 
+const std::vector<double>& GeoCanvas::ShiftedZoneVertices(Zone& zone, int first, int end)
+{
+    const CentreDatum& datum = CentreDatumMemo();
+    const std::vector<double> shift{datum.HasChart ? 1.0 : 0.0,
+                                    double(datum.Datum),
+                                    datum.DLat,
+                                    datum.DLon,
+                                    double(first),
+                                    double(end),
+                                    double(zone.VertexRevision())};
+    Zone::ShiftedVertices& cache = zone.shiftedCache;
+    if (cache.shift == shift)
+        return cache.positions;
+    cache.positions.clear();
+    cache.positions.reserve(2 * static_cast<size_t>(std::max(end - first, 0)));
+    for (int i = first; i < end; ++i) {
+        double lat = 0, lon = 0;
+        if (!zone.GetPoint(i, lat, lon)) {
+            cache.positions.clear();
+            break;
+        }
+        ApplyChartDatumShift(ShiftDirection::ToChart, lat, lon);
+        cache.positions.push_back(lat);
+        cache.positions.push_back(lon);
+    }
+    cache.shift = shift;
+    return cache.positions;
+}
+
 Zone::ScreenPoints* GeoCanvas::ZoneCacheEntry(Zone& zone)
 {
     for (Zone::ScreenPoints& entry : zone.screenCache)
@@ -284,11 +313,18 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     if (m > 0)
         kept.reserve(static_cast<size_t>(m));
     const bool filter = m >= 3 && kind != KindTrack && o.GetOutlinePartCount() == 0;
-    for (int i = first; i < end; ++i) {
+    // a zone's vertices keep their datum shift across zooms: only the
+    // projection is worked out again
+    const std::vector<double>* shifted = zone && !zone->editing ? &ShiftedZoneVertices(*zone, first, end) : nullptr;
+    const int converted = shifted && shifted->size() != 2 * static_cast<size_t>(std::max(m, 0)) ? first : end;
+    for (int i = first; i < converted; ++i) {
         double lat = 0, lon = 0;
         ViewPoint p;
-        if (!o.GetPoint(i, lat, lon) || !GeoToScreen(lat, lon, p, draw, DatumShift::On)
-            || !(std::fabs(p.X) < 2147483647.0) || !(std::fabs(p.Y) < 2147483647.0)) {
+        const bool placed =
+            shifted ? ShiftedToScreen((*shifted)[2 * static_cast<size_t>(i - first)],
+                                      (*shifted)[2 * static_cast<size_t>(i - first) + 1], p, draw)
+                    : o.GetPoint(i, lat, lon) && GeoToScreen(lat, lon, p, draw, DatumShift::On);
+        if (!placed || !(std::fabs(p.X) < 2147483647.0) || !(std::fabs(p.Y) < 2147483647.0)) {
             kept.clear();
             break;
         }

@@ -1,6 +1,7 @@
 // Drawing raster charts tile by tile into the chart layer, the shared tile
 // cache, the merged palette and the quilt.
 #include <QFileInfo>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -51,6 +52,25 @@ bool PaletteHolds(const QRgb* palette, int count, QRgb colour)
         if ((palette[k] & 0x00FFFFFF) == (colour & 0x00FFFFFF))
             return true;
     return false;
+}
+
+// Converts the pixels of area that the tile's kept picture does not hold yet
+// (a null picture holds none) and widens converted to cover area.
+bool ConvertMissing(const Utilities& u, const DibBlock& dib, QImage& bitmap, QRect& converted, const QRect& area)
+{
+    if (bitmap.isNull())
+        converted = QRect();
+    if (!converted.isNull() && converted.contains(area))
+        return true;
+    const QRect wanted = converted.isNull() ? area : (converted | area);
+    const QRegion missing = QRegion(wanted).subtracted(QRegion(converted));
+    for (const QRect& part : missing)
+        if (!u.DibAreaToBitmap(dib, bitmap, part))
+            return false;
+    if (bitmap.isNull() && !u.DibAreaToBitmap(dib, bitmap, QRect()))
+        return false;
+    converted = wanted & bitmap.rect();
+    return true;
 }
 
 } // namespace
@@ -166,6 +186,7 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
     ::Palette firstColours;
     const int originX = direct ? target.Left : 0, originY = direct ? target.Top : 0;
     QImage layer;
+    QImage scratch; // the picture of tiles not kept, reused tile after tile
     DeviceContext* layerDc = nullptr;
     std::unique_ptr<DeviceContext> ownLayerDc;
     const StretchMode old = dc.SetStretchMode(StretchMode::Halftone);
@@ -219,44 +240,50 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 return PaletteHolds(Palette_.data(), PaletteCount_, c);
             });
             const bool mapped = !allPresent && PaletteCount_ > 0;
-            // A tile drawn pixel for pixel in its own colours is converted
-            // once, not at every render; one decoded at full size to be
-            // shrunk would take four times its bytes again, so it is not kept.
-            const bool keep = !mapped && !(d > 1 && d <= 4);
-            QImage bitmap;
-            if (!keep) {
-                if (mapped)
-                    u.MapPaletteToNearest(shown, Palette_.data(), PaletteCount_);
-                bitmap = u.DibToBitmap(shown, nullptr);
-            } else {
-                const TileChartKey key = TileKey(chart, d);
-                if (Services_.Tiles)
-                    bitmap = Services_.Tiles->FindBitmap(key, i * tw, j * th, tw, th);
-                if (bitmap.isNull()) {
-                    bitmap = u.DibToBitmap(shown, nullptr);
-                    if (Services_.Tiles && !bitmap.isNull())
-                        Services_.Tiles->KeepBitmap(key, i * tw, j * th, tw, th, bitmap);
-                }
-            }
-            if (bitmap.isNull())
+            BitmapInfoHeader header;
+            if (!DibHeaderOf(shown, header) || header.width <= 0 || header.height == 0)
                 continue;
-            if (report) {
-                report->PixelForPixel = report->PixelForPixel && !mapped && bitmap.width() == tx1 - tx0
-                                        && bitmap.height() == ty1 - ty0;
-                report->Drawn.emplace_back(QPoint(ax, ay), QPoint(bx - 1, by - 1));
-            }
-            // The tile's image spans its decimated extent (tx1 - tx0 wide).
-            const double sx = double(bitmap.width()) / (tx1 - tx0);
-            const double sy = double(bitmap.height()) / (ty1 - ty0);
+            // The tile's image spans its decimated extent (tx1 - tx0 wide);
+            // the stretch reads its pixels inside the source rectangle alone,
+            // so only those are converted.
+            const double sx = double(header.width) / (tx1 - tx0);
+            const double sy = double(DibRows(header)) / (ty1 - ty0);
             const int srcX = static_cast<int>(std::lround((ax - tx0) * sx));
             const int srcY = static_cast<int>(std::lround((ay - ty0) * sy));
             const int srcW = std::max(1, static_cast<int>(std::lround((bx - ax) * sx)));
             const int srcH = std::max(1, static_cast<int>(std::lround((by - ay) * sy)));
+            const QRect source(srcX, srcY, srcW, srcH);
+            // A tile drawn pixel for pixel in its own colours keeps its picture,
+            // converted as far as renders show it; one decoded at full size to
+            // be shrunk would take four times its bytes again, so it is
+            // converted into the render's scratch picture instead.
+            const bool keep = !mapped && !(d > 1 && d <= 4) && Services_.Tiles;
+            const QImage* bitmap = &scratch;
+            QImage kept;
+            if (!keep) {
+                if (mapped)
+                    u.MapPaletteToNearest(shown, Palette_.data(), PaletteCount_);
+                if (!u.DibAreaToBitmap(shown, scratch, source))
+                    continue;
+            } else {
+                const TileChartKey key = TileKey(chart, d);
+                QRect converted;
+                kept = Services_.Tiles->TakeBitmap(key, i * tw, j * th, tw, th, converted);
+                if (!ConvertMissing(u, shown, kept, converted, source))
+                    continue;
+                Services_.Tiles->KeepBitmap(key, i * tw, j * th, tw, th, kept, converted);
+                bitmap = &kept;
+            }
+            if (report) {
+                report->PixelForPixel = report->PixelForPixel && !mapped && header.width == tx1 - tx0
+                                        && DibRows(header) == ty1 - ty0;
+                report->Drawn.emplace_back(QPoint(ax, ay), QPoint(bx - 1, by - 1));
+            }
             const int destX = originX + ax - wx0, destY = originY + ay - wy0;
             if (srcW == bx - ax && srcH == by - ay)
-                layerDc->BitBlt(destX, destY, bx - ax, by - ay, bitmap, srcX, srcY);
+                layerDc->BitBlt(destX, destY, bx - ax, by - ay, *bitmap, srcX, srcY);
             else
-                layerDc->StretchBlt(destX, destY, bx - ax, by - ay, bitmap, srcX, srcY, srcW, srcH);
+                layerDc->StretchBlt(destX, destY, bx - ax, by - ay, *bitmap, srcX, srcY, srcW, srcH);
         }
     }
     if (ownLayerDc) {

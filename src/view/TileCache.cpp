@@ -47,12 +47,30 @@ QImage TileCache::FindBitmap(const TileChartKey& chart, int x, int y, int width,
     return e ? e->Bitmap : QImage();
 }
 
-bool TileCache::KeepBitmap(const TileChartKey& chart, int x, int y, int width, int height, const QImage& bitmap)
+QRect TileCache::ConvertedArea(const TileChartKey& chart, int x, int y, int width, int height) const
+{
+    const Entry* e = Find(chart, x, y, width, height);
+    return e ? e->Converted : QRect();
+}
+
+QImage TileCache::TakeBitmap(const TileChartKey& chart, int x, int y, int width, int height, QRect& converted)
+{
+    converted = QRect();
+    Entry* e = Find(chart, x, y, width, height);
+    if (!e || e->Bitmap.isNull())
+        return QImage();
+    converted = std::exchange(e->Converted, QRect());
+    return std::exchange(e->Bitmap, QImage());
+}
+
+bool TileCache::KeepBitmap(const TileChartKey& chart, int x, int y, int width, int height, const QImage& bitmap,
+                           const QRect& converted)
 {
     Entry* e = Find(chart, x, y, width, height);
     if (!e)
         return false;
     e->Bitmap = bitmap;
+    e->Converted = converted.isNull() ? bitmap.rect() : converted & bitmap.rect();
     return true;
 }
 
@@ -67,7 +85,7 @@ bool TileCache::StoreTile(const void* view, const TileChartKey& chart, int x, in
         Charts_.push_back(ChartEntry{chart, {}});
         it = Charts_.end() - 1;
     }
-    it->Tiles.push_back(Entry{x, y, width, height, dib, QImage(), {Mark{view, 0}}});
+    it->Tiles.push_back(Entry{x, y, width, height, dib, QImage(), QRect(), {Mark{view, 0}}});
     return true;
 }
 

@@ -6,6 +6,7 @@
 // used it in its last render, so two windows never evict each other's tiles.
 #include <QDateTime>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -33,11 +34,18 @@ public:
     // kept) for a null image.
     bool StoreTile(const void* view, const TileChartKey& chart, int x, int y, int width, int height,
                    const DibBlock& dib);
-    // The tile's picture as the view draws it, converted once and kept
-    // beside its image; null when none is kept.
+    // The tile's picture as the view draws it, kept beside its image; null
+    // when none is kept. Only its pixels inside ConvertedArea are the tile's:
+    // a picture is converted as far as renders have shown it, each pixel once.
     QImage FindBitmap(const TileChartKey& chart, int x, int y, int width, int height) const;
-    // Keeps the picture of a tile the cache holds; false when it holds none.
-    bool KeepBitmap(const TileChartKey& chart, int x, int y, int width, int height, const QImage& bitmap);
+    QRect ConvertedArea(const TileChartKey& chart, int x, int y, int width, int height) const;
+    // Moves the kept picture out of the cache, so that converting more of it
+    // does not copy it, with the area converted so far; null when none is kept.
+    QImage TakeBitmap(const TileChartKey& chart, int x, int y, int width, int height, QRect& converted);
+    // Keeps the picture of a tile the cache holds, converted inside the area
+    // given (the whole picture when none is); false when it holds no such tile.
+    bool KeepBitmap(const TileChartKey& chart, int x, int y, int width, int height, const QImage& bitmap,
+                    const QRect& converted = QRect());
     // After a render of the view: forgets the view's marks on tiles the render
     // did not use, and frees the tiles that no view marks any more.
     void AgeTiles(const void* view);
@@ -60,6 +68,7 @@ private:
         int X, Y, Width, Height;
         DibBlock Dib;
         QImage Bitmap;
+        QRect Converted; // the pixels of Bitmap that hold the tile's colours
         std::vector<Mark> Marks;
     };
     struct ChartEntry {

@@ -52,13 +52,13 @@ gone() {
 
 # 1. the zone list from the popup of a bare point: from the bottom
 # "Propriedades", "Fixa Posição Aqui", "Centraliza Ponto", "Centraliza
-# Posição", "Lista"; its submenu opens on "Rotas", and "Zonas" is the fourth
-# enabled item after it ("Ícones", "Marcações", "Texto")
+# Posição", "Lista"; its submenu opens on "Rotas", and "Zonas" is the fifth
+# item after it ("Ícones", "Marcações", "Fixos de Posição Visual", "Texto")
 start
 xdotool mousemove $(at 800 600) sleep 0.15 click 3 sleep 0.5
 xdotool key --delay 150 Up Up Up Up Up Right
 sleep 0.3
-xdotool key --delay 150 Down Down Down Down Return
+xdotool key --delay 150 Down Down Down Down Down Return
 LIST=$(window_named "Lista de .*reas" "Lista > Zonas")
 sleep 0.5
 shot 01-zone-list

@@ -4,8 +4,9 @@
 
 #include "view/FrameTimeLog.h"
 
-// Each frame appends one line of its kind and whole microseconds, after what
-// the file held; without a file nothing is written.
+// Each frame appends one line of its kind, whole microseconds and the cause
+// when one is given, after what the file held; without a file nothing is
+// written.
 TEST(FrameTimeLog, AppendsOneLinePerFrameAndStaysSilentWhenOff)
 {
     QTemporaryDir dir;
@@ -21,14 +22,20 @@ TEST(FrameTimeLog, AppendsOneLinePerFrameAndStaysSilentWhenOff)
     EXPECT_TRUE(log.Record("paint", 12'345'678));
     EXPECT_TRUE(log.Record("drag", 999));
     { const FrameTimeLog::Frame frame(log, "paint"); }
+    {
+        FrameTimeLog::Frame frame(log, "paint");
+        frame.SetCause("zoom");
+    }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    ASSERT_EQ(lines.size(), 5); // four lines and the empty rest after the last break
+    ASSERT_EQ(lines.size(), 6); // five lines and the empty rest after the last break
     EXPECT_EQ(lines[0], "paint 7");
     EXPECT_EQ(lines[1], "paint 12345");
     EXPECT_EQ(lines[2], "drag 0");
     EXPECT_TRUE(lines[3].startsWith("paint "));
+    EXPECT_EQ(lines[3].split(' ').size(), 2);
+    EXPECT_TRUE(lines[4].startsWith("paint ") && lines[4].endsWith(" zoom"));
 
     const FrameTimeLog off{QString()};
     EXPECT_FALSE(off.On());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PictureCheck.h"
 #include "TestSupport.h"
@@ -63,6 +64,20 @@ struct ObjectLayer : ::testing::Test, FakeScene {
     }
 
     QImage Paint(GeoCanvas& view, bool print = false) { return PaintedImage(view, print); }
+
+    // Only two charts side by side at 43 W: the west one in WGS-84, the
+    // east one with a datum shift of its own.
+    void OnlyNeighboursWithAndWithoutAShift()
+    {
+        ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
+        ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
+        east.Datum = DatumUnknown;
+        east.ShiftLat = 0.01;
+        east.ShiftLon = 0.01;
+        atlas.Records.clear();
+        atlas.Add(west);
+        atlas.Add(east);
+    }
 
     Zone* AddZone(const std::vector<GeoPoint>& vertices, bool closed = true, uint32_t colour = 0x0000FF)
     {
@@ -169,14 +184,7 @@ TEST_F(ObjectLayer, ZoneCacheFollowsTheViewsPixelSpace)
 // moved from its cache.
 TEST_F(ObjectLayer, ZoneCacheFollowsTheDatumShiftUnderTheCentre)
 {
-    ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
-    ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
-    east.Datum = DatumUnknown;
-    east.ShiftLat = 0.01;
-    east.ShiftLon = 0.01;
-    atlas.Records.clear(); // only the two neighbours
-    atlas.Add(west);
-    atlas.Add(east);
+    OnlyNeighboursWithAndWithoutAShift();
     Zone* zone = AddZone(Square);
     auto view = MakeView(320, 240);
     ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
@@ -191,6 +199,54 @@ TEST_F(ObjectLayer, ZoneCacheFollowsTheDatumShiftUnderTheCentre)
     ExpectOutlineAt(*view, FirstOf(Record(*view), DrawCall::Polygon), Square);
     // the shift moved the outline by several pixels beyond the scroll
     EXPECT_GT(std::abs(zone->screenCache.front().points[0].y() - before[0].y()), 4);
+}
+
+// A zone kept across frames (its screen points, its vertices moved into the
+// chart's datum) paints the pixels of a zone converted afresh: after zooms in
+// and out, scrolls, a moved and an added vertex, a chart with a datum shift
+// of its own under the centre, at night and with quilting off.
+TEST_F(ObjectLayer, ZonesKeptAcrossFramesPaintAsConvertedAfresh)
+{
+    OnlyNeighboursWithAndWithoutAShift();
+    std::vector<GeoPoint> ring;
+    for (int i = 0; i < 200; ++i)
+        ring.emplace_back(-23 + 0.02 * std::sin(i * 3.141592653589793 / 100), -43 + 0.025 * std::cos(i * 3.141592653589793 / 100));
+    Zone* zone = AddZone(ring);
+    zone->hatch = true;
+    auto view = MakeView(320, 240);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43.06);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first", [] {}},
+        {"again", [] {}},
+        {"zoomed in", [&] { ASSERT_EQ(view->ZoomByResampling(0.8, 160, 120, DatumShift::Off), 0); }},
+        {"zoomed out", [&] { ASSERT_EQ(view->ZoomByResampling(1.25, 100, 90, DatumShift::Off), 0); }},
+        {"scrolled", [&] { view->ScrollBy(7, -3, false); }},
+        {"vertex moved", [&] { ASSERT_TRUE(zone->SetPoint(10, -22.99, -42.97)); }},
+        {"vertex added", [&] { ASSERT_TRUE(zone->AddPoint(-22.975, -43.01)); }},
+        {"shifted chart under the centre", [&] { view->ScrollBy(113, 0, false); }},
+        {"zoomed on the shifted chart", [&] { ASSERT_EQ(view->ZoomByResampling(0.9, 160, 120, DatumShift::Off), 0); }},
+        {"back on the chart without a shift", [&] { view->ScrollBy(-113, 0, false); }},
+        {"night", [&] { Settings.NightMode = true; }},
+        {"quilting off", [&] { ASSERT_TRUE(view->QuiltOff()); }},
+        {"zoomed without quilting", [&] { ASSERT_EQ(view->ZoomByResampling(1.2, 160, 120, DatumShift::Off), 0); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QImage kept = Paint(*view);
+        zone->screenCache.clear();
+        zone->shiftedCache = {};
+        const QImage fresh = Paint(*view);
+        EXPECT_TRUE(kept == fresh);
+        EXPECT_NE(FirstOf(Record(*view), DrawCall::Polygon), nullptr);
+    }
+    Settings.NightMode = false;
 }
 
 // Consecutive equal screen points are dropped from a polygon, not from a

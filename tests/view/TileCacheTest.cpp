@@ -94,4 +94,37 @@ TEST(TileCache, KeysHoldFileTimeLevelAndNightColours)
     EXPECT_EQ(cache.TileCount(), 0u);
 }
 
+// A picture converted only where renders showed it: taking it out leaves the
+// tile without one (so converting more of it copies nothing), keeping it back
+// records the area converted, never beyond the picture.
+TEST(TileCache, PartlyConvertedPictureKeepsItsArea)
+{
+    TileCache cache;
+    int view = 0;
+    const TileChartKey chart{"/c/a.kap", {}, 1, false, 0};
+    ASSERT_TRUE(cache.StoreTile(&view, chart, 0, 0, 400, 400, Tile(1)));
+    QRect converted(1, 1, 1, 1);
+    EXPECT_TRUE(cache.TakeBitmap(chart, 0, 0, 400, 400, converted).isNull());
+    EXPECT_TRUE(converted.isNull());
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(cache.KeepBitmap(chart, 0, 0, 400, 400, picture, QRect(2, 1, 5, 2)));
+    EXPECT_EQ(cache.ConvertedArea(chart, 0, 0, 400, 400), QRect(2, 1, 2, 2));
+    const std::size_t held = cache.ImageBytes();
+    const QImage taken = cache.TakeBitmap(chart, 0, 0, 400, 400, converted);
+    EXPECT_EQ(converted, QRect(2, 1, 2, 2));
+    EXPECT_EQ(taken.pixel(3, 2), qRgb(1, 2, 3));
+    EXPECT_TRUE(cache.FindBitmap(chart, 0, 0, 400, 400).isNull());
+    EXPECT_TRUE(cache.ConvertedArea(chart, 0, 0, 400, 400).isNull());
+    EXPECT_EQ(cache.ImageBytes(), held - static_cast<std::size_t>(picture.sizeInBytes()));
+    // kept without an area, the whole picture counts as converted
+    ASSERT_TRUE(cache.KeepBitmap(chart, 0, 0, 400, 400, taken));
+    EXPECT_EQ(cache.ConvertedArea(chart, 0, 0, 400, 400), QRect(0, 0, 4, 4));
+    EXPECT_FALSE(cache.KeepBitmap(chart, 400, 0, 400, 400, taken, QRect(0, 0, 1, 1))); // no such tile
+    cache.AgeTiles(&view);
+    cache.AgeTiles(&view);
+    EXPECT_TRUE(cache.ConvertedArea(chart, 0, 0, 400, 400).isNull());
+    EXPECT_EQ(cache.ImageBytes(), 0u);
+}
+
 } // namespace

@@ -35,6 +35,7 @@ TEstimatedPositionsListDlg::TEstimatedPositionsListDlg(QWidget* owner, GeoCanvas
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setWordWrap(false);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     Button2 = new QPushButton(QStringLiteral("Visualiza"), this);
     Button1 = new QPushButton(QStringLiteral("Remove"), this);
@@ -80,6 +81,8 @@ void TEstimatedPositionsListDlg::FillGrid()
             StringGrid1->setItem(r, c, item);
         }
     }
+    // the date with its weekday and AM/PM is the widest text: one line each
+    StringGrid1->resizeColumnToContents(0);
     if (count > 0)
         StringGrid1->selectRow(std::clamp(current, 0, count - 1));
 }

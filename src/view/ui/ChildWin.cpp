@@ -274,7 +274,8 @@ void TMDIChild::PaintWindow(const QRect& update)
         window.drawImage(0, 0, preview);
         return;
     }
-    const FrameTimeLog::Frame frame(FrameTimes, "paint");
+    FrameTimeLog::Frame frame(FrameTimes, "paint");
+    const int renders = View->RenderCount();
     const ViewRect client{0, 0, width, height};
     // a new buffer holds nothing yet: all of it is drawn
     const ViewRect dirty = whole ? client
@@ -295,6 +296,7 @@ void TMDIChild::PaintWindow(const QRect& update)
         }
         dc.Flush();
     }
+    frame.SetCause(WheelStep ? "zoom" : View->RenderCount() != renders ? "render" : "objects");
     ChartInfo info;
     const bool chartChanged =
         View->ChartInfoAt(width / 2, height / 2, info, DatumShift::Off) && info.ChartId != LastChartId;
@@ -452,7 +454,9 @@ void TMDIChild::FormWheel(int delta, int x, int y)
         return;
     // the chart's own geometry: no datum shift
     View->ZoomByResampling(delta > 0 ? 0.9 : 1.1, x, y, DatumShift::Off);
+    WheelStep = true;
     Repaint();
+    WheelStep = false;
 }
 
 void TMDIChild::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)

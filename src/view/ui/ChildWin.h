@@ -65,6 +65,8 @@ public:
     QString StatusCopy;
     QString LastChartId;
     FrameTimeLog FrameTimes;
+    // Set while the repaint of a wheel step runs: its frame is logged as a zoom.
+    bool WheelStep = false;
     // The name of the object last under the pointer, beside the status line
     // until it expires.
     QLabel* NameLabel = nullptr;
