@@ -46,11 +46,14 @@ struct Scene : FakeScene {
         spec.Colours = 16;
         return spec;
     }
-    // A 16000 x 9000 chart shown at decimation d (resampling d).
-    std::unique_ptr<GeoCanvas> ChartView(int d)
+    // A 16000 x 9000 chart shown at decimation d (resampling d); a whole
+    // window is given for an area as the chart decoders give it, else the
+    // stand-in's window a pixel short, drawn stretched.
+    std::unique_ptr<GeoCanvas> ChartView(int d, bool wholeWindow = false)
     {
         ChartSpec spec = Chart("big.kap", -22, -44, -24, -40.4, 16000, 9000, 20000);
         spec.ForceDecimation = d;
+        spec.WholeWindow = wholeWindow;
         atlas.Add(spec);
         auto view = std::make_unique<GeoCanvas>(services);
         view->SetClientRect(0, 0, W, H);
@@ -233,7 +236,7 @@ void CourseUpRepaint(benchmark::State& state)
 {
     Scene scene;
     DeviceContext target(W, H);
-    auto view = scene.ChartView(1);
+    auto view = scene.ChartView(1, true);
     Settings.CourseUp = true;
     Settings.CutSpeed = 0.5;
     scene.vessel.SetPosition(-23, -42.2, 10);

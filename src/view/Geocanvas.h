@@ -26,6 +26,7 @@
 #include "objects/Zone.h"
 #include "traffic/TargetHandle.h"
 #include "platform/DibBlock.h"
+#include "view/CourseUpLayer.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
 
@@ -409,8 +410,9 @@ public:
     // ---- tiles, palettes and quilt drawing
     // Tile size in chart pixels by chart kind and decimation (0, 0: the whole image).
     static void TileSize(int kind, int decimation, int& width, int& height);
+    // The report, when given, tells what was drawn where.
     void DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
-                        DeviceContext& dc);
+                        DeviceContext& dc, TileDrawReport* report = nullptr);
     // Draws the catalogue's best charts over the area, recursively filling what
     // each leaves uncovered, excludes each drawn rectangle from dc's clipping
     // and records the charts in the quilt slots; then the boxes of the charts
@@ -525,6 +527,8 @@ public:
     void SetForceRender() { ForceRender_ = true; }
     // The clean chart layer of the last render (null before the first).
     const QImage& CachedBitmap() const { return CachedBitmap_; }
+    // Renders that turned the kept north-up layer instead of drawing tiles.
+    int ReusedTurnCount() const { return ReusedTurnCount_; }
     // Renders made so far (each new chart layer counts one).
     int RenderCount() const { return RenderCount_; }
     int RenderOffsetX() const { return RenderOffsetX_; }
@@ -623,6 +627,17 @@ private:
     void ApplyCourseUp();
     void ApplyRelativeMotion();
     bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);
+    // The turned layer of the current chart from the kept north-up layer
+    // (drawn first when it is missing or does not reach the window); the
+    // view's palette becomes the one it was drawn in. Box and render are the
+    // view pixel box and extent a render of the turned layer would draw.
+    enum class KeptTurn { None, Drawn, Reused };
+    KeptTurn TurnKeptLayer(const ViewPoint& box, const ViewRect& render, int width, int height,
+                           QImage& into);
+    bool KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height);
+    CourseUpLayer::Key NorthUpKey() const;
+    // The marker colours the layer's palette ends with, after the charts'.
+    void AddMarkerColours();
     void SwitchAutomaticOptionsOff();
     bool ChartUsesOwnPixels() const;
     // The chart whose pixels the view shows (the current chart, else the base
@@ -676,6 +691,9 @@ private:
     float CacheNightFactor_ = 0;
     int BlitOffsetX_ = 0, BlitOffsetY_ = 0;
     int RenderCount_ = 0;
+    // The north-up layer a course-up view turns at each new course.
+    CourseUpLayer NorthUp_;
+    int ReusedTurnCount_ = 0;
     // Charts loaded for the quilt, most recently used first.
     struct LoadedChart {
         QString Path;

@@ -94,6 +94,79 @@ bool GeoCanvas::RenderCacheValid(double originX, double originY, double rotation
            && factor == CacheNightFactor_;
 }
 
+void GeoCanvas::AddMarkerColours()
+{
+    if (PaletteCount_ > 0 && PaletteCount_ < 253) {
+        const QRgb extra[4] = {qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(127, 127, 127), qRgb(255, 0, 0)};
+        for (QRgb c : extra)
+            Palette_[PaletteCount_++] = c & 0x00FFFFFF;
+    }
+}
+
+bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height)
+{
+    // A square around the window's centre that holds the window turned to
+    // any course, and a margin for small scrolls.
+    constexpr int Margin = 64;
+    const int half = static_cast<int>(std::ceil(std::hypot(width, height) / 2)) + Margin;
+    ViewPoint origin;
+    {
+        RotationScope north(Rotation_, 0);
+        origin = ViewPixelBoxOrigin(ClientRect_);
+    }
+    const ViewPoint box{std::floor(origin.X + width / 2) - half, std::floor(origin.Y + height / 2) - half};
+    const ViewRect square{0, 0, 2 * half, 2 * half};
+    GeoBounds window;
+    if (!ChartWindowBounds(box, square, window)) {
+        NorthUp_.Refuse(key);
+        return false;
+    }
+    QImage layer(square.Width(), square.Height(), QImage::Format_RGB32);
+    if (layer.isNull()) {
+        NorthUp_.Refuse(key);
+        return false;
+    }
+    layer.fill(qRgb(0, 0, 0));
+    TileDrawReport report;
+    {
+        DeviceContext dc(&layer);
+        DrawChartTiles(*CurrentChart_, window, square, dc, &report);
+    }
+    AddMarkerColours();
+    return NorthUp_.Keep(key, report, layer, Palette_.data(), PaletteCount_);
+}
+
+GeoCanvas::KeptTurn GeoCanvas::TurnKeptLayer(const ViewPoint& box, const ViewRect& render, int width,
+                                             int height, QImage& into)
+{
+    // the window a render of the turned layer would draw, found as it does
+    GeoBounds area;
+    int x0 = 0, y0 = 0, cw = 0, ch = 0, d = 0;
+    if (!ChartWindowBounds(box, render, area)
+        || !CurrentChart_->GetWindowForArea(area, render.Left, render.Top, render.Right, render.Bottom,
+                                            x0, y0, cw, ch, d)
+        || d != 1 || cw != render.Width() || ch != render.Height())
+        return KeptTurn::None;
+    const QRect window(x0, y0, cw, ch);
+    const CourseUpLayer::Key key = NorthUpKey();
+    KeptTurn kept = KeptTurn::Reused;
+    QRect part;
+    if (!NorthUp_.Holds(key) || !NorthUp_.Part(d, window, part)) {
+        if (NorthUp_.Refused(key) || !KeepNorthUpLayer(key, width, height))
+            return KeptTurn::None;
+        if (!NorthUp_.Part(d, window, part)) {
+            NorthUp_.Refuse(key);
+            return KeptTurn::None;
+        }
+        kept = KeptTurn::Drawn;
+    }
+    if (!NorthUp_.Turn(Rotation_, part, width, height, into))
+        return KeptTurn::None;
+    PaletteCount_ = NorthUp_.PaletteCount();
+    std::copy_n(NorthUp_.Palette().begin(), PaletteCount_, Palette_.begin());
+    return kept;
+}
+
 bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print)
 {
     const Utilities u;
@@ -120,13 +193,27 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
 
     ClearQuiltSlots();
     PaletteCount_ = 0;
-    // The blank layer of an all-black palette, made black at once rather
-    // than through an 8-bit block of its size.
-    QImage layer(render.Width(), render.Height(), QImage::Format_RGB32);
-    if (layer.isNull())
-        return false;
-    layer.fill(qRgb(0, 0, 0));
-    {
+    QImage layer;
+    KeptTurn kept = KeptTurn::None;
+    if (Rotation_ != 0 && !print && !Quilting_ && CurrentChart_) {
+        // the turned layer is drawn over the last one's pixels when it can be
+        layer = std::move(CachedBitmap_);
+        kept = TurnKeptLayer(box, render, w, h, layer);
+        // a north-up layer drawn and refused leaves its palette behind
+        if (kept == KeptTurn::None)
+            PaletteCount_ = 0;
+    } else if (!print) {
+        NorthUp_.Clear();
+    }
+    if (kept == KeptTurn::None) {
+        // The blank layer of an all-black palette, made black at once rather
+        // than through an 8-bit block of its size.
+        layer = QImage(render.Width(), render.Height(), QImage::Format_RGB32);
+        if (layer.isNull())
+            return false;
+        layer.fill(qRgb(0, 0, 0));
+    }
+    if (kept == KeptTurn::None) {
         DeviceContext dc(&layer);
         if (Quilting_) {
             RotationScope north(Rotation_, 0);
@@ -161,13 +248,10 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         dc.SelectClipRegion(nullptr);
     }
 
-    if (PaletteCount_ > 0 && PaletteCount_ < 253) {
-        const QRgb extra[4] = {qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(127, 127, 127), qRgb(255, 0, 0)};
-        for (QRgb c : extra)
-            Palette_[PaletteCount_++] = c & 0x00FFFFFF;
-    }
+    if (kept == KeptTurn::None)
+        AddMarkerColours();
 
-    if (Rotation_ != 0) {
+    if (Rotation_ != 0 && kept == KeptTurn::None) {
         // Rotation works as on the 8-bit layer: one palette, nearest pixel.
         layer = RotateLayer(Rotation_, layer, w, h, Palette_.data(), PaletteCount_);
         if (layer.isNull())
@@ -194,7 +278,11 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     CacheNight_ = Settings.NightMode;
     CacheNightFactor_ = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
     ++RenderCount_;
-    AgeTileCache();
+    // a layer turned from the kept one used no tile
+    if (kept == KeptTurn::Reused)
+        ++ReusedTurnCount_;
+    else
+        AgeTileCache();
     return true;
 }
 

@@ -110,6 +110,16 @@ TileChartKey TileKey(const ViewChart& chart, int level)
 
 } // namespace
 
+CourseUpLayer::Key GeoCanvas::NorthUpKey() const
+{
+    CourseUpLayer::Key key;
+    key.Chart = CurrentChart_.get();
+    key.Resampling = Resampling_;
+    if (CurrentChart_)
+        key.Tiles = TileKey(*CurrentChart_, 1);
+    return key;
+}
+
 DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int height, int level)
 {
     const TileChartKey key = TileKey(chart, level);
@@ -140,8 +150,10 @@ DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int hei
 }
 
 void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
-                               DeviceContext& dc)
+                               DeviceContext& dc, TileDrawReport* report)
 {
+    if (report)
+        *report = TileDrawReport();
     int x0 = 0, y0 = 0, w = 0, h = 0, d = 0;
     if (!chart.GetWindowForArea(area, target.Left, target.Top, target.Right, target.Bottom, x0, y0,
                                 w, h, d)
@@ -166,6 +178,12 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
     // A layer the size of the target needs no stretch at the end: the tiles
     // go straight onto the target, without a layer of their own to copy.
     const bool direct = layerW == target.Width() && layerH == target.Height();
+    if (report) {
+        report->Decimation = d;
+        report->Window = QRect(wx0, wy0, layerW, layerH);
+        report->PixelForPixel = direct;
+    }
+    ::Palette firstColours;
     const int originX = direct ? target.Left : 0, originY = direct ? target.Top : 0;
     QImage layer;
     QImage scratch; // the picture of tiles not kept, reused tile after tile
@@ -191,6 +209,12 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 continue;
             const ::Palette colours = DibColours(tile);
             MergePalette(colours.data(), static_cast<int>(colours.size()));
+            if (report) {
+                // the palette, and so the blank colour, is the same from any tile on
+                if (!layerDc)
+                    firstColours = colours;
+                report->PixelForPixel = report->PixelForPixel && colours == firstColours;
+            }
             if (!layerDc) {
                 // the blank layer shows the palette's first colour everywhere
                 if (direct) {
@@ -250,6 +274,11 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 Services_.Tiles->KeepBitmap(key, i * tw, j * th, tw, th, kept, converted);
                 bitmap = &kept;
             }
+            if (report) {
+                report->PixelForPixel = report->PixelForPixel && !mapped && header.width == tx1 - tx0
+                                        && DibRows(header) == ty1 - ty0;
+                report->Drawn.emplace_back(QPoint(ax, ay), QPoint(bx - 1, by - 1));
+            }
             const int destX = originX + ax - wx0, destY = originY + ay - wy0;
             if (srcW == bx - ax && srcH == by - ay)
                 layerDc->BitBlt(destX, destY, bx - ax, by - ay, *bitmap, srcX, srcY);
@@ -273,6 +302,7 @@ void GeoCanvas::AgeTileCache()
 
 void GeoCanvas::FreeTileCache()
 {
+    NorthUp_.Clear();
     if (Services_.Tiles)
         Services_.Tiles->Clear();
 }

@@ -17,5 +17,7 @@ QString SymbolsFile();
 
 // The whole view painted into an image of its client rectangle (the paint expected to succeed).
 QImage PaintedImage(GeoCanvas& view, bool print = false);
+// The pixels whose colours differ (alpha aside); more than all when the sizes do.
+int DifferingPixels(const QImage& a, const QImage& b);
 
 } // namespace viewfakes

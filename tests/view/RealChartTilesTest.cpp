@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "KapCharts.h"
+#include "LayerFakes.h"
 #include "TestSupport.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
@@ -14,6 +15,8 @@
 #include "view/TileCache.h"
 
 namespace {
+
+using viewfakes::DifferingPixels;
 
 int FloorDivision(int a, int b)
 {
@@ -83,17 +86,6 @@ GeoBounds PixelArea(const ViewChart& chart, int x0, int y0, int w, int h)
     chart.PixelToGeo(x0, y0, n, west);
     chart.PixelToGeo(x0 + w, y0 + h, s, e);
     return GeoBounds{west, n, e, s};
-}
-
-int DifferingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height() + 1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
-    return n;
 }
 
 TEST(RealChartTiles, EveryDecimationGivesTheWholeTilePicture)

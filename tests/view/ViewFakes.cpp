@@ -154,8 +154,9 @@ bool FakeChart::GetWindowForArea(const GeoBounds& area, int left, int top, int r
     GeoToPixel(area.South, area.East, xb, yb);
     x0 = static_cast<int>(std::floor(std::min(xa, xb) + 0.5));
     y0 = static_cast<int>(std::floor(std::min(ya, yb) + 0.5));
-    width = static_cast<int>(std::floor(std::fabs(xb - xa) + 0.5));
-    height = static_cast<int>(std::floor(std::fabs(yb - ya) + 0.5));
+    const int last = Spec.WholeWindow ? 1 : 0;
+    width = static_cast<int>(std::floor(std::fabs(xb - xa) + 0.5)) + last;
+    height = static_cast<int>(std::floor(std::fabs(yb - ya) + 0.5)) + last;
     const int tw = std::max(1, right - left), th = std::max(1, bottom - top);
     decimation = Spec.ForceDecimation ? Spec.ForceDecimation : std::max(1, std::min(width / tw, height / th));
     return width > 0 && height > 0;

@@ -33,6 +33,9 @@ struct ChartSpec {
     int ColourBase = 0; // first colour of the table (to tell charts apart)
     int ForceDecimation = 0; // GetWindowForArea's decimation when not 0
     bool FailImages = false; // GetImage gives nothing
+    // GetWindowForArea counts the last pixel as well, as the chart decoders
+    // do (by default the window is a pixel short and drawn stretched)
+    bool WholeWindow = false;
 };
 
 // A north-up chart over a rectangle of positions, its id the file's base name.
