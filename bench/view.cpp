@@ -301,7 +301,8 @@ QString RealChartPath()
     return QString();
 }
 
-std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, double r)
+std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, double r,
+                                         Vessel* vessel = nullptr)
 {
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
@@ -309,6 +310,7 @@ std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& til
     ViewServices services;
     services.Charts = &charts;
     services.Tiles = &tiles;
+    services.Vessel = vessel;
     auto view = std::make_unique<GeoCanvas>(services);
     view->SetClientRect(0, 0, W, H);
     if (!view->OpenChart(RealChartPath(), false))
@@ -344,6 +346,37 @@ void GeoToScreenWithDatumShift(benchmark::State& state)
     }
 }
 BENCHMARK(GeoToScreenWithDatumShift)->Unit(benchmark::kMillisecond);
+
+// A course-up repaint of the real chart at its own resolution, the ship in
+// the middle, every paint on a new course.
+void RealChartCourseUpRepaint(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    Vessel vessel;
+    auto view = RealChartView(charts, tiles, 1, &vessel);
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    double lat = 0, lon = 0;
+    view->ScreenToGeo(W / 2, H / 2, lat, lon, view->ClientRect());
+    Settings.CourseUp = true;
+    Settings.CutSpeed = 0.5;
+    vessel.SetPosition(lat, lon, 10);
+    vessel.SetSpeed(6);
+    DeviceContext target(W, H);
+    double course = 10;
+    Paint(*view, target);
+    for (auto _ : state) {
+        course = course >= 350 ? 10 : course + 7;
+        vessel.SetCourse(course);
+        benchmark::DoNotOptimize(Paint(*view, target));
+        target.Flush();
+    }
+    Settings.CourseUp = false;
+}
+BENCHMARK(RealChartCourseUpRepaint)->Unit(benchmark::kMillisecond);
 
 // Resampling of the real chart's figures, given in tenths.
 double Tenths(const benchmark::State& state)
@@ -487,6 +520,8 @@ int main(int argc, char** argv)
                               std::string("PaintWarm/") + d, "PlainBlit", "PlainBlit", "<= 1.5");
         r.PrintFloorRatio("course-up repaint (new course)", "CourseUpRepaint", "RotateLayer", "RotateDib of the layer",
                           "<= 2, and <= 16 ms");
+        r.PrintFloorRatio("course-up repaint NZ61401 (new course)", "RealChartCourseUpRepaint", "RotateLayer",
+                          "RotateDib of the layer", "<= 2, and <= 16 ms");
         for (const char* d : {"1", "3", "8"})
             r.PrintFloorRatio((std::string("cold render, stand-in chart, d ") + d).c_str(),
                               std::string("PaintCold/") + d, std::string("DecodeVisibleRows/") + d,
