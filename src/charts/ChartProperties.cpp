@@ -11,10 +11,10 @@ ChartProperties ChartPropertiesOf(Map& chart, int decimals)
     ChartProperties p;
     double dlat = 0, dlon = 0;
     if (chart.GetDatumShift(dlat, dlon)) {
-        // shown as the shift from the chart's datum to WGS-84; + 0.0 keeps a
-        // zero shift from reading "-0.00000"
-        p.DatumShiftLatitude = QStringLiteral("dlat = ") + FormatDecimalText(-dlat + 0.0, 5);
-        p.DatumShiftLongitude = QStringLiteral("dlon = ") + FormatDecimalText(-dlon + 0.0, 5);
+        // shown as the shift from the chart's datum to WGS-84, which the DTM
+        // record holds; + 0.0 keeps a zero shift from reading "-0.00000"
+        p.DatumShiftLatitude = QStringLiteral("dlat = ") + FormatDecimalText(dlat + 0.0, 5);
+        p.DatumShiftLongitude = QStringLiteral("dlon = ") + FormatDecimalText(dlon + 0.0, 5);
     }
     const QFileInfo file(QString::fromUtf8(chart.GetFilePath()));
     if (!file.filePath().isEmpty() && file.exists())

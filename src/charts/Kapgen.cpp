@@ -598,7 +598,7 @@ int KapGen::WriteKap(const char* outputPath)
         if (out_)
             out_->file.cancelWriting();
         out_.reset();
-        Failure failure{err, ErrorName(err)};
+        Failure failure{err, ErrorName(err), nullptr};
         FireEvent(EventFailed, &failure);
         return err;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <limits>
 #include <vector>
 
 #include "config/FixedText.h"
@@ -72,6 +73,9 @@ public:
     struct Failure {
         std::int32_t code;
         const char* name;
+        // what the failure is about, shown to the user: the datum or
+        // projection name a calibration gives; null when there is none
+        const char* subject = nullptr;
     };
     using Callback = bool (*)(void* userData, int eventId, void* data);
 
@@ -86,6 +90,9 @@ public:
         double Longitude;
     };
     static constexpr int MaxPoints = 100;
+    // The most colours a chart of ours holds: a KAP raster keeps its colour
+    // indices in 7 bits, and readers refuse index 128 and above.
+    static constexpr int KapMaxColours = 127;
 
     KapGen();
     ~KapGen();
@@ -108,6 +115,10 @@ public:
         std::vector<RefPoint> Points; // the first MaxPoints set points
         double MinLatitude = 90, MaxLatitude = -90;
         double MinLongitude = 180, MaxLongitude = -180;
+        // The projection's central meridian: a Transverse Mercator map's
+        // "Projection Setup" value, a UTM map's zone meridian; NaN when the
+        // file does not give it.
+        double CentralMeridian = std::numeric_limits<double>::quiet_NaN();
     };
     enum class PointLine { Unset, Set, Bad };
     // A "PointNN,xy" line: pixel x, y, latitude degrees, minutes, hemisphere,

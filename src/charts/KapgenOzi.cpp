@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -162,6 +163,8 @@ int KapGen::ParseOziMap(const QByteArray& text, OziCalibration& calibration)
             line.chop(1);
     int corners = 0;
     bool projectionSetup = false;
+    QByteArray centralMeridian; // of the "Projection Setup" line
+    int utmZone = 0;            // of the first point that names one
     for (const QByteArray& line : lines) {
         const QList<QByteArray> f = Fields(line);
         const QByteArray name = Field(f, 0);
@@ -172,6 +175,9 @@ int KapGen::ParseOziMap(const QByteArray& text, OziCalibration& calibration)
                 return ErrOziPointParse;
             if (kind == PointLine::Set && calibration.Points.size() < static_cast<std::size_t>(MaxPoints))
                 calibration.Points.push_back(point);
+            int zone = 0;
+            if (kind == PointLine::Set && utmZone == 0 && ParseCount(Field(f, 13), 60, zone))
+                utmZone = zone;
         } else if (name == "MMPLL") {
             double lat = 0, lon = 0;
             if (!ParseMapCorner(line, lat, lon))
@@ -184,8 +190,10 @@ int KapGen::ParseOziMap(const QByteArray& text, OziCalibration& calibration)
         } else if (name == "Map Projection") {
             calibration.ProjectionName = QString::fromLatin1(Field(f, 1));
         } else if (name == "Projection Setup") {
-            // Its writer always gives the line its nine parameter fields.
-            projectionSetup = f.size() >= 10;
+            // Today's writer gives the line nine parameter fields, older
+            // ones seven; the central meridian is the second either way.
+            projectionSetup = f.size() >= 8;
+            centralMeridian = Field(f, 2);
         }
     }
     if (calibration.Points.size() < 2)
@@ -203,6 +211,17 @@ int KapGen::ParseOziMap(const QByteArray& text, OziCalibration& calibration)
         return ErrOziUnknownProjection;
     if (!PointsSpanPlane(calibration.Points))
         return ErrOziDegeneratePoints;
+    const QByteArray kapProjection = KapProjectionName(calibration.ProjectionName);
+    double meridian = 0;
+    if (kapProjection == "TRANSVERSE MERCATOR") {
+        if (ParseDecimal(centralMeridian.toStdString(), meridian) && std::fabs(meridian) <= 180)
+            calibration.CentralMeridian = meridian;
+    } else if (kapProjection == KapUtmProjection) {
+        // A map without a zone lies in the zone of its middle.
+        const double middle = (calibration.MinLongitude + calibration.MaxLongitude) / 2;
+        const int zone = utmZone > 0 ? utmZone : std::clamp(int(std::floor((middle + 180) / 6)) + 1, 1, 60);
+        calibration.CentralMeridian = zone * 6 - 183;
+    }
     return Ok;
 }
 
@@ -228,7 +247,7 @@ bool KapGen::ConvertOziMap(const QString& mapPath, const QString& kapPath, const
                            int scale, bool reduceColours)
 {
     const auto fail = [this](int code) {
-        Failure failure{code, ErrorName(code)};
+        Failure failure{code, ErrorName(code), nullptr};
         FireEvent(EventFailed, &failure);
         return false;
     };
@@ -248,6 +267,13 @@ bool KapGen::ConvertOziMap(const QString& mapPath, const QString& kapPath, const
     OziCalibration calibration;
     const int parsed = ParseOziMap(mapFile.readAll(), calibration);
     mapFile.close();
+    if (parsed == ErrOziUnknownDatum || parsed == ErrOziUnknownProjection) {
+        const QByteArray subject =
+            (parsed == ErrOziUnknownDatum ? calibration.DatumName : calibration.ProjectionName).toUtf8();
+        Failure failure{parsed, ErrorName(parsed), subject.constData()};
+        FireEvent(EventFailed, &failure);
+        return false;
+    }
     if (parsed != Ok)
         return fail(parsed);
 
@@ -266,7 +292,7 @@ bool KapGen::ConvertOziMap(const QString& mapPath, const QString& kapPath, const
         FireEvent(EventConvertingJpeg, nullptr);
         if (reduceColours) {
             FireEvent(EventReducingColours, nullptr);
-            ReduceColoursMedianCut(image, 256);
+            ReduceColoursMedianCut(image, KapMaxColours);
         }
         FireEvent(EventSavingBitmap, nullptr);
         if (!WriteBmp24File(QString::fromUtf8(bmpPath), image))
@@ -306,7 +332,10 @@ bool KapGen::ConvertOziMap(const QString& mapPath, const QString& kapPath, const
     Scale = QString::number(scale);
     Datum = datum->KapName;
     Projection = KapProjectionName(calibration.ProjectionName);
-    ProjectionParameter = FormatDecimal((north + south) / 2, 6);
+    // Chart readers take PP as the central meridian of a transverse
+    // projection, as the mean latitude of the others.
+    ProjectionParameter = FormatDecimal(
+        std::isnan(calibration.CentralMeridian) ? (north + south) / 2 : calibration.CentralMeridian, 6);
     PI = "";
     Skew = "0.0";
     TA = "90.0";

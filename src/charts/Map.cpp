@@ -67,7 +67,8 @@ int ProjectionCodeFromName(const char* name)
         return ProjectionMercator;
     if (upper.contains("LAMBERT"))
         return ProjectionLambert;
-    if (upper == "TRANSVERSE MERCATOR" || upper == "UTM" || upper == "EQUIRECTANGULAR")
+    if (upper == "TRANSVERSE MERCATOR" || upper == "UTM"
+        || upper == "UNIVERSAL TRANSVERSE MERCATOR" || upper == "EQUIRECTANGULAR")
         return ProjectionFitted;
     return ProjectionUnknown;
 }

@@ -257,12 +257,9 @@ bool NoaaMap::ApplyDtmRule()
             LayoutChoice = KapLayoutA;
         return false;
     }
+    // The DTM values keep the sign they were written with, in every
+    // hemisphere: WGS-84 minus the chart's datum, as other readers take them.
     LayoutChoice = KapLayoutA;
-    if (lat0 < 0 && lon2 < 0) {
-        LatitudeShift = -LatitudeShift;
-        LongitudeShift = -LongitudeShift;
-        return true;
-    }
     return false;
 }
 

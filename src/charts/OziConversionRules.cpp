@@ -96,7 +96,13 @@ bool OziStatusText(int eventId, const void* data, QString& text)
     }
 }
 
-QString OziErrorMessage(int code, const char* name)
+QString OziErrorMessage(int code, const char* name, const char* subject)
 {
-    return QStringLiteral("Error #%1 - %2").arg(code).arg(QString::fromUtf8(name ? name : ""));
+    QString text = QStringLiteral("Error #%1 - %2").arg(code).arg(QString::fromUtf8(name ? name : ""));
+    const QString what = QString::fromUtf8(subject ? subject : "");
+    if (code == KapGen::ErrOziUnknownDatum)
+        text += QStringLiteral("\nO datum \"%1\" do arquivo .MAP não pode ser convertido para WGS-84.").arg(what);
+    else if (code == KapGen::ErrOziUnknownProjection)
+        text += QStringLiteral("\nA projeção \"%1\" do arquivo .MAP não pode ser convertida.").arg(what);
+    return text;
 }

@@ -191,7 +191,9 @@ void GeoCanvas::ApplyChartDatumShift(ShiftDirection direction, double& latitude,
     if (!m.HasChart || m.Datum == DatumWgs84)
         return;
     if (m.Datum == DatumUnknown) {
-        const double sign = direction == ShiftDirection::ToChart ? 1.0 : -1.0;
+        // The DTM record holds WGS-84 minus the chart's datum, as chart
+        // makers and other chart readers take it.
+        const double sign = direction == ShiftDirection::ToChart ? -1.0 : 1.0;
         latitude += sign * m.DLat;
         longitude += sign * m.DLon;
         if (latitude < -90)

@@ -376,8 +376,9 @@ void SetWritten(const QString& path, int year, int month)
 
 } // namespace
 
-// The date rule and its datum-shift signs, on charts whose dates the test sets.
-TEST(NoaaMap, DateRuleChoosesLayoutAndShiftSigns)
+// The date rule chooses the layout, on charts whose dates the test sets; the
+// datum shifts keep the signs written, whatever the date and hemisphere.
+TEST(NoaaMap, DateRuleChoosesLayoutAndKeepsShiftSigns)
 {
     QTemporaryDir dir;
     const std::string southWest = kGoodHeader + "DTM/12.5,-3.6\r\n"; // outline (-20,-45) .. (-20.03,-44.9)
@@ -392,7 +393,7 @@ TEST(NoaaMap, DateRuleChoosesLayoutAndShiftSigns)
         double latShift;
     } cases[] = {
         {southWest, 2004, 12, KapLayoutB, 12.5 / 3600},
-        {southWest, 2006, 1, KapLayoutA, -12.5 / 3600},
+        {southWest, 2006, 1, KapLayoutA, 12.5 / 3600},
         {north, 2003, 6, KapLayoutA, 12.5 / 3600},
         {north, 2006, 6, KapLayoutA, 12.5 / 3600},
     };
@@ -407,7 +408,7 @@ TEST(NoaaMap, DateRuleChoosesLayoutAndShiftSigns)
         double lat, lon;
         EXPECT_TRUE(map.GetDatumShift(lat, lon));
         EXPECT_DOUBLE_EQ(lat, c.latShift);
-        EXPECT_DOUBLE_EQ(lon, c.latShift > 0 ? -0.001 : 0.001);
+        EXPECT_DOUBLE_EQ(lon, -0.001);
     }
 }
 

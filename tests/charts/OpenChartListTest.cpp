@@ -148,7 +148,7 @@ public:
 
 } // namespace
 
-// The properties texts: shift labels negated with 5 decimals (empty without a
+// The properties texts: shift labels as the DTM record gives them, with 5 decimals (empty without a
 // shift), the file date only while the file exists, the names of the codes,
 // the scale rounded and the bounds on one line.
 TEST(ChartProperties, TextsOfAChart)
@@ -179,7 +179,7 @@ TEST(ChartProperties, TextsOfAChart)
     const Case cases[] = {
         {false, 0, 0, "", "", ProjectionMercator, DatumWgs84, KindNoaa, "Mercator", "WGS-84", "NOAA", 50000,
          "1:50000", true, true},
-        {true, 0.001, -0.0025, "dlat = -0.00100", "dlon = 0.00250", ProjectionLambert, DatumNad83, KindMaptech,
+        {true, 0.001, -0.0025, "dlat = 0.00100", "dlon = -0.00250", ProjectionLambert, DatumNad83, KindMaptech,
          "Lambert", "NAD-83", "Maptech", 12499.6, "1:12500", true, false},
         {true, 0, 0, "dlat = 0.00000", "dlon = 0.00000", ProjectionUnknown, DatumCorregoAlegre, KindVectorCell,
          "desconhecida", "Corrego Alegre", "Vector", 0, "1:0", false, true},

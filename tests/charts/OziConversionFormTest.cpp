@@ -83,6 +83,13 @@ TEST(OziConversionRules, FoldersIdsAndTexts)
     EXPECT_EQ(text, QStringLiteral("old"));
     EXPECT_EQ(OziErrorMessage(41, "GEN_ERROR_OZIMAP2KAPERRORINVALIDPLL"),
               QStringLiteral("Error #41 - GEN_ERROR_OZIMAP2KAPERRORINVALIDPLL"));
+    // a datum or projection that cannot be converted is named
+    EXPECT_EQ(OziErrorMessage(43, "GEN_ERROR_OZIMAP2KAPUNKNOWNDATUM", "Pulkovo 1942 (2)"),
+              QStringLiteral("Error #43 - GEN_ERROR_OZIMAP2KAPUNKNOWNDATUM\nO datum \"Pulkovo 1942 (2)\" do "
+                             "arquivo .MAP não pode ser convertido para WGS-84."));
+    EXPECT_EQ(OziErrorMessage(44, "GEN_ERROR_OZIMAP2KAPUNKNOWNPROJECTION", "Polyconic (American)"),
+              QStringLiteral("Error #44 - GEN_ERROR_OZIMAP2KAPUNKNOWNPROJECTION\nA projeção \"Polyconic "
+                             "(American)\" do arquivo .MAP não pode ser convertida."));
 }
 
 class OziConversionForm : public ::testing::Test {

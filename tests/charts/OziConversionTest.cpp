@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 
+#include "GdalTransform.h"
 #include "TestSupport.h"
 #include "charts/Kapgen.h"
 #include "charts/MedianCut.h"
@@ -31,12 +32,16 @@ namespace {
 struct Outcome {
     bool ok = false;
     int code = 0;
+    std::string subject; // the datum or projection named in the failure
 };
 
 bool Record(void* user, int event, void* data)
 {
-    if (event == KapGen::EventFailed)
-        static_cast<Outcome*>(user)->code = static_cast<KapGen::Failure*>(data)->code;
+    if (event == KapGen::EventFailed) {
+        const auto* failure = static_cast<KapGen::Failure*>(data);
+        static_cast<Outcome*>(user)->code = failure->code;
+        static_cast<Outcome*>(user)->subject = failure->subject ? failure->subject : "";
+    }
     return true;
 }
 
@@ -169,6 +174,9 @@ TEST_F(OziConversion, ReferenceMapsConvertOrAreRefused)
             EXPECT_FALSE(o.ok) << name;
             EXPECT_EQ(o.code, r->second) << name;
             EXPECT_FALSE(QFileInfo::exists(Kap(name))) << name;
+            if (o.code == KapGen::ErrOziUnknownDatum) {
+                EXPECT_EQ(o.subject, "Pulkovo 1942 (2)");
+            }
         }
     }
     // Only the charts: the bitmaps went with their temporary folder, and
@@ -184,14 +192,15 @@ TEST_F(OziConversion, RecordsCarryPointsDatumAndProjection)
         const char* name;
         const char* datum;
         const char* projection;
+        const char* parameter; // PP=: the mean latitude, a UTM zone's meridian
     };
     const Expect expects[] = {
-        {"01-latlon/latlon-nad27", "NAD27", "EQUIRECTANGULAR"},
-        {"02-merc/merc-nad27", "NAD27", "MERCATOR"},
-        {"02-merc/merc-wgs84", "WGS84", "MERCATOR"},
-        {"04-utm/utm11-nad27", "NAD27", "UTM"},
-        {"04-utm/utm17-wgs84", "WGS84", "UTM"},
-        {"04-utm/utm21-nad83", "NAD83", "UTM"},
+        {"01-latlon/latlon-nad27", "NAD27", "EQUIRECTANGULAR", nullptr},
+        {"02-merc/merc-nad27", "NAD27", "MERCATOR", nullptr},
+        {"02-merc/merc-wgs84", "WGS84", "MERCATOR", nullptr},
+        {"04-utm/utm11-nad27", "NAD27", "UNIVERSAL TRANSVERSE MERCATOR", "-117.000000"},
+        {"04-utm/utm17-wgs84", "WGS84", "UNIVERSAL TRANSVERSE MERCATOR", "-81.000000"},
+        {"04-utm/utm21-nad83", "NAD83", "UNIVERSAL TRANSVERSE MERCATOR", "-57.000000"},
     };
     for (const Expect& e : expects) {
         SCOPED_TRACE(e.name);
@@ -201,6 +210,9 @@ TEST_F(OziConversion, RecordsCarryPointsDatumAndProjection)
         EXPECT_TRUE(knp.contains(QStringLiteral("GD=%1,").arg(e.datum))) << knp.toStdString();
         EXPECT_TRUE(knp.contains(QStringLiteral("PR=%1,").arg(e.projection))) << knp.toStdString();
         EXPECT_TRUE(knp.contains(QStringLiteral("SC=50000,")));
+        if (e.parameter) {
+            EXPECT_TRUE(knp.contains(QStringLiteral("PP=%1,").arg(e.parameter))) << knp.toStdString();
+        }
 
         // REF = the points of the calibration, in order.
         QFile f(Map(e.name));
@@ -288,20 +300,7 @@ std::vector<std::pair<double, double>> GdalTransformed(const QString& from, cons
             f.write(text.toUtf8());
         return f.fileName();
     };
-    QProcess transform;
-    transform.start(Tool("gdaltransform"),
-                    {"-s_srs", srs(from, "from.wkt"), "-t_srs", srs(to, "to.wkt"), "-output_xy"});
-    transform.write(points);
-    transform.closeWriteChannel();
-    std::vector<std::pair<double, double>> out;
-    if (!transform.waitForFinished(60000))
-        return out;
-    for (const QByteArray& line : transform.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> xy = line.simplified().split(' ');
-        if (xy.size() == 2)
-            out.emplace_back(xy[0].toDouble(), xy[1].toDouble());
-    }
-    return out;
+    return testsupport::GdalTransformPoints({"-s_srs", srs(from, "from.wkt"), "-t_srs", srs(to, "to.wkt")}, points);
 }
 
 // GDAL's reader takes charts of up to 127 colours: the reference charts that
@@ -310,10 +309,13 @@ std::vector<std::pair<double, double>> GdalTransformed(const QString& from, cons
 void ExpectGdalReads(const QString& kap, const QString& jpeg)
 {
     const QStringList records = KapRecords(kap);
-    ASSERT_LE(RecordsOf(records, "RGB").size(), 127);
+    ASSERT_LE(RecordsOf(records, "RGB").size(), KapGen::KapMaxColours);
     QProcess info;
     info.start(Tool("gdalinfo"), {"-json", kap});
     ASSERT_TRUE(info.waitForFinished(60000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    const QByteArray errors = info.readAllStandardError();
+    EXPECT_FALSE(errors.contains("ERROR")) << errors.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(info.readAllStandardOutput()).object();
     const QJsonObject gcpObject = json["gcps"].toObject();
     const QJsonArray gcps = gcpObject["gcpList"].toArray();
@@ -358,22 +360,62 @@ void ExpectGdalReads(const QString& kap, const QString& jpeg)
     const QByteArray pnm = f.readAll();
     RgbImage reduced;
     ASSERT_TRUE(ReadJpegFile(jpeg, reduced));
-    ReduceColoursMedianCut(reduced, 256);
+    ReduceColoursMedianCut(reduced, KapGen::KapMaxColours);
     ASSERT_EQ(pnm.left(2), "P6");
     const QByteArray pixels = pnm.right(qsizetype(reduced.Pixels.size()));
     EXPECT_EQ(pixels, QByteArray(reinterpret_cast<const char*>(reduced.Pixels.data()),
                                  qsizetype(reduced.Pixels.size())));
 }
 
+// Pixels of a file taken to WGS-84 positions by GDAL, or (inverse) positions
+// to pixels; "x y" a line.
+std::vector<std::pair<double, double>> GdalImageTransformed(const QString& file, const QByteArray& points,
+                                                            bool inverse)
+{
+    QStringList args = {"-t_srs", "EPSG:4326"};
+    if (inverse)
+        args << "-i";
+    return testsupport::GdalTransformPoints(args << file, points);
+}
+
+// The image corners of a chart of ours, as GDAL reads the chart, lie within a
+// pixel of the corners GDAL reads from the calibration it was made of (a map
+// on WGS-84, or on a datum that close to it).
+void ExpectGdalCornersOfTheMap(const QString& kap, const QString& map, int width, int height)
+{
+    const QByteArray corners = QByteArray("0 0\n") + QByteArray::number(width) + " 0\n"
+        + QByteArray::number(width) + " " + QByteArray::number(height) + "\n0 "
+        + QByteArray::number(height) + "\n";
+    const auto positions = GdalImageTransformed(kap, corners, false);
+    ASSERT_EQ(positions.size(), size_t(4));
+    QByteArray lonLat;
+    for (const auto& [lon, lat] : positions)
+        lonLat += QByteArray::number(lon, 'f', 9) + ' ' + QByteArray::number(lat, 'f', 9) + '\n';
+    const auto pixels = GdalImageTransformed(map, lonLat, true);
+    ASSERT_EQ(pixels.size(), size_t(4));
+    const double expected[4][2] = {{0, 0}, {double(width), 0}, {double(width), double(height)}, {0, double(height)}};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_LT(std::hypot(pixels[size_t(k)].first - expected[k][0], pixels[size_t(k)].second - expected[k][1]), 1.0)
+            << "corner " << k << " at " << pixels[size_t(k)].first << "," << pixels[size_t(k)].second;
+}
+
+// Every chart written opens in GDAL with our points and pixels; the
+// transverse ones carry their central meridian, so that GDAL's plane is the
+// map's and the corners fall where the map has them.
 TEST_F(OziConversion, GdalReadsOurCalibrationAndPixels)
 {
-    if (Tool("gdalinfo").isEmpty() || Tool("gdal_translate").isEmpty())
+    if (Tool("gdalinfo").isEmpty() || Tool("gdal_translate").isEmpty() || Tool("gdaltransform").isEmpty())
         GTEST_SKIP() << "no gdal tools";
     for (const char* name : ReferenceMaps) {
-        if (!results_.at(name).ok || RecordsOf(KapRecords(Kap(name)), "RGB").size() > 127)
+        if (!results_.at(name).ok)
             continue;
         SCOPED_TRACE(name);
         ExpectGdalReads(Kap(name), QString(Map(name)).replace(".map", ".jpg"));
+    }
+    for (const char* name : {"04-utm/utm17-wgs84", "04-utm/utm21-nad83"}) {
+        SCOPED_TRACE(name);
+        const QImage image(QString(Map(name)).replace(".map", ".jpg"));
+        ExpectGdalCornersOfTheMap(Kap(name), Map(name), image.width(), image.height());
     }
     QTemporaryDir dir;
     QFile in(Map("03-tmerc/gk5-pul42"));
@@ -386,16 +428,56 @@ TEST_F(OziConversion, GdalReadsOurCalibrationAndPixels)
     out.close();
     const QString jpeg = QString(Map("03-tmerc/gk5-pul42")).replace(".map", ".jpg");
     ASSERT_TRUE(QFile::copy(jpeg, dir.filePath("gk5.jpg")));
+    // GDAL opens the image the calibration names
+    ASSERT_TRUE(QFile::copy(jpeg, dir.filePath("gk5-pul42.jpg")));
     ASSERT_TRUE(Convert(dir.filePath("gk5.map"), dir.filePath("gk5.kap")).ok);
     SCOPED_TRACE("gk5 on WGS-84");
     ExpectGdalReads(dir.filePath("gk5.kap"), jpeg);
+    EXPECT_TRUE(RecordsOf(KapRecords(dir.filePath("gk5.kap")), "KNP").value(0).contains("PR=TRANSVERSE MERCATOR,PP=27.000000,"));
+    ExpectGdalCornersOfTheMap(dir.filePath("gk5.kap"), dir.filePath("gk5.map"), 120, 120);
+}
+
+// A map of an older writer (seven parameters on its setup line) on South
+// American 1969 converts, its DTM record the datum's shift there.
+TEST_F(OziConversion, OlderSetupLineAndSouthAmerican1969Convert)
+{
+    QFile in(Map("02-merc/merc-wgs84"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const qsizetype setup = text.indexOf("Projection Setup,");
+    ASSERT_GE(setup, 0);
+    const qsizetype end = text.indexOf('\n', setup);
+    text.replace(setup, end - setup, "Projection Setup,,,,,,,");
+    ASSERT_TRUE(text.startsWith("OziExplorer Map Data File"));
+    const qsizetype datumStart = text.indexOf("WGS 84,WGS 84");
+    ASSERT_GE(datumStart, 0);
+    text.replace(datumStart, strlen("WGS 84"), "South American 1969");
+    QTemporaryDir dir;
+    QFile out(dir.filePath("sad.map"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    ASSERT_TRUE(QFile::copy(QString(Map("02-merc/merc-wgs84")).replace(".map", ".jpg"), dir.filePath("sad.jpg")));
+    const Outcome o = Convert(dir.filePath("sad.map"), dir.filePath("sad.kap"));
+    ASSERT_TRUE(o.ok) << o.code;
+    const QStringList records = KapRecords(dir.filePath("sad.kap"));
+    EXPECT_TRUE(RecordsOf(records, "KNP").value(0).contains("GD=SOUTH AMERICAN 1969,"));
+    KapGen::OziCalibration cal;
+    ASSERT_EQ(KapGen::ParseOziMap(text, cal), KapGen::Ok);
+    double dLat = 0, dLon = 0;
+    DatumShiftSeconds(90, (cal.MinLatitude + cal.MaxLatitude) / 2, (cal.MinLongitude + cal.MaxLongitude) / 2,
+                      dLat, dLon);
+    EXPECT_GT(std::hypot(dLat, dLon), 0.5);
+    const QStringList dtm = RecordsOf(records, "DTM").value(0).split(',');
+    ASSERT_EQ(dtm.size(), 2);
+    EXPECT_NEAR(dtm[0].toDouble(), dLat, 0.006);
+    EXPECT_NEAR(dtm[1].toDouble(), dLon, 0.006);
 }
 
 // GDAL's own reading of each calibration, stored beside the data
 // (reference/<name>.gdalinfo.json): where GDAL keeps the points as control
-// points they are our REF records; where it made a geotransform of them, the
-// image corners, which GDAL takes to WGS-84 through the datum's parameters,
-// land on the corner pixels of our chart through its datum shift.
+// points they are our REF records. Where it made a geotransform of them, the
+// view's test of positions against GDAL checks the chart through the view.
 TEST_F(OziConversion, ChartsAgreeWithGdalsReadingOfTheCalibration)
 {
     if (Tool("gdaltransform").isEmpty())
@@ -403,7 +485,7 @@ TEST_F(OziConversion, ChartsAgreeWithGdalsReadingOfTheCalibration)
     const QDir references(OziDir() + QStringLiteral("/reference"));
     const QStringList files = references.entryList({"*.gdalinfo.json"}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), qsizetype(std::size(ReferenceMaps)));
-    int withPoints = 0, withCorners = 0;
+    int withPoints = 0;
     for (const QString& file : files) {
         const QString stem = file.chopped(qsizetype(strlen(".gdalinfo.json")));
         const char* name = nullptr;
@@ -449,34 +531,8 @@ TEST_F(OziConversion, ChartsAgreeWithGdalsReadingOfTheCalibration)
                 EXPECT_NEAR(lonLat[size_t(i)].second, v[3].toDouble(), 1e-5) << i;
             }
         }
-
-        const QJsonArray rings = json["wgs84Extent"].toObject()["coordinates"].toArray();
-        const QJsonArray ring = rings.isEmpty() ? QJsonArray() : rings.first().toArray();
-        if (!ring.isEmpty()) {
-            ++withCorners;
-            NoaaMap chart;
-            ASSERT_TRUE(chart.Load(Kap(name).toUtf8().constData()));
-            double shiftLat = 0, shiftLon = 0;
-            chart.GetDatumShift(shiftLat, shiftLon);
-            const double w = json["size"].toArray()[0].toDouble();
-            const double h = json["size"].toArray()[1].toDouble();
-            // upper left, lower left, lower right, upper right
-            const double corners[4][2] = {{0, 0}, {0, h}, {w, h}, {w, 0}};
-            ASSERT_GE(ring.size(), 4);
-            for (int k = 0; k < 4; ++k) {
-                const double lon = ring[k].toArray()[0].toDouble(), lat = ring[k].toArray()[1].toDouble();
-                double x = 0, y = 0;
-                // the chart's own datum lies its shift away from WGS-84
-                FittedPositionToPixel(chart.PositionToPixelFit, lat - shiftLat, lon - shiftLon, x, y);
-                // within a tenth of a pixel (the UTM map through an affine fit);
-                // without the shift, or with it turned, corners lie 0.13-0.55 px off
-                EXPECT_LT(std::hypot(x - corners[k][0], y - corners[k][1]), 0.12)
-                    << "corner " << k << ": " << x << "," << y;
-            }
-        }
     }
-    EXPECT_EQ(withPoints, 4);  // latlon-nad27, merc-wgs84, utm17-wgs84, utm21-nad83
-    EXPECT_EQ(withCorners, 2); // merc-nad27, utm11-nad27
+    EXPECT_EQ(withPoints, 4); // latlon-nad27, merc-wgs84, utm17-wgs84, utm21-nad83
 }
 
 double Psnr(const RgbImage& a, const RgbImage& b)
@@ -499,9 +555,9 @@ TEST_F(OziConversion, ChartColoursStayCloseToThePhoto)
     // The chart's own pixels, decoded by its reader.
     NoaaMap chart;
     ASSERT_TRUE(chart.Load(Kap(name).toUtf8().constData()));
-    EXPECT_LE(RecordsOf(KapRecords(Kap(name)), "RGB").size(), 256);
+    EXPECT_LE(RecordsOf(KapRecords(Kap(name)), "RGB").size(), KapGen::KapMaxColours);
     RgbImage reduced = photo;
-    ReduceColoursMedianCut(reduced, 256);
+    ReduceColoursMedianCut(reduced, KapGen::KapMaxColours);
     EXPECT_GE(Psnr(photo, reduced), 35);
 
     // and the pixels the chart reader gives back are as close to the photo

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "TestSupport.h"
@@ -153,11 +154,52 @@ TEST(OziMapParse, WholeFileFaults)
         EXPECT_EQ(KapGen::ParseOziMap(c.text, cal), c.code) << c.what;
     }
     QByteArray cutSetup = MapText(ThreePoints);
-    cutSetup.replace("Projection Setup,,,,,,,,,", "Projection Setup");
     KapGen::OziCalibration cal;
+    // an older writer's line has seven parameter fields
+    cutSetup.replace("Projection Setup,,,,,,,,,", "Projection Setup,,,,,,,");
+    EXPECT_EQ(KapGen::ParseOziMap(cutSetup, cal), KapGen::Ok);
+    cutSetup.replace("Projection Setup,,,,,,,", "Projection Setup,,,,,,");
+    EXPECT_EQ(KapGen::ParseOziMap(cutSetup, cal), KapGen::ErrOziUnknownProjection);
+    cutSetup.replace("Projection Setup,,,,,,", "Projection Setup");
     EXPECT_EQ(KapGen::ParseOziMap(cutSetup, cal), KapGen::ErrOziUnknownProjection);
     cutSetup.replace("Projection Setup\n", "");
     EXPECT_EQ(KapGen::ParseOziMap(cutSetup, cal), KapGen::ErrOziUnknownProjection);
+}
+
+// The central meridian a transverse projection is written with: the setup
+// line's of a Transverse Mercator map, the zone's of a UTM map (the points'
+// zone, else the zone of the map's middle); none for the others.
+TEST(OziMapParse, CentralMeridianOfTransverseProjections)
+{
+    struct Case {
+        const char* projection;
+        QByteArray setup;
+        QByteArray zone;
+        double meridian; // NaN: none
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"Transverse Mercator", "Projection Setup, 0.0, 27.000000, 1.0, 5500000.0, 0.0,,,,", "", 27},
+        {"Transverse Mercator", "Projection Setup, 0.0, -51.5, 0.9996, 500000, 10000000,,", "", -51.5},
+        {"Transverse Mercator", "Projection Setup,,,,,,,,,", "", none},
+        {"(UTM) Universal Transverse Mercator", "Projection Setup,,,,,,,,,", "23", -45},
+        {"(UTM) Universal Transverse Mercator", "Projection Setup,,,,,,,,,", "", 9},
+        {"Mercator", "Projection Setup, 0.0, 27.0, 1.0, 0, 0,,,,", "", none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.projection + (" " + c.setup).toStdString());
+        QByteArray points = ThreePoints;
+        if (!c.zone.isEmpty())
+            points.replace(",E\n", ",E, grid, " + c.zone + ", 100, 200,N\n");
+        QByteArray text = MapText(points, "WGS 84,WGS 84,0,0,WGS 84", c.projection);
+        text.replace("Projection Setup,,,,,,,,,", c.setup);
+        KapGen::OziCalibration cal;
+        ASSERT_EQ(KapGen::ParseOziMap(text, cal), KapGen::Ok);
+        if (std::isnan(c.meridian))
+            EXPECT_TRUE(std::isnan(cal.CentralMeridian)) << cal.CentralMeridian;
+        else
+            EXPECT_DOUBLE_EQ(cal.CentralMeridian, c.meridian);
+    }
 }
 
 TEST(OziMapParse, CrLfLinesReadAsLfAndPointsCapped)
@@ -195,11 +237,12 @@ TEST(OziDatums, NamesAndShifts)
     for (const char* unknown : {"", "YAD2018", "KARACHEV", "Pulkovo 1942 (2)"})
         EXPECT_EQ(FindOziDatum(QString::fromLatin1(unknown)), nullptr) << unknown;
     EXPECT_STREQ(KapProjectionName(QStringLiteral("Mercator")), "MERCATOR");
-    EXPECT_STREQ(KapProjectionName(QStringLiteral("(UTM) Universal Transverse Mercator")), "UTM");
+    EXPECT_STREQ(KapProjectionName(QStringLiteral("(UTM) Universal Transverse Mercator")),
+                 "UNIVERSAL TRANSVERSE MERCATOR");
     EXPECT_EQ(KapProjectionName(QStringLiteral("Polyconic (American)")), nullptr);
     // What the charts' reader makes of the projections written.
     EXPECT_EQ(ProjectionCodeFromName("MERCATOR"), ProjectionMercator);
-    for (const char* fitted : {"TRANSVERSE MERCATOR", "UTM", "EQUIRECTANGULAR"})
+    for (const char* fitted : {"TRANSVERSE MERCATOR", "UTM", "UNIVERSAL TRANSVERSE MERCATOR", "EQUIRECTANGULAR"})
         EXPECT_EQ(ProjectionCodeFromName(fitted), ProjectionFitted) << fitted;
 
     // NAD27 in southern California lies some 60 m from WGS-84, mostly east-west.

@@ -138,8 +138,8 @@ TEST_F(Generated, NamedDatumAndDtmShiftsWithTheirSignRule)
     const double metres = RhumbLength(-22.9, -43.15, -22.9 + dlat, -43.15 + dlon) * 1852;
     EXPECT_NEAR(metres, 47, 10) << "Corrego Alegre lies about 47 m from WGS-84 here";
 
-    // DTM shifts of 1.8" and -1.44": before 2005 as written, later negated in
-    // the southern and western hemispheres
+    // DTM shifts of 1.8" and -1.44" (WGS-84 minus the chart's datum) keep their
+    // sign whenever the file was written and wherever the chart lies
     GeneratedChart dtm{QStringLiteral("DT"), -22.8, -43.3, -23.0, -43.0, 600, 400, 50000, {}, {}, 0};
     dtm.Datum = QStringLiteral("UNKNOWN");
     dtm.DtmSeconds = QStringLiteral("1.8,-1.44");
@@ -153,10 +153,9 @@ TEST_F(Generated, NamedDatumAndDtmShiftsWithTheirSignRule)
         view.UpdateScrollLimits(view.ClientRect());
         ASSERT_TRUE(view.CenterOnChart());
         ShiftAt(view, dlat, dlon);
-        const double sign = year < 2005 ? 1 : -1;
-        // chart datum to WGS-84 subtracts the chart's shift
-        EXPECT_NEAR(dlat, -sign * 1.8 / 3600, 1e-9);
-        EXPECT_NEAR(dlon, -sign * -1.44 / 3600, 1e-9);
+        // chart datum to WGS-84 adds the chart's shift
+        EXPECT_NEAR(dlat, 1.8 / 3600, 1e-9);
+        EXPECT_NEAR(dlon, -1.44 / 3600, 1e-9);
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(Transforms, PositionsRoundTripThroughChartsGridsRotationAndResampling)
     }
 }
 
-TEST_F(Transforms, DtmShiftIsSubtractedOnTheWayInAndAddedOnTheWayOut)
+TEST_F(Transforms, DtmShiftIsAddedOnTheWayInAndSubtractedOnTheWayOut)
 {
     const ChartSpec spec = DtmChart(0.0004, -0.0003);
     auto view = View();
@@ -143,8 +143,9 @@ TEST_F(Transforms, DtmShiftIsSubtractedOnTheWayInAndAddedOnTheWayOut)
     double lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
     ASSERT_TRUE(view->ScreenToGeo(100, 100, lat0, lon0, r));
     ASSERT_TRUE(view->ScreenToGeo(100, 100, lat1, lon1, r, DatumShift::On));
-    EXPECT_NEAR(lat1, lat0 - 0.0004, 1e-12);
-    EXPECT_NEAR(lon1, lon0 + 0.0003, 1e-12);
+    // the DTM record holds WGS-84 minus the chart's datum
+    EXPECT_NEAR(lat1, lat0 + 0.0004, 1e-12);
+    EXPECT_NEAR(lon1, lon0 - 0.0003, 1e-12);
     ViewPoint back;
     ASSERT_TRUE(view->GeoToScreen(lat1, lon1, back, r, DatumShift::On));
     EXPECT_NEAR(back.X, 100, 1.0);
@@ -169,7 +170,7 @@ TEST_F(Transforms, QuiltSwitchAndNativeFitCarryTheDatumShiftTheyAreGiven)
     const struct {
         DatumShift shift;
         double dlat, dlon; // where the centre goes
-    } cases[] = {{DatumShift::Off, 0, 0}, {DatumShift::On, -0.004, 0.003}};
+    } cases[] = {{DatumShift::Off, 0, 0}, {DatumShift::On, 0.004, -0.003}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shift == DatumShift::On ? "shift on" : "shift off");
         Settings.ChartQuilt = false;

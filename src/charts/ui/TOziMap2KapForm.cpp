@@ -170,7 +170,7 @@ void TOziMap2KapForm::GeneratorEvent(int eventId, void* data)
         const auto* failure = static_cast<const KapGen::Failure*>(data);
         Button2->setEnabled(true);
         if (failure)
-            ShowMessage(OziErrorMessage(failure->code, failure->name), windowTitle(), MB_OK,
+            ShowMessage(OziErrorMessage(failure->code, failure->name, failure->subject), windowTitle(), MB_OK,
                         MB_ICONERROR);
         break;
     }
