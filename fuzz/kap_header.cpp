@@ -2,21 +2,17 @@
 // bytes: records of any length, fields missing or junk, never out of bounds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
+#include "FuzzFiles.h"
 #include "charts/Noaamap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/velmora_fuzz_kap_header_" + std::to_string(::getpid()) + ".kap";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const fuzzfiles::MemoryFile input("kap_header");
+    if (!input.Write(data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string& path = input.Path();
     NoaaMap chart;
     if (chart.Load(path.c_str())) {
         double x, y, lat, lon;

@@ -2,12 +2,10 @@
 // whatever the bytes, it reads and writes only inside its buffers.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "FuzzFiles.h"
 #include "charts/Imagereader.h"
 
 // Input: 13 bytes of parameters, then the chart file's bytes.
@@ -24,15 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int n = 1 + data[6] % 8;
     const int x0 = static_cast<int8_t>(data[7]);
     const int y0 = static_cast<int8_t>(data[8]);
-    const int w = ((data[9] << 8) | data[10]) % 2048;
-    const int h = ((data[11] << 8) | data[12]) % 2048;
+    // windows of a few hundred pixels reach every path of the decoder cheaply
+    const int w = ((data[9] << 8) | data[10]) % 640;
+    const int h = ((data[11] << 8) | data[12]) % 640;
 
-    static const std::string path = "/tmp/velmora_fuzz_kap_rows_" + std::to_string(::getpid());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const fuzzfiles::MemoryFile input("kap_rows");
+    if (!input.Write(data + 13, size - 13))
         return 0;
-    std::fwrite(data + 13, 1, size - 13, f);
-    std::fclose(f);
+    const std::string& path = input.Path();
 
     NoaaImageReader reader;
     reader.RunLayout = layout;

@@ -1,7 +1,9 @@
 // Every sentence parser on every line of the input, then the input object's
 // dispatch of each recognised line (AIS and route assembly, own-ship AIS
 // decoding, the sentence a Furuno PFEC carries), as the read thread hands
-// them over. A line without CR LF gets one.
+// them over. A line without CR LF gets one. An input is its first few lines:
+// the seeds are the real logs cut into short pieces, so each run is cheap.
+#include "FuzzLines.h"
 #include "links/Nmea.h"
 #include "links/Nmeaparsers.h"
 #include "links/Sentence.h"
@@ -45,6 +47,9 @@ void RunParsers(std::string_view text)
     ParsePfecText(text, inner);
 }
 
+// A longer input costs no more than its first lines.
+constexpr int MaxLines = 16;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -54,27 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nmea.Subscribe(NMEA_DATA);
     nmea.SetHandler([&nmea](int, const SentenceEvent&) { return static_cast<int>(nmea.VdmPayload.size()); });
     std::size_t from = 0;
-    while (from < all.size()) {
-        std::size_t end = all.find('\n', from);
-        end = end == std::string_view::npos ? all.size() : end + 1;
-        std::string line(all.substr(from, end - from));
-        from = end;
+    for (int n = 0; n < MaxLines && from < all.size(); ++n) {
+        std::string line = fuzzlines::NextLine(all, from);
         RunParsers(line);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        line += "\r\n";
-        const LineRecognition r = RecogniseLine(line);
-        if (r.verdict != LineVerdict::Sentence)
-            continue;
-        SentenceEvent event;
-        event.kind = r.kind;
-        event.text = line.substr(r.textStart);
-        nmea.UseVDO = (line.size() & 1) != 0;
-        nmea.OnPortMessage(NMEA_DATA, event);
-        nmea.FeedSentence(line);
+        nmea.UseVDO = (n & 1) != 0;
+        if (fuzzlines::HandOver(nmea, line))
+            nmea.FeedSentence(line);
     }
     std::string rmc;
     nmea.GetLastRmc(rmc);
-    nmea.ParseBlock(std::string(all));
+    nmea.ParseBlock(std::string(all.substr(0, from)));
     return 0;
 }

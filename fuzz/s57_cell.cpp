@@ -1,5 +1,6 @@
 // Bytes as an ENC cell, through everything that reads a cell: the catalogue,
-// the depth under a point, the guard zone and the drawing of the view.
+// the depth under a point, the guard zone, the cell opened as a chart and
+// the drawing of the view.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,24 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <unistd.h>
 
+#include "FuzzFiles.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
+#include "vector/Dencmap.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 
 namespace {
-
-const QString& Folder()
-{
-    static const QString folder = [] {
-        const QString f = QStringLiteral("/tmp/velmora_fuzz_s57_cell_%1").arg(::getpid());
-        QDir().mkpath(f);
-        return f;
-    }();
-    return folder;
-}
 
 bool Started()
 {
@@ -52,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!Started())
         return 0;
-    const QString path = Folder() + QStringLiteral("/FUZZ0001.000");
+    const QString path = fuzzfiles::Folder() + QStringLiteral("/FUZZ0001.000");
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -62,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     S57FreeCatalogues();
     S57Kernel.Forget(path.toStdString());
     S57Kernel.Facts.clear();
-    if (!S57ReadCatalogue(Folder().toUtf8().constData()) || S57CatalogueCellCount(0) != 1)
+    if (!S57ReadCatalogue(fuzzfiles::Folder().toUtf8().constData()) || S57CatalogueCellCount(0) != 1)
         return 0;
     S57CellEntry* entry = nullptr;
     if (!S57GetCellEntry(0, 0, entry) || !entry)
@@ -73,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     S57CheckGuardZone(lat, lon, 45, 1, 10, 10, 40);
     S57CatalogueRecord record;
     S57ReadCellHeader(entry->Path.c_str(), record);
+    // the cell as a chart, as the chart window opens it
+    DENCMap chart;
+    if (chart.Load(entry->Path.c_str())) {
+        double x = 0, y = 0, backLat = 0, backLon = 0;
+        chart.GeoToPixel(lat, lon, x, y);
+        chart.PixelToGeo(x, y, backLat, backLon);
+    }
     DeviceContext dc(64, 48);
     S57DrawView(dc, 64, 48, lat, lon, std::max(0.01, (entry->North - entry->South) * 30), 30, 3);
     return 0;

@@ -4,6 +4,7 @@
 #include "links/Sentence.h"
 #include "links/ShareLineSplitter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
+    // a few kilobytes hold many sentences and more than the line limit
+    size = std::min<std::size_t>(size, 8193);
     const std::size_t piece = 1 + data[0] % 64;
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     ShareLineSplitter splitter;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include <QDir>
+
+#include "FuzzFiles.h"
 #include <QFile>
 #include <QString>
 #include <unistd.h>
@@ -21,7 +23,7 @@ namespace {
 
 QString PathOf(const char* stem)
 {
-    return QDir::tempPath() + QStringLiteral("/fuzz_target_file_%1_%2.trg").arg(QLatin1String(stem)).arg(::getpid());
+    return fuzzfiles::Folder() + QStringLiteral("/%1.trg").arg(QLatin1String(stem));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // nmea/raw/Hakefjord.log, nmea/raw/gofree-merrimac.log and
 // nmea/gpsd/bundg_zeus_9.log of the test data, as the recorder writes them
 // (the Zeus track with a comment line and an event mark added).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <QDir>
+
+#include "FuzzFiles.h"
 #include <QFile>
 #include <QString>
 #include <unistd.h>
@@ -28,7 +31,7 @@ namespace {
 
 QString InputPath()
 {
-    static const QString path = QDir::tempPath() + QStringLiteral("/fuzz_track_reader_%1.trk").arg(::getpid());
+    static const QString path = fuzzfiles::Folder() + QStringLiteral("/input.trk");
     return path;
 }
 
@@ -65,6 +68,8 @@ void CheckRecords(const Track& track)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // some hundred records reach every path of the reader; more only cost time
+    size = std::min<size_t>(size, 16384);
     Settings.CoordinatesDecPlaces = 3;
     Settings.CoordinateFormat = static_cast<int>(size % 2);
     QFile file(InputPath());

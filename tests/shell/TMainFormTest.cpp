@@ -384,6 +384,8 @@ TEST_F(TMainFormTest, OpenChartCommandOpensTheChosenChart)
     TMainForm form;
     form.resize(800, 600);
     form.show();
+    // the first update's start is run below, where the race put it
+    shelltest::HoldDeferredStart(form);
     ASSERT_NE(form.AbrirCarta1, nullptr);
     EXPECT_EQ(form.AbrirCarta1->text(), QStringLiteral("&Abrir Carta"));
     auto choose = [](const QString& id, bool open) {
@@ -407,6 +409,15 @@ TEST_F(TMainFormTest, OpenChartCommandOpensTheChosenChart)
     EXPECT_FALSE(form.ActiveCanvas()->GetAutoChart());
     ASSERT_NE(form.ActiveCanvas()->CurrentChart(), nullptr);
     EXPECT_EQ(form.ActiveCanvas()->CurrentChart()->GetChartId(), QStringLiteral("14988_2"));
+
+    // the deferred start after the user's chart, with the ship known, adds no
+    // window at the ship
+    OwnVessel.SetPosition(28.99, -89.13, 10);
+    OwnVessel.SetPositionMode(4);
+    DeferredStart(form);
+    EXPECT_EQ(form.ChartWindows().size(), 1);
+    EXPECT_EQ(form.ActiveCanvas()->CurrentChart()->GetChartId(), QStringLiteral("14988_2"));
+    OwnVessel.SetPositionMode(2);
 
     choose(QStringLiteral("11361_3"), true);
     form.AbrirCarta1->trigger();

@@ -382,7 +382,9 @@ bool TMainForm::AutoloadCharts()
         OpenChartWindow(area.path);
     }
     double latitude = 0, longitude = 0;
-    if (areas.isEmpty() && OwnVessel.GetPositionDegrees(latitude, longitude)) {
+    // A chart the user opened before the first update already shows what he
+    // wants: a second window at the ship would only cover it.
+    if (areas.isEmpty() && ChartWindows().isEmpty() && OwnVessel.GetPositionDegrees(latitude, longitude)) {
         QString file;
         const int best = ChartAtlas.BestChartAt(latitude, longitude);
         if (best < 0 || !ChartAtlas.GetChartFileName(best, file))
