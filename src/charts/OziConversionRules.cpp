@@ -2,6 +2,7 @@
 
 #include "charts/Atlas.h"
 #include "charts/Kapgen.h"
+#include "charts/RgbImage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,5 +99,11 @@ bool OziStatusText(int eventId, const void* data, QString& text)
 
 QString OziErrorMessage(int code, const char* name)
 {
+    if (code == KapGen::ErrOziImageTooLarge)
+        return QStringLiteral("Error #%1 - %2\nA imagem JPEG declara um tamanho que o arquivo não pode conter ou maior "
+                              "que %3 milhões de pixels: a carta não foi convertida.")
+            .arg(code)
+            .arg(QString::fromUtf8(name ? name : ""))
+            .arg(kMaxJpegPixels / 1'000'000);
     return QStringLiteral("Error #%1 - %2").arg(code).arg(QString::fromUtf8(name ? name : ""));
 }
