@@ -886,9 +886,10 @@ TEST_F(TMainFormTest, AGpsPortThatCannotOpenIsToldAndOpensOnceItsDeviceAppears)
     ASSERT_TRUE(gps.ok());
     ASSERT_TRUE(QDir().mkpath(folder + "usb"));
     ASSERT_TRUE(QFile::link(QString::fromStdString(gps.slavePath()), device));
-    ASSERT_TRUE(WaitFor([&] { return input.GpsPort() != nullptr; }, 3 * GpsPortRetry::kRetryMs));
+    ASSERT_TRUE(WaitFor([&] { return form.statusBar()->currentMessage() == GpsPortRetry::OpenedText("COM3", 4800); },
+                        3 * GpsPortRetry::kRetryMs));
+    ASSERT_NE(input.GpsPort(), nullptr);
     EXPECT_EQ(DescriptorsOn(gps.slavePath()), 1);
-    EXPECT_EQ(form.statusBar()->currentMessage(), GpsPortRetry::OpenedText("COM3", 4800));
     gps.WriteInBackground("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
     ASSERT_TRUE(WaitFor([&] { return input.FixValid; }, 10000));
     EXPECT_NEAR(input.Latitude, 48.1173, 1e-4);

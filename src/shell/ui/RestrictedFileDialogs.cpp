@@ -1,5 +1,6 @@
 #include "shell/ui/RestrictedFileDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -21,6 +22,10 @@ void RestrictedFileDialogs::MakeReadOnly(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::ReadOnly, true);
+    // the option disables the button, rename and delete; the menu's new
+    // folder follows the button only when the menu opens
+    if (QAction* newFolder = dialog.findChild<QAction*>(QStringLiteral("qt_new_folder_action")))
+        newFolder->setEnabled(false);
 }
 
 bool RestrictedFileDialogs::eventFilter(QObject* watched, QEvent* event)
