@@ -193,6 +193,7 @@ const char* KapGen::ErrorName(int code)
     case 44: return "GEN_ERROR_OZIMAP2KAPUNKNOWNPROJECTION";
     case 45: return "GEN_ERROR_OZIMAP2KAPDEGENERATEPOINTS";
     case 46: return "GEN_ERROR_OZIMAP2KAPBADSCALE";
+    case 47: return "GEN_ERROR_OZIMAP2KAPIMAGETOOLARGE";
     default: return "GEN_ERROR_UNKNOWN_ERROR";
     }
 }

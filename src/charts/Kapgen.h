@@ -69,6 +69,7 @@ public:
         ErrOziUnknownProjection = 44,
         ErrOziDegeneratePoints = 45,
         ErrOziBadScale = 46,
+        ErrOziImageTooLarge = 47,
     };
     struct Failure {
         std::int32_t code;

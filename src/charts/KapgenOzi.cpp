@@ -287,8 +287,9 @@ bool KapGen::ConvertOziMap(const QString& mapPath, const QString& kapPath, const
     {
         FireEvent(EventReadingJpeg, nullptr);
         RgbImage image;
-        if (!ReadJpegFile(jpegPath, image))
-            return fail(ErrOziCannotReadJpeg);
+        bool tooLarge = false;
+        if (!ReadJpegFile(jpegPath, image, &tooLarge))
+            return fail(tooLarge ? ErrOziImageTooLarge : ErrOziCannotReadJpeg);
         FireEvent(EventConvertingJpeg, nullptr);
         if (reduceColours) {
             FireEvent(EventReducingColours, nullptr);

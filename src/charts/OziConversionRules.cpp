@@ -2,6 +2,7 @@
 
 #include "charts/Atlas.h"
 #include "charts/Kapgen.h"
+#include "charts/RgbImage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,5 +105,9 @@ QString OziErrorMessage(int code, const char* name, const char* subject)
         text += QStringLiteral("\nO datum \"%1\" do arquivo .MAP não pode ser convertido para WGS-84.").arg(what);
     else if (code == KapGen::ErrOziUnknownProjection)
         text += QStringLiteral("\nA projeção \"%1\" do arquivo .MAP não pode ser convertida.").arg(what);
+    else if (code == KapGen::ErrOziImageTooLarge)
+        text += QStringLiteral("\nA imagem JPEG declara um tamanho que o arquivo não pode conter ou maior "
+                               "que %1 milhões de pixels: a carta não foi convertida.")
+                    .arg(kMaxJpegPixels / 1'000'000);
     return text;
 }

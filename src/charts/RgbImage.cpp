@@ -28,13 +28,19 @@ void NoMessage(j_common_ptr) {}
 
 // Kept apart from the setjmp so that nothing it changes lives in registers
 // across the jump: every state is in info, error and image.
-bool Decode(jpeg_decompress_struct& info, ErrorManager& error, std::FILE* file, RgbImage& image)
+bool Decode(jpeg_decompress_struct& info, ErrorManager& error, std::FILE* file, std::uint64_t fileBytes,
+            RgbImage& image, bool& tooLarge)
 {
     if (setjmp(error.jump))
         return false;
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    // the declared size is checked before the decoder allocates its rows
+    if (!JpegSizePlausible(info.image_width, info.image_height, fileBytes, info.arith_code)) {
+        tooLarge = true;
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0
@@ -59,19 +65,41 @@ bool Decode(jpeg_decompress_struct& info, ErrorManager& error, std::FILE* file, 
 
 } // namespace
 
-bool ReadJpegFile(const QString& path, RgbImage& image)
+bool JpegSizePlausible(std::uint64_t width, std::uint64_t height, std::uint64_t fileBytes, bool arithmetic)
+{
+    if (width == 0 || height == 0 || width > kMaxJpegPixels || height > kMaxJpegPixels
+        || width * height > kMaxJpegPixels)
+        return false;
+    if (arithmetic)
+        return true;
+    const std::uint64_t units = ((width + 31) / 32) * ((height + 31) / 32);
+    return units <= fileBytes * 8;
+}
+
+bool ReadJpegFile(const QString& path, RgbImage& image, bool* tooLarge)
 {
     image = RgbImage();
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (tooLarge)
+        *tooLarge = false;
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rbe");
     if (!file)
         return false;
+    std::uint64_t fileBytes = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file);
+        fileBytes = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    }
+    std::rewind(file);
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof info);
     ErrorManager error;
     info.err = jpeg_std_error(&error.pub);
     error.pub.error_exit = ErrorExit;
     error.pub.output_message = NoMessage;
-    const bool ok = Decode(info, error, file, image);
+    bool refused = false;
+    const bool ok = Decode(info, error, file, fileBytes, image, refused);
+    if (tooLarge)
+        *tooLarge = refused;
     jpeg_destroy_decompress(&info);
     std::fclose(file);
     if (!ok)

@@ -42,6 +42,8 @@ bool ExtItfLinks::RestartExtItfServer(int port, QString& error)
         server_ = std::make_unique<ExtItfServer>();
         if (lineHandler_)
             server_->SetLineHandler(lineHandler_);
+        if (arrivalHandler_)
+            server_->SetArrivalHandler(arrivalHandler_);
     }
     const ExtItfServer::RestartResult result = server_->Restart(port);
     if (!result.Ok)
@@ -54,6 +56,13 @@ void ExtItfLinks::SetLineHandler(ExtItfServer::LineHandler handler)
     lineHandler_ = std::move(handler);
     if (server_)
         server_->SetLineHandler(lineHandler_);
+}
+
+void ExtItfLinks::SetArrivalHandler(ExtItfServer::ArrivalHandler handler)
+{
+    arrivalHandler_ = std::move(handler);
+    if (server_)
+        server_->SetArrivalHandler(arrivalHandler_);
 }
 
 void ExtItfLinks::ShowGpsTest()

@@ -36,6 +36,8 @@ public:
     // Where the server's lines go (the receiver of the external interface);
     // kept for a server created later.
     void SetLineHandler(ExtItfServer::LineHandler handler);
+    // What runs once the lines of one arrival are handled; kept the same way.
+    void SetArrivalHandler(ExtItfServer::ArrivalHandler handler);
     // The autopilot port, closed until opened.
     AutoPilot& AutoPilotPort() { return autoPilot_; }
 
@@ -56,6 +58,7 @@ private:
     AutoPilot autoPilot_;
     std::unique_ptr<ExtItfServer> server_;
     ExtItfServer::LineHandler lineHandler_;
+    ExtItfServer::ArrivalHandler arrivalHandler_;
     std::function<void()> showGpsTest_;
     std::function<void()> showClientServer_;
     GarminPvtStream* pvt_ = nullptr;

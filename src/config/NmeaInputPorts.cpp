@@ -14,6 +14,12 @@ bool NmeaInputPorts::OpenPort(const QString& port, int speed)
     return input_.OpenPort(name, speed);
 }
 
+bool NmeaInputPorts::RetryPort(const QString& port, int speed)
+{
+    QString name = port;
+    return input_.OpenGpsPortAgain(name, speed);
+}
+
 bool NmeaInputPorts::OpenAuxPort(int slot, const QString& port, int speed)
 {
     QString name = port;

@@ -11,6 +11,7 @@ public:
 
     void ClosePorts() override;
     bool OpenPort(const QString& port, int speed) override;
+    bool RetryPort(const QString& port, int speed) override;
     bool OpenAuxPort(int slot, const QString& port, int speed) override;
     void CloseAuxPort(int slot) override;
     bool AuxPortOpen(int slot) const override;

@@ -110,6 +110,8 @@ public:
     virtual void ClosePorts() = 0;
     // Opens the GPS port; a name that is no serial port opens nothing and succeeds.
     virtual bool OpenPort(const QString& port, int speed) = 0;
+    // Opens the GPS port again when it is closed, the extra ports untouched.
+    virtual bool RetryPort(const QString& port, int speed) = 0;
     // Extra input ports, slots 0..15.
     virtual bool OpenAuxPort(int slot, const QString& port, int speed) = 0;
     virtual void CloseAuxPort(int slot) = 0;

@@ -49,7 +49,30 @@ Bar ClientBar(int rows, int connected, bool autoReconnect, int receivedCounter)
 
 ServerEnabling ServerControls(bool listening)
 {
-    return {!listening, !listening, listening};
+    return {!listening, !listening, !listening, listening};
+}
+
+ServerReach ReachFromSetting(const QString& value)
+{
+    return value.startsWith(QLatin1Char('Y')) ? ServerReach::BoatNetwork : ServerReach::ThisComputer;
+}
+
+QString ReachSetting(ServerReach reach)
+{
+    return reach == ServerReach::BoatNetwork ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QStringList ReachCaptions()
+{
+    return {QStringLiteral("somente este computador"), QStringLiteral("rede do barco")};
+}
+
+QString ReachNote(ServerReach reach)
+{
+    if (reach == ServerReach::BoatNetwork)
+        return QStringLiteral("Outros computadores da rede do barco (ou da marina) podem se conectar "
+                              "a este servidor e receber o NMEA.");
+    return QStringLiteral("Só programas deste computador podem se conectar a este servidor.");
 }
 
 bool CanAddServer(int rows)

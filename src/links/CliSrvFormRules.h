@@ -33,14 +33,27 @@ Bar ServerBar(const QString& portText, bool listening, int connections, int queu
 // rows: the server list's rows; connected: how many of them are connected.
 Bar ClientBar(int rows, int connected, bool autoReconnect, int receivedCounter);
 
-// Which server commands are open: "Iniciar" and the port field while it does
-// not listen, "Terminar" while it does.
+// Which server commands are open: "Iniciar", the port field and the choice of
+// who may connect while it does not listen, "Terminar" while it does.
 struct ServerEnabling {
     bool Start = true;
     bool Port = true;
+    bool Reach = true;
     bool Stop = false;
 };
 ServerEnabling ServerControls(bool listening);
+
+// Who may connect to the server: this computer only (the default), or the
+// other machines of the boat's network as well.
+enum class ServerReach { ThisComputer, BoatNetwork };
+// The stored value of the choice ("Y": the boat's network); anything else,
+// a missing key included, keeps the server on this computer.
+ServerReach ReachFromSetting(const QString& value);
+QString ReachSetting(ServerReach reach);
+// The choice's captions, in the order the window lists them.
+QStringList ReachCaptions();
+// What the window says beside the choice.
+QString ReachNote(ServerReach reach);
 
 bool CanAddServer(int rows);
 // The row a confirmed "Adicionar" adds; none when either answer is empty.

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
@@ -70,6 +71,7 @@ void CliSrvSharing::Log(const QString& text, bool error)
         logView_(text, error);
     if (!SaveLog || logFile_.isEmpty())
         return;
+    RotateLogAtSize(logFile_);
     QFile file(logFile_);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return;
@@ -92,6 +94,8 @@ void CliSrvSharing::LoadSettings()
     }
     SaveLog = Yes(GetPrivateProfileString(kSection, QStringLiteral("SaveLOG"), QStringLiteral("N"), 255, settingsFile_));
     ServerPort = GetPrivateProfileString(kSection, QStringLiteral("ServerPort"), QString(), 255, settingsFile_);
+    Reach = CliSrvForm::ReachFromSetting(
+        GetPrivateProfileString(kSection, QStringLiteral("ServerNetwork"), QStringLiteral("N"), 255, settingsFile_));
     OnlyTransfer =
         Yes(GetPrivateProfileString(kSection, QStringLiteral("OnlyTransfer"), QStringLiteral("N"), 255, settingsFile_));
 }
@@ -109,6 +113,7 @@ void CliSrvSharing::SaveSettings()
     WritePrivateProfileString(kSection, QStringLiteral("SaveLOG"), SaveLog ? "Y" : "N", settingsFile_);
     WritePrivateProfileString(kSection, QStringLiteral("OnlyTransfer"), OnlyTransfer ? "Y" : "N", settingsFile_);
     WritePrivateProfileString(kSection, QStringLiteral("ServerPort"), ServerPort, settingsFile_);
+    WritePrivateProfileString(kSection, QStringLiteral("ServerNetwork"), CliSrvForm::ReachSetting(Reach), settingsFile_);
 }
 
 bool CliSrvSharing::StartServer()
@@ -117,7 +122,7 @@ bool CliSrvSharing::StartServer()
         return false;
     bool ok = false;
     const int port = ServerPort.trimmed().toInt(&ok);
-    ServerOpenFailed = !server_.Start(ok ? port : 0);
+    ServerOpenFailed = !server_.Start(ok ? port : 0, Reach == CliSrvForm::ServerReach::BoatNetwork);
     if (changed_)
         changed_();
     return !ServerOpenFailed;

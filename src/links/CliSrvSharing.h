@@ -68,6 +68,8 @@ public:
     // What the window shows and sets.
     QStringList Servers;      // "host;port"
     QString ServerPort;       // empty: no server
+    // Who may connect to the server; applied at its next start.
+    CliSrvForm::ServerReach Reach = CliSrvForm::ServerReach::ThisComputer;
     bool SaveLog = false;
     bool OnlyTransfer = false;
     int SentPerTick = ShareSender::kDefaultPerTick;

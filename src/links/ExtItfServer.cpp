@@ -1,5 +1,6 @@
 #include "links/ExtItfServer.h"
 
+#include "links/ServerLimits.h"
 #include "platform/Text.h"
 
 #include <QHostAddress>
@@ -37,6 +38,7 @@ ExtItfServer::~ExtItfServer()
     // no handler runs for the connections torn down with the server
     lineHandler_ = nullptr;
     errorHandler_ = nullptr;
+    arrivalHandler_ = nullptr;
     Close();
 }
 
@@ -90,10 +92,14 @@ int ExtItfServer::Port() const
 void ExtItfServer::Accept()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (static_cast<int>(clients_.size()) >= ServerLimits::kMaxClients) {
+            ServerLimits::Refuse(socket, ServerLimits::kMaxClients);
+            continue;
+        }
         clients_.emplace(socket, Client{});
-        QObject::connect(socket, &QTcpSocket::readyRead, server_.get(), [this, socket] { Read(socket); });
+        QObject::connect(socket, &QTcpSocket::readyRead, server_.get(), [this, socket] { Arrived(ReadLines(socket)); });
         QObject::connect(socket, &QTcpSocket::disconnected, server_.get(),
-                         [this, socket] { Disconnected(socket); });
+                         [this, socket] { Arrived(DisconnectLines(socket)); });
         QObject::connect(socket, &QTcpSocket::errorOccurred, server_.get(),
                          [this](QAbstractSocket::SocketError error) {
                              if (error != QAbstractSocket::RemoteHostClosedError && errorHandler_)
@@ -101,22 +107,29 @@ void ExtItfServer::Accept()
                          });
         // bytes may have come with the connection itself
         if (socket->bytesAvailable() > 0)
-            Read(socket);
+            Arrived(ReadLines(socket));
     }
 }
 
-void ExtItfServer::Read(QTcpSocket* socket)
+void ExtItfServer::Arrived(bool delivered)
+{
+    if (delivered && arrivalHandler_)
+        arrivalHandler_();
+}
+
+bool ExtItfServer::ReadLines(QTcpSocket* socket)
 {
     const auto found = clients_.find(socket);
     if (found == clients_.end())
-        return;
+        return false;
+    bool delivered = false;
     const QByteArray data = socket->readAll();
     qsizetype start = 0;
     while (start < data.size()) {
         // the handler may close the server: look the client up again each time
         const auto it = clients_.find(socket);
         if (it == clients_.end())
-            return;
+            return delivered;
         Client& client = it->second;
         const qsizetype lf = data.indexOf('\n', start);
         const qsizetype end = lf < 0 ? data.size() : lf;
@@ -134,25 +147,30 @@ void ExtItfServer::Read(QTcpSocket* socket)
         client.Dropping = false;
         QByteArray line;
         line.swap(client.Pending);
-        if (!dropped)
+        if (!dropped) {
             Deliver(std::move(line), true);
+            delivered = true;
+        }
     }
+    return delivered;
 }
 
-void ExtItfServer::Disconnected(QTcpSocket* socket)
+bool ExtItfServer::DisconnectLines(QTcpSocket* socket)
 {
-    if (socket->bytesAvailable() > 0)
-        Read(socket);
+    bool delivered = socket->bytesAvailable() > 0 && ReadLines(socket);
     const auto it = clients_.find(socket);
     if (it == clients_.end())
-        return;
+        return delivered;
     // what came after the last LF is still a line
     QByteArray rest = std::move(it->second.Pending);
     const bool dropped = it->second.Dropping;
     clients_.erase(it);
     socket->deleteLater();
-    if (!dropped && !rest.isEmpty())
+    if (!dropped && !rest.isEmpty()) {
         Deliver(std::move(rest), false);
+        delivered = true;
+    }
+    return delivered;
 }
 
 void ExtItfServer::Deliver(QByteArray line, bool complete)

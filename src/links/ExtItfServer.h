@@ -1,8 +1,9 @@
 #pragma once
 // The external-interface server: the TCP server on which a companion program
 // on the same computer sends its text lines. It listens on 127.0.0.1 only and
-// accepts any number of clients; what a line asks for is the receiver's
-// business, this class delivers lines.
+// serves at most ServerLimits::kMaxClients clients (one more is told so and
+// closed); what a line asks for is the receiver's business, this class
+// delivers lines, and says when the lines of one arrival are all delivered.
 //
 // Lines end in LF. A line is cut at its first CR (CR LF endings give the plain
 // line), decoded from Windows-1252 and handed to the line handler with
@@ -32,6 +33,8 @@ public:
     using LineHandler = std::function<void(const QString& line, bool complete)>;
     // A client connection's error (a client closing its end is no error).
     using ErrorHandler = std::function<void(QAbstractSocket::SocketError error)>;
+    // After the lines of one arrival (at least one line delivered).
+    using ArrivalHandler = std::function<void()>;
 
     // What a restart did: the lines for the log memo in their order and,
     // when it failed, the text that tells the user why.
@@ -48,6 +51,7 @@ public:
 
     void SetLineHandler(LineHandler handler) { lineHandler_ = std::move(handler); }
     void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+    void SetArrivalHandler(ArrivalHandler handler) { arrivalHandler_ = std::move(handler); }
 
     static bool IsValidPort(int port) { return port >= kMinPort && port <= kMaxPort; }
 
@@ -65,9 +69,11 @@ public:
 
 private:
     void Accept();
-    void Read(QTcpSocket* socket);
-    void Disconnected(QTcpSocket* socket);
+    // Both return whether a line was delivered.
+    bool ReadLines(QTcpSocket* socket);
+    bool DisconnectLines(QTcpSocket* socket);
     void Deliver(QByteArray line, bool complete);
+    void Arrived(bool delivered);
 
     struct Client {
         QByteArray Pending;    // received after the last LF
@@ -78,4 +84,5 @@ private:
     std::unordered_map<QTcpSocket*, Client> clients_;
     LineHandler lineHandler_;
     ErrorHandler errorHandler_;
+    ArrivalHandler arrivalHandler_;
 };

@@ -144,6 +144,15 @@ bool Nmea::OpenPort(QString& portName, int speed)
     return OpenDevice(gpsPort_, portName, speed);
 }
 
+bool Nmea::OpenGpsPortAgain(QString& portName, int speed)
+{
+    if (gpsPort_)
+        return true;
+    if (!PrepareSerialPortName(portName))
+        return true;
+    return OpenDevice(gpsPort_, portName, speed);
+}
+
 bool Nmea::OpenAuxPort(int slot, QString& portName, int speed)
 {
     if (slot < 0 || slot >= kAuxPorts)

@@ -94,6 +94,10 @@ public:
         portName = name;
         return ok;
     }
+    // Opens the GPS port alone when it is not open, leaving the extra ports
+    // as they are: a device that was missing at start may have come since.
+    // True when it is open, or the name is no serial port.
+    bool OpenGpsPortAgain(QString& portName, int speed);
     bool OpenAuxPort(int slot, QString& portName, int speed);
     bool CloseAuxPort(int slot);
     void ClosePorts();

@@ -1,5 +1,7 @@
 #include "links/ShareServer.h"
 
+#include "links/ServerLimits.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,13 +27,16 @@ void ShareServer::Log(const QString& text, bool error)
         log_(text, error);
 }
 
-bool ShareServer::Start(int port)
+bool ShareServer::Start(int port, bool boatNetwork)
 {
     Log(QStringLiteral("Criando servidor..."));
     Stop();
     Log(QStringLiteral("OPEN %1").arg(port));
-    if (port >= kMinPort && port <= kMaxPort && server_->listen(QHostAddress::Any, static_cast<quint16>(port))) {
+    const QHostAddress address = boatNetwork ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
+    if (port >= kMinPort && port <= kMaxPort && server_->listen(address, static_cast<quint16>(port))) {
         Log(QStringLiteral("[SRV] Pronto na porta %1").arg(server_->serverPort()));
+        Log(boatNetwork ? QStringLiteral("[SRV] Aceita conexões da rede do barco")
+                        : QStringLiteral("[SRV] Aceita conexões somente deste computador"));
         return true;
     }
     Log(QStringLiteral("OPEN Exception"), true);
@@ -94,6 +99,12 @@ QStringList ShareServer::ClientRows() const
 void ShareServer::Accept()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (static_cast<int>(clients_.size()) >= ServerLimits::kMaxClients) {
+            Log(QStringLiteral("[SRV] RECUSADO: limite de %1 clientes").arg(ServerLimits::kMaxClients), true);
+            Log(AddressLine(*socket), true);
+            ServerLimits::Refuse(socket, ServerLimits::kMaxClients);
+            continue;
+        }
         clients_.push_back(socket);
         Log(QStringLiteral("[SRV] ACCEPT"));
         Log(AddressLine(*socket));

@@ -2,7 +2,8 @@
 // The sharing window's rebroadcast server: every connected client gets each
 // send whole. A client that does not read is not buffered without end: while
 // more than kMaxPendingBytes of its earlier sends wait, it skips whole sends
-// (never a part of one), and the others go on.
+// (never a part of one), and the others go on. It serves at most
+// ServerLimits::kMaxClients clients; one more is told so and closed.
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QString>
@@ -36,10 +37,11 @@ public:
     void SetLog(LogLine log) { log_ = std::move(log); }
     void SetChanged(Changed changed) { changed_ = std::move(changed); }
 
-    // Listens on every interface at port, after closing what was open. A port
-    // outside kMinPort..kMaxPort, or one that is taken, fails with the log's
-    // "OPEN Exception" lines.
-    bool Start(int port);
+    // Listens at port, after closing what was open: on 127.0.0.1 only, or on
+    // every interface when boatNetwork (other machines may then connect). A
+    // port outside kMinPort..kMaxPort, or one that is taken, fails with the
+    // log's "OPEN Exception" lines.
+    bool Start(int port, bool boatNetwork = false);
     // Stops listening and drops every client.
     void Stop();
     bool IsListening() const;

@@ -2,6 +2,7 @@
 
 #include "geo/Bufferedfile.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 
 #include <QDir>
@@ -217,6 +218,7 @@ int GraphProblem::ReadArcPenalties(const QString& path)
 
 void GraphProblem::Log(const QString& path, const QString& message) const
 {
+    RotateLogAtSize(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return;

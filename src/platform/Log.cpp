@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdarg>
 #include <clocale>
 #include <cstdio>
@@ -71,6 +72,7 @@ bool WriteLog(const char* format, ...)
     std::lock_guard lock(logMutex);
     if (logFilePath.isEmpty())
         return false;
+    RotateLogAtSize(logFilePath);
     ExclusiveFile file;
     if (!file.Open(logFilePath, ExclusiveFile::Access::Write, ExclusiveFile::Disposition::OpenAlways))
         return false;
@@ -82,6 +84,28 @@ bool WriteLog(const char* format, ...)
     line.append("\r\n");
     file.Write(line.constData(), line.size());
     return true;
+}
+
+QString LogBackupPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
+    const QString name = base + QStringLiteral(".bkp") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    return info.dir().filePath(name);
+}
+
+bool RotateLogAtSize(const QString& path, qint64 maxBytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() < maxBytes)
+        return false;
+    const QString backup = LogBackupPath(path);
+    DeleteFile(backup);
+    if (MoveFile(path, backup))
+        return true;
+    // a log that cannot be moved aside is started again rather than grown
+    return DeleteFile(path);
 }
 
 QString LogFilePath()

@@ -12,6 +12,17 @@
 // Calls from several threads are serialised, so no line is lost among them.
 bool WriteLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// No log the program appends to grows past this: at this size the next line
+// first moves the file to its backup (log.txt to log.bkp.txt, replacing it)
+// and starts a new one.
+inline constexpr qint64 kMaxLogBytes = 8 * 1024 * 1024;
+
+// The backup beside a log: "name.bkp.ext" for "name.ext".
+QString LogBackupPath(const QString& path);
+// Moves path to its backup when it holds maxBytes or more; false when it did
+// not need to or could not. The caller serialises its own writers.
+bool RotateLogAtSize(const QString& path, qint64 maxBytes = kMaxLogBytes);
+
 // Full path of the log file; empty until the start-up sets it.
 QString LogFilePath();
 void SetLogFilePath(const QString& path);

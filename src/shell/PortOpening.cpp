@@ -1,6 +1,7 @@
 #include "shell/PortOpening.h"
 
 #include "config/Settings.h"
+#include "shell/GpsPortRetry.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -19,23 +20,28 @@ bool NamesPort(const QString& port)
     return !port.isEmpty() && port.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0;
 }
 
+QString GpsPortRetryText(const QString& port, const QString& speed)
+{
+    return UnavailableText(port, speed)
+           + QStringLiteral("\nA porta será tentada de novo a cada %1 s; o botão de estado do GPS mostra quando ela "
+                            "abrir.")
+                 .arg(GpsPortRetry::kRetryMs / 1000);
+}
+
 void OpenMainPorts(InputPorts& input, InstrumentLinks& links, SettingsRecord& settings,
                    const QString& workingFile, const std::array<ExtraPortChoice, 16>& extra,
-                   const std::function<void(int slot)>& untick, PortFailure failure)
+                   const std::function<void(int slot)>& untick, PortFailure failure,
+                   const std::function<void(const QString& port, int speed)>& retryGps)
 {
     const bool report = failure == PortFailure::Report;
     const QString gps = settings.GpsSerialPort.toQString();
     const QString gpsSpeed = settings.GpsSerialSpeed.toQString();
     if (NamesPort(gps) && !input.OpenPort(gps, gpsSpeed.trimmed().toInt())) {
-        ShowMessage(UnavailableText(gps, gpsSpeed), LoadStr(7261), MB_OK);
-        if (!report) {
-            settings.GpsSerialPort = "TCPIP";
-            settings.AutoPilotSerialPort = "";
-            WritePrivateProfileString(QStringLiteral("GPS"), QStringLiteral("SerialPort"), QStringLiteral("TCPIP"),
-                                      workingFile);
-            WritePrivateProfileString(QStringLiteral("AutoPilot"), QStringLiteral("SerialPort"), QString(),
-                                      workingFile);
-            FlushPrivateProfile(workingFile);
+        if (!report && retryGps) {
+            retryGps(gps, gpsSpeed.trimmed().toInt());
+            ShowMessage(GpsPortRetryText(gps, gpsSpeed), LoadStr(7261), MB_OK);
+        } else {
+            ShowMessage(UnavailableText(gps, gpsSpeed), LoadStr(7261), MB_OK);
         }
     }
     const QString pilot = settings.AutoPilotSerialPort.toQString();

@@ -19,8 +19,9 @@ struct ExtraPortChoice
 
 // What a port that cannot be opened changes.
 enum class PortFailure {
-    // The start: the settings give the port up, so the next start does not fail again.
-    GiveUp,
+    // The start: the GPS port is handed to retryGps to be tried again; the
+    // settings keep naming it.
+    Retry,
     // Ports handed back after a transfer: each failure is told, no setting changes.
     Report,
 };
@@ -29,13 +30,17 @@ enum class PortFailure {
 bool NamesPort(const QString& port);
 
 // Opens the ports. A GPS port that cannot be opened is reported with its
-// name and speed and the settings fall back to "TCPIP" and no autopilot
-// (both written to workingFile), so the next start does not fail again. An
-// autopilot port that fails is reported and left set. An extra port that
+// name and speed, saying that it will be tried again, and handed to
+// retryGps; the settings keep it (a device plugged in later is still the
+// user's GPS). An autopilot port that fails is reported and left set. An extra port that
 // collides with the GPS or autopilot port, or fails, is unticked (untick) and
 // its [ExtItf] key emptied, without a message. With PortFailure::Report every
 // port that fails is reported with its name and speed, once, and neither the
 // settings, the file nor the ticks change.
 void OpenMainPorts(InputPorts& input, InstrumentLinks& links, SettingsRecord& settings,
                    const QString& workingFile, const std::array<ExtraPortChoice, 16>& extra,
-                   const std::function<void(int slot)>& untick, PortFailure failure = PortFailure::GiveUp);
+                   const std::function<void(int slot)>& untick, PortFailure failure = PortFailure::Retry,
+                   const std::function<void(const QString& port, int speed)>& retryGps = {});
+
+// The message for a GPS port that did not open at start.
+QString GpsPortRetryText(const QString& port, const QString& speed);

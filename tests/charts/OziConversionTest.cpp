@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <sys/resource.h>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -24,6 +25,7 @@
 #include "charts/Kapgen.h"
 #include "charts/MedianCut.h"
 #include "charts/Noaamap.h"
+#include "charts/OziConversionRules.h"
 #include "charts/OziDatums.h"
 #include "charts/RgbImage.h"
 
@@ -623,6 +625,47 @@ TEST(OziBadCalibrations, FailWithoutLeavingFiles)
     }
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.bmp", "*.kap"}, QDir::Files).isEmpty());
+}
+
+// The real calibration beside its real image, whose frame header now declares
+// 30000 x 30000 pixels: refused before anything of that size is allocated.
+TEST(OziBadCalibrations, AnImageDeclaringMoreThanItHoldsIsRefusedBeforeAllocating)
+{
+    const QString merc = testsupport::DataDir(QStringLiteral("ozi/02-merc"));
+    if (merc.isEmpty())
+        GTEST_SKIP() << "no ozi data";
+    QTemporaryDir dir, out;
+    ASSERT_TRUE(QFile::copy(merc + "/merc-wgs84.map", dir.filePath("merc-wgs84.map")));
+    QFile source(merc + "/merc-wgs84.jpg");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray jpeg = source.readAll();
+    // the first start-of-frame marker: length, precision, height, width
+    qsizetype sof = -1;
+    for (qsizetype i = 0; i + 9 < jpeg.size(); ++i)
+        if (uchar(jpeg[i]) == 0xFF && (uchar(jpeg[i + 1]) == 0xC0 || uchar(jpeg[i + 1]) == 0xC2)) {
+            sof = i;
+            break;
+        }
+    ASSERT_GE(sof, 0);
+    for (int at : {5, 7}) {
+        jpeg[sof + at] = char(30000 >> 8);
+        jpeg[sof + at + 1] = char(30000 & 0xFF);
+    }
+    QFile patched(dir.filePath("merc-wgs84.jpg"));
+    ASSERT_TRUE(patched.open(QIODevice::WriteOnly));
+    patched.write(jpeg);
+    patched.close();
+
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const Outcome o = Convert(dir.filePath("merc-wgs84.map"), out.filePath("big.kap"));
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.code, KapGen::ErrOziImageTooLarge);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kB of peak memory grown";
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    const QString message = OziErrorMessage(KapGen::ErrOziImageTooLarge, "GEN_ERROR_OZIMAP2KAPIMAGETOOLARGE");
+    EXPECT_TRUE(message.contains("150 milhões de pixels")) << message.toStdString();
 }
 
 TEST(OziBadCalibrations, EmptyFieldUnsetLinesConvertAndBadArgumentsAreRefused)

@@ -97,4 +97,28 @@ TEST(OziLargeImage, DecodesReducesAndWritesPast128MB)
     EXPECT_TRUE(image.Pixels.empty());
 }
 
+TEST(OziLargeImage, DeclaredSizesTheFileCannotHoldAreRefused)
+{
+    struct Case {
+        std::uint64_t width, height, bytes;
+        bool arithmetic, plausible;
+    };
+    const Case cases[] = {
+        {9000, 8000, 2'000'000, false, true},
+        {30000, 30000, 2313, false, false},   // the 2.76 GB case
+        {30000, 30000, 50'000'000, false, false}, // over the bound whatever the file
+        {12000, 12500, 100'000, false, true},
+        {12000, 12501, 100'000, false, false},
+        {4000, 4000, 2313, false, true},      // 15,625 units in 18,504 bits
+        {8000, 8000, 2313, false, false},
+        {8000, 8000, 2313, true, true},       // arithmetic: only the bound
+        {0, 100, 1000, false, false},
+        {100, 0, 1000, false, false},
+        {1ull << 40, 1ull << 40, ~0ull >> 4, true, false}, // no overflow
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JpegSizePlausible(c.width, c.height, c.bytes, c.arithmetic), c.plausible)
+            << c.width << "x" << c.height << " in " << c.bytes;
+}
+
 } // namespace

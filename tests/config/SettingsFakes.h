@@ -150,6 +150,11 @@ public:
                    ? true
                    : Present.contains(port);
     }
+    bool RetryPort(const QString& port, int speed) override
+    {
+        log_.Note(QStringLiteral("RetryPort %1 %2").arg(port).arg(speed));
+        return Present.contains(port);
+    }
     bool OpenAuxPort(int slot, const QString& port, int speed) override
     {
         log_.Note(QStringLiteral("OpenAuxPort %1 %2 %3").arg(slot).arg(port).arg(speed));

@@ -570,6 +570,7 @@ public:
             Opens << QStringLiteral("%1 %2").arg(port).arg(speed);
         return real_.OpenPort(port, speed);
     }
+    bool RetryPort(const QString& port, int speed) override { return real_.RetryPort(port, speed); }
     bool OpenAuxPort(int slot, const QString& port, int speed) override
     {
         Opens << QStringLiteral("aux %1 %2 %3").arg(slot).arg(port).arg(speed);

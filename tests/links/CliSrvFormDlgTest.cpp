@@ -9,10 +9,12 @@
 #include "platform/Profile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkInterface>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTcpServer>
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -61,13 +65,21 @@ struct Installation {
     CliSrvSharing sharing;
 };
 
+// The settings file of an installation whose server listens on port.
+QString ServerSettings(const QTemporaryDir& dir, int port)
+{
+    EXPECT_TRUE(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("redov.ini"));
+    WriteFile(ini, "[ExtItf]\r\nServerPort=" + QByteArray::number(port) + "\r\n");
+    return ini;
+}
+
 TEST(CliSrvFormDlg, ServerStartsStopsAndShowsItsClients)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const int port = FreePort();
-    const QString ini = dir.filePath(QStringLiteral("redov.ini"));
-    WriteFile(ini, "[ExtItf]\r\nServerPort=" + QByteArray::number(port) + "\r\n");
+    const QString ini = ServerSettings(dir, port);
     Installation a(ini);
     TCliSrvFormDlg dlg(a.sharing);
     dlg.show();
@@ -138,6 +150,65 @@ TEST(CliSrvFormDlg, ServerStartsStopsAndShowsItsClients)
     dlg.close();
     ForgetProfileFile(ini);
     EXPECT_EQ(GetPrivateProfileString("ExtItf", "ServerPort", "?", 255, ini), QString::number(port));
+}
+
+// Whether a machine other than this one could reach the port: tried on every
+// non-loopback IPv4 address of this computer; none to try gives nullopt.
+std::optional<bool> ReachableFromOutside(int port)
+{
+    std::optional<bool> reachable;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.isLoopback() || address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        QTcpSocket outside;
+        outside.connectToHost(address, static_cast<quint16>(port));
+        reachable = reachable.value_or(false) || outside.waitForConnected(5000);
+    }
+    return reachable;
+}
+
+TEST(CliSrvFormDlg, ServerServesThisComputerUnlessTheBoatNetworkIsChosen)
+{
+    QTemporaryDir dir;
+    const int port = FreePort();
+    const QString ini = ServerSettings(dir, port);
+    Installation a(ini);
+    TCliSrvFormDlg dlg(a.sharing);
+    dlg.show();
+
+    // the default: this computer only, said beside the choice, fixed while listening
+    EXPECT_EQ(dlg.ReachCombo->currentText(), "somente este computador");
+    EXPECT_EQ(dlg.ReachNote->text(), CliSrvForm::ReachNote(CliSrvForm::ServerReach::ThisComputer));
+    EXPECT_FALSE(dlg.ReachCombo->isEnabled());
+    EXPECT_TRUE(LogHas(dlg, QStringLiteral("[SRV] Aceita conexões somente deste computador"), false));
+    QTcpSocket local;
+    local.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    EXPECT_TRUE(local.waitForConnected(5000));
+    const std::optional<bool> outsideBefore = ReachableFromOutside(port);
+    if (outsideBefore) {
+        EXPECT_FALSE(*outsideBefore);
+    }
+
+    // the boat's network: the note says others may connect; applied at the next start
+    QTest::mouseClick(dlg.StopButton, Qt::LeftButton);
+    ASSERT_TRUE(dlg.ReachCombo->isEnabled());
+    dlg.ReachCombo->setCurrentIndex(1);
+    EXPECT_TRUE(dlg.ReachNote->text().contains("Outros computadores"));
+    QTest::mouseClick(dlg.StartButton, Qt::LeftButton);
+    ASSERT_TRUE(a.sharing.Server().IsListening());
+    EXPECT_TRUE(LogHas(dlg, QStringLiteral("[SRV] Aceita conexões da rede do barco"), false));
+    const std::optional<bool> outsideAfter = ReachableFromOutside(port);
+    if (outsideAfter) {
+        EXPECT_TRUE(*outsideAfter);
+    }
+
+    // kept in the settings and read back at the next start
+    dlg.close();
+    ForgetProfileFile(ini);
+    EXPECT_EQ(GetPrivateProfileString("ExtItf", "ServerNetwork", "?", 255, ini), "Y");
+    a.sharing.StopServer();
+    Installation b(ini);
+    EXPECT_EQ(b.sharing.Reach, CliSrvForm::ServerReach::BoatNetwork);
 }
 
 TEST(CliSrvFormDlg, ConnectedServerRowsAndClientCommands)

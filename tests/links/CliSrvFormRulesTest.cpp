@@ -77,8 +77,28 @@ TEST(CliSrvFormRules, ClientBarTextsAndColours)
 TEST(CliSrvFormRules, StartAndStopAreOpenByTurns)
 {
     const ServerEnabling stopped = ServerControls(false), listening = ServerControls(true);
-    EXPECT_TRUE(stopped.Start && stopped.Port && !stopped.Stop);
-    EXPECT_TRUE(!listening.Start && !listening.Port && listening.Stop);
+    EXPECT_TRUE(stopped.Start && stopped.Port && stopped.Reach && !stopped.Stop);
+    EXPECT_TRUE(!listening.Start && !listening.Port && !listening.Reach && listening.Stop);
+}
+
+TEST(CliSrvFormRules, OnlyAStoredYesServesTheBoatNetwork)
+{
+    struct Case {
+        QString stored;
+        ServerReach reach;
+    };
+    const Case cases[] = {
+        {"", ServerReach::ThisComputer},  {"N", ServerReach::ThisComputer},   {"y", ServerReach::ThisComputer},
+        {" Y", ServerReach::ThisComputer}, {"sim", ServerReach::ThisComputer}, {"Y", ServerReach::BoatNetwork},
+        {"Yes", ServerReach::BoatNetwork},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReachFromSetting(c.stored), c.reach) << c.stored.toStdString();
+    for (ServerReach reach : {ServerReach::ThisComputer, ServerReach::BoatNetwork})
+        EXPECT_EQ(ReachFromSetting(ReachSetting(reach)), reach);
+    EXPECT_EQ(ReachCaptions(), (QStringList{"somente este computador", "rede do barco"}));
+    EXPECT_TRUE(ReachNote(ServerReach::BoatNetwork).contains("Outros computadores"));
+    EXPECT_TRUE(ReachNote(ServerReach::ThisComputer).contains("deste computador"));
 }
 
 TEST(CliSrvFormRules, AddedServerRows)

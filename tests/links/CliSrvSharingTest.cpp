@@ -4,6 +4,7 @@
 #include "PtySupport.h"
 #include "links/CliSrvSharing.h"
 #include "links/Sentence.h"
+#include "platform/Log.h"
 #include "platform/Profile.h"
 
 #include <QFile>
@@ -55,6 +56,25 @@ TEST(CliSrvSharing, ASentenceReadByOneInstallationReachesTheOther)
     EXPECT_EQ(GetPrivateProfileString("ExtItf", "Srv0", "?", 255, b), QStringLiteral("127.0.0.1;%1").arg(port));
     EXPECT_EQ(GetPrivateProfileString("ExtItf", "Srv1", "?", 255, b), QString());
     EXPECT_EQ(GetPrivateProfileString("ExtItf", "OnlyTransfer", "?", 255, b), QStringLiteral("N"));
+}
+
+TEST(CliSrvSharing, TheSharingLogMovesToItsBackupAtItsSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("redov.ini"));
+    const QString logPath = dir.filePath(QStringLiteral("tcpiplog.txt"));
+    WriteFile(ini, "[ExtItf]\r\nSaveLOG=Y\r\n");
+    WriteFile(logPath, QByteArray(kMaxLogBytes, 'x'));
+    Nmea input;
+    CliSrvSharing sharing(&input, ini, logPath, [] { return "TCPIP"; });
+    sharing.Log(QStringLiteral("depois"));
+    QFile log(logPath), backup(dir.filePath(QStringLiteral("tcpiplog.bkp.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.size(), kMaxLogBytes);
+    EXPECT_LT(log.size(), 4096);
+    EXPECT_TRUE(log.readAll().endsWith("depois\r\n"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // several clients delivered whole whatever the arrivals.
 #include "PtySupport.h"
 #include "links/ExtItfServer.h"
+#include "ServerBound.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -138,6 +139,42 @@ TEST_F(ServerFixture, LinesOfSeveralClientsArriveWhole)
         {QStringLiteral("CARTA é"), true},  {"OBJ=WPT", false},
     };
     EXPECT_EQ(got, want);
+}
+
+TEST_F(ServerFixture, ServesABoundedNumberOfClientsAndTellsTheNextOneWhy)
+{
+    ExpectClientsBounded(port, [&] { return server.ClientCount(); });
+}
+
+TEST_F(ServerFixture, TheLinesOfOneArrivalEndWithOneSignal)
+{
+    int arrivals = 0;
+    std::size_t linesAtArrival = 0;
+    server.SetArrivalHandler([&] {
+        ++arrivals;
+        linesAtArrival = got.size();
+    });
+    auto a = Connect();
+    // ten lines in one write reach the server in one read on loopback
+    QByteArray ten;
+    for (int i = 0; i < 10; ++i)
+        ten += "OBJ=ALVO,NOME=T" + QByteArray::number(i) + "\n";
+    Send(*a, ten);
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 10; }));
+    RunEvents(50);
+    EXPECT_GE(arrivals, 1);
+    EXPECT_LE(arrivals, 2) << "one signal per arrival, not per line";
+    EXPECT_EQ(linesAtArrival, 10u);
+    // a part of a line is no arrival yet; the rest left at disconnection is
+    arrivals = 0;
+    Send(*a, "OBJ=WP");
+    RunEvents(50);
+    EXPECT_EQ(arrivals, 0);
+    a->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 11; }));
+    RunEvents(50);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(got.back(), (Received{"OBJ=WP", false}));
 }
 
 TEST_F(ServerFixture, OverlongLinesAreDroppedWhole)

@@ -10,6 +10,7 @@
 #include "links/Serialdevice.h"
 #include "links/ShareQueues.h"
 #include "links/ShareServer.h"
+#include "ServerBound.h"
 #include "platform/Clock.h"
 
 #include <QDir>
@@ -82,6 +83,20 @@ TEST(ShareServer, RefusesPortsOutOfRangeAndTakenPorts)
     ASSERT_TRUE(server.Start(port));
     EXPECT_EQ(server.Port(), port);
     EXPECT_TRUE(log.contains(QStringLiteral("[SRV] Pronto na porta %1").arg(port)));
+}
+
+TEST(ShareServer, ServesABoundedNumberOfClientsAndTellsTheNextOneWhy)
+{
+    QStringList errors;
+    ShareServer server;
+    server.SetLog([&](const QString& text, bool error) {
+        if (error)
+            errors << text;
+    });
+    const int port = FreePort();
+    ASSERT_TRUE(server.Start(port));
+    ExpectClientsBounded(port, [&] { return server.ClientCount(); });
+    EXPECT_TRUE(errors.contains(QStringLiteral("[SRV] RECUSADO: limite de %1 clientes").arg(ServerLimits::kMaxClients)));
 }
 
 TEST(ShareServer, EveryGpsdLogThroughAPtyReachesThreeClientsByteForByte)

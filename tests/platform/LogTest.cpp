@@ -140,6 +140,32 @@ TEST_F(LogTest, RotationKeepsThePreviousRunAsBackup)
     EXPECT_FALSE(QFile::exists(dir.filePath("log.bkp.txt")));
 }
 
+TEST_F(LogTest, ALogAtItsSizeMovesToItsBackupBeforeTheNextLine)
+{
+    // just under the size: the line is appended
+    const QByteArray under(kMaxLogBytes - 1, 'x');
+    Write(dir.filePath("log.txt"), under);
+    Write(dir.filePath("log.bkp.txt"), "previous run\r\n");
+    EXPECT_TRUE(WriteLog("one"));
+    EXPECT_EQ(Contents().size(), under.size() + 29);
+    EXPECT_EQ(Contents("log.bkp.txt"), "previous run\r\n");
+    // at the size: moved aside whole, the new line starts a new log
+    EXPECT_TRUE(WriteLog("two"));
+    EXPECT_EQ(Contents(), "07/03/2024 09:05:01.042 two\r\n");
+    const QByteArray backup = Contents("log.bkp.txt");
+    EXPECT_EQ(backup.size(), under.size() + 29);
+    EXPECT_TRUE(backup.endsWith("one\r\n"));
+
+    struct Case {
+        const char* path;
+        const char* backup;
+    };
+    for (const Case& c : {Case{"/p/tcpiplog.txt", "/p/tcpiplog.bkp.txt"}, Case{"/p/log.txt", "/p/log.bkp.txt"},
+                          Case{"/p/tsp", "/p/tsp.bkp"}, Case{"/p/a.b.log", "/p/a.b.bkp.log"}})
+        EXPECT_EQ(LogBackupPath(c.path), c.backup) << c.path;
+    EXPECT_FALSE(RotateLogAtSize(dir.filePath("absent.txt")));
+}
+
 TEST_F(LogTest, RotationFindsTheLogInAnyLetterCase)
 {
     // the writer appends to "LOG.TXT" when it finds one: rotation must move that file

@@ -18,6 +18,7 @@
 #include "shell/Globals.h"
 #include "shell/NightVision.h"
 #include "shell/ui/MainWindowChartCommands.h"
+#include "shell/ui/RestrictedFileDialogs.h"
 #include "shell/ui/TMainForm.h"
 #include "view/Geocanvas.h"
 #include "view/ui/ChildWin.h"
@@ -25,8 +26,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
+#include <QListView>
 #include <QListWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -343,6 +348,49 @@ TEST_F(MainWindowChartCommands, HyperChartsOpenInANewWindowOrTheActiveView)
     ASSERT_EQ(form.ChartWindows().size(), 1);
     EXPECT_EQ(ChartIdOf(form.ActiveCanvas()), QStringLiteral("14988_2"));
     EXPECT_FALSE(form.ActiveCanvas()->GetAutoChart());
+}
+
+TEST_F(MainWindowChartCommands, RestrictedModesHyperChartDialogOpensFilesOnly)
+{
+    const QString area = WorkArea(QStringLiteral("a.wka"), QString());
+    RestrictedMode = true;
+    RestrictedFileDialogs guard;
+    TMainForm form;
+    Show(form);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        auto* newFolder = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        ASSERT_NE(newFolder, nullptr);
+        EXPECT_FALSE(newFolder->isEnabled());
+        for (const char* name : {"qt_rename_action", "qt_delete_action", "qt_new_folder_action"}) {
+            const auto* action = dialog->findChild<QAction*>(QString::fromLatin1(name));
+            if (action) {
+                EXPECT_FALSE(action->isEnabled()) << name;
+            }
+        }
+        // the Delete key on the file leaves it where it is
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        dialog->selectFile(area);
+        QCoreApplication::processEvents();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFileInfo::exists(area));
+        // and opening is what it still does
+        dialog->selectFile(area);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    form.SpeedButton2Click();
+    RestrictedMode = false;
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(form.ChartWindows().size(), 1) << "the chosen work area opened";
+    EXPECT_TRUE(QFileInfo::exists(area));
 }
 
 TEST_F(MainWindowChartCommands, TheWorldGridKeepsTheCentreOrOpensAtZeroZero)

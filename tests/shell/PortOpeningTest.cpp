@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/SettingsFakes.h"
 #include "platform/Profile.h"
+#include "shell/GpsPortRetry.h"
 #include "shell/PortOpening.h"
 
 #include <QTemporaryDir>
@@ -28,7 +29,8 @@ TEST(PortOpeningTest, PortsOpenOrFallBackAsTheTableSays)
     const Case cases[] = {
         {"NULL opens nothing", "NULL", "", {}, {}, {}, 0, "NULL", "", {}},
         {"TCPIP succeeds without a device", "TCPIP", "NULL", {}, {}, {"OpenPort TCPIP 4800"}, 0, "TCPIP", "NULL", {}},
-        {"GPS port that fails", "COM3", "COM4", {"COM4"}, {}, {"OpenPort COM3 4800"}, 1, "TCPIP", "", {}},
+        {"GPS port that fails is kept and tried again", "COM3", "COM4", {"COM4"}, {},
+         {"OpenPort COM3 4800", "AutoPilotOpen COM4 4800"}, 1, "COM3", "COM4", {}},
         {"autopilot that fails is kept", "COM3", "COM4", {"COM3"}, {},
          {"OpenPort COM3 4800", "AutoPilotOpen COM4 4800"}, 1, "COM3", "COM4", {}},
         {"extra port equal to the GPS port is not tried", "com2", "", {"com2", "COM2", "COM5"}, {1, 4},
@@ -55,8 +57,11 @@ TEST(PortOpeningTest, PortsOpenOrFallBackAsTheTableSays)
         for (int slot : c.ticked)
             extra[static_cast<std::size_t>(slot)] = {true, "9600"};
         QList<int> unticked;
+        QStringList retried;
         MessagesDouble messages;
-        OpenMainPorts(links, links, settings, working, extra, [&unticked](int slot) { unticked << slot; });
+        OpenMainPorts(links, links, settings, working, extra, [&unticked](int slot) { unticked << slot; },
+                      PortFailure::Retry,
+                      [&retried](const QString& port, int speed) { retried << QStringLiteral("%1 %2").arg(port).arg(speed); });
         EXPECT_EQ(log.Calls, c.calls);
         EXPECT_EQ(messages.Questions().size(), c.messages);
         EXPECT_EQ(settings.GpsSerialPort.toQString(), QString::fromLatin1(c.gpsAfter));
@@ -64,10 +69,51 @@ TEST(PortOpeningTest, PortsOpenOrFallBackAsTheTableSays)
         EXPECT_EQ(unticked, c.unticked);
         for (int slot : c.unticked)
             EXPECT_EQ(GetPrivateProfileString("ExtItf", QStringLiteral("COM%1").arg(slot + 1), "x", 20, working), "");
-        if (QString::fromLatin1(c.gpsAfter) == "TCPIP" && QString::fromLatin1(c.gps) != "TCPIP") {
-            EXPECT_EQ(GetPrivateProfileString("GPS", "SerialPort", "", 20, working), "TCPIP");
-            EXPECT_EQ(messages.Questions().first().text,
-                      QStringLiteral("Porta serial não disponível para leitura do GPS! - %1 @ 4800").arg(c.gps));
+        // nothing is given up in the file either
+        EXPECT_EQ(GetPrivateProfileString("GPS", "SerialPort", "", 20, working), "x");
+        const bool gpsFailed = c.calls.contains(QStringLiteral("OpenPort %1 4800").arg(c.gps))
+                               && !links.Present.contains(QString::fromLatin1(c.gps))
+                               && QString::fromLatin1(c.gps).contains("COM");
+        EXPECT_EQ(retried, gpsFailed ? QStringList{QStringLiteral("%1 4800").arg(c.gps)} : QStringList());
+        if (gpsFailed) {
+            EXPECT_EQ(messages.Questions().first().text, GpsPortRetryText(c.gps, "4800"));
         }
     }
+}
+
+// A port tried again: each attempt opens the GPS port alone until it is
+// there; a port the user changed meanwhile is not tried any more.
+TEST(PortOpeningTest, AGpsPortIsTriedAgainUntilItOpensOrIsNoLongerChosen)
+{
+    CallLog log;
+    FakeLinks links(log);
+    QString chosen = "COM3";
+    QStringList opened;
+    GpsPortRetry retry(links, [&chosen] { return chosen; });
+    retry.SetOpened([&opened](const QString& port) { opened << port; });
+    retry.Start("COM3", 4800);
+    EXPECT_TRUE(retry.Trying());
+    retry.Attempt();
+    retry.Attempt();
+    EXPECT_TRUE(retry.Trying());
+    EXPECT_TRUE(opened.isEmpty());
+    retry.SetHeld(true);
+    links.Present.insert("COM3");
+    retry.Attempt();
+    EXPECT_TRUE(retry.Trying()) << "no attempt while a transfer holds the port";
+    retry.SetHeld(false);
+    retry.Attempt();
+    EXPECT_FALSE(retry.Trying());
+    EXPECT_EQ(opened, QStringList{"COM3"});
+    EXPECT_EQ(log.Calls, (QStringList{"RetryPort COM3 4800", "RetryPort COM3 4800", "RetryPort COM3 4800"}));
+
+    log.Calls.clear();
+    retry.Start("COM5", 4800);
+    chosen = "com5";
+    retry.Attempt();
+    EXPECT_TRUE(retry.Trying()) << "the same port in another case";
+    chosen = "COM7";
+    retry.Attempt();
+    EXPECT_FALSE(retry.Trying());
+    EXPECT_EQ(log.Calls, QStringList{"RetryPort COM5 4800"});
 }

@@ -13,7 +13,9 @@
 #include "platform/AppDir.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
+#include "shell/GpsPortRetry.h"
 #include "shell/Globals.h"
+#include "shell/PortOpening.h"
 #include "shell/NightVision.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/MainWindowWiring.h"
@@ -45,6 +47,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -165,24 +168,6 @@ TEST_F(TMainFormTest, WithoutWorkAreasTheShipsChartOpensCentredOnTheShip)
     DeferredStart(form);
     ASSERT_EQ(form.ChartWindows().size(), 1);
     EXPECT_TRUE(form.ActiveCanvas()->GetAutoChart());
-}
-
-TEST_F(TMainFormTest, AGpsPortThatCannotOpenIsNamedWithItsSpeedAndTheSettingsFallBack)
-{
-    WorkingFile("[GPS]\r\nSerialPort=COM3\r\nSerialSpeed=4800\r\n[AutoPilot]\r\nSerialPort=COM4\r\n"
-                "[Ports]\r\nCOM3=" + (folder + "absent/tty").toUtf8() + "\r\nCOM4=" + (folder + "absent/tty4").toUtf8()
-                + "\r\n");
-    TMainForm form;
-    DeferredStart(form);
-    ASSERT_FALSE(messages.Questions().isEmpty());
-    EXPECT_EQ(messages.Questions().first().text,
-              QStringLiteral("Porta serial não disponível para leitura do GPS! - COM3 @ 4800"));
-    EXPECT_EQ(messages.Questions().first().caption, QStringLiteral("Atenção"));
-    EXPECT_EQ(Settings.GpsSerialPort.toQString(), "TCPIP");
-    EXPECT_TRUE(Settings.AutoPilotSerialPort.toQString().isEmpty());
-    const QString working = folder + "redov.ini";
-    EXPECT_EQ(GetPrivateProfileString("GPS", "SerialPort", "", 20, working), "TCPIP");
-    EXPECT_EQ(GetPrivateProfileString("AutoPilot", "SerialPort", "x", 20, working), "");
 }
 
 TEST_F(TMainFormTest, ToolWindowsAreMadeOnceWhateverTheActivations)
@@ -880,6 +865,47 @@ int DescriptorsOn(const std::string& path)
 }
 
 } // namespace
+
+// The GPS device is not there at start (a USB adapter plugged in later): the
+// user is told, the settings keep the port, and once the device appears the
+// port opens by itself, fixes flow and the user sees it come up.
+TEST_F(TMainFormTest, AGpsPortThatCannotOpenIsToldAndOpensOnceItsDeviceAppears)
+{
+    const QString device = folder + "usb/gps";
+    WorkingFile("[GPS]\r\nSerialPort=COM3\r\nSerialSpeed=4800\r\n[AutoPilot]\r\nSerialPort=COM4\r\n"
+                "[Ports]\r\nCOM3=" + device.toUtf8() + "\r\nCOM4=" + (folder + "absent/tty4").toUtf8()
+                + "\r\n");
+    TMainForm form;
+    form.show();
+    DeferredStart(form);
+    ASSERT_FALSE(messages.Questions().isEmpty());
+    EXPECT_EQ(messages.Questions().first().text, GpsPortRetryText("COM3", "4800"));
+    EXPECT_TRUE(messages.Questions().first().text.startsWith(
+        QStringLiteral("Porta serial não disponível para leitura do GPS! - COM3 @ 4800")));
+    EXPECT_EQ(messages.Questions().first().caption, QStringLiteral("Atenção"));
+    // nothing given up: the port and the autopilot stay the user's
+    EXPECT_EQ(Settings.GpsSerialPort.toQString(), "COM3");
+    EXPECT_EQ(Settings.AutoPilotSerialPort.toQString(), "COM4");
+    const QString working = folder + "redov.ini";
+    EXPECT_EQ(GetPrivateProfileString("GPS", "SerialPort", "", 20, working), "COM3");
+    EXPECT_EQ(GetPrivateProfileString("AutoPilot", "SerialPort", "x", 20, working), "COM4");
+    Nmea& input = form.NmeaInput();
+    EXPECT_EQ(input.GpsPort(), nullptr);
+
+    // the device comes
+    Pty gps;
+    ASSERT_TRUE(gps.ok());
+    ASSERT_TRUE(QDir().mkpath(folder + "usb"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(gps.slavePath()), device));
+    ASSERT_TRUE(WaitFor([&] { return form.statusBar()->currentMessage() == GpsPortRetry::OpenedText("COM3", 4800); },
+                        3 * GpsPortRetry::kRetryMs));
+    ASSERT_NE(input.GpsPort(), nullptr);
+    EXPECT_EQ(DescriptorsOn(gps.slavePath()), 1);
+    gps.WriteInBackground("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+    ASSERT_TRUE(WaitFor([&] { return input.FixValid; }, 10000));
+    EXPECT_NEAR(input.Latitude, 48.1173, 1e-4);
+    FillSettingsDefaults(Settings);
+}
 
 // The GPS port and a ticked extra port, each a pseudo-terminal: the first due
 // update opens each once at its own speed; later updates and activations open

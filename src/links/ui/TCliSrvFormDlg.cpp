@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -125,16 +126,25 @@ TCliSrvFormDlg::TCliSrvFormDlg(CliSrvSharing& sharing, QWidget* parent) : QDialo
     PortEdit = new QLineEdit(sharing_.ServerPort, server);
     PortEdit->setObjectName(QStringLiteral("PortEdit"));
     sg->addWidget(PortEdit, 7, 1);
+    sg->addWidget(Caption(QStringLiteral("Aceita conexões de"), server), 8, 0);
+    ReachCombo = new QComboBox(server);
+    ReachCombo->setObjectName(QStringLiteral("ReachCombo"));
+    ReachCombo->addItems(CliSrvForm::ReachCaptions());
+    sg->addWidget(ReachCombo, 8, 1);
+    ReachNote = new QLabel(server);
+    ReachNote->setObjectName(QStringLiteral("ReachNote"));
+    ReachNote->setWordWrap(true);
+    sg->addWidget(ReachNote, 9, 0, 1, 2);
     StartButton = new QPushButton(QStringLiteral("Iniciar"), server);
     StartButton->setObjectName(QStringLiteral("StartButton"));
-    sg->addWidget(StartButton, 8, 0);
+    sg->addWidget(StartButton, 10, 0);
     StopButton = new QPushButton(QStringLiteral("Terminar"), server);
     StopButton->setObjectName(QStringLiteral("StopButton"));
-    sg->addWidget(StopButton, 8, 1);
-    sg->addWidget(Caption(QStringLiteral("Clientes conectados"), server), 9, 0, 1, 2);
+    sg->addWidget(StopButton, 10, 1);
+    sg->addWidget(Caption(QStringLiteral("Clientes conectados"), server), 11, 0, 1, 2);
     ClientsList = new QListWidget(server);
     ClientsList->setObjectName(QStringLiteral("ClientsList"));
-    sg->addWidget(ClientsList, 10, 0, 1, 2);
+    sg->addWidget(ClientsList, 12, 0, 1, 2);
     Pages->addTab(server, QStringLiteral("Servidor"));
 
     // ---- "Cliente"
@@ -216,6 +226,12 @@ TCliSrvFormDlg::TCliSrvFormDlg(CliSrvSharing& sharing, QWidget* parent) : QDialo
         Mirror();
     });
     connect(PortEdit, &QLineEdit::textChanged, this, [this](const QString& text) { sharing_.ServerPort = text; });
+    connect(ReachCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (mirroring_)
+            return;
+        sharing_.Reach = index == 1 ? CliSrvForm::ServerReach::BoatNetwork : CliSrvForm::ServerReach::ThisComputer;
+        Mirror();
+    });
     connect(SuspendCheck, &QCheckBox::toggled, this, [this](bool on) { sharing_.SuspendSending = on; });
     connect(SaveLogCheck, &QCheckBox::toggled, this, [this](bool on) { sharing_.SaveLog = on; });
     connect(OnlyTransferCheck, &QCheckBox::toggled, this, [this](bool on) { sharing_.OnlyTransfer = on; });
@@ -351,6 +367,9 @@ void TCliSrvFormDlg::Mirror()
     const CliSrvForm::ServerEnabling enabling = CliSrvForm::ServerControls(listening);
     StartButton->setEnabled(enabling.Start);
     PortEdit->setEnabled(enabling.Port);
+    ReachCombo->setEnabled(enabling.Reach);
+    ReachCombo->setCurrentIndex(sharing_.Reach == CliSrvForm::ServerReach::BoatNetwork ? 1 : 0);
+    ReachNote->setText(CliSrvForm::ReachNote(sharing_.Reach));
     StopButton->setEnabled(enabling.Stop);
     if (PortEdit->text() != sharing_.ServerPort)
         PortEdit->setText(sharing_.ServerPort);

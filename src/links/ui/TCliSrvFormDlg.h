@@ -9,6 +9,7 @@
 
 class CliSrvSharing;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,6 +35,10 @@ public:
     // "Servidor"
     QListWidget* TransmitList = nullptr;
     QLineEdit* PortEdit = nullptr;
+    // Who may connect: this computer only, or the boat's network; the note
+    // beside it says what the choice means.
+    QComboBox* ReachCombo = nullptr;
+    QLabel* ReachNote = nullptr;
     QCheckBox* SuspendCheck = nullptr;
     QPushButton* LoadButton = nullptr;
     QListWidget* ClientsList = nullptr;

@@ -33,8 +33,9 @@ void ExtItfWiring::OpenExtSockets()
             if (complete)
                 ShowReceivedLine(line);
             commands_.HandleLine(line.toStdString());
-            commands_.Finish();
         });
+        // the chart windows are drawn again once an arrival's lines are all in
+        form_.Links().SetArrivalHandler([this] { commands_.Finish(); });
         QString error;
         if (!form_.Links().RestartExtItfServer(Settings.PortRx, error))
             ShowOrDeferMessageWindow(QStringLiteral("Erro ao definir socket servidor!\nO TCP/IP não está instalado ou "
@@ -76,6 +77,7 @@ void ExtItfWiring::CloseSockets()
         client_.reset();
     }
     form_.Links().SetLineHandler(nullptr);
+    form_.Links().SetArrivalHandler(nullptr);
 }
 
 int ExtItfWiring::OwnPositionMode()

@@ -72,7 +72,12 @@ void TMainForm::GpsTransfer(int mode, const QString& fileName)
     for (int slot = 0; slot < 16; ++slot)
         extra[static_cast<std::size_t>(slot)] = {options_->ExtraPortChecked(slot), options_->ExtraPortSpeed(slot)};
     MainTransferPorts ports(*ports_, *links_, Settings, WorkingSettingsPath(), extra,
-                            [this](bool held) { nmea_->HoldPorts(held); });
+                            [this](bool held) {
+                                nmea_->HoldPorts(held);
+                                // the transfer has the device to itself meanwhile
+                                if (gpsRetry_)
+                                    gpsRetry_->SetHeld(held);
+                            });
     RunWithPortsHeld(ports, Settings, [&] {
         const GpsTransferSetup setup = TransferSetupFor(mode, StoredTransferPort(WorkingSettingsPath()),
                                                         Settings.GpsSerialPort.toQString());

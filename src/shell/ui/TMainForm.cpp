@@ -405,10 +405,23 @@ void TMainForm::OpenPorts()
     std::array<ExtraPortChoice, 16> extra;
     for (int slot = 0; slot < 16; ++slot)
         extra[static_cast<std::size_t>(slot)] = {options_->ExtraPortChecked(slot), options_->ExtraPortSpeed(slot)};
-    OpenMainPorts(*ports_, *links_, Settings, WorkingFile(), extra, [this](int slot) {
-        options_->UserSetChecked(static_cast<OptionsControl>(static_cast<int>(OptionsControl::COM1CheckBox) + slot),
-                                 false);
-    });
+    OpenMainPorts(
+        *ports_, *links_, Settings, WorkingFile(), extra,
+        [this](int slot) {
+            options_->UserSetChecked(
+                static_cast<OptionsControl>(static_cast<int>(OptionsControl::COM1CheckBox) + slot), false);
+        },
+        PortFailure::Retry,
+        [this](const QString& port, int speed) {
+            if (!gpsRetry_) {
+                gpsRetry_ = std::make_unique<GpsPortRetry>(*ports_, [] { return Settings.GpsSerialPort.toQString(); });
+                gpsRetry_->SetOpened([this](const QString& opened) {
+                    statusBar()->showMessage(GpsPortRetry::OpenedText(opened, Settings.GpsSerialSpeed.toQString().toInt()),
+                                             30000);
+                });
+            }
+            gpsRetry_->Start(port, speed);
+        });
 }
 
 int TMainForm::ObjectBarRight() const

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "config/SettingsPorts.h"
+#include "shell/GpsPortRetry.h"
 #include "shell/MainWindowClose.h"
 
 class PointEntryMenu;
@@ -437,6 +438,8 @@ private:
     std::unique_ptr<GpsMonitor> monitor_;
     std::unique_ptr<Nmea> nmea_;
     std::unique_ptr<NmeaInputPorts> ports_;
+    // A GPS port that did not open at start, tried again until it does.
+    std::unique_ptr<GpsPortRetry> gpsRetry_;
     std::unique_ptr<ExtItfLinks> links_;
     std::unique_ptr<VesselSettings> vesselSettings_;
     std::unique_ptr<VectorChartPort> vectorCharts_;

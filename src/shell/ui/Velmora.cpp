@@ -13,6 +13,7 @@
 #include "shell/MainWindowClose.h"
 #include "shell/StartupFiles.h"
 #include "objects/ui/ProgramDialogs.h"
+#include "shell/ui/RestrictedFileDialogs.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "vector/S57kernel.h"
 #include "links/Nmea.h"
@@ -43,6 +44,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -154,6 +156,9 @@ int main(int argc, char** argv)
         exitCode = files.isEmpty() ? 1 : 0;
     } else {
         RestrictedMode = SettleRestrictedMode(arguments, folder);
+        std::optional<RestrictedFileDialogs> readOnlyDialogs;
+        if (RestrictedMode)
+            readOnlyDialogs.emplace();
         PrepareSettingsFiles(folder);
         auto splash = std::make_unique<TSplashDlg>();
         splash->show();
