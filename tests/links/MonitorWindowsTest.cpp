@@ -33,6 +33,7 @@ TEST(MonitorWindows, MonitorShowsTheLogAndFeedsTheQueue)
         EXPECT_TRUE(dlg.Timer1->isActive());
         EXPECT_EQ(dlg.Timer1->interval(), 100);
         EXPECT_EQ(dlg.ComboBox1->count(), 16);
+        dlg.show();
 
         dlg.ComboBox1->setEditText(QStringLiteral("$GPWPL,2232.490,S,04549.370,W,000"));
         QTest::mouseClick(dlg.Button3, Qt::LeftButton);
