@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """A busy AIS channel on a pseudo-terminal, for the flow of the real program.
 
-  ais_flood.py LINK COUNT SECONDS LAT LON STATS
+  ais_flood.py LINK COUNT SECONDS LAT LON STATS [GO]
 
 Links LINK to a new pseudo-terminal and writes into it, each second for SECONDS seconds, the own
 ship's RMC at LAT, LON and an AIS position report (message 1) from each of COUNT vessels around it,
 spread over the second in ten parts, with static data (message 5) from one vessel in thirty. The
 writes block when the program does not read, so that nothing is lost on this side. STATS gets the
-number of sentences written and how far the writing fell behind its schedule, in seconds.
+number of sentences written and how far the writing fell behind its schedule, in seconds. With GO,
+the writing starts once that file exists (the program has opened its port: opening flushes the line).
 """
 import math
 import os
@@ -84,7 +85,7 @@ def rmc(lat, lon):
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) not in (7, 8):
         sys.exit(__doc__)
     link, count, seconds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     lat0, lon0, stats = float(sys.argv[4]), float(sys.argv[5]), sys.argv[6]
@@ -97,6 +98,11 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
     # the vessels' places stay; each second moves them all a little
     places = [(lat0 + 0.05 * math.sin(i * 0.37), lon0 + 0.05 * math.cos(i * 0.71)) for i in range(count)]
+    if len(sys.argv) == 8:
+        for _ in range(1200):
+            if os.path.exists(sys.argv[7]) or stop:
+                break
+            time.sleep(0.05)
     sent = 0
     behind = 0.0
     start = time.monotonic()

@@ -33,7 +33,9 @@ export VELMORA_FRAME_LOG="$OUT/frames.log"
 rm -f "$VELMORA_FRAME_LOG"
 hide_instrument_windows "$HOME_DIR/orvodef.ini"
 start_x_session
-python3 "$SOURCE/tests/e2e/ais_flood.py" "$GPS_LINK" "$COUNT" "$SECONDS_FED" 28.989 -89.135 "$OUT/feed.txt" &
+rm -f "$HOME_DIR/go" "$OUT/feed.txt"
+python3 "$SOURCE/tests/e2e/ais_flood.py" "$GPS_LINK" "$COUNT" "$SECONDS_FED" 28.989 -89.135 "$OUT/feed.txt" \
+  "$HOME_DIR/go" &
 FEED=$!
 PIDS+=("$FEED")
 for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
@@ -42,19 +44,27 @@ for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
 start_main_window
 ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
 CLK=$(getconf CLK_TCK)
-# the start-up's own work is not the feed's
-sleep 10
+# the feed starts once the port is open (opening flushes the line) and the
+# start-up's own work is done
+for _ in $(seq 300); do grep -aq "gps.pty @ 4800 Ok" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
+grep -aq "gps.pty @ 4800 Ok" "$HOME_DIR/log.txt" || fail "the program did not open its port"
+sleep 5
 cpu0=$(ticks); t0=$(date +%s.%N)
+touch "$HOME_DIR/go"
+sleep 10
 shot 01-fed
 : >"$VELMORA_FRAME_LOG"
 # the reports come meanwhile
 drag_chart
-wait "$FEED" || true
+# the feed's last second written: its statistics appear
+for _ in $(seq $(( SECONDS_FED * 20 + 600 ))); do [ -s "$OUT/feed.txt" ] && break; sleep 0.05; done
 cpu1=$(ticks); t1=$(date +%s.%N)
+wait "$FEED" || true
 shot 02-after-feed
 # silent for 10 s, the port writes its counts to the log
-for _ in $(seq 200); do grep -aq "sentenças à janela" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
-counts=$(grep -a "sentenças à janela" "$HOME_DIR/log.txt" | tail -1 || true)
+# (the log is in Windows-1252: only its plain letters are matched)
+for _ in $(seq 200); do grep -aq "janela, fila m" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
+counts=$(grep -a "janela, fila m" "$HOME_DIR/log.txt" | tail -1 | iconv -f WINDOWS-1252 -t UTF-8 || true)
 [ -n "$counts" ] || fail "the port logged no counts"
 sent=$(awk '/^sent/{print $2}' "$OUT/feed.txt")
 behind=$(awk '/^behind/{print $2}' "$OUT/feed.txt")
@@ -71,5 +81,7 @@ cpu=$(python3 -c "print(f'{100 * ($cpu1 - $cpu0) / $CLK / ($t1 - $t0):.1f}')")
 [ "$taken" = "$sent" ] || fail "written $sent, handed to the window $taken"
 [ "$dropped" = "0" ] || fail "$dropped sentences dropped"
 grep -aq "descartadas (fila cheia)" "$HOME_DIR/log.txt" && fail "the queue to the window overflowed"
+queued=$(echo "$counts" | sed -n 's/.*fila máxima \([0-9]*\).*/\1/p')
+echo "at most $queued sentences waited for the window, $(python3 -c "print(f'{$queued / ($sent / $SECONDS_FED):.2f}')") s of the feed"
 grep -q '^drag: ' "$OUT/ais-flood.txt" || fail "the drag drew no frame"
 echo "all steps done"
