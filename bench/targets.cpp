@@ -276,6 +276,10 @@ BENCHMARK(BM_IntakeFloor)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
+    // a program folder as the program has it: new targets read their symbol there
+    QTemporaryDir home;
+    QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/symbols.ini"), home.filePath(QStringLiteral("symbols.ini")));
+    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
         for (const char* n : {"500", "5000", "20000"}) {
             const std::string what = std::string("One second of AIS reports, ") + n + " targets";
