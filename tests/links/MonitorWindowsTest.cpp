@@ -53,6 +53,32 @@ TEST(MonitorWindows, MonitorShowsTheLogAndFeedsTheQueue)
     EXPECT_EQ(monitor.LogLines().back(), "depois");
 }
 
+// Hidden, the monitor window does nothing for the sentences that come; shown,
+// it takes what came since on its clock, all at once.
+TEST(MonitorWindows, HiddenMonitorWaitsShownOneTakesTheLinesOnItsClock)
+{
+    GpsMonitor monitor;
+    Nmea nmea;
+    nmea.SetMonitor(&monitor);
+    TGpsTestDlg dlg(monitor, &nmea);
+    const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+    for (int i = 0; i < 3; ++i)
+        nmea.FeedSentence(rmc);
+    dlg.Timer1Timer();
+    EXPECT_TRUE(dlg.RichEdit1->toPlainText().isEmpty()) << "hidden: nothing shown";
+    EXPECT_TRUE(dlg.Label1->text().isEmpty());
+    dlg.show();
+    EXPECT_EQ(dlg.RichEdit1->blockCount(), 3);
+    EXPECT_FALSE(dlg.Label1->text().isEmpty());
+    for (int i = 0; i < 200; ++i)
+        nmea.FeedSentence(rmc);
+    EXPECT_EQ(dlg.RichEdit1->blockCount(), 3) << "between ticks the window waits";
+    dlg.Timer1Timer();
+    EXPECT_EQ(dlg.RichEdit1->blockCount(), 203);
+    EXPECT_EQ(dlg.LastNMEALabel->text(), "R  " + QString::fromStdString(rmc));
+    nmea.SetMonitor(nullptr);
+}
+
 TEST(MonitorWindows, FeederRunsAndStopsItsClock)
 {
     Nmea nmea;
