@@ -138,6 +138,30 @@ TEST_F(PortFixture, AWindowThatFallsBehindLosesCountedSentencesNeverTheReader)
     EXPECT_TRUE(Log().contains(QStringLiteral("NMEA %1: 500 sentenças descartadas (fila cheia)").arg(name)));
 }
 
+// Noise on the line stays with the reader: 2 MB of random bytes give the
+// window nothing to do, and the sentence after them arrives.
+TEST_F(PortFixture, RandomBytesNeverReachTheWindow)
+{
+    std::string noise(2 * 1024 * 1024, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    pty.WriteInBackground(noise + "\r\n$GPXTE,A,A,0.10,L,N*6F\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Count(NMEA_DATA) >= 1 && seen.back().event.text.rfind("GPXTE,A,A,0.10", 0) == 0; },
+                        30000));
+    // a random line that happens to end in CR LF after a "$" or "!" reads as a
+    // sentence without checksum, as a real one would (about one in 2^16 bytes
+    // ends a line so): the window sees those few, never the megabytes
+    EXPECT_LE(seen.size(), 40u);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        EXPECT_EQ(seen[i].event.kind, KIND_OTHER) << seen[i].event.text;
+    EXPECT_GT(nmea.GpsPort()->Thread()->Counts().Dropped(), 1000u);
+}
+
 TEST_F(PortFixture, SilenceIsReportedAndClearsTheFix)
 {
     nmea.GpsPort()->Thread()->SetSilenceTimeout(200);
