@@ -1,20 +1,32 @@
 // The periodic update of many targets (trail and recorder offer, half of
-// them recording to track files), and Hakefjord's VDM stream decoded and
-// copied into targets kept by MMSI, in messages per second beside gpsd's
-// gpsdecode on the same sentences. Ratios close the output.
+// them recording to track files); Hakefjord's VDM stream decoded and copied
+// into targets kept by MMSI, in messages per second beside gpsd's gpsdecode
+// on the same sentences; and the program's own intake of a busy AIS channel:
+// one second of reports from 500, 5,000 and 20,000 vessels taken through the
+// read thread's recognition, the NMEA input object and its events into the
+// program's target list, beside the floor of reading the same sentences into
+// memory. Ratios close the output.
 #include <benchmark/benchmark.h>
 
 #include "AisTestSupport.h"
 #include "BenchMain.h"
+#include "links/Nmea.h"
+#include "links/Rthread.h"
 #include "objects/Track.h"
+#include "shell/Globals.h"
+#include "shell/NmeaEvents.h"
 #include "traffic/Ais.h"
 #include "traffic/Target.h"
+#include "view/Geocanvas.h"
+#include "view/ViewServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -133,11 +145,154 @@ void BM_GpsdecodeHakefjord(benchmark::State& state)
 }
 BENCHMARK(BM_GpsdecodeHakefjord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- the intake of a busy AIS channel
+
+// One second of a busy channel as a receiver writes it: a position report
+// from each of n vessels (moving a little each second) and static data from
+// one in thirty of them, each line with its CR LF.
+std::string SecondOfReports(int n, int second)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(n) * 52);
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t mmsi = 710000000u + static_cast<std::uint32_t>(i);
+        const double lat = -23.0 + 0.5 * std::sin(i * 0.37) + second * 1e-5;
+        const double lon = -43.0 + 0.5 * std::cos(i * 0.71) + second * 1e-5;
+        text += aistest::PositionReport(mmsi, lat, lon) + "\r\n";
+        if ((i + second) % 30 == 0)
+            text += aistest::StaticData(mmsi, "NAVIO " + std::to_string(i)) + "\r\n";
+    }
+    return text;
+}
+
+class Port final : public NmeaEventsPort
+{
+public:
+    explicit Port(GeoCanvas& view) : view_(view) {}
+    GeoCanvas* ActiveCanvas() override { return &view_; }
+    void MarkChartWindows() override {}
+
+private:
+    GeoCanvas& view_;
+};
+
+// The program's path from completed lines to its target list: what the read
+// thread does with each line, then the input object and its events on the
+// user-interface thread.
+struct Intake {
+    Intake()
+    {
+        nmea.SetHandler([this](int code, const SentenceEvent& e) { return events.OnNmeaEvent(code, e); });
+        nmea.Subscribe(NMEA_DATA);
+    }
+    ~Intake() { view.ClearTargets(); }
+    // The lines of text, as the reader completes them; returns the sentences taken.
+    int Take(const std::string& text)
+    {
+        int taken = 0;
+        std::size_t from = 0;
+        while (from < text.size()) {
+            const std::size_t end = text.find('\n', from);
+            line.assign(text, from, end - from + 1);
+            from = end + 1;
+            SentenceEvent event;
+            if (ReadThread::EventOfLine(line, event).verdict != LineVerdict::Sentence)
+                continue;
+            event.portName = "/dev/ttyS0";
+            nmea.OnPortMessage(NMEA_DATA, event);
+            ++taken;
+        }
+        return taken;
+    }
+    ViewServices services;
+    GeoCanvas view{services};
+    Port port{view};
+    Nmea nmea;
+    NmeaEvents events{nmea, port};
+    std::string line;
+};
+
+// One second of reports for n listed vessels.
+void BM_IntakeOneSecond(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string seconds[2] = {SecondOfReports(n, 1), SecondOfReports(n, 2)};
+    Intake intake;
+    intake.Take(SecondOfReports(n, 0));
+    if (TargetList.Count() != n) {
+        state.SkipWithError("the first second did not list every vessel");
+        return;
+    }
+    int second = 0;
+    std::int64_t sentences = 0;
+    for (auto _ : state)
+        sentences += intake.Take(seconds[second++ & 1]);
+    if (TargetList.Count() != n)
+        state.SkipWithError("a report made a second target");
+    state.SetItemsProcessed(sentences);
+}
+BENCHMARK(BM_IntakeOneSecond)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first second: every vessel is new and becomes a target.
+void BM_IntakeFirstSecond(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string first = SecondOfReports(n, 0);
+    Intake intake;
+    for (auto _ : state) {
+        state.PauseTiming();
+        intake.view.ClearTargets();
+        state.ResumeTiming();
+        intake.Take(first);
+    }
+    if (TargetList.Count() != n)
+        state.SkipWithError("not every vessel was listed");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n);
+}
+BENCHMARK(BM_IntakeFirstSecond)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same second's sentences read into memory, line by line,
+// without the program's work.
+void BM_IntakeFloor(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string text = SecondOfReports(n, 1);
+    std::vector<std::string> lines;
+    for (auto _ : state) {
+        lines.clear();
+        std::size_t from = 0;
+        while (from < text.size()) {
+            const std::size_t end = text.find('\n', from);
+            lines.emplace_back(text, from, end - from + 1);
+            from = end + 1;
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+}
+BENCHMARK(BM_IntakeFloor)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // a program folder as the program has it: new targets read their symbol there
+    QTemporaryDir home;
+    QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/symbols.ini"), home.filePath(QStringLiteral("symbols.ini")));
+    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        for (const char* n : {"500", "5000", "20000"}) {
+            const std::string what = std::string("One second of AIS reports, ") + n + " targets";
+            reporter.PrintFloorRatio(what.c_str(), std::string("BM_IntakeOneSecond/") + n + "/real_time",
+                                     std::string("BM_IntakeFloor/") + n + "/real_time", "reading them",
+                                     "5,000: 50 ms; 20,000: 200 ms");
+        }
+        for (const char* n : {"500", "5000", "20000"}) {
+            const std::string what = std::string("First second (every target new), ") + n + " targets";
+            reporter.PrintFloorRatio(what.c_str(), std::string("BM_IntakeFirstSecond/") + n + "/real_time",
+                                     std::string("BM_IntakeFloor/") + n + "/real_time", "reading them",
+                                     "time per target the same at every count");
+        }
         reporter.PrintRatio("Hakefjord VDM decoded into targets", "BM_HakefjordDecodeAndCopy/real_time",
                             "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "messages/s");
         reporter.PrintRatio("5,000 targets updated, half recording against none", "BM_UpdateTargetsHalfRecording/real_time",

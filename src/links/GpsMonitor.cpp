@@ -15,8 +15,10 @@ void GpsMonitor::AddLogLine(const QString& line)
 {
     if (writeToProgramLog_)
         WriteLog("%s", qUtf8Printable(line));
-    if (log_.size() > kMaxLogLines)
+    if (log_.size() > kMaxLogLines) {
         log_.clear();
+        ++logRestarts_;
+    }
     QString text = line;
     if (text.size() > 2 && text.endsWith(QLatin1String("\r\n")))
         text.chop(2);
@@ -26,8 +28,13 @@ void GpsMonitor::AddLogLine(const QString& line)
 
 void GpsMonitor::ShowLastSentence(const std::string& line)
 {
-    lastLine_ = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())).trimmed();
+    lastLine_ = line;
     Notify();
+}
+
+QString GpsMonitor::LastLine() const
+{
+    return QString::fromLatin1(lastLine_.data(), static_cast<qsizetype>(lastLine_.size())).trimmed();
 }
 
 void GpsMonitor::ShowStatus(const std::string& status)
@@ -38,10 +45,26 @@ void GpsMonitor::ShowStatus(const std::string& status)
 
 void GpsMonitor::ShowFix(double latitude, double longitude, const QDateTime& time)
 {
-    latitude_ = Latitude(latitude).Format(3);
-    longitude_ = Longitude(longitude).Format(3);
-    time_ = time.toString(QStringLiteral("HH:mm:ss"));
+    haveFix_ = true;
+    fixLatitude_ = latitude;
+    fixLongitude_ = longitude;
+    fixTime_ = time;
     Notify();
+}
+
+QString GpsMonitor::LatitudeText() const
+{
+    return haveFix_ ? Latitude(fixLatitude_).Format(3) : QString();
+}
+
+QString GpsMonitor::LongitudeText() const
+{
+    return haveFix_ ? Longitude(fixLongitude_).Format(3) : QString();
+}
+
+QString GpsMonitor::TimeText() const
+{
+    return haveFix_ ? fixTime_.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
 void GpsMonitor::SetNavigationText(const QString& text)

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 class GpsMonitor final : public NmeaMonitor
 {
@@ -36,12 +38,14 @@ public:
 
     const QStringList& LogLines() const { return log_; }
     QString LogText() const { return log_.join(QLatin1Char('\n')); }
-    const QString& LatitudeText() const { return latitude_; }
-    const QString& LongitudeText() const { return longitude_; }
-    const QString& TimeText() const { return time_; }
+    // The last valid fix, written out when asked (a fix comes with every
+    // sentence; the window reads it a few times a second).
+    QString LatitudeText() const;
+    QString LongitudeText() const;
+    QString TimeText() const;
     const QString& StatusText() const { return status_; }
     const QString& NavigationText() const { return navigation_; }
-    const QString& LastLine() const { return lastLine_; }
+    QString LastLine() const;
 
     // ---- simulator
     void Queue(const QString& sentence);
@@ -55,17 +59,30 @@ public:
 
     // Called after every change the window shows.
     std::function<void()> Changed;
+    // Counts those changes: a window that shows the monitor compares it with
+    // what it last showed, on its own clock, so that a flow of sentences
+    // costs it nothing per sentence.
+    std::uint64_t Revision() const { return revision_; }
+    // How many times the log was emptied to start again.
+    std::uint64_t LogRestarts() const { return logRestarts_; }
 
 private:
     void Notify()
     {
+        ++revision_;
         if (Changed)
             Changed();
     }
 
     QStringList log_;
     bool writeToProgramLog_ = false;
-    QString latitude_, longitude_, time_, navigation_, lastLine_;
+    bool haveFix_ = false;
+    double fixLatitude_ = 0, fixLongitude_ = 0;
+    QDateTime fixTime_;
+    QString navigation_;
+    std::string lastLine_;
+    std::uint64_t revision_ = 0;
+    std::uint64_t logRestarts_ = 0;
     QString status_ = QStringLiteral("RMC");
     std::deque<QString> queue_;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 std::array<QDateTime, LAST_COUNT> LastSentenceTime;
 std::array<std::string, LAST_COUNT> LastSentenceText;
@@ -129,6 +130,7 @@ bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, in
     thread->AddEventCode(NMEA_DATA);
     thread->AddEventCode(NMEA_TIMEOUT);
     thread->AddEventCode(NMEA_ERROR);
+    thread->AddEventCode(NMEA_OVERFLOW);
     thread->SetCallback([this](int code, const SentenceEvent& event) { return PortCallback(this, code, event); });
     thread->SetPortName(portName.toStdString());
     slot = std::move(device);
@@ -308,6 +310,17 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         ClearOnPortFailure(data.portName);
         return 1;
     }
+    if (code == NMEA_OVERFLOW) {
+        // The window fell behind the port: say so where the navigator and
+        // the log reader look.
+        const std::uint64_t count = std::strtoull(data.text.c_str(), nullptr, 10);
+        char line[320];
+        std::snprintf(line, sizeof line, "NMEA %s: %llu sentenças descartadas (fila cheia)",
+                      data.portName.c_str(), static_cast<unsigned long long>(count));
+        WriteLog("%s", line);
+        MonitorLog(line);
+        return 1;
+    }
     if (code != NMEA_DATA)
         return 1;
 
@@ -315,8 +328,15 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
     stampTime_ = SentenceTime();
     Stamp(LAST_ANY, text);
     if (monitor_) {
-        char prefix[2] = {data.fed ? 'R' : 'S', 0};
-        const std::string line = std::string(prefix) + " " + data.portName + " " + text;
+        // the sentence as it came, "$" or "!" and talker included
+        std::string line;
+        const std::string& shown = data.received.empty() ? text : data.received;
+        line.reserve(3 + data.portName.size() + shown.size());
+        line += data.fed ? 'R' : 'S';
+        line += ' ';
+        line += data.portName;
+        line += ' ';
+        line.append(shown, 0, kMaxSentenceText);
         monitor_->AddLogLine(line);
         monitor_->ShowLastSentence(line);
     }
@@ -444,7 +464,7 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         LastError.clear();
     }
     if (FixValid && monitor_)
-        monitor_->ShowFix(Latitude, Longitude, LocalNow());
+        monitor_->ShowFix(Latitude, Longitude, stampTime_);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -84,8 +85,58 @@ std::string LatestSentenceTable::Get(int kind) const
 
 // ---- ReadThread
 
+struct ReadThread::Outbox
+{
+    struct Pending
+    {
+        int code;
+        SentenceEvent event;
+    };
+    std::mutex lock;
+    std::condition_variable drained;  // the window took the queue, or the thread stops
+    std::vector<Pending> queue;
+    bool overflowing = false;         // full since the reader last waited for the window
+    Callback callback;
+    std::atomic<bool> stopped{false};
+    std::uint64_t dropped = 0;   // queue full, all told
+    std::uint64_t reported = 0;  // of those, told to the owner
+    std::string portName;        // for the report
+};
+
+void ReadThread::Drain(const std::shared_ptr<Outbox>& box)
+{
+    std::vector<Outbox::Pending> batch;
+    Callback callback;
+    std::uint64_t dropped = 0;
+    std::string portName;
+    {
+        std::lock_guard<std::mutex> guard(box->lock);
+        batch.swap(box->queue);
+        callback = box->callback;
+        dropped = box->dropped - box->reported;
+        box->reported = box->dropped;
+        portName = box->portName;
+    }
+    box->drained.notify_all();
+    if (!callback)
+        return;
+    // in the order they came; a stop from inside the callback ends the batch
+    for (Outbox::Pending& p : batch) {
+        if (box->stopped)
+            return;
+        callback(p.code, p.event);
+    }
+    if (dropped > 0 && !box->stopped) {
+        SentenceEvent event;
+        event.portName = std::move(portName);
+        event.text = std::to_string(dropped);
+        callback(NMEA_OVERFLOW, event);
+    }
+}
+
 ReadThread::ReadThread(int fd, int sleepMs)
-    : fd_(fd), sleepMs_(std::max(0, sleepMs))
+    : fd_(fd), sleepMs_(std::max(0, sleepMs)), outbox_(std::make_shared<Outbox>()),
+      pump_([box = outbox_] { Drain(box); }, kBatchIntervalMs)
 {
     LatestSentence.Clear();
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -102,8 +153,8 @@ ReadThread::~ReadThread()
 
 void ReadThread::SetCallback(Callback callback)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    callback_ = std::move(callback);
+    std::lock_guard<std::mutex> guard(outbox_->lock);
+    outbox_->callback = std::move(callback);
 }
 
 bool ReadThread::AddEventCode(int code)
@@ -116,8 +167,12 @@ bool ReadThread::AddEventCode(int code)
 
 void ReadThread::SetPortName(const std::string& name)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    portName_ = name.substr(0, 255);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        portName_ = name.substr(0, 255);
+    }
+    std::lock_guard<std::mutex> guard(outbox_->lock);
+    outbox_->portName = name.substr(0, 255);
 }
 
 std::string ReadThread::PortName() const
@@ -142,10 +197,19 @@ void ReadThread::Stop()
 {
     stop_ = true;
     {
+        std::lock_guard<std::mutex> guard(outbox_->lock);
+        outbox_->stopped = true;
+    }
+    outbox_->drained.notify_all();
+    {
         std::lock_guard<std::mutex> guard(lock_);
         codes_.clear();
     }
-    handOver_.Cancel();
+    pump_.Cancel();
+    {
+        std::lock_guard<std::mutex> guard(outbox_->lock);
+        outbox_->queue.clear();
+    }
     Wake();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
         thread_.join();
@@ -175,17 +239,33 @@ bool ReadThread::Notify(int code, const SentenceEvent& event)
 {
     if (stop_ || !Subscribed(code))
         return false;
-    Callback callback;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        callback = callback_;
+        std::unique_lock<std::mutex> guard(outbox_->lock);
+        Outbox& box = *outbox_;
+        if (box.queue.size() >= kQueueBound && !box.overflowing) {
+            // A source faster than any serial line (a pseudo-terminal, a
+            // replay) waits for the window a while, as the line would; a
+            // window that stays away loses what comes, counted.
+            box.drained.wait_for(guard, std::chrono::milliseconds(kFullWaitMs),
+                                 [&box] { return box.queue.size() < kQueueBound || box.stopped; });
+        }
+        if (box.stopped)
+            return false;
+        if (box.queue.size() >= kQueueBound) {
+            box.overflowing = true;
+            ++box.dropped;
+            std::lock_guard<std::mutex> counts(lock_);
+            ++counts_.queueFull;
+            return false;
+        }
+        box.overflowing = false;
+        outbox_->queue.push_back({code, event});
+        const std::uint64_t queued = outbox_->queue.size();
+        std::lock_guard<std::mutex> counts(lock_);
+        counts_.maxQueued = std::max(counts_.maxQueued, queued);
     }
-    // The hand-over owns its copy: a stop releases this thread even while the
-    // callback still runs.
-    return handOver_.Deliver([callback = std::move(callback), code, event] {
-        if (callback)
-            callback(code, event);
-    });
+    pump_.Request();
+    return true;
 }
 
 bool ReadThread::GetLatestSentences(std::string& out)
@@ -301,8 +381,24 @@ void ReadThread::Execute()
     }
 }
 
+void ReadThread::LogCounts() const
+{
+    const ReadThreadCounts c = Counts();
+    WriteLog("%s: %llu sentenças à janela, fila máxima %llu, %llu descartadas (fila cheia %llu, "
+             "checksum %llu, sem CR LF %llu, não sentença %llu, longas %llu)",
+             PortName().c_str(), static_cast<unsigned long long>(c.events),
+             static_cast<unsigned long long>(c.maxQueued), static_cast<unsigned long long>(c.Dropped()),
+             static_cast<unsigned long long>(c.queueFull), static_cast<unsigned long long>(c.badChecksum),
+             static_cast<unsigned long long>(c.noCrLf), static_cast<unsigned long long>(c.notSentence),
+             static_cast<unsigned long long>(c.tooLong));
+}
+
 void ReadThread::SilenceStep()
 {
+    if (const std::uint64_t events = Counts().events; events != loggedEvents_) {
+        loggedEvents_ = events;
+        LogCounts();
+    }
     SentenceEvent event;
     event.portName = PortName();
     Notify(NMEA_TIMEOUT, event);
@@ -375,9 +471,23 @@ void ReadThread::ProcessBytes(const char* data, std::size_t size)
     }
 }
 
+LineRecognition ReadThread::EventOfLine(const std::string& line, SentenceEvent& event)
+{
+    const LineRecognition r = RecogniseLine(line);
+    if (r.verdict != LineVerdict::Sentence)
+        return r;
+    event.kind = r.kind;
+    event.text.assign(line, r.textStart);
+    // a recognised line ends in CR LF
+    const std::size_t start = line.find_first_of("$!");
+    event.received.assign(line, start, line.size() - 2 - start);
+    return r;
+}
+
 void ReadThread::HandleLine()
 {
-    const LineRecognition r = RecogniseLine(line_);
+    SentenceEvent event;
+    const LineRecognition r = EventOfLine(line_, event);
     if (r.verdict != LineVerdict::Sentence) {
         std::lock_guard<std::mutex> guard(lock_);
         switch (r.verdict) {
@@ -388,18 +498,15 @@ void ReadThread::HandleLine()
         }
         return;
     }
-    SentenceEvent event;
-    event.kind = r.kind;
-    event.text = line_.substr(r.textStart);
-    // a recognised line ends in CR LF
-    const std::size_t start = line_.find_first_of("$!");
-    event.received = line_.substr(start, line_.size() - 2 - start);
     event.portName = PortName();
     LatestSentence.Store(r.kind, event.text);
-    const bool delivered = Notify(NMEA_DATA, event);
-    std::lock_guard<std::mutex> guard(lock_);
-    if (delivered)
-        ++counts_.events;
-    else
+    if (stop_ || !Subscribed(NMEA_DATA)) {
+        std::lock_guard<std::mutex> guard(lock_);
         ++counts_.undelivered;
+        return;
+    }
+    if (Notify(NMEA_DATA, event)) {
+        std::lock_guard<std::mutex> guard(lock_);
+        ++counts_.events;
+    }
 }

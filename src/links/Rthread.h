@@ -1,11 +1,13 @@
 #pragma once
 // The read thread of one open input port: it reads the port, assembles lines,
 // recognises each sentence by its address, keeps the latest sentence of each
-// kind, and hands every event to the user-interface thread, waiting until the
-// owner's callback has run there. It also writes the one text queued for
-// output and reports silence and read errors.
+// kind, and queues every event for the user-interface thread, which takes
+// the queue a few times a second and runs the owner's callback on each event
+// in the order they came. The reader never waits for the window; a queue
+// that is full drops what comes and counts it. It also writes the one text
+// queued for output and reports silence and read errors.
 #include "links/Sentence.h"
-#include "platform/UiHandOver.h"
+#include "platform/UiBatchPump.h"
 
 #include <array>
 #include <atomic>
@@ -17,6 +19,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Sentences a port dropped, the queue to the window being full; the event's
+// text is how many since the last report.
+constexpr int NMEA_OVERFLOW = 30003;
 
 // The latest sentence of each recognised kind, shared by every read thread
 // of the program (a second port overwrites the first port's sentence of the
@@ -52,7 +58,9 @@ struct ReadThreadCounts
     std::uint64_t notSentence = 0;
     std::uint64_t tooLong = 0;        // over-long sentences and lines
     std::uint64_t undelivered = 0;    // recognised but not handed over (no subscription, stopping)
-    std::uint64_t Dropped() const { return badChecksum + noCrLf + notSentence + tooLong + undelivered; }
+    std::uint64_t queueFull = 0;      // recognised but dropped: the queue to the window was full
+    std::uint64_t maxQueued = 0;      // the most events waiting for the window at once
+    std::uint64_t Dropped() const { return badChecksum + noCrLf + notSentence + tooLong + undelivered + queueFull; }
 };
 
 class ReadThread
@@ -66,6 +74,14 @@ public:
     static constexpr std::size_t kLineCapacity = 1024;
     static constexpr int kDefaultSilenceMs = 10000;
     static constexpr int kErrorRetryMs = 1000;
+    // The window takes the queue this often at most.
+    static constexpr int kBatchIntervalMs = 200;
+    // Events the queue holds before it drops: some seconds of the busiest
+    // AIS channel.
+    static constexpr std::size_t kQueueBound = 30000;
+    // How long a reader with a full queue waits for the window before it
+    // drops.
+    static constexpr int kFullWaitMs = 1000;
 
     // Starts reading fd (a non-blocking descriptor the caller keeps open
     // until Stop has returned). sleepMs pauses before every read.
@@ -82,13 +98,13 @@ public:
     // The silence interval (10 s unless a test shortens it).
     void SetSilenceTimeout(int ms);
 
-    // Requests the end, wakes the thread (also out of a hand-over it is
-    // waiting on: that event is then not delivered) and joins it. Safe to
-    // call from inside the callback and more than once.
+    // Requests the end, wakes the thread and joins it; events still queued
+    // are not delivered. Safe to call from inside the callback and more than
+    // once.
     void Stop();
 
-    // Hands one event to the user-interface thread and waits until the
-    // callback has run; false when stopping or the code is not subscribed.
+    // Queues one event for the user-interface thread; false when stopping,
+    // the code is not subscribed or the queue stays full (then counted).
     bool Notify(int code, const SentenceEvent& event);
 
     // The joined latest sentences built by the previous call (empty at the
@@ -104,6 +120,13 @@ public:
     bool GetPendingOutput(std::string& out) const;
 
     ReadThreadCounts Counts() const;
+    // Writes the counts to the program log: what the port gave and what was
+    // lost on the way (at close, and when the port falls silent after bytes).
+    void LogCounts() const;
+
+    // What a completed line (ending in LF) gives: its recognition, and when
+    // it is a sentence, the event the thread queues (port name aside).
+    static LineRecognition EventOfLine(const std::string& line, SentenceEvent& event);
 
 private:
     void Execute();
@@ -122,8 +145,12 @@ private:
     std::atomic<int> silenceMs_{kDefaultSilenceMs};
     std::atomic<bool> stop_{false};
 
-    mutable std::mutex lock_;  // callback, codes, port name, output slot, ring, counts
-    Callback callback_;
+    // The queue to the user-interface thread, shared with the drain that
+    // runs there, which may outlive this thread object.
+    struct Outbox;
+    static void Drain(const std::shared_ptr<Outbox>& box);
+
+    mutable std::mutex lock_;  // codes, port name, output slot, ring, counts
     std::vector<int> codes_;
     std::string portName_;
     std::string output_;
@@ -132,8 +159,10 @@ private:
     bool ringFull_ = false;
     ReadThreadCounts counts_;
     std::string joined_;
+    std::uint64_t loggedEvents_ = 0;  // reader thread only: events at the last silence report
 
-    UiHandOver handOver_;
+    std::shared_ptr<Outbox> outbox_;
+    UiBatchPump pump_;
 
     std::string line_;  // reader thread only
     std::thread thread_;

@@ -171,6 +171,7 @@ bool SerialDevice::Close()
             tcflush(fd_, TCIOFLUSH);
         thread_->Stop();
         WriteLog("EndComm %s Ok", thread_->PortName().c_str());
+        thread_->LogCounts();
         thread_.reset();
     }
     if (fd_ < 0)

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,18 +22,7 @@ double NowDays()
     return DateTimeToDays(LocalNow());
 }
 
-// The listed target of an identifier (case ignored), as the view finds it;
-// looked up in the list itself so that listed targets follow their reports
-// while no chart window is open.
-Target* ListedTarget(const QString& identifier)
-{
-    for (int i = 0; i < TargetList.Count(); ++i) {
-        Target* target = TargetList.Get(i);
-        if (target && target->Identifier.toQString().compare(identifier, Qt::CaseInsensitive) == 0)
-            return target;
-    }
-    return nullptr;
-}
+
 
 // The target the view has just added: the list's last.
 Target* NewestTarget()
@@ -65,7 +56,15 @@ void MarkAis(Target& target)
 
 } // namespace
 
-NmeaEvents::NmeaEvents(Nmea& input, NmeaEventsPort& port) : input_(input), port_(port) {}
+NmeaEvents::NmeaEvents(Nmea& input, NmeaEventsPort& port) : input_(input), port_(port), listed_(TargetList) {}
+
+// The listed target of an identifier (case ignored), as the view finds it;
+// looked up in the list itself so that listed targets follow their reports
+// while no chart window is open.
+Target* NmeaEvents::ListedTarget(std::string_view identifier)
+{
+    return listed_.Find(identifier);
+}
 
 QString NmeaEvents::TrimmedName(const std::string& text)
 {
@@ -118,7 +117,7 @@ void NmeaEvents::TakeRadarTarget()
         target.SetSpeed(s.speed);
         target.SetCourse(s.course);
     };
-    if (Target* target = ListedTarget(name)) {
+    if (Target* target = ListedTarget(name.toStdString())) {
         place(*target);
         port_.MarkChartWindows();
         return;
@@ -149,7 +148,7 @@ void NmeaEvents::TakeAisMessage()
     if (!Ais::UpdateTarget(message.get(), &report))
         return;
     const int id = message->MessageId;
-    const QString identity = QString::number(report.Mmsi);
+    const std::string identity = std::to_string(report.Mmsi);
 
     if (Target* target = ListedTarget(identity)) {
         // A report without position changes nothing; messages 5 and 24 rename
@@ -167,14 +166,17 @@ void NmeaEvents::TakeAisMessage()
     double longitude = 0;
     if (!view || !report.GetPositionDegrees(latitude, longitude))
         return;
-    if (!view->AddTarget(identity, latitude, longitude, report.GetCourse(), report.GetSpeed()))
+    const QString name = QString::fromStdString(identity);
+    if (!view->AddTarget(name, latitude, longitude, report.GetCourse(), report.GetSpeed()))
         return;
     Target* target = NewestTarget();
     MarkAis(*target);
     target->SetVectorSeconds(100);
     target->Identifier = identity;
     target->TakeAisReport(report, id);
-    view->DropRadarDuplicates();
+    // with no radar target listed there is nothing to drop, however many are listed
+    if (listed_.AnyRadarTarget())
+        view->DropRadarDuplicates();
     port_.MarkChartWindows();
 }
 

@@ -5,12 +5,16 @@
 // object's owner events here; everything runs on the user-interface thread
 // inside Nmea::OnPortMessage, so the parser's state is read from the input
 // object during the call.
+#include "traffic/TargetIdIndex.h"
+
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 class GeoCanvas;
 class Nmea;
+class Target;
 struct SentenceEvent;
 
 // What the main window offers the NMEA events.
@@ -47,7 +51,10 @@ private:
     void TakeWaypoint();
     void TakeRoute();
     void RenameRoutes();
+    Target* ListedTarget(std::string_view identifier);
 
     Nmea& input_;
     NmeaEventsPort& port_;
+    // the target list by identifier: a report finds its target at once
+    TargetIdIndex listed_;
 };

@@ -205,7 +205,8 @@ bool Target::TakeAisReport(const Target& report, int messageId)
         if (!report.PositionValid || !report.GetPosition(position))
             return false;
         Mmsi = report.Mmsi;
-        Identifier = report.Identifier.toQString();
+        if (!(Identifier == report.Identifier))
+            Identifier = report.Identifier.view();
         IsAis = true;
         SetPositionPoint(position);
         PositionValid = true;

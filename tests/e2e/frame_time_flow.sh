@@ -42,15 +42,7 @@ sleep 2
 shot 01-before
 : >"$VELMORA_FRAME_LOG"
 
-# a drag of 100 steps of 3 px, about 60 steps a second, from the right edge
-# of the chart, where no object lies: a press on an object (the ship in the
-# middle, a zone, a target) picks it instead of dragging
-xdotool mousemove 1235 420 mousedown 1
-for i in $(seq 100); do
-  if [ $(( (i / 25) % 2 )) -eq 0 ]; then xdotool mousemove_relative -- -3 -2; else xdotool mousemove_relative -- 3 2; fi
-  sleep 0.016
-done
-xdotool mouseup 1
+drag_chart
 sleep 0.5
 shot 02-dragged
 

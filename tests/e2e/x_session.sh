@@ -2,7 +2,7 @@
 # HOME_DIR of the run's own, removed at the end with whatever the run started
 # (PIDS, and the program APP_PID, which the caller starts); fail, which shows
 # the end of the program's log and output; shot, a PNG of the screen in OUT;
-# paints, program_window, window_gone and corner, what the flows ask of
+# paints, program_window, window_gone, drag_chart and corner, what the flows ask of
 # the program's windows; start_x_session, a private X server with a window manager, the program's
 # environment pointed at it (the servers' ids join PIDS).
 HOME_DIR="$(mktemp -d)"
@@ -63,6 +63,19 @@ hide_instrument_windows() {
   for w in LatLon COG DPT DPTOffset HDG SOG WPT RTE BRG DTG TTG ETA XTE; do
     printf '%sVisible=N\r\n' "$w" >>"$1"
   done
+}
+
+# A drag of 100 steps of 3 px, about 60 steps a second, from the right edge
+# of a 1280 x 800 screen's chart, where no object lies: a press on an object
+# (the ship in the middle, a zone, a target) picks it instead of dragging.
+drag_chart() {
+  xdotool mousemove 1235 420 mousedown 1
+  local i
+  for i in $(seq 100); do
+    if [ $(( (i / 25) % 2 )) -eq 0 ]; then xdotool mousemove_relative -- -3 -2; else xdotool mousemove_relative -- 3 2; fi
+    sleep 0.016
+  done
+  xdotool mouseup 1
 }
 
 corner() {

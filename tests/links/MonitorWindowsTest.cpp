@@ -33,6 +33,7 @@ TEST(MonitorWindows, MonitorShowsTheLogAndFeedsTheQueue)
         EXPECT_TRUE(dlg.Timer1->isActive());
         EXPECT_EQ(dlg.Timer1->interval(), 100);
         EXPECT_EQ(dlg.ComboBox1->count(), 16);
+        dlg.show();
 
         dlg.ComboBox1->setEditText(QStringLiteral("$GPWPL,2232.490,S,04549.370,W,000"));
         QTest::mouseClick(dlg.Button3, Qt::LeftButton);
@@ -50,6 +51,32 @@ TEST(MonitorWindows, MonitorShowsTheLogAndFeedsTheQueue)
     monitor.AddLogLine(QStringLiteral("depois"));
     nmea.SetMonitor(nullptr);
     EXPECT_EQ(monitor.LogLines().back(), "depois");
+}
+
+// Hidden, the monitor window does nothing for the sentences that come; shown,
+// it takes what came since on its clock, all at once.
+TEST(MonitorWindows, HiddenMonitorWaitsShownOneTakesTheLinesOnItsClock)
+{
+    GpsMonitor monitor;
+    Nmea nmea;
+    nmea.SetMonitor(&monitor);
+    TGpsTestDlg dlg(monitor, &nmea);
+    const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+    for (int i = 0; i < 3; ++i)
+        nmea.FeedSentence(rmc);
+    dlg.Timer1Timer();
+    EXPECT_TRUE(dlg.RichEdit1->toPlainText().isEmpty()) << "hidden: nothing shown";
+    EXPECT_TRUE(dlg.Label1->text().isEmpty());
+    dlg.show();
+    EXPECT_EQ(dlg.RichEdit1->blockCount(), 3);
+    EXPECT_FALSE(dlg.Label1->text().isEmpty());
+    for (int i = 0; i < 200; ++i)
+        nmea.FeedSentence(rmc);
+    EXPECT_EQ(dlg.RichEdit1->blockCount(), 3) << "between ticks the window waits";
+    dlg.Timer1Timer();
+    EXPECT_EQ(dlg.RichEdit1->blockCount(), 203);
+    EXPECT_EQ(dlg.LastNMEALabel->text(), "R  " + QString::fromStdString(rmc));
+    nmea.SetMonitor(nullptr);
 }
 
 TEST(MonitorWindows, FeederRunsAndStopsItsClock)

@@ -318,8 +318,8 @@ TEST(NmeaMonitoring, MonitorAndRebroadcastSeeEverySentence)
     EXPECT_TRUE(monitor.LatitudeText().isEmpty()) << "a void RMC shows no fix";
     nmea.FeedSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
     ASSERT_EQ(monitor.LogLines().size(), 2);
-    EXPECT_EQ(monitor.LogLines()[0], "S COM3 RMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D")
-        << "logged without its CR LF";
+    EXPECT_EQ(monitor.LogLines()[0], "S COM3 $GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D")
+        << "logged as received, without its CR LF";
     EXPECT_EQ(monitor.LogLines()[1], "R  $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
     EXPECT_EQ(monitor.LastLine(), monitor.LogLines()[1]);
     EXPECT_EQ(monitor.StatusText(), "RMC  ");

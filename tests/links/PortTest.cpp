@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -102,6 +104,62 @@ TEST_F(PortFixture, SentencesArriveAsEventsOfTheirKind)
     std::string raw;
     ASSERT_TRUE(nmea.GpsPort()->GetRawHistory(raw));
     EXPECT_EQ(raw.rfind(rmc, 0), 0u);
+}
+
+// A window that does not take its queue never holds the reader: the reader
+// goes on, the queue keeps what it can in the order it came, drops and counts
+// the rest, and the window is told how many went (monitor and program log).
+TEST_F(PortFixture, AWindowThatFallsBehindLosesCountedSentencesNeverTheReader)
+{
+    const int sent = static_cast<int>(ReadThread::kQueueBound) + 500;
+    std::string burst;
+    for (int i = 0; i < sent; ++i) {
+        const std::string body = "GPXTE,A,A," + std::to_string(i) + ",L,N";
+        burst += "$" + body + "*" + NmeaChecksum(body) + "\r\n";
+    }
+    ASSERT_TRUE(pty.Write(burst));
+    ReadThread* thread = nmea.GpsPort()->Thread();
+    // no event loop runs: the reader still reads everything
+    const auto read = [&] {
+        const ReadThreadCounts c = thread->Counts();
+        return c.events + c.queueFull == static_cast<std::uint64_t>(sent);
+    };
+    for (int i = 0; i < 200 && !read(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(read());
+    EXPECT_EQ(thread->Counts().queueFull, 500u);
+    EXPECT_TRUE(seen.empty());
+
+    ASSERT_TRUE(WaitFor([&] { return Count(NMEA_OVERFLOW) == 1; }, 10000));
+    ASSERT_EQ(Count(NMEA_DATA), static_cast<int>(ReadThread::kQueueBound));
+    for (int i = 0; i < Count(NMEA_DATA); ++i)
+        ASSERT_EQ(NmeaFields(seen[static_cast<std::size_t>(i)].event.text)[3], std::to_string(i)) << "in order";
+    EXPECT_EQ(seen.back().event.text, "500");
+    EXPECT_TRUE(Log().contains(QStringLiteral("NMEA %1: 500 sentenças descartadas (fila cheia)").arg(name)));
+}
+
+// Noise on the line stays with the reader: 2 MB of random bytes give the
+// window nothing to do, and the sentence after them arrives.
+TEST_F(PortFixture, RandomBytesNeverReachTheWindow)
+{
+    std::string noise(2 * 1024 * 1024, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    pty.WriteInBackground(noise + "\r\n$GPXTE,A,A,0.10,L,N*6F\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Count(NMEA_DATA) >= 1 && seen.back().event.text.rfind("GPXTE,A,A,0.10", 0) == 0; },
+                        30000));
+    // a random line that happens to end in CR LF after a "$" or "!" reads as a
+    // sentence without checksum, as a real one would (about one in 2^16 bytes
+    // ends a line so): the window sees those few, never the megabytes
+    EXPECT_LE(seen.size(), 40u);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        EXPECT_EQ(seen[i].event.kind, KIND_OTHER) << seen[i].event.text;
+    EXPECT_GT(nmea.GpsPort()->Thread()->Counts().Dropped(), 1000u);
 }
 
 TEST_F(PortFixture, SilenceIsReportedAndClearsTheFix)

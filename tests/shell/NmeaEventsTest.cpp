@@ -182,37 +182,9 @@ TEST_F(NmeaEventsTest, EveryTargetSitsAtItsOwnLastReportedPosition)
     EXPECT_GT(files, 0);
 }
 
-// A VDM sentence carrying a payload.
-std::string Vdm(const aistest::BitWriter& bits)
-{
-    const std::string body = "AIVDM,1,1,,A," + bits.Payload() + "," + std::to_string(bits.FillBits());
-    return "!" + body + "*" + NmeaChecksum(body);
-}
-
-// A class A position report; latitude 91 and longitude 181 say "no position".
-std::string PositionReport(std::uint32_t mmsi, double latitude, double longitude)
-{
-    aistest::BitWriter bits(168);
-    bits.Unsigned(0, 6, 1).Unsigned(8, 30, mmsi).Unsigned(50, 10, 52).Unsigned(116, 12, 1234);
-    bits.Signed(61, 28, static_cast<std::int32_t>(std::lround(longitude * 600000)));
-    bits.Signed(89, 27, static_cast<std::int32_t>(std::lround(latitude * 600000)));
-    bits.Unsigned(128, 9, 511);
-    return Vdm(bits);
-}
-
-std::string StaticData(std::uint32_t mmsi, const std::string& name)
-{
-    aistest::BitWriter bits(424);
-    bits.Unsigned(0, 6, 5).Unsigned(8, 30, mmsi).Text(70, 7, "PU1234").Text(112, 20, name);
-    return Vdm(bits);
-}
-
-std::string ClassBName(std::uint32_t mmsi, const std::string& name)
-{
-    aistest::BitWriter bits(160);
-    bits.Unsigned(0, 6, 24).Unsigned(8, 30, mmsi).Unsigned(38, 2, 0).Text(40, 20, name);
-    return Vdm(bits);
-}
+using aistest::ClassBName;
+using aistest::PositionReport;
+using aistest::StaticData;
 
 // Reports without position interleaved with other vessels' (as MMSI
 // 247120860 sends them): no target at 0,0, none moved onto another vessel.
@@ -289,6 +261,27 @@ TEST_F(NmeaEventsTest, TwoHundredReportsInASecondOnlyMarkTheWindows)
     }
     EXPECT_EQ(TargetList.Count(), 1);
     EXPECT_EQ(window.marks, 200);
+}
+
+// Reports find their vessel whatever happened to the list in between: a
+// target removed (as silent ones are), the rest shifted, a new one appended.
+TEST_F(NmeaEventsTest, ReportsFindTheirTargetAfterTheListChanged)
+{
+    for (std::uint32_t i = 1; i <= 3; ++i)
+        Receive(PositionReport(710000000 + i, -23.0 + i * 0.01, -43.0));
+    ASSERT_EQ(TargetList.Count(), 3);
+    Target* second = TargetList.Get(1);
+    ASSERT_TRUE(view.RemoveTarget(0));
+    Receive(PositionReport(710000002, -23.5, -43.5));
+    Receive(PositionReport(710000004, -23.6, -43.6));
+    Receive(PositionReport(710000001, -23.7, -43.7));  // listed again, as new
+    ASSERT_EQ(TargetList.Count(), 4);
+    EXPECT_EQ(TargetList.Get(0), second);
+    double lat = 0, lon = 0;
+    second->GetPositionDegrees(lat, lon);
+    EXPECT_NEAR(lat, -23.5, 1e-6);
+    EXPECT_EQ(view.FindTargetById(QStringLiteral("710000001")), TargetList.Get(3));
+    EXPECT_EQ(view.FindTargetById(QStringLiteral("710000004")), TargetList.Get(2));
 }
 
 TEST_F(NmeaEventsTest, RadarTargetFollowsItsSlotFromTheOwnShip)

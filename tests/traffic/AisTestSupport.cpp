@@ -1,6 +1,10 @@
 #include "AisTestSupport.h"
 
+#include "links/Sentence.h"
+
 #include <QFile>
+
+#include <cmath>
 
 namespace aistest {
 
@@ -141,6 +145,36 @@ std::vector<LogPayload> ReadLogPayloads(const QString& path)
             payloads.push_back(payload);
     }
     return payloads;
+}
+
+std::string VdmSentence(const BitWriter& bits)
+{
+    const std::string body = "AIVDM,1,1,,A," + bits.Payload() + "," + std::to_string(bits.FillBits());
+    return "!" + body + "*" + NmeaChecksum(body);
+}
+
+std::string PositionReport(std::uint32_t mmsi, double latitude, double longitude)
+{
+    BitWriter bits(168);
+    bits.Unsigned(0, 6, 1).Unsigned(8, 30, mmsi).Unsigned(50, 10, 52).Unsigned(116, 12, 1234);
+    bits.Signed(61, 28, static_cast<std::int32_t>(std::lround(longitude * 600000)));
+    bits.Signed(89, 27, static_cast<std::int32_t>(std::lround(latitude * 600000)));
+    bits.Unsigned(128, 9, 511);
+    return VdmSentence(bits);
+}
+
+std::string StaticData(std::uint32_t mmsi, const std::string& name)
+{
+    BitWriter bits(424);
+    bits.Unsigned(0, 6, 5).Unsigned(8, 30, mmsi).Text(70, 7, "PU1234").Text(112, 20, name);
+    return VdmSentence(bits);
+}
+
+std::string ClassBName(std::uint32_t mmsi, const std::string& name)
+{
+    BitWriter bits(160);
+    bits.Unsigned(0, 6, 24).Unsigned(8, 30, mmsi).Unsigned(38, 2, 0).Text(40, 20, name);
+    return VdmSentence(bits);
 }
 
 } // namespace aistest

@@ -61,4 +61,13 @@ private:
 // Every whole payload of a log file, in file order.
 std::vector<LogPayload> ReadLogPayloads(const QString& path);
 
+// One-sentence VDM lines (without line end) as a receiver sends them.
+std::string VdmSentence(const BitWriter& bits);
+// A class A position report; latitude 91 and longitude 181 say "no position".
+std::string PositionReport(std::uint32_t mmsi, double latitude, double longitude);
+// Message 5 with a call sign and a name.
+std::string StaticData(std::uint32_t mmsi, const std::string& name);
+// Message 24 part A: a class B vessel's name.
+std::string ClassBName(std::uint32_t mmsi, const std::string& name);
+
 } // namespace aistest

@@ -85,18 +85,22 @@ TGpsTestDlg::TGpsTestDlg(GpsMonitor& monitor, Nmea* input, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 
-    monitor_.Changed = [this] { Refresh(); };
     Refresh();
 }
 
-TGpsTestDlg::~TGpsTestDlg()
+TGpsTestDlg::~TGpsTestDlg() = default;
+
+void TGpsTestDlg::showEvent(QShowEvent* event)
 {
-    monitor_.Changed = nullptr;
+    QDialog::showEvent(event);
+    Refresh();
 }
 
 void TGpsTestDlg::Timer1Timer()
 {
     monitor_.Tick(input_);
+    if (isVisible())
+        Refresh();
 }
 
 void TGpsTestDlg::Button2Click()
@@ -104,13 +108,14 @@ void TGpsTestDlg::Button2Click()
     const QString path = QFileDialog::getOpenFileName(
         this, QString(), QDir(AppDir()).filePath(QStringLiteral("Data")),
         QStringLiteral("Arquivos texto(*.txt);;Arquivos para o VELMORA (*.vlp);;Todos (*.*)"));
-    if (!path.isEmpty())
-        monitor_.QueueFile(path);
+    if (!path.isEmpty() && monitor_.QueueFile(path))
+        Refresh();
 }
 
 void TGpsTestDlg::Button3Click()
 {
     monitor_.Queue(ComboBox1->currentText());
+    Refresh();
 }
 
 void TGpsTestDlg::Button4Click()
@@ -120,6 +125,9 @@ void TGpsTestDlg::Button4Click()
 
 void TGpsTestDlg::Refresh()
 {
+    if (monitor_.Revision() == shownRevision_)
+        return;
+    shownRevision_ = monitor_.Revision();
     Label1->setText(monitor_.LatitudeText());
     Label2->setText(monitor_.LongitudeText());
     Label3->setText(monitor_.TimeText());
@@ -127,12 +135,16 @@ void TGpsTestDlg::Refresh()
     Label5->setText(monitor_.NavigationText());
     LastNMEALabel->setText(monitor_.LastLine());
     const QStringList& lines = monitor_.LogLines();
-    if (lines.size() < shownLines_) {
+    if (lines.size() < shownLines_ || monitor_.LogRestarts() != shownRestarts_) {
+        shownRestarts_ = monitor_.LogRestarts();
         RichEdit1->clear();
         shownLines_ = 0;
     }
-    for (; shownLines_ < lines.size(); ++shownLines_)
-        RichEdit1->appendPlainText(lines[shownLines_]);
+    // what came since the last tick goes in at once: one layout, not one per line
+    if (shownLines_ < lines.size()) {
+        RichEdit1->appendPlainText(lines.mid(shownLines_).join(QLatin1Char('\n')));
+        shownLines_ = static_cast<int>(lines.size());
+    }
     if (ListBox1->count() != static_cast<int>(monitor_.Queued().size())) {
         ListBox1->clear();
         for (const QString& line : monitor_.Queued())

@@ -3,6 +3,8 @@
 // GpsMonitor's; the window only mirrors it and hands its buttons over.
 #include <QDialog>
 
+#include <cstdint>
+
 class GpsMonitor;
 class Nmea;
 class QCheckBox;
@@ -37,10 +39,17 @@ public:
     void Button3Click();
     void Button4Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Brings the controls up to the monitor; only while the window is shown,
+    // and at most once per tick of its clock.
     void Refresh();
 
     GpsMonitor& monitor_;
     Nmea* input_;
     int shownLines_ = 0;
+    std::uint64_t shownRevision_ = ~std::uint64_t(0);
+    std::uint64_t shownRestarts_ = 0;
 };

@@ -1,0 +1,57 @@
+#pragma once
+// An index by identifier kept beside a list of targets, so that a report for
+// a listed target finds it at once however many are listed. The list keeps
+// its own order and its owners change it as they always did; the index
+// follows: it takes in the targets appended since it last looked, and is made
+// again when the list changed otherwise (a removal, an insertion, a
+// compaction), which it sees from the list's count and its last target. A
+// hit is checked against the target registry and the identifier, so a target
+// removed or renamed since is never returned.
+//
+// A target's identifier is set before the index is next asked (the code
+// that lists a target names it at once).
+#include "geo/Linkedlist.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class Target;
+
+class TargetIdIndex
+{
+public:
+    explicit TargetIdIndex(const FastLinkedList<Target>& list) : list_(list) {}
+
+    // The first listed target whose identifier is this one, case ignored
+    // (as a walk of the list finds it); null when none.
+    Target* Find(std::string_view identifier);
+
+    // Whether a listed target has its radar flag set: only then can a new
+    // target make a radar target a duplicate.
+    bool AnyRadarTarget();
+
+    // The key an identifier is indexed by: its text folded to one case.
+    static std::string Key(std::string_view identifier);
+
+private:
+    struct Entry
+    {
+        Target* target = nullptr;
+        std::uint64_t handle = 0;
+    };
+    static bool Alive(const Entry& entry);
+    void CatchUp();
+    void Rebuild();
+    void Take(Target* target);
+
+    const FastLinkedList<Target>& list_;
+    std::unordered_map<std::string, Entry> byId_;
+    std::vector<Entry> radar_;
+    int indexed_ = 0;               // list items taken in
+    std::uint64_t lastHandle_ = 0;  // the handle of the last of them
+};

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The real program on the demo chart under a busy AIS channel: the GPS port
+# (a pseudo-terminal) carries the own ship's fix and a position report a
+# second from each of COUNT vessels (5,000 unless AIS_FLOOD_COUNT says
+# otherwise), with static data from one in thirty, for SECONDS seconds (60
+# unless AIS_FLOOD_SECONDS says otherwise). Meanwhile the chart is dragged.
+# Printed: the sentences written and those the port handed to the window
+# (the program's log, once the port falls silent), the most that waited for
+# the window at once, the program's processor time over the feed, and the
+# frame times of the drag. Fails when a sentence was dropped, a vessel is
+# missing from what the port handed over, or the drag drew no frame.
+# Usage: ais_flood_flow.sh <velmora binary> <source folder> <output folder>
+set -euo pipefail
+VELMORA="$1"
+SOURCE="$2"
+OUT="$3"
+COUNT="${AIS_FLOOD_COUNT:-5000}"
+SECONDS_FED="${AIS_FLOOD_SECONDS:-60}"
+for f in demo/orvodef.ini demo/11361_3.KAP; do
+  [ -f "$SOURCE/$f" ] || { echo "no $SOURCE/$f: skipped"; exit 0; }
+done
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png
+source "$(dirname "$0")/x_session.sh"
+mkdir -p "$HOME_DIR/Cartas" "$HOME_DIR/SOUNDS"
+cp "$SOURCE/demo/orvodef.ini" "$HOME_DIR/"
+cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
+cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
+GPS_LINK="$HOME_DIR/gps.pty"
+printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
+export VELMORA_HOME="$HOME_DIR"
+export VELMORA_FRAME_LOG="$OUT/frames.log"
+rm -f "$VELMORA_FRAME_LOG"
+hide_instrument_windows "$HOME_DIR/orvodef.ini"
+start_x_session
+rm -f "$HOME_DIR/go" "$OUT/feed.txt"
+python3 "$SOURCE/tests/e2e/ais_flood.py" "$GPS_LINK" "$COUNT" "$SECONDS_FED" 28.989 -89.135 "$OUT/feed.txt" \
+  "$HOME_DIR/go" &
+FEED=$!
+PIDS+=("$FEED")
+for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
+[ -e "$GPS_LINK" ] || fail "the feed made no pseudo-terminal"
+
+start_main_window
+ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
+CLK=$(getconf CLK_TCK)
+# the feed starts once the port is open (opening flushes the line) and the
+# start-up's own work is done
+for _ in $(seq 300); do grep -aq "gps.pty @ 4800 Ok" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
+grep -aq "gps.pty @ 4800 Ok" "$HOME_DIR/log.txt" || fail "the program did not open its port"
+sleep 5
+cpu0=$(ticks); t0=$(date +%s.%N)
+touch "$HOME_DIR/go"
+sleep 10
+shot 01-fed
+: >"$VELMORA_FRAME_LOG"
+# the reports come meanwhile
+drag_chart
+# the feed's last second written: its statistics appear
+for _ in $(seq $(( SECONDS_FED * 20 + 600 ))); do [ -s "$OUT/feed.txt" ] && break; sleep 0.05; done
+cpu1=$(ticks); t1=$(date +%s.%N)
+wait "$FEED" || true
+shot 02-after-feed
+# silent for 10 s, the port writes its counts to the log
+# (the log is in Windows-1252: only its plain letters are matched)
+for _ in $(seq 200); do grep -aq "janela, fila m" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
+counts=$(grep -a "janela, fila m" "$HOME_DIR/log.txt" | tail -1 | iconv -f WINDOWS-1252 -t UTF-8 || true)
+[ -n "$counts" ] || fail "the port logged no counts"
+sent=$(awk '/^sent/{print $2}' "$OUT/feed.txt")
+behind=$(awk '/^behind/{print $2}' "$OUT/feed.txt")
+taken=$(echo "$counts" | sed -n 's/.*: \([0-9]*\) sentenças à janela.*/\1/p')
+dropped=$(echo "$counts" | sed -n 's/.* \([0-9]*\) descartadas.*/\1/p')
+cpu=$(python3 -c "print(f'{100 * ($cpu1 - $cpu0) / $CLK / ($t1 - $t0):.1f}')")
+{
+  echo "vessels $COUNT, seconds $SECONDS_FED"
+  echo "sentences written $sent (the writer at most ${behind} s behind its schedule)"
+  echo "port: $counts"
+  echo "processor over the feed: $cpu % of one core"
+  python3 "$SOURCE/scripts/frame-times" "$VELMORA_FRAME_LOG" || true
+} | tee "$OUT/ais-flood.txt"
+[ "$taken" = "$sent" ] || fail "written $sent, handed to the window $taken"
+[ "$dropped" = "0" ] || fail "$dropped sentences dropped"
+grep -aq "descartadas (fila cheia)" "$HOME_DIR/log.txt" && fail "the queue to the window overflowed"
+queued=$(echo "$counts" | sed -n 's/.*fila máxima \([0-9]*\).*/\1/p')
+echo "at most $queued sentences waited for the window, $(python3 -c "print(f'{$queued / ($sent / $SECONDS_FED):.2f}')") s of the feed"
+grep -q '^drag: ' "$OUT/ais-flood.txt" || fail "the drag drew no frame"
+echo "all steps done"
