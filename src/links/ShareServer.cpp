@@ -30,7 +30,12 @@ bool ShareServer::Start(int port)
     Log(QStringLiteral("Criando servidor..."));
     Stop();
     Log(QStringLiteral("OPEN %1").arg(port));
-    if (port >= kMinPort && port <= kMaxPort && server_->listen(QHostAddress::Any, static_cast<quint16>(port))) {
+    if (port < kMinPort || port > kMaxPort) {
+        Log(QStringLiteral("Porta %1 fora da faixa: use um número de %2 a %3.").arg(port).arg(kMinPort).arg(kMaxPort),
+            true);
+        return false;
+    }
+    if (server_->listen(QHostAddress::Any, static_cast<quint16>(port))) {
         Log(QStringLiteral("[SRV] Pronto na porta %1").arg(server_->serverPort()));
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "objects/Icone.h"
 #include "objects/TypedNumbers.h"
+#include "platform/TypedEntry.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
@@ -132,7 +133,14 @@ QString IconeCfgRefusal(const IconeCfgFields& typed)
         return QStringLiteral("O título ou o conteúdo tem caracteres que não podem ser gravados.");
     if (typed.contentPath.size() > Icone::MaxPath)
         return QStringLiteral("O caminho do conteúdo é longo demais.");
-    return QString();
+    long long zoom = 0;
+    if (!ReadTypedWholeEntry(typed.zoom, zoom, QStringLiteral("%")))
+        return TypedEntryProblem(QStringLiteral("Zoom"), typed.zoom);
+    if (zoom < kMinZoom || zoom > kMaxZoom)
+        return TypedRangeProblem(QStringLiteral("Zoom"), typed.zoom, kMinZoom, kMaxZoom);
+    if (QString why = CompactLatitudeProblem(typed.latitude); !why.isEmpty())
+        return why;
+    return CompactLongitudeProblem(typed.longitude);
 }
 
 QString ChosenPicture(const QString& ownPicture, bool listsTouched, const QString& selectedPicture)

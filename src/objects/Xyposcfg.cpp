@@ -5,6 +5,8 @@
 #include "objects/Markslist.h"
 #include "objects/Pointedit.h"
 #include "objects/TypedNumbers.h"
+#include "objects/Waypointcfg.h"
+#include "platform/TypedEntry.h"
 
 #include <cmath>
 
@@ -29,7 +31,7 @@ void ApplyReferencePoint(GeoPoint& point, const QString& latText, const QString&
 bool ReadXYDistance(const QString& text, double& nm)
 {
     double value = 0.0;
-    if (!LeadingTypedNumber(text, value) || !(Settings.DistanceFactor > 0.0))
+    if (!ReadTypedEntry(text, value, Settings.DistanceUnitLabel.toQString()) || !(Settings.DistanceFactor > 0.0))
         return false;
     const double miles = std::fabs(value) / Settings.DistanceFactor;
     if (!std::isfinite(miles))
@@ -41,6 +43,16 @@ bool ReadXYDistance(const QString& text, double& nm)
 QString XYWaypointName(const QString& text)
 {
     return TypedObjectName(text).left(79);
+}
+
+QString XYEntryRefusal(const QString& xText, const QString& yText, const QString& name)
+{
+    double nm = 0.0;
+    if (!ReadXYDistance(xText, nm))
+        return TypedEntryProblem(QStringLiteral("Dist.X"), xText);
+    if (!ReadXYDistance(yText, nm))
+        return TypedEntryProblem(QStringLiteral("Dist.Y"), yText);
+    return WaypointNameProblem(XYWaypointName(name));
 }
 
 QString XYQuadrantText(int item)

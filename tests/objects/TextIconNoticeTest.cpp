@@ -120,10 +120,44 @@ TEST(TypedFields, TextsTheFilesCanHold)
     text.text = QStringLiteral("Pedra ≈ 2 m");
     EXPECT_FALSE(AnotaCfgRefusal(text).isEmpty());
     IconeCfgFields icon;
+    icon.zoom = QStringLiteral("100 %");
+    icon.latitude = QStringLiteral("2255000S");
+    icon.longitude = QStringLiteral("04310000W");
     icon.contentPath = QStringLiteral("/home/u/≈.pdf");
     EXPECT_FALSE(IconeCfgRefusal(icon).isEmpty());
     icon.contentPath = QStringLiteral("/home/u/ação.pdf");
     EXPECT_TRUE(IconeCfgRefusal(icon).isEmpty());
+}
+
+// The icon's zoom and position are read whole on OK: letters, a zoom out of
+// range or a latitude past the pole are named, never taken as 1 % or 89°54'.
+TEST(TypedFields, IconZoomAndPositionAreReadWhole)
+{
+    DefaultObjectSettings settings;
+    struct Case {
+        const char* zoom;
+        const char* latitude;
+        const char* longitude;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"100 %", "2255000S", "04310000W", ""},
+        {"250", "0000000N", "18000000E", ""},
+        {"abc", "2255000S", "04310000W", "Zoom: \"abc\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"1,5 %", "2255000S", "04310000W", "Zoom: \"1,5 %\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"5000 %", "2255000S", "04310000W", "Zoom: 5000 % fora da faixa de 1 a 1000."},
+        {"0", "2255000S", "04310000W", "Zoom: 0 fora da faixa de 1 a 1000."},
+        {"100 %", "9100000N", "04310000W", "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+        {"100 %", "2275000S", "04310000W", "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+        {"100 %", "2255000S", "18030000W", "Longitude inválida: de 0 a 180 graus, minutos abaixo de 60, E ou W."},
+    };
+    for (const Case& c : cases) {
+        IconeCfgFields icon;
+        icon.zoom = QString::fromUtf8(c.zoom);
+        icon.latitude = QString::fromUtf8(c.latitude);
+        icon.longitude = QString::fromUtf8(c.longitude);
+        EXPECT_EQ(IconeCfgRefusal(icon), QString::fromUtf8(c.why)) << c.zoom << " " << c.latitude;
+    }
 }
 
 // OK with untouched masks leaves the position bit for bit, in every format;
