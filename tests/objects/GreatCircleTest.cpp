@@ -170,6 +170,7 @@ TEST(GreatCircle, GenerationMakesNamedWaypointsAndTheRoute)
 {
     DefaultObjectSettings settings;
     Settings.DistanceFactor = 1.0;
+    Settings.DistanceUnitLabel = QStringLiteral("M");
     GeoPoint d(-23.0, -43.0);
     d.RhumbDestination(10.5, 0.0);
     WayPoint origin(-23.0, -43.0, 2, QStringLiteral("O"));
