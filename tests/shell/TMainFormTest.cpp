@@ -16,6 +16,7 @@
 #include "shell/Globals.h"
 #include "shell/NightVision.h"
 #include "shell/ui/AlarmForm.h"
+#include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
 #include "config/ui/TPreferDlg.h"
@@ -333,7 +334,7 @@ TEST_F(TMainFormTest, AlarmHistoryItemOpensTheAlarmHistory)
     });
     item->trigger();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown, window.Wiring().AlarmHistoryForm());
+    EXPECT_EQ(shown, static_cast<QWidget*>(window.Wiring().AlarmHistoryForm()));
     EXPECT_EQ(shown->windowTitle(), LoadStr(kAlarmHistoryCaptionId));
 }
 
