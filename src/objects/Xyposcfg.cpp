@@ -31,7 +31,7 @@ void ApplyReferencePoint(GeoPoint& point, const QString& latText, const QString&
 bool ReadXYDistance(const QString& text, double& nm)
 {
     double value = 0.0;
-    if (!ReadTypedEntry(text, value, Settings.DistanceUnitLabel.toQString()) || !(Settings.DistanceFactor > 0.0))
+    if (!LeadingTypedNumber(text, value) || !(Settings.DistanceFactor > 0.0))
         return false;
     const double miles = std::fabs(value) / Settings.DistanceFactor;
     if (!std::isfinite(miles))
@@ -47,10 +47,12 @@ QString XYWaypointName(const QString& text)
 
 QString XYEntryRefusal(const QString& xText, const QString& yText, const QString& name)
 {
+    // the dialog's fields are read whole: "2x" is no distance there
+    const QString unit = Settings.DistanceUnitLabel.toQString();
     double nm = 0.0;
-    if (!ReadXYDistance(xText, nm))
+    if (!ReadTypedEntry(xText, nm, unit) || !ReadXYDistance(xText, nm))
         return TypedEntryProblem(QStringLiteral("Dist.X"), xText);
-    if (!ReadXYDistance(yText, nm))
+    if (!ReadTypedEntry(yText, nm, unit) || !ReadXYDistance(yText, nm))
         return TypedEntryProblem(QStringLiteral("Dist.Y"), yText);
     return WaypointNameProblem(XYWaypointName(name));
 }
