@@ -1,10 +1,13 @@
 #include "config/OptionsModel.h"
 
+#include "config/OptionsStrings.h"
 #include "config/SettingsFiles.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsTable.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/TypedEntry.h"
 
 #include <QLocale>
 
@@ -66,23 +69,49 @@ struct EditField
     EditKind Kind;
     double SettingsRecord::*Real;
     std::int32_t SettingsRecord::*Integer;
+    OptionsStrings::Id Label; // the field's name in a refusal
+    const char* Unit;         // the label its text ends in; null: the distance unit's
 };
 const EditField kEditFields[] = {
-    {C::Edit2, EditKind::Distance, &SettingsRecord::WptRadius, nullptr},
-    {C::Edit4, EditKind::Distance, &SettingsRecord::WptXTE, nullptr},
-    {C::Edit20, EditKind::Distance, &SettingsRecord::MinPMA, nullptr},
-    {C::Edit9, EditKind::Distance, &SettingsRecord::TrackDeltaDistance, nullptr},
-    {C::Edit26, EditKind::Distance, &SettingsRecord::TrackRouteWptDist, nullptr},
-    {C::Edit21, EditKind::Number, &SettingsRecord::MinTPMA, nullptr},
-    {C::Edit22, EditKind::Number, &SettingsRecord::CutSpeed, nullptr},
-    {C::Edit24, EditKind::Number, &SettingsRecord::MinDepth, nullptr},
-    {C::Edit25, EditKind::Number, &SettingsRecord::DepthOffset, nullptr},
-    {C::Edit7, EditKind::Integer, nullptr, &SettingsRecord::TrackSaveInterval},
-    {C::Edit8, EditKind::Integer, nullptr, &SettingsRecord::TrackDeltaCOG},
-    {C::Edit27, EditKind::Integer, nullptr, &SettingsRecord::TrackRouteWptVar},
-    {C::Edit32, EditKind::Integer, nullptr, &SettingsRecord::AlarmInterval},
-    {C::Edit33, EditKind::Integer, nullptr, &SettingsRecord::VisualAlarmDuration},
+    {C::Edit2, EditKind::Distance, &SettingsRecord::WptRadius, nullptr, OptionsStrings::Edit2Label, nullptr},
+    {C::Edit4, EditKind::Distance, &SettingsRecord::WptXTE, nullptr, OptionsStrings::Edit4Label, nullptr},
+    {C::Edit20, EditKind::Distance, &SettingsRecord::MinPMA, nullptr, OptionsStrings::Edit20Label, nullptr},
+    {C::Edit9, EditKind::Distance, &SettingsRecord::TrackDeltaDistance, nullptr, OptionsStrings::Edit9Label, nullptr},
+    {C::Edit26, EditKind::Distance, &SettingsRecord::TrackRouteWptDist, nullptr, OptionsStrings::Edit26Label, nullptr},
+    {C::Edit21, EditKind::Number, &SettingsRecord::MinTPMA, nullptr, OptionsStrings::Edit21Label, "min"},
+    {C::Edit22, EditKind::Number, &SettingsRecord::CutSpeed, nullptr, OptionsStrings::Edit22Label, "kts"},
+    {C::Edit24, EditKind::Number, &SettingsRecord::MinDepth, nullptr, OptionsStrings::Edit24Label, "m"},
+    {C::Edit25, EditKind::Number, &SettingsRecord::DepthOffset, nullptr, OptionsStrings::Edit25Label, "m"},
+    {C::Edit7, EditKind::Integer, nullptr, &SettingsRecord::TrackSaveInterval, OptionsStrings::Edit7Label, "s"},
+    {C::Edit8, EditKind::Integer, nullptr, &SettingsRecord::TrackDeltaCOG, OptionsStrings::Edit8Label, "°"},
+    {C::Edit27, EditKind::Integer, nullptr, &SettingsRecord::TrackRouteWptVar, OptionsStrings::Edit27Label, "°"},
+    {C::Edit32, EditKind::Integer, nullptr, &SettingsRecord::AlarmInterval, OptionsStrings::Edit32Label, ""},
+    {C::Edit33, EditKind::Integer, nullptr, &SettingsRecord::VisualAlarmDuration, OptionsStrings::Edit33Label, ""},
 };
+
+// A field's name as its label shows it, without a trailing ellipsis or blank.
+QString FieldName(OptionsStrings::Id label)
+{
+    QString name = LoadStr(label).trimmed();
+    if (name.endsWith(QLatin1String("...")))
+        name.chop(3);
+    return name.trimmed();
+}
+
+// The whole entry of a number field, either decimal mark, its unit's label
+// after it or not; false for anything else.
+bool ReadEditNumber(const EditField& field, const SettingsRecord& s, const QString& text, double& value)
+{
+    const QString unit = field.Unit ? QString::fromUtf8(field.Unit) : s.DistanceUnitLabel.toQString();
+    if (field.Kind != EditKind::Integer)
+        return ReadTypedEntry(text, value, unit);
+    long long whole = 0;
+    if (!ReadTypedWholeEntry(text, whole, unit) || whole < std::numeric_limits<std::int32_t>::min()
+        || whole > std::numeric_limits<std::int32_t>::max())
+        return false;
+    value = static_cast<double>(whole);
+    return true;
+}
 
 const EditField* EditFieldOf(C control)
 {
@@ -869,16 +898,21 @@ void OptionsModel::LimitEditChanged(C control)
         return;
     SettingsRecord& s = settings_;
     const QString text = Text(control);
+    // a text that is no number (yet) keeps the setting: never a silent zero
+    double value = 0.0;
+    const bool read = ReadEditNumber(*e, s, text, value);
     switch (e->Kind) {
     case EditKind::Distance:
-        if (s.DistanceFactor != 0.0)
-            s.*e->Real = SettingsReal(text) / s.DistanceFactor;
+        if (read && s.DistanceFactor != 0.0)
+            s.*e->Real = value / s.DistanceFactor;
         break;
     case EditKind::Number:
-        s.*e->Real = SettingsReal(text);
+        if (read)
+            s.*e->Real = value;
         break;
     case EditKind::Integer:
-        s.*e->Integer = SettingsInteger(text);
+        if (read)
+            s.*e->Integer = static_cast<std::int32_t>(value);
         break;
     }
     if (control == C::Edit24 && text != Text(C::Edit29))
@@ -1064,6 +1098,27 @@ void OptionsModel::ClientServer()
 }
 
 // ---- the buttons
+
+QString OptionsModel::OkRefusal() const
+{
+    double value = 0.0;
+    for (const EditField& e : kEditFields)
+        if (Control(e.Control).Edited && !ReadEditNumber(e, settings_, Text(e.Control), value))
+            return TypedEntryProblem(FieldName(e.Label), Text(e.Control));
+    if (!Checked(C::GPSTcpIp))
+        return QString();
+    for (const auto& [control, label] : {std::pair{C::Edit5, OptionsStrings::Edit5Label},
+                                         std::pair{C::Edit13, OptionsStrings::Edit13Label}}) {
+        if (!Control(control).Edited && !(control == C::Edit5 && services_.Links.ExtItfServerExists()))
+            continue;
+        long long port = 0;
+        if (!ReadTypedWholeEntry(Text(control), port))
+            return TypedEntryProblem(FieldName(label), Text(control));
+        if (port < kMinPort || port > kMaxPort)
+            return TypedRangeProblem(FieldName(label), Text(control), kMinPort, kMaxPort);
+    }
+    return QString();
+}
 
 void OptionsModel::Ok()
 {

@@ -195,6 +195,10 @@ public:
     void AddReceivedLine(const QString& line);
 
     // ---- the buttons
+    // What keeps "Ok" from taking the dialog's values, in its words: an
+    // edited number field that does not read whole ("abc" is no radius), a
+    // port that is no whole number of 1 to 65535. Empty when "Ok" may run.
+    QString OkRefusal() const;
     // "Ok": the changed edits into the record, the masks, the receive port,
     // then the working file. The dialog then closes with the result Ok.
     void Ok();

@@ -32,8 +32,13 @@ bool ShareServer::Start(int port, bool boatNetwork)
     Log(QStringLiteral("Criando servidor..."));
     Stop();
     Log(QStringLiteral("OPEN %1").arg(port));
+    if (port < kMinPort || port > kMaxPort) {
+        Log(QStringLiteral("Porta %1 fora da faixa: use um número de %2 a %3.").arg(port).arg(kMinPort).arg(kMaxPort),
+            true);
+        return false;
+    }
     const QHostAddress address = boatNetwork ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
-    if (port >= kMinPort && port <= kMaxPort && server_->listen(address, static_cast<quint16>(port))) {
+    if (server_->listen(address, static_cast<quint16>(port))) {
         Log(QStringLiteral("[SRV] Pronto na porta %1").arg(server_->serverPort()));
         Log(boatNetwork ? QStringLiteral("[SRV] Aceita conexões da rede do barco")
                         : QStringLiteral("[SRV] Aceita conexões somente deste computador"));

@@ -2,6 +2,7 @@
 
 #include "objects/ObjectFiles.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 
 #include <algorithm>
@@ -15,10 +16,8 @@ QString DisplayDistanceText(double nm)
 
 bool TypedDistanceNm(const QString& text, double& nm)
 {
-    const std::string bytes = text.trimmed().toStdString();
     double value = 0.0;
-    if (!ParseDecimal(bytes.data(), bytes.data() + bytes.size(), value) || !std::isfinite(value)
-        || !(Settings.DistanceFactor > 0.0))
+    if (!ReadTypedEntry(text, value, Settings.DistanceUnitLabel.toQString()) || !(Settings.DistanceFactor > 0.0))
         return false;
     nm = value / Settings.DistanceFactor;
     return std::isfinite(nm);

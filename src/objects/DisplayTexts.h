@@ -6,9 +6,9 @@
 
 // "12.345 M": nautical miles times the distance factor.
 QString DisplayDistanceText(double nm);
-// A typed distance in the user's unit back to nautical miles: the leading
-// number divided by the distance factor; false for no number, a non-finite one
-// or a factor that is not positive.
+// A typed distance in the user's unit back to nautical miles: the whole entry
+// ("0,2", "0.2 M" with the unit's label) divided by the distance factor; false
+// for anything else, a non-finite number or a factor that is not positive.
 bool TypedDistanceNm(const QString& text, double& nm);
 // "010° T": trunc(course + declination + 360) mod 360; "N/A" when not finite.
 QString DisplayCourseText(double degrees);

@@ -3,6 +3,7 @@
 #include "objects/DisplayTexts.h"
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
+#include "platform/TypedEntry.h"
 
 #include <cmath>
 
@@ -36,6 +37,17 @@ bool GreatCirclePoints(GeoPoint origin, GeoPoint destination, double spacingNm, 
 QString GreatCircleWaypointName(const QString& prefix, int index)
 {
     return prefix + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+QString GreatCircleSpacingProblem(const QString& spacingText)
+{
+    const QString field = QStringLiteral("Distância entre wpts");
+    double spacing = 0.0;
+    if (!TypedDistanceNm(spacingText, spacing))
+        return TypedEntryProblem(field, spacingText);
+    if (!(spacing > 0.0))
+        return QStringLiteral("%1: deve ser maior que zero.").arg(field);
+    return QString();
 }
 
 GreatCircleResult GenerateGreatCircle(GreatCircleTarget& target, WayPoint& origin, WayPoint& destination,

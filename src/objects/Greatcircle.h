@@ -52,5 +52,9 @@ enum class GreatCircleResult {
 // The "Gera" command: waypoints "<prefix>000", ... at the spacing typed in the
 // user's unit, and unless only waypoints are asked, the route named prefix
 // from the origin through them to the destination.
+// What is wrong with the spacing typed, in the dialog's words; empty when it
+// reads as a positive distance.
+QString GreatCircleSpacingProblem(const QString& spacingText);
+
 GreatCircleResult GenerateGreatCircle(GreatCircleTarget& target, WayPoint& origin, WayPoint& destination,
                                       const QString& prefix, const QString& spacingText, bool onlyWaypoints);

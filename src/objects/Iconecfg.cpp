@@ -2,6 +2,7 @@
 
 #include "objects/Icone.h"
 #include "objects/TypedNumbers.h"
+#include "platform/TypedEntry.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
@@ -126,13 +127,23 @@ IconeCfgFields IconeCfgFieldsOf(const Icone& icon)
     return f;
 }
 
-QString IconeCfgRefusal(const IconeCfgFields& typed)
+QString IconeCfgRefusal(const IconeCfgFields& opened, const IconeCfgFields& typed)
 {
     if (!FitsCp1252(typed.title) || !FitsCp1252(typed.contentPath))
         return QStringLiteral("O título ou o conteúdo tem caracteres que não podem ser gravados.");
     if (typed.contentPath.size() > Icone::MaxPath)
         return QStringLiteral("O caminho do conteúdo é longo demais.");
-    return QString();
+    long long zoom = 0;
+    if (typed.zoom != opened.zoom) {
+        if (!ReadTypedWholeEntry(typed.zoom, zoom, QStringLiteral("%")))
+            return TypedEntryProblem(QStringLiteral("Zoom"), typed.zoom);
+        if (zoom < kMinZoom || zoom > kMaxZoom)
+            return TypedRangeProblem(QStringLiteral("Zoom"), typed.zoom, kMinZoom, kMaxZoom);
+    }
+    if (typed.latitude != opened.latitude)
+        if (QString why = CompactLatitudeProblem(typed.latitude); !why.isEmpty())
+            return why;
+    return typed.longitude != opened.longitude ? CompactLongitudeProblem(typed.longitude) : QString();
 }
 
 QString ChosenPicture(const QString& ownPicture, bool listsTouched, const QString& selectedPicture)

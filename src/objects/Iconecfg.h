@@ -50,8 +50,10 @@ struct IconeCfgFields {
 IconeCfgFields IconeCfgFieldsOf(const Icone& icon);
 
 // The message that refuses OK, empty when none does: a title or content path
-// outside Windows-1252 would come back as "?".
-QString IconeCfgRefusal(const IconeCfgFields& typed);
+// outside Windows-1252 would come back as "?"; an edited zoom that is no whole
+// number of 1 to 1000 (its " %" may follow); an edited coordinate that does
+// not read.
+QString IconeCfgRefusal(const IconeCfgFields& opened, const IconeCfgFields& typed);
 
 // The picture OK gives: untouched lists keep the icon's own; a category
 // chosen without a picture gives none; otherwise the chosen picture.

@@ -5,20 +5,14 @@
 #include "objects/TypedNumbers.h"
 #include "objects/Utmposcfg.h"
 #include "objects/Waypoint.h"
+#include "objects/Waypointcfg.h"
+#include "platform/TypedEntry.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-int DigitsAt(const QString& text, qsizetype from, int count)
-{
-    int value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value * 10 + (text[from + i].unicode() - '0');
-    return value;
-}
 
 bool Listed(LinkedList<WayPoint>& waypoints, const WayPoint* waypoint)
 {
@@ -34,9 +28,10 @@ bool ReadDmsCoordinate(const QString& deg, const QString& min, const QString& re
                        double& value)
 {
     double d = 0.0, m = 0.0, s = 0.0;
-    if (!LeadingTypedMagnitude(deg, d) || !LeadingTypedMagnitude(min, m) || !LeadingTypedMagnitude(rest, s))
+    if (!ReadTypedEntry(deg, d) || !ReadTypedEntry(min, m) || !LeadingTypedMagnitude(rest, s) || d < 0.0 || m < 0.0)
         return false;
-    if (m >= 60.0 || s >= 60.0 || d > (latitude ? 90.0 : 180.0))
+    const double limit = latitude ? 90.0 : 180.0;
+    if (m >= 60.0 || s >= 60.0 || d + m / 60.0 + s / 3600.0 > limit)
         return false;
     const QString letters = rest.trimmed();
     if (letters.isEmpty())
@@ -51,32 +46,23 @@ bool ReadDmsCoordinate(const QString& deg, const QString& min, const QString& re
     return true;
 }
 
+bool ReadDecimalDegrees(const QString& text, double limit, double& value)
+{
+    double read = 0.0;
+    if (!ReadTypedEntry(text, read) || std::fabs(read) > limit)
+        return false;
+    value = read;
+    return true;
+}
+
+const QString kLatitudeProblem = QStringLiteral("Latitude inválida: de 0 a 90 graus, minutos e segundos abaixo de 60, N ou S.");
+const QString kLongitudeProblem = QStringLiteral("Longitude inválida: de 0 a 180 graus, minutos e segundos abaixo de 60, E ou W.");
+
 } // namespace
 
 bool ReadEditorCompact(const QString& text, bool latitude, double& degrees)
 {
-    double value = 0.0;
-    const bool ok = latitude ? [&] {
-        Latitude l;
-        const bool read = l.Parse(text);
-        value = l.Degrees();
-        return read;
-    }()
-                             : [&] {
-                                   Longitude l;
-                                   const bool read = l.Parse(text);
-                                   value = l.Degrees();
-                                   return read;
-                               }();
-    if (!ok)
-        return false;
-    const int degreeDigits = latitude ? 2 : 3;
-    if (DigitsAt(text, degreeDigits, 2) >= 60)
-        return false;
-    if (Settings.CoordinateFormat == 1 && text.size() >= degreeDigits + 5 && DigitsAt(text, degreeDigits + 2, 2) >= 60)
-        return false;
-    degrees = value;
-    return true;
+    return latitude ? ReadCompactLatitude(text, degrees) : ReadCompactLongitude(text, degrees);
 }
 
 QStringList PointEditModel::DatumItems() const
@@ -205,7 +191,7 @@ bool PointEditModel::ReadDecimal(const QString& latText, const QString& lonText)
         return false;
     double lat = 0.0, lon = 0.0;
     ShownPosition(lat, lon);
-    if ((latTyped && !LeadingTypedNumber(latText, lat)) || (lonTyped && !LeadingTypedNumber(lonText, lon)))
+    if ((latTyped && !ReadDecimalDegrees(latText, 90.0, lat)) || (lonTyped && !ReadDecimalDegrees(lonText, 180.0, lon)))
         return false;
     Store(lat, lon, !latTyped, !lonTyped);
     Texts.latDecimal = latText;
@@ -329,4 +315,31 @@ bool PointEditModel::Pick(int entry, LinkedList<WayPoint>& waypoints)
     Texts.latMask.clear();
     Texts.lonMask.clear();
     return ReadMasks(latText, lonText);
+}
+
+QString PointEditModel::Unread(const PointEditTexts& typed) const
+{
+    // The masks first: the compact text is what the waypoint dialogs show.
+    if (typed.latMask != Texts.latMask)
+        if (QString why = CompactLatitudeProblem(typed.latMask); !why.isEmpty())
+            return why;
+    if (typed.lonMask != Texts.lonMask)
+        if (QString why = CompactLongitudeProblem(typed.lonMask); !why.isEmpty())
+            return why;
+    double unused = 0.0;
+    if (typed.latDecimal != Texts.latDecimal && !ReadDecimalDegrees(typed.latDecimal, 90.0, unused))
+        return QStringLiteral("Latitude inválida: graus decimais de -90 a 90.");
+    if (typed.lonDecimal != Texts.lonDecimal && !ReadDecimalDegrees(typed.lonDecimal, 180.0, unused))
+        return QStringLiteral("Longitude inválida: graus decimais de -180 a 180.");
+    if ((typed.latDeg != Texts.latDeg || typed.latMin != Texts.latMin || typed.latRest != Texts.latRest) &&
+        !ReadDmsCoordinate(typed.latDeg, typed.latMin, typed.latRest, true, unused))
+        return kLatitudeProblem;
+    if ((typed.lonDeg != Texts.lonDeg || typed.lonMin != Texts.lonMin || typed.lonRest != Texts.lonRest) &&
+        !ReadDmsCoordinate(typed.lonDeg, typed.lonMin, typed.lonRest, false, unused))
+        return kLongitudeProblem;
+    if (typed.utmZone != Texts.utmZone || typed.utmNorth != Texts.utmNorth || typed.utmEast != Texts.utmEast) {
+        const UtmReading reading = ReadUtmPosition(typed.utmZone, typed.utmNorth, typed.utmEast, UtmWgs84);
+        return reading.ok ? QStringLiteral("Posição UTM não aplicada: confira a zona e as coordenadas.") : reading.why;
+    }
+    return QString();
 }

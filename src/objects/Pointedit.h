@@ -55,6 +55,13 @@ public:
                  const QString& lonMin, const QString& lonRest);
     bool ReadUtm(const QString& zone, const QString& northing, const QString& easting);
 
+    // OK: what keeps the typed texts from being taken, in the words the
+    // editor shows; empty when every field holds what the point shows. A
+    // text that differs from the one last shown was refused as it was typed
+    // (a half-typed zone, a northing outside the band), so it is read again
+    // whole and its fault named: the point never keeps a half-typed state.
+    QString Unread(const PointEditTexts& typed) const;
+
     // Moves the point by the displacement fields along the rhumb line; the
     // fields keep their texts, so a second move goes as far again.
     bool Displace(const QString& distance, const QString& bearing);

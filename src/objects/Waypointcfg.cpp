@@ -4,6 +4,7 @@
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
@@ -51,7 +52,8 @@ bool TypedNumber(const QString& text, double& value)
 bool TypedDistance(const QString& text, double& nm)
 {
     double v = 0.0;
-    if (!TypedNumber(text, v) || v < 0.0 || !(Settings.DistanceFactor > 0.0))
+    if (!ReadTypedEntry(text, v, Settings.DistanceUnitLabel.toQString()) || v < 0.0 ||
+        !(Settings.DistanceFactor > 0.0))
         return false;
     nm = v / Settings.DistanceFactor;
     return std::isfinite(nm);
@@ -73,11 +75,27 @@ bool SixtiesBelow60(const QString& text, int degreeDigits)
     return Settings.CoordinateFormat != 1 || two(degreeDigits + 2) < 60;
 }
 
+// Within the axis: the parser would move 91°00' N to the highest latitude it
+// keeps, a point thousands of miles from the one typed.
+bool WithinAxis(const QString& text, int degreeDigits, int limit)
+{
+    int whole = 0;
+    for (int i = 0; i < degreeDigits && i < text.size(); ++i)
+        whole = whole * 10 + std::max(0, text[i].digitValue());
+    if (whole != limit)
+        return whole < limit;
+    for (qsizetype i = degreeDigits; i < text.size(); ++i)
+        if (text[i].isDigit() && text[i] != u'0')
+            return false;
+    return true;
+}
+
 template <class C>
 bool ReadCompact(const QString& text, double& degrees, int degreeDigits)
 {
     C c;
-    if (!c.Parse(text) || !SixtiesBelow60(text, degreeDigits) || !std::isfinite(c.Degrees()))
+    if (!c.Parse(text) || !SixtiesBelow60(text, degreeDigits) || !std::isfinite(c.Degrees()) ||
+        !WithinAxis(text, degreeDigits, degreeDigits == 2 ? 90 : 180))
         return false;
     degrees = c.Degrees();
     return true;
@@ -111,6 +129,22 @@ bool ReadCompactLatitude(const QString& text, double& degrees)
 bool ReadCompactLongitude(const QString& text, double& degrees)
 {
     return ReadCompact<Longitude>(text, degrees, 3);
+}
+
+QString CompactLatitudeProblem(const QString& text)
+{
+    double unused = 0.0;
+    return ReadCompactLatitude(text, unused)
+               ? QString()
+               : QStringLiteral("Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S.");
+}
+
+QString CompactLongitudeProblem(const QString& text)
+{
+    double unused = 0.0;
+    return ReadCompactLongitude(text, unused)
+               ? QString()
+               : QStringLiteral("Longitude inválida: de 0 a 180 graus, minutos abaixo de 60, E ou W.");
 }
 
 WaypointCfgEdit::WaypointCfgEdit(const WayPoint* waypoint)
@@ -186,6 +220,29 @@ bool WaypointCfgEdit::Apply(WayPoint& waypoint, const WaypointCfgFields& typed) 
     waypoint.SetSymbolHidden(!typed.symbolShown);
     waypoint.externalSymbol = typed.symbolCode;
     return changed;
+}
+
+QString WaypointNameProblem(const QString& typed)
+{
+    return TypedObjectName(typed).trimmed().isEmpty() ? QStringLiteral("Dê um nome ao waypoint.") : QString();
+}
+
+QString WaypointCfgEdit::Refusal(const WaypointCfgFields& typed) const
+{
+    if (QString why = WaypointNameProblem(typed.name); !why.isEmpty())
+        return why;
+    if (!(picked_ && typed.latitude == pickedLatitudeText_) && typed.latitude != opened_.latitude)
+        if (QString why = CompactLatitudeProblem(typed.latitude); !why.isEmpty())
+            return why;
+    if (!(picked_ && typed.longitude == pickedLongitudeText_) && typed.longitude != opened_.longitude)
+        if (QString why = CompactLongitudeProblem(typed.longitude); !why.isEmpty())
+            return why;
+    double nm = 0.0;
+    if (typed.radius != opened_.radius && !TypedDistance(typed.radius, nm))
+        return TypedEntryProblem(QStringLiteral("Raio"), typed.radius);
+    if (typed.xte != opened_.xte && !TypedDistance(typed.xte, nm))
+        return TypedEntryProblem(QStringLiteral("XTE"), typed.xte);
+    return QString();
 }
 
 QString WaypointNavCaption(bool destination)

@@ -31,14 +31,18 @@ QString WaypointDistanceText(double nm);
 // before the fraction; false when none starts it or it is not finite.
 bool TypedNumber(const QString& text, double& value);
 
-// A typed distance in the display unit, back to nautical miles; false when it
-// does not read or is negative.
+// A typed distance in the display unit (its label may follow), back to
+// nautical miles; false when it does not read whole or is negative.
 bool TypedDistance(const QString& text, double& nm);
 
 // Compact coordinate texts read as the editors take them: the parser's rules,
-// and minutes (and seconds) below 60.
+// minutes (and seconds) below 60, and no more than 90 (180) degrees.
 bool ReadCompactLatitude(const QString& text, double& degrees);
 bool ReadCompactLongitude(const QString& text, double& degrees);
+// What is wrong with a compact coordinate text, in the words a dialog shows;
+// empty when it reads.
+QString CompactLatitudeProblem(const QString& text);
+QString CompactLongitudeProblem(const QString& text);
 
 // A position the dialogs show in two masks, read back on OK: only an edited
 // text is read, so that an untouched one keeps the exact value (latitude and
@@ -47,6 +51,10 @@ bool ReadCompactLongitude(const QString& text, double& degrees);
 bool ReadEditedPosition(const QString& openedLatitude, const QString& openedLongitude,
                         const QString& typedLatitude, const QString& typedLongitude, double& latitude,
                         double& longitude);
+
+// A waypoint's name as typed: what is wrong with it (a name of blanks, or of
+// the characters names drop), empty when it can be kept.
+QString WaypointNameProblem(const QString& typed);
 
 class WaypointCfgEdit
 {
@@ -65,6 +73,10 @@ public:
     // does not read leaves the position; a distance that does not read
     // leaves that distance. True when anything changed.
     bool Apply(WayPoint& waypoint, const WaypointCfgFields& typed) const;
+    // What keeps OK from applying the typed fields, in the words the dialog
+    // shows: an empty name, an edited coordinate or distance that does not
+    // read whole. Empty when OK may apply them.
+    QString Refusal(const WaypointCfgFields& typed) const;
 
 private:
     WaypointCfgFields opened_;

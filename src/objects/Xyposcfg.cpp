@@ -5,6 +5,8 @@
 #include "objects/Markslist.h"
 #include "objects/Pointedit.h"
 #include "objects/TypedNumbers.h"
+#include "objects/Waypointcfg.h"
+#include "platform/TypedEntry.h"
 
 #include <cmath>
 
@@ -41,6 +43,18 @@ bool ReadXYDistance(const QString& text, double& nm)
 QString XYWaypointName(const QString& text)
 {
     return TypedObjectName(text).left(79);
+}
+
+QString XYEntryRefusal(const QString& xText, const QString& yText, const QString& name)
+{
+    // the dialog's fields are read whole: "2x" is no distance there
+    const QString unit = Settings.DistanceUnitLabel.toQString();
+    double nm = 0.0;
+    if (!ReadTypedEntry(xText, nm, unit) || !ReadXYDistance(xText, nm))
+        return TypedEntryProblem(QStringLiteral("Dist.X"), xText);
+    if (!ReadTypedEntry(yText, nm, unit) || !ReadXYDistance(yText, nm))
+        return TypedEntryProblem(QStringLiteral("Dist.Y"), yText);
+    return WaypointNameProblem(XYWaypointName(name));
 }
 
 QString XYQuadrantText(int item)

@@ -17,8 +17,13 @@ bool XYDisplayAfter(int result, bool wasOn);
 void ApplyReferencePoint(GeoPoint& point, const QString& latText, const QString& lonText);
 
 // A typed XY distance in the user's unit to nautical miles, as a magnitude
-// (the quadrant gives the direction); false when no finite number starts it.
+// (the quadrant gives the direction); false when no finite number starts it
+// (the readouts' texts carry the unit and the quadrant after it).
 bool ReadXYDistance(const QString& text, double& nm);
+
+// OK of the XY dialog: what is wrong with the distances or the name, in the
+// dialog's words; empty when the waypoint can be made.
+QString XYEntryRefusal(const QString& xText, const QString& yText, const QString& name);
 
 // The name of an XY waypoint: the typed name without the characters names
 // drop, cut to the 79 characters a name holds.

@@ -4,9 +4,11 @@
 #include "objects/Areacalc.h"
 #include "objects/DisplayTexts.h"
 #include "objects/ObjectFiles.h"
+#include "objects/Waypointcfg.h"
 #include "objects/Zone.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
@@ -256,10 +258,9 @@ QString CircleRadiusText(double radiusNm)
 
 bool CircleRadiusTyped(const QString& text, double& radiusNm)
 {
-    const std::string bytes = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toStdString();
     double value = 0.0;
     // a circle of no size would alarm everywhere
-    if (!ParseDecimal(bytes.data(), bytes.data() + bytes.size(), value) || !std::isfinite(value) || !(value > 0.0)
+    if (!ReadTypedEntry(text, value, Settings.DistanceUnitLabel.toQString()) || !(value > 0.0)
         || !(Settings.DistanceFactor > 0.0))
         return false;
     const double nm = value / Settings.DistanceFactor;
@@ -267,6 +268,23 @@ bool CircleRadiusTyped(const QString& text, double& radiusNm)
         return false;
     radiusNm = nm;
     return true;
+}
+
+QString CircleEditRefusal(const QString& latitude, const QString& longitude, const QString& radius,
+                          const QString& openedRadius)
+{
+    if (QString why = CompactLatitudeProblem(latitude); !why.isEmpty())
+        return why;
+    if (QString why = CompactLongitudeProblem(longitude); !why.isEmpty())
+        return why;
+    double nm = 0.0;
+    if (radius != openedRadius && !CircleRadiusTyped(radius, nm)) {
+        double any = 0.0;
+        if (!ReadTypedEntry(radius, any, Settings.DistanceUnitLabel.toQString()))
+            return TypedEntryProblem(QStringLiteral("Raio"), radius);
+        return QStringLiteral("Raio: deve ser maior que zero.");
+    }
+    return QString();
 }
 
 ZoneListRow ZoneListCells(const Zone& zone)

@@ -65,10 +65,14 @@ QString ZoneNameTyped(const QString& text);
 
 // "1.50 M": the radius in the user's unit, two decimals.
 QString CircleRadiusText(double radiusNm);
-// The radius typed back (its leading number, "," read as "."), in nautical
-// miles; false, nothing changed, for a text that starts with no finite number
-// above zero.
+// The radius typed back (the whole entry, "," or "." as the decimal mark, the
+// unit's label may follow), in nautical miles; false, nothing changed, for
+// anything else or a number not above zero.
 bool CircleRadiusTyped(const QString& text, double& radiusNm);
+// OK of the circle dialog: what is wrong with its centre or its edited
+// radius, in the dialog's words; empty when both read.
+QString CircleEditRefusal(const QString& latitude, const QString& longitude, const QString& radius,
+                          const QString& openedRadius);
 
 // The zone list's cells: saved mark, name, kind, vertices, holes.
 struct ZoneListRow {

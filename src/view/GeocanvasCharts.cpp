@@ -26,6 +26,10 @@ int KindOfPath(const QString& path)
         return KindMaptech;
     if (end == QLatin1String("7CB"))
         return KindVectorCell;
+    // an S-57 cell as the atlas lists it: the base cell ".000" or an update ".001"...
+    if (path.size() > 4 && path.at(path.size() - 4) == QLatin1Char('.') && end.size() == 3 && end.at(0).isDigit()
+        && end.at(1).isDigit() && end.at(2).isDigit())
+        return KindVectorCell;
     return -1;
 }
 

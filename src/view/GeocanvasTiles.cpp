@@ -485,13 +485,27 @@ void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const 
     if (Settings.VectorLayerVisible)
         S57DrawView(dc, width, height, lat, lon, range, -Rotation_, 3);
     // The cells the shared view holds join the quilt, hidden layer or not, so
-    // that positions and properties at a point find them.
-    if (!S57ChartViewExists() || !Services_.Charts)
+    // that positions and properties at a point find them; so do the cells the
+    // atlas lists over the view, whatever raster charts share their folder.
+    if (!Services_.Charts)
         return;
-    for (const QString& path : S57LoadedCells()) {
-        std::shared_ptr<ViewChart> cell = Services_.Charts->LoadChart(KindVectorCell, path);
+    QStringList joined;
+    const auto join = [&](const QString& path, std::shared_ptr<ViewChart> cell) {
         GeoBounds box;
-        if (cell && cell->GetOutlineBox(box))
-            AddQuiltSlot(path, std::move(cell), box);
+        if (!joined.contains(path) && cell && cell->GetOutlineBox(box) && AddQuiltSlot(path, std::move(cell), box))
+            joined << path;
+    };
+    if (S57ChartViewExists())
+        for (const QString& path : S57LoadedCells())
+            join(path, Services_.Charts->LoadChart(KindVectorCell, path));
+    if (!Services_.Atlas)
+        return;
+    for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
+        const ViewChart* record = Services_.Atlas->GetChart(i);
+        GeoBounds box;
+        if (!record || record->GetKind() != KindVectorCell || !record->GetOutlineBox(box) || box.West > bounds.East
+            || box.East < bounds.West || box.South > bounds.North || box.North < bounds.South)
+            continue;
+        join(record->GetFilePath(), QuiltChart(*record));
     }
 }

@@ -279,6 +279,42 @@ TEST_F(OptionsFixture, OkTakesThePortsOnlyWithTheInterfaceOn)
     EXPECT_EQ(messages.Questions()[0].caption, "Erro");
 }
 
+// Letters in a number field are no zero: the setting stays as it was while
+// the text does not read, and "Ok" is refused with the field's name; either
+// decimal mark reads, the unit's label may follow.
+TEST_F(OptionsFixture, NumberFieldsAndPortsAreReadWholeBeforeOk)
+{
+    Show(QStringLiteral("[ExtItf]\nEnabled=Y\nPortRx=4000\nPortTx=4001\n"));
+    const double radius = Settings.WptRadius;
+    struct Case {
+        C control;
+        const char* typed;
+        const char* why; // empty: Ok may run
+    };
+    const Case cases[] = {
+        {C::Edit2, "0,2", ""},
+        {C::Edit2, "0.2 M", ""},
+        {C::Edit2, "abc", "Raio Wpt.: \"abc\" não é um número (vírgula ou ponto como separador decimal)."},
+        {C::Edit2, "0,2,0", "Raio Wpt.: \"0,2,0\" não é um número (vírgula ou ponto como separador decimal)."},
+        {C::Edit24, "7,5 m", ""},
+        {C::Edit7, "30 s", ""},
+        {C::Edit7, "2,5", "intervalo maior que: \"2,5\" não é um número (vírgula ou ponto como separador decimal)."},
+        {C::Edit5, "6000", ""},
+        {C::Edit5, "70000", "Porta TCP do Velmora para recepção: 70000 fora da faixa de 1 a 65535."},
+        {C::Edit13, "x1", "Porta TCP do aplicativo externo: \"x1\" não é um número (vírgula ou ponto como separador decimal)."},
+    };
+    for (const Case& c : cases) {
+        Show(QStringLiteral("[ExtItf]\nEnabled=Y\nPortRx=4000\nPortTx=4001\n"));
+        model->UserSetText(c.control, QString::fromUtf8(c.typed));
+        EXPECT_EQ(model->OkRefusal(), QString::fromUtf8(c.why)) << c.typed;
+    }
+    Show(QStringLiteral("[ExtItf]\nEnabled=Y\nPortRx=4000\nPortTx=4001\n"));
+    model->UserSetText(C::Edit2, QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(Settings.WptRadius, radius) << "no silent zero while the text does not read";
+    model->UserSetText(C::Edit2, QStringLiteral("0,25"));
+    EXPECT_DOUBLE_EQ(Settings.WptRadius, 0.25 / Settings.DistanceFactor);
+}
+
 TEST_F(OptionsFixture, SaveAsDefaultAnsweredNoLeavesTheDefaultsFile)
 {
     Show(QString());

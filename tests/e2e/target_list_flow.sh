@@ -36,10 +36,9 @@ sleep 0.5
 shot 02-list-dangerous
 read -r LX LY < <(corner "$LIST")
 
-# the distance page, six pages before "Perigosos" ("Lista" is hidden)
-# (the tab bar takes the keys once its shown tab, at the right end, is clicked)
-xdotool mousemove $((LX + 575)) $((LY + 22)) click 1
-xdotool key --delay 150 Left Left Left Left Left Left
+# the distance page, the first tab: every tab shows whole, so its title is
+# at the left end of the tab row
+xdotool mousemove $((LX + 60)) $((LY + 22)) click 1
 sleep 0.5
 shot 03-by-distance
 

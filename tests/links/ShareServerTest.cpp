@@ -73,12 +73,14 @@ TEST(ShareServer, RefusesPortsOutOfRangeAndTakenPorts)
         log.clear();
         EXPECT_FALSE(server.Start(port)) << port;
         EXPECT_FALSE(server.IsListening());
-        EXPECT_EQ(log.mid(log.size() - 2),
-                  (QStringList{"!OPEN Exception", "!Erro ao abrir servidor. Porta já ocupada?"}));
+        EXPECT_EQ(log.last(), QStringLiteral("!Porta %1 fora da faixa: use um número de 1 a 65535.").arg(port));
     }
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    log.clear();
     EXPECT_FALSE(server.Start(taken.serverPort()));
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{"!OPEN Exception", "!Erro ao abrir servidor. Porta já ocupada?"}));
     const int port = FreePort();
     ASSERT_TRUE(server.Start(port));
     EXPECT_EQ(server.Port(), port);

@@ -67,7 +67,8 @@ TEST(GreatCircleDialog, ChoosesTwoWaypointsShowsTheParametersAndGenerates)
     dialog.Edit5->setText(QStringLiteral("-5"));
     messages.Clear();
     dialog.Button1->click();
-    EXPECT_TRUE(messages.Questions().isEmpty()) << "a negative spacing does nothing";
+    ASSERT_EQ(messages.Questions().size(), 1) << "a negative spacing makes nothing and says why";
+    EXPECT_EQ(messages.Questions()[0].text, QStringLiteral("Distância entre wpts: deve ser maior que zero."));
 
     TGreatCircleParmsDlg parms;
     EXPECT_EQ(parms.windowTitle(), QStringLiteral("Círculo Máximo"));

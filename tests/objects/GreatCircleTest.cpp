@@ -129,6 +129,19 @@ TEST(GreatCircle, DisplayedTexts)
     ASSERT_TRUE(TypedDistanceNm(QStringLiteral("18.52 km"), nm));
     EXPECT_NEAR(nm, 10.0, 1e-12);
     EXPECT_FALSE(TypedDistanceNm(QStringLiteral("abc"), nm));
+    // either decimal mark, the unit's label or none; anything else is named
+    for (const char* typed : {"0,2", "0.2", "0,2 km", " 0.2 KM "}) {
+        nm = 0;
+        EXPECT_TRUE(TypedDistanceNm(QString::fromUtf8(typed), nm)) << typed;
+        EXPECT_NEAR(nm, 0.2 / 1.852, 1e-12) << typed;
+        EXPECT_EQ(GreatCircleSpacingProblem(QString::fromUtf8(typed)), QString()) << typed;
+    }
+    for (const char* typed : {"0,2 M", "0,2,3", "2x", ""})
+        EXPECT_FALSE(TypedDistanceNm(QString::fromUtf8(typed), nm)) << typed;
+    EXPECT_EQ(GreatCircleSpacingProblem(QStringLiteral("abc")),
+              QStringLiteral("Distância entre wpts: \"abc\" não é um número (vírgula ou ponto como separador decimal)."));
+    EXPECT_EQ(GreatCircleSpacingProblem(QStringLiteral("0")),
+              QStringLiteral("Distância entre wpts: deve ser maior que zero."));
 }
 
 namespace {
@@ -157,6 +170,7 @@ TEST(GreatCircle, GenerationMakesNamedWaypointsAndTheRoute)
 {
     DefaultObjectSettings settings;
     Settings.DistanceFactor = 1.0;
+    Settings.DistanceUnitLabel = QStringLiteral("M");
     GeoPoint d(-23.0, -43.0);
     d.RhumbDestination(10.5, 0.0);
     WayPoint origin(-23.0, -43.0, 2, QStringLiteral("O"));

@@ -11,6 +11,7 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
+#include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "ObjectsFixture.h"
 
@@ -142,6 +143,42 @@ TEST_F(PointEntryDialogs, PointEditorTypedTextsMoveThePoint)
     EXPECT_EQ(result, 1);
 }
 
+// A UTM position typed key by key: each partial entry is refused as it comes,
+// and OK says why the finished one is refused instead of closing on whatever
+// half-typed state was taken last.
+TEST_F(PointEntryDialogs, PointEditorOkRefusesAUtmEntryOutsideItsBand)
+{
+    MessagesDouble messages;
+    const double lat = 28.99378, lon = -47.131;
+    TPointEditForm form(nullptr, &canvas);
+    form.PointLatitude = lat;
+    form.PointLongitude = lon;
+    const int result = Exec(form, [&] {
+        QLineEdit* zone = form.ComboBox1->lineEdit();
+        ASSERT_NE(zone, nullptr);
+        zone->selectAll();
+        QTest::keyClicks(zone, QStringLiteral("23S"));
+        form.Edit1->selectAll();
+        QTest::keyClicks(form.Edit1, QStringLiteral("7395000"));
+        form.Edit2->selectAll();
+        QTest::keyClicks(form.Edit2, QStringLiteral("333000"));
+        form.Button1->click();
+        ASSERT_EQ(messages.Questions().size(), 1);
+        EXPECT_EQ(messages.Questions().front().text, QStringLiteral("Posição fora da banda S"));
+        EXPECT_TRUE(form.isVisible()) << "the editor stays open on a refused entry";
+        // the band the northing lies in is taken, whole
+        zone->selectAll();
+        QTest::keyClicks(zone, QStringLiteral("23K"));
+        form.Button1->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(messages.Questions().size(), 1);
+    const UtmReading expected = ReadUtmPosition("23K", "7395000", "333000", UtmWgs84);
+    ASSERT_TRUE(expected.ok);
+    EXPECT_DOUBLE_EQ(form.PointLatitude, expected.latitude);
+    EXPECT_DOUBLE_EQ(form.PointLongitude, expected.longitude);
+}
+
 TEST_F(PointEntryDialogs, PointEditorCancelAndCloseBoxKeepTheCallersValue)
 {
     TPointEditForm form(nullptr, &canvas);
@@ -196,6 +233,14 @@ TEST_F(PointEntryDialogs, UtmDialogSaysWhyAndMakesWaypointsOnTheViewAskedForAtCr
     EXPECT_EQ(dialog.Label5->text(), QStringLiteral("Posição fora da banda S"));
     EXPECT_EQ(WaypointList.Count(), 0);
 
+    // A waypoint needs a name.
+    dialog.ComboBox1->setEditText(QStringLiteral("23K"));
+    dialog.Edit1->setText(QStringLiteral(" "));
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.Label5->text(), QStringLiteral("Dê um nome ao waypoint."));
+    EXPECT_EQ(WaypointList.Count(), 0);
+    dialog.Edit1->setText(QStringLiteral("Pão*"));
+
     // No chart window at "Cria": nothing made, and later "Cria" still works.
     current = nullptr;
     dialog.ComboBox1->setEditText(QStringLiteral("23K"));
@@ -246,12 +291,25 @@ TEST_F(PointEntryDialogs, XYDialogReadsMagnitudesInTheUserUnit)
     Settings.DistanceFactor = 1.852;
     Settings.DistancesDecPlaces = 3;
     Settings.DistanceUnitLabel = QStringLiteral("km");
+    MessagesDouble messages;
     TXYPosCfgDlg dialog(nullptr);
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("0.000 km"));
     const int result = Exec(dialog, [&] {
-        dialog.Edit1->setText(QStringLiteral("nan"));
+        dialog.Edit3->setText(QStringLiteral("XY1"));
+        for (const char* typed : {"nan", "abc", "2 M"}) {
+            dialog.Edit1->setText(QString::fromUtf8(typed));
+            dialog.Button1->click();
+            EXPECT_TRUE(dialog.isVisible()) << "a distance that does not read keeps the dialog open";
+            ASSERT_FALSE(messages.Questions().isEmpty());
+            EXPECT_EQ(messages.Questions().last().text,
+                      QStringLiteral("Dist.X: \"%1\" não é um número (vírgula ou ponto como separador decimal).")
+                          .arg(QString::fromUtf8(typed)));
+        }
+        dialog.Edit1->setText(QStringLiteral("1"));
+        dialog.Edit3->setText(QStringLiteral("  "));
         dialog.Button1->click();
-        EXPECT_TRUE(dialog.isVisible()) << "a distance that does not read keeps the dialog open";
+        EXPECT_TRUE(dialog.isVisible()) << "a waypoint needs a name";
+        EXPECT_EQ(messages.Questions().last().text, QStringLiteral("Dê um nome ao waypoint."));
         dialog.Edit1->setText(QStringLiteral("-1,852"));
         dialog.Edit2->setText(QStringLiteral("3.704"));
         dialog.ComboBox1->setCurrentIndex(2);

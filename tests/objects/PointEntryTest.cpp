@@ -183,6 +183,20 @@ TEST(PointEditor, TextsThatDoNotReadChangeNothing)
         {"utm without band", [](PointEditModel& m) { return m.ReadUtm("23", m.Texts.utmNorth, m.Texts.utmEast); }},
         {"utm thousands marks",
          [](PointEditModel& m) { return m.ReadUtm(m.Texts.utmZone, "1.161.000", m.Texts.utmEast); }},
+        {"mask latitude 91", [](PointEditModel& m) { return m.ReadMasks("9100000N", m.Texts.lonMask); }},
+        {"mask latitude 90 and a minute", [](PointEditModel& m) { return m.ReadMasks("9000100N", m.Texts.lonMask); }},
+        {"mask longitude 181", [](PointEditModel& m) { return m.ReadMasks(m.Texts.latMask, "18100000W"); }},
+        {"decimal latitude 91", [](PointEditModel& m) { return m.ReadDecimal("91", m.Texts.lonDecimal); }},
+        {"decimal with letters", [](PointEditModel& m) { return m.ReadDecimal("12abc", m.Texts.lonDecimal); }},
+        {"decimal longitude -180,5", [](PointEditModel& m) { return m.ReadDecimal(m.Texts.latDecimal, "-180,5"); }},
+        {"dms 90 degrees 30 minutes",
+         [](PointEditModel& m) {
+             return m.ReadDms("90", "30", m.Texts.latRest, m.Texts.lonDeg, m.Texts.lonMin, m.Texts.lonRest);
+         }},
+        {"dms degrees with letters",
+         [](PointEditModel& m) {
+             return m.ReadDms("1x", m.Texts.latMin, m.Texts.latRest, m.Texts.lonDeg, m.Texts.lonMin, m.Texts.lonRest);
+         }},
         {"displacement nan", [](PointEditModel& m) { return m.Displace("nan", "090"); }},
         {"displacement negative", [](PointEditModel& m) { return m.Displace("-1", "090"); }},
     };
@@ -194,6 +208,50 @@ TEST(PointEditor, TextsThatDoNotReadChangeNothing)
         EXPECT_TRUE(SameBits(model.PointLongitude, lon)) << c.what;
         EXPECT_EQ(model.Texts.latMask, before.latMask) << c.what;
         EXPECT_EQ(model.Texts.utmNorth, before.utmNorth) << c.what;
+    }
+}
+
+// OK reads every field that differs from what the point shows, whole, and
+// names the first fault; nothing typed and refused is kept silently.
+TEST(PointEditor, OkNamesWhatDoesNotRead)
+{
+    DefaultObjectSettings settings;
+    struct Case {
+        const char* what;
+        std::function<void(PointEditTexts&)> type;
+        const char* why; // empty: OK closes
+    };
+    const Case cases[] = {
+        {"nothing typed", [](PointEditTexts&) {}, ""},
+        {"latitude 91 in the mask", [](PointEditTexts& t) { t.latMask = "9100000N"; },
+         "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+        {"longitude 181 in the mask", [](PointEditTexts& t) { t.lonMask = "18100000W"; },
+         "Longitude inválida: de 0 a 180 graus, minutos abaixo de 60, E ou W."},
+        {"decimal latitude with letters", [](PointEditTexts& t) { t.latDecimal = "abc"; },
+         "Latitude inválida: graus decimais de -90 a 90."},
+        {"decimal longitude 200", [](PointEditTexts& t) { t.lonDecimal = "200"; },
+         "Longitude inválida: graus decimais de -180 a 180."},
+        {"dms 91 degrees", [](PointEditTexts& t) { t.latDeg = "91"; },
+         "Latitude inválida: de 0 a 90 graus, minutos e segundos abaixo de 60, N ou S."},
+        {"utm zone 99Z", [](PointEditTexts& t) { t.utmZone = "99Z"; },
+         "Zona UTM inválida: número da zona (1 a 60) seguido da letra da banda (C a X)"},
+        {"utm half-typed zone", [](PointEditTexts& t) { t.utmZone = "23"; },
+         "Zona UTM inválida: número da zona (1 a 60) seguido da letra da banda (C a X)"},
+        {"utm southern northing in band S",
+         [](PointEditTexts& t) {
+             t.utmZone = "23S";
+             t.utmNorth = "7395000";
+             t.utmEast = "333000";
+         },
+         "Posição fora da banda S"},
+        {"utm northing with letters", [](PointEditTexts& t) { t.utmNorth = "73a5000"; },
+         "Coordenada Norte inválida: metros, com no máximo um ponto decimal"},
+    };
+    for (const Case& c : cases) {
+        const PointEditModel model = ModelAt(-22.91, -43.15);
+        PointEditTexts typed = model.Texts;
+        c.type(typed);
+        EXPECT_EQ(model.Unread(typed), QString::fromUtf8(c.why)) << c.what;
     }
 }
 

@@ -120,10 +120,45 @@ TEST(TypedFields, TextsTheFilesCanHold)
     text.text = QStringLiteral("Pedra ≈ 2 m");
     EXPECT_FALSE(AnotaCfgRefusal(text).isEmpty());
     IconeCfgFields icon;
+    icon.zoom = QStringLiteral("100 %");
+    icon.latitude = QStringLiteral("2255000S");
+    icon.longitude = QStringLiteral("04310000W");
     icon.contentPath = QStringLiteral("/home/u/≈.pdf");
-    EXPECT_FALSE(IconeCfgRefusal(icon).isEmpty());
+    EXPECT_FALSE(IconeCfgRefusal(IconeCfgFields(), icon).isEmpty());
     icon.contentPath = QStringLiteral("/home/u/ação.pdf");
-    EXPECT_TRUE(IconeCfgRefusal(icon).isEmpty());
+    EXPECT_TRUE(IconeCfgRefusal(IconeCfgFields(), icon).isEmpty());
+}
+
+// The icon's zoom and position are read whole on OK: letters, a zoom out of
+// range or a latitude past the pole are named, never taken as 1 % or 89°54'.
+TEST(TypedFields, IconZoomAndPositionAreReadWhole)
+{
+    DefaultObjectSettings settings;
+    struct Case {
+        const char* zoom;
+        const char* latitude;
+        const char* longitude;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"100 %", "2255000S", "04310000W", ""},
+        {"250", "0000000N", "18000000E", ""},
+        {"abc", "2255000S", "04310000W", "Zoom: \"abc\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"1,5 %", "2255000S", "04310000W", "Zoom: \"1,5 %\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"5000 %", "2255000S", "04310000W", "Zoom: 5000 % fora da faixa de 1 a 1000."},
+        {"0", "2255000S", "04310000W", "Zoom: 0 fora da faixa de 1 a 1000."},
+        {"100 %", "9100000N", "04310000W", "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+        {"100 %", "2275000S", "04310000W", "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+        {"100 %", "2255000S", "18030000W", "Longitude inválida: de 0 a 180 graus, minutos abaixo de 60, E ou W."},
+    };
+    for (const Case& c : cases) {
+        IconeCfgFields icon;
+        icon.zoom = QString::fromUtf8(c.zoom);
+        icon.latitude = QString::fromUtf8(c.latitude);
+        icon.longitude = QString::fromUtf8(c.longitude);
+        EXPECT_EQ(IconeCfgRefusal(IconeCfgFields(), icon), QString::fromUtf8(c.why)) << c.zoom << " " << c.latitude;
+        EXPECT_EQ(IconeCfgRefusal(icon, icon), QString()) << "untouched fields are not read again";
+    }
 }
 
 // OK with untouched masks leaves the position bit for bit, in every format;
@@ -247,7 +282,7 @@ TEST_F(TextIconNotice, IconKeepsAPictureTheLibraryDoesNotList)
     dialog.ListBox2Click();
     EXPECT_EQ(dialog.Edit2->text(), QStringLiteral("Boia B")) << "the information file's suggestions";
     EXPECT_EQ(dialog.Memo2->toPlainText(), QStringLiteral("c:\\docs\\b.txt"));
-    dialog.Edit1->setText(QStringLiteral("-250 %"));
+    dialog.Edit1->setText(QStringLiteral("250 %"));
     dialog.Button2->click();
     EXPECT_EQ(icon.GetBitmapPath(), inLibrary);
     EXPECT_EQ(icon.GetName(), QStringLiteral("Boia B"));
@@ -255,16 +290,24 @@ TEST_F(TextIconNotice, IconKeepsAPictureTheLibraryDoesNotList)
     EXPECT_DOUBLE_EQ(Settings.IcnSymbolZoom, 2.5);
 }
 
+// A zoom of no use is named and changes nothing: never a silent 1 %.
 TEST_F(TextIconNotice, IconZoomNeverZeroNorOverflowing)
 {
-    for (const char* typed : {"0 %", "-2147483648 %", "x"}) {
+    MessagesDouble messages;
+    for (const char* typed : {"0 %", "-2147483648 %", "x", "1001"}) {
         Icone icon(-23.0, -43.0);
+        icon.SetZoomPercent(150);
+        const double settingsZoom = Settings.IcnSymbolZoom;
         TIconeCfgDlg dialog(nullptr, &icon);
+        dialog.show();
         dialog.Edit1->setText(QString::fromUtf8(typed));
+        messages.Clear();
         dialog.Button2->click();
-        EXPECT_GE(icon.GetZoomPercent(), 1) << typed;
-        EXPECT_LE(icon.GetZoomPercent(), 1000) << typed;
-        EXPECT_GT(Settings.IcnSymbolZoom, 0.0) << typed;
+        EXPECT_EQ(icon.GetZoomPercent(), 150) << typed;
+        EXPECT_EQ(Settings.IcnSymbolZoom, settingsZoom) << typed;
+        EXPECT_TRUE(dialog.isVisible()) << typed;
+        ASSERT_EQ(messages.Questions().size(), 1) << typed;
+        EXPECT_TRUE(messages.Questions()[0].text.startsWith(QStringLiteral("Zoom: "))) << typed;
     }
 }
 

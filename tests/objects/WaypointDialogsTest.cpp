@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstring>
 
@@ -199,6 +201,48 @@ TEST_F(WaypointRules, DistancesInEveryUnitAndTypedNumbers)
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }
     }
+}
+
+// OK of the waypoint dialog names what it cannot take and changes nothing:
+// an empty name, a latitude past the pole, a distance with letters.
+TEST_F(WaypointRules, OkNamesWhatItCannotTake)
+{
+    UseUnit(kUnits[0], 3);
+    WayPoint w(-22.5, -43.25, 2, QStringLiteral("w"));
+    const WaypointCfgEdit edit(&w);
+    struct Case {
+        const char* what;
+        std::function<void(WaypointCfgFields&)> type;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"as opened", [](WaypointCfgFields&) {}, ""},
+        {"another name", [](WaypointCfgFields& f) { f.name = "Laje"; }, ""},
+        {"empty name", [](WaypointCfgFields& f) { f.name = ""; }, "Dê um nome ao waypoint."},
+        {"blank name", [](WaypointCfgFields& f) { f.name = "   "; }, "Dê um nome ao waypoint."},
+        {"latitude 91", [](WaypointCfgFields& f) { f.latitude = "9100000N"; },
+         "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+        {"longitude 180 and a minute", [](WaypointCfgFields& f) { f.longitude = "18000100W"; },
+         "Longitude inválida: de 0 a 180 graus, minutos abaixo de 60, E ou W."},
+        {"radius with a comma", [](WaypointCfgFields& f) { f.radius = "0,2"; }, ""},
+        {"radius with letters", [](WaypointCfgFields& f) { f.radius = "abc"; },
+         "Raio: \"abc\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"xte half typed", [](WaypointCfgFields& f) { f.xte = "0,1,"; },
+         "XTE: \"0,1,\" não é um número (vírgula ou ponto como separador decimal)."},
+    };
+    for (const Case& c : cases) {
+        WaypointCfgFields typed = edit.Opened();
+        c.type(typed);
+        EXPECT_EQ(edit.Refusal(typed), QString::fromUtf8(c.why)) << c.what;
+    }
+    // the point editor's position stands while its texts do
+    QString latText, lonText;
+    WaypointCfgEdit picked(&w);
+    picked.PointPicked(-23.5, -44.0, latText, lonText);
+    WaypointCfgFields typed = picked.Opened();
+    typed.latitude = latText;
+    typed.longitude = lonText;
+    EXPECT_EQ(picked.Refusal(typed), QString());
 }
 
 TEST_F(WaypointRules, PointEditorValueIsKeptUnrounded)

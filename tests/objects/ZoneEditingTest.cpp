@@ -395,12 +395,30 @@ TEST(ZoneEditCouplings, CircleRadiusIsANumberReadWithEitherDecimalMark)
         bool read;
         double nm;
     } cases[] = {{"3", true, 3 / 1.852}, {"3,5 km", true, 3.5 / 1.852}, {" 0.0276", true, 0.0276 / 1.852},
-                 {"abc", false, 7.0}, {"-1", false, 7.0}, {"0,00 km", false, 7.0}, {"", false, 7.0}, {"nan", false, 7.0}};
+                 {"abc", false, 7.0}, {"-1", false, 7.0}, {"0,00 km", false, 7.0}, {"", false, 7.0}, {"nan", false, 7.0},
+                 {"2abc", false, 7.0}, {"1,5 M", false, 7.0}};
     for (const auto& c : cases) {
         double nm = 7.0;
         EXPECT_EQ(CircleRadiusTyped(QString::fromUtf8(c.text), nm), c.read) << c.text;
         EXPECT_NEAR(nm, c.nm, 1e-12) << c.text;
     }
+    // OK names what does not read; an untouched radius is not read again
+    const struct {
+        const char* lat;
+        const char* radius;
+        const char* why;
+    } oks[] = {
+        {"2255000S", "2.78 km", ""},
+        {"2255000S", "3,5", ""},
+        {"2255000S", "abc", "Raio: \"abc\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"2255000S", "0", "Raio: deve ser maior que zero."},
+        {"9100000N", "2.78 km", "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+    };
+    for (const auto& c : oks)
+        EXPECT_EQ(CircleEditRefusal(QString::fromUtf8(c.lat), QStringLiteral("04310000W"), QString::fromUtf8(c.radius),
+                                    QStringLiteral("2.78 km")),
+                  QString::fromUtf8(c.why))
+            << c.lat << " " << c.radius;
 }
 
 TEST(ZoneListRows, KindsCountsSavedMarkAndSaveName)

@@ -18,8 +18,11 @@
 #include "shell/PortOpening.h"
 #include "shell/NightVision.h"
 #include "shell/ui/AlarmForm.h"
+#include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
+#include "config/ui/TPreferDlg.h"
+#include "links/ui/TGpsTestDlg.h"
 #include "shell/ui/MsgWindow.h"
 #include "platform/MessageWindow.h"
 #include "view/ui/ChildWin.h"
@@ -299,6 +302,56 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
 
 // "Abrir Carta": the chart chosen in the dialog opens in a new chart window
 // with automatic charts off; with a window open, in the active window.
+// The history is one of several dialogs the main window owns: its menu item
+// must find it and no other (the NMEA monitor is made before it).
+TEST_F(TMainFormTest, AlarmHistoryItemOpensTheAlarmHistory)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    MainWindow window;
+    TMainForm& form = window.Form();
+    QAction* item = form.MenuItem(QStringLiteral("Alarmeshistria1"));
+    ASSERT_NE(item, nullptr);
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        shown = QApplication::activeModalWidget();
+        if (shown)
+            static_cast<QDialog*>(shown)->reject();
+    });
+    item->trigger();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, static_cast<QWidget*>(window.Wiring().AlarmHistoryForm()));
+    EXPECT_EQ(shown->windowTitle(), LoadStr(kAlarmHistoryCaptionId));
+}
+
+// "Testa NMEA" has its only entry in the modal options dialog: the monitor is
+// lent to the dialog so it answers at once and stacks above it, and goes back
+// to the main window, still open, when the dialog closes.
+TEST_F(TMainFormTest, TheMonitorOpenedFromOptionsIsUsableAboveIt)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    MainWindow window;
+    TMainForm& form = window.Form();
+    form.resize(800, 600);
+    form.show();
+    QWidget* owner = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        TPreferDlg* options = form.PreferDlg();
+        ASSERT_NE(options, nullptr);
+        ASSERT_EQ(QApplication::activeModalWidget(), options);
+        options->Button7->click();
+        owner = form.GpsTestDlg()->parentWidget();
+        shown = form.GpsTestDlg()->isVisible();
+        options->reject();
+    });
+    form.ShowOptions();
+    EXPECT_EQ(owner, form.PreferDlg()) << "a window of the modal dialog is not blocked by it";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form.GpsTestDlg()->parentWidget(), &form);
+    EXPECT_TRUE(form.GpsTestDlg()->isVisible());
+    form.GpsTestDlg()->close();
+}
+
 TEST_F(TMainFormTest, AClosedWindowRunsNoUpdateAndHoldsNoFreedBanner)
 {
     WorkingFile("[GPS]\r\nSerialPort=NULL\r\n[Chart]\r\nAlarms=Y\r\n");

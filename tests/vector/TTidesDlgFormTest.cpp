@@ -49,9 +49,8 @@ TEST(TTidesDlgFormTest, PredictsOnShowOnDateAndOnPick)
     // the position fields show the opening point until a station is picked
     EXPECT_NE(dialog.Edit1->text(), dialog.Table().LatitudeText());
 
+    // a picked day redraws at once, before the focus leaves the date
     dialog.DateTimePicker1->setDate(QDate(2020, 12, 31));
-    EXPECT_EQ(Lines(dialog), lines);
-    emit dialog.DateTimePicker1->editingFinished();
     EXPECT_EQ(Lines(dialog).back(), "EcTidesPredict failed (104)");
 
     dialog.DateTimePicker1->setDate(QDate(2018, 6, 1));

@@ -1,4 +1,5 @@
 #include "charts/ui/TChartDirectoriesDlg.h"
+#include "config/ui/FitContent.h"
 
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -51,6 +52,15 @@ TChartDirectoriesDlg::TChartDirectoriesDlg(QWidget* owner, const Atlas& atlas) :
     buttons->addWidget(Button2);
     buttons->addWidget(Button3);
     layout->addLayout(buttons, 5, 0, 1, 3);
+    // the folder tree is what the user works in: most of the height is its
+    layout->setRowStretch(1, 3);
+    layout->setRowStretch(2, 3);
+    layout->setRowStretch(4, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
+    DirectoryListBox1->setMinimumHeight(DirectoryListBox1->fontMetrics().height() * 16);
+    resize(720, 600);
+    GrowToContent(*this);
 
     setWindowTitle(LoadStr(121));
     Label1->setText(LoadStr(131));

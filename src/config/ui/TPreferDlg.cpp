@@ -1,6 +1,7 @@
 #include "config/ui/TPreferDlg.h"
 
 #include "config/OptionsStrings.h"
+#include "platform/Messages.h"
 #include "config/ui/UpDown.h"
 #include "platform/AppDir.h"
 #include "platform/StringTable.h"
@@ -916,6 +917,10 @@ void TPreferDlg::FormShow()
 
 void TPreferDlg::Button1Click()
 {
+    if (const QString why = model_.OkRefusal(); !why.isEmpty()) {
+        ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+        return;
+    }
     model_.Ok();
     ShowControls();
     accept();

@@ -3,6 +3,7 @@
 #include "config/ui/MaskedEdit.h"
 #include "objects/Waypointcfg.h"
 #include "objects/Zoneediting.h"
+#include "platform/Messages.h"
 #include "shell/Globals.h"
 #include "view/ui/ChildWin.h"
 
@@ -135,6 +136,13 @@ TCircleEditDlg::TCircleEditDlg(QWidget* owner, ZoneEdit& edit)
 
 void TCircleEditDlg::Button1Click()
 {
+    if (const QString why = CircleEditRefusal(MaskedEditValue(*MaskEdit1, Settings.LatEditMask.toQString()),
+                                              MaskedEditValue(*MaskEdit2, Settings.LonEditMask.toQString()),
+                                              Edit1->text(), openedRadius_);
+        !why.isEmpty()) {
+        ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+        return;
+    }
     if (!edit_.vertices.empty()) {
         double latitude = edit_.vertices[0].Lat.Degrees();
         double longitude = edit_.vertices[0].Lon.Degrees();

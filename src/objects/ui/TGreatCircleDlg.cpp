@@ -111,6 +111,10 @@ void TGreatCircleDlg::Button1Click()
 {
     if (!target_ || !Button1->isEnabled())
         return;
+    if (const QString why = GreatCircleSpacingProblem(Edit5->text()); !why.isEmpty()) {
+        ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+        return;
+    }
     const GreatCircleResult result = GenerateGreatCircle(
         *target_, *waypoints_[static_cast<size_t>(origin_)], *waypoints_[static_cast<size_t>(destination_)],
         Edit4->text(), Edit5->text(), CheckBox1->isChecked());

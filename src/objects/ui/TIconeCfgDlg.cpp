@@ -182,6 +182,6 @@ IconeCfgFields TIconeCfgDlg::Typed() const
 
 void TIconeCfgDlg::Button2Click()
 {
-    HeldObjectOk(*this, icon_, Typed(), IconeCfgRefusal,
+    HeldObjectOk(*this, icon_, Typed(), [this](const IconeCfgFields& typed) { return IconeCfgRefusal(opened_, typed); },
                  [this](Icone& object, const IconeCfgFields& typed) { ApplyIconeCfg(object, opened_, typed); });
 }

@@ -1,4 +1,5 @@
 #include "objects/ui/TMarksListDlg.h"
+#include "config/ui/FitContent.h"
 
 #include "objects/Mark.h"
 #include "platform/Messages.h"
@@ -46,6 +47,9 @@ TMarksListDlg::TMarksListDlg(QWidget* owner, GeoCanvas* canvas) : QDialog(owner)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { StringGrid1SelectCell(); });
     FillGrid();
+    FitTableColumns(*StringGrid1);
+    resize(width(), 360);
+    GrowToContent(*this);
 }
 
 void TMarksListDlg::FillGrid()

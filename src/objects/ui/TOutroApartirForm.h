@@ -10,6 +10,8 @@ class QSpinBox;
 
 class TOutroApartirForm final : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TOutroApartirForm(QWidget* owner);
 

@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "objects/Utmposcfg.h"
+#include "platform/Messages.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
@@ -134,7 +135,7 @@ TPointEditForm::TPointEditForm(QWidget* owner, GeoCanvas* canvas) : QDialog(owne
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int v) { Nudged(UpDown1, v, true); });
     connect(UpDown2, &QSpinBox::valueChanged, this, [this](int v) { Nudged(UpDown2, v, false); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
     Updating = false;
 }
@@ -285,6 +286,30 @@ void TPointEditForm::Button3Click()
         return;
     if (model_.Displace(Edit3->text(), Edit4->text()))
         ShowModel();
+}
+
+void TPointEditForm::Button1Click()
+{
+    PointEditTexts typed = model_.Texts;
+    typed.latMask = MaskedEditValue(*MaskEdit1, Settings.LatEditMask.toQString());
+    typed.lonMask = MaskedEditValue(*MaskEdit2, Settings.LonEditMask.toQString());
+    typed.latDecimal = Edit5->text();
+    typed.lonDecimal = Edit6->text();
+    typed.latDeg = Edit7->text();
+    typed.latMin = Edit8->text();
+    typed.latRest = Edit9->text();
+    typed.lonDeg = Edit10->text();
+    typed.lonMin = Edit11->text();
+    typed.lonRest = Edit12->text();
+    typed.utmZone = ComboBox1->currentText();
+    typed.utmNorth = Edit1->text();
+    typed.utmEast = Edit2->text();
+    const QString why = model_.Unread(typed);
+    if (!why.isEmpty()) {
+        ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+        return;
+    }
+    done(1);
 }
 
 bool EditPointInForm(QWidget* owner, GeoCanvas* canvas, double& latitude, double& longitude)

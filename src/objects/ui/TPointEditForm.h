@@ -15,6 +15,8 @@ class QSpinBox;
 
 class TPointEditForm final : public QDialog
 {
+    Q_OBJECT
+
 public:
     TPointEditForm(QWidget* owner, GeoCanvas* canvas);
 
@@ -57,6 +59,9 @@ public:
     void UpDown1Click(bool up);
     void UpDown2Click(bool up);
     void Button3Click();
+    // Ok: closes only when every field holds what the point shows; else says
+    // what is wrong with the first one that does not read.
+    void Button1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 #include "geo/Utilities.h"
 #include "objects/Areacalc.h"
 #include "objects/Waypointcfg.h"
+#include "platform/Messages.h"
 #include "objects/Zoneediting.h"
 #include "objects/ui/TAreaCalcDlg.h"
 #include "objects/ui/TWptPickDlg.h"
@@ -423,9 +424,18 @@ void TPolyEditDlg::StringGridSetEditText(int column, int row, const QString& tex
         changed = MoveVertexLatitude(edit_, row, degrees);
     else if (column == 2 && ReadCompactLongitude(text, degrees))
         changed = MoveVertexLongitude(edit_, row, degrees);
-    // a refused text leaves the vertex; the refill shows it as it is
-    if (changed)
+    // a refused text leaves the vertex, says why, and the refill shows it as it is
+    if (changed) {
         VerticesChanged();
-    else
-        QMetaObject::invokeMethod(this, [this] { FillGrid(); }, Qt::QueuedConnection);
+        return;
+    }
+    const QString why = column == 1 ? CompactLatitudeProblem(text) : column == 2 ? CompactLongitudeProblem(text) : QString();
+    QMetaObject::invokeMethod(
+        this,
+        [this, why] {
+            if (!why.isEmpty())
+                ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+            FillGrid();
+        },
+        Qt::QueuedConnection);
 }

@@ -17,6 +17,8 @@ class QPushButton;
 
 class TRaymarineForm final : public QDialog
 {
+    Q_OBJECT
+
 public:
     using FileChooser = TWorkAreaSaveForm::FileChooser;
 

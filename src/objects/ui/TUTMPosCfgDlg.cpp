@@ -2,6 +2,7 @@
 
 #include "objects/Markslist.h"
 #include "objects/Utmposcfg.h"
+#include "objects/Waypointcfg.h"
 #include "view/Geocanvas.h"
 
 #include <QComboBox>
@@ -53,6 +54,10 @@ void TUTMPosCfgDlg::Button1Click()
     const UtmReading reading = ReadUtmPosition(ComboBox1->currentText(), Edit2->text(), Edit3->text(), ellipsoid);
     if (!reading.ok) {
         Label5->setText(reading.why);
+        return;
+    }
+    if (const QString why = WaypointNameProblem(Edit1->text()); !why.isEmpty()) {
+        Label5->setText(why);
         return;
     }
     GeoCanvas* canvas = canvas_ ? canvas_() : nullptr;

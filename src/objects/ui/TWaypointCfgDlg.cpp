@@ -5,6 +5,7 @@
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
 #include "objects/ui/HeldObjectOk.h"
+#include "platform/Messages.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
@@ -185,8 +186,13 @@ WaypointCfgFields TWaypointCfgDlg::Typed() const
 
 void TWaypointCfgDlg::Button1Click()
 {
+    const WaypointCfgFields typed = Typed();
+    if (const QString why = edit_.Refusal(typed); Live() && !why.isEmpty()) {
+        ShowMessage(why, QStringLiteral("Atenção"), MB_OK, MB_ICONWARNING);
+        return;
+    }
     if (WayPoint* waypoint = Live())
-        edit_.Apply(*waypoint, Typed());
+        edit_.Apply(*waypoint, typed);
     accept();
 }
 

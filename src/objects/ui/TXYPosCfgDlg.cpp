@@ -2,6 +2,7 @@
 
 #include "objects/DisplayTexts.h"
 #include "objects/Xyposcfg.h"
+#include "platform/Messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -41,9 +42,13 @@ TXYPosCfgDlg::TXYPosCfgDlg(QWidget* owner) : QDialog(owner)
 
 void TXYPosCfgDlg::Button1Click()
 {
-    double x = 0.0, y = 0.0;
-    if (!ReadXYDistance(Edit1->text(), x) || !ReadXYDistance(Edit2->text(), y))
+    if (const QString why = XYEntryRefusal(Edit1->text(), Edit2->text(), Edit3->text()); !why.isEmpty()) {
+        ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
         return;
+    }
+    double x = 0.0, y = 0.0;
+    ReadXYDistance(Edit1->text(), x);
+    ReadXYDistance(Edit2->text(), y);
     XDistance = x;
     YDistance = y;
     Quadrant = static_cast<char>('1' + (ComboBox1->currentIndex() < 0 ? 0 : ComboBox1->currentIndex()));

@@ -10,6 +10,8 @@ class QTextEdit;
 
 class TAlarmHistoryForm final : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TAlarmHistoryForm(QWidget* owner);
 

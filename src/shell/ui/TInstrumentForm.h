@@ -23,6 +23,8 @@ class QMenu;
 
 class TInstrumentForm final : public QWidget
 {
+    Q_OBJECT
+
 public:
     // The width of the sizing border on every side.
     static constexpr int kFrame = 4;

@@ -1,4 +1,5 @@
 #include "shell/ui/TMainForm.h"
+#include "shell/ui/ModalOwner.h"
 
 #include "charts/ui/TOmniForm.h"
 #include "config/CanvasChartView.h"
@@ -122,10 +123,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     nmea_->SetMonitor(monitor_.get());
     gpsTestDlg_ = std::make_unique<TGpsTestDlg>(*monitor_, nmea_.get(), this);
     nmeaTestDlg_ = std::make_unique<TNmeaTestDlg>(nmea_.get(), this);
-    links_->SetGpsTestWindow([this] {
-        gpsTestDlg_->show();
-        gpsTestDlg_->raise();
-    });
+    links_->SetGpsTestWindow([this] { ShowAboveModal(*gpsTestDlg_, *this); });
     ClientArea = new QMdiArea(this);
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

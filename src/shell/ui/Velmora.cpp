@@ -11,6 +11,7 @@
 #include "platform/MessageWindow.h"
 #include "shell/MachineReport.h"
 #include "shell/MainWindowClose.h"
+#include "shell/QtTranslations.h"
 #include "shell/StartupFiles.h"
 #include "objects/ui/ProgramDialogs.h"
 #include "shell/ui/RestrictedFileDialogs.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
     else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
     WidgetMessages messages;
     SetMessageService(&messages);
     SetMessageWindowMaker(&TMsgWindowDlg::Make);

@@ -1,4 +1,5 @@
 #include "traffic/ui/TTargetsListDlg.h"
+#include "config/ui/FitContent.h"
 
 #include "geo/Utilities.h"
 #include "platform/Messages.h"
@@ -203,6 +204,9 @@ TTargetsListDlg::TTargetsListDlg(QWidget* owner, CanvasSource canvas, std::funct
 
     SetCaptions();
     RefreshAll();
+    // nine tabs: every title shows, the window as wide as they need
+    ShowEveryTab(*PageControl1);
+    GrowToContent(*this);
 }
 
 TTargetsListDlg::~TTargetsListDlg() = default;

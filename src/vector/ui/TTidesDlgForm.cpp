@@ -62,7 +62,11 @@ TTidesDlgForm::TTidesDlgForm(QWidget* owner, double longitude, double latitude) 
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     // a prediction's own selection and the opener's date set predict nothing
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
-    connect(DateTimePicker1, &QDateEdit::editingFinished, this, [this] { Predict(); });
+    // a day picked in the calendar or stepped with the keys redraws the table at once
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] {
+        if (shown_)
+            Predict();
+    });
 }
 
 TTidesDlgForm::~TTidesDlgForm() = default;

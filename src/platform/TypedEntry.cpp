@@ -1,0 +1,60 @@
+#include "platform/TypedEntry.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// The entry without its blanks and its unit label; empty when nothing is left.
+QString NumberPart(const QString& text, const QString& unit)
+{
+    QString number = text.trimmed();
+    const QString label = unit.trimmed();
+    if (!label.isEmpty() && number.endsWith(label, Qt::CaseInsensitive))
+        number = number.left(number.size() - label.size()).trimmed();
+    return number;
+}
+
+} // namespace
+
+bool ReadTypedEntry(const QString& text, double& value, const QString& unit)
+{
+    static const QRegularExpression shape(QStringLiteral("^[+-]?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+)$"));
+    QString number = NumberPart(text, unit);
+    if (!shape.match(number).hasMatch())
+        return false;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double read = number.toDouble(&ok); // QString reads in the C locale
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read + 0.0; // no "-0"
+    return true;
+}
+
+bool ReadTypedWholeEntry(const QString& text, long long& value, const QString& unit)
+{
+    static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString number = NumberPart(text, unit);
+    if (!shape.match(number).hasMatch())
+        return false;
+    bool ok = false;
+    const long long read = number.toLongLong(&ok);
+    if (!ok)
+        return false;
+    value = read;
+    return true;
+}
+
+QString TypedEntryProblem(const QString& field, const QString& text)
+{
+    return QStringLiteral("%1: \"%2\" não é um número (vírgula ou ponto como separador decimal).")
+        .arg(field, text.trimmed());
+}
+
+QString TypedRangeProblem(const QString& field, const QString& text, double low, double high)
+{
+    return QStringLiteral("%1: %2 fora da faixa de %3 a %4.")
+        .arg(field, text.trimmed(), QString::number(low), QString::number(high));
+}
