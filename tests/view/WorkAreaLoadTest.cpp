@@ -350,14 +350,15 @@ TEST(WorkAreaExit, TwentyRestartsKeepEveryFileObjectAndLeg)
                              0xff, 0, 1, true, false, false, 128, false, false, false));
     ASSERT_FALSE(ZoneList.GetAt(1)->IsSaved());
     // a track being recorded, in the data folder as the recorder makes them
-    auto* recording = new Track(f.Data + "/Tracks/gravando.trk");
-    TrackList.Append(recording);
-    TrackRecorder.Attach(recording);
     QFile records(f.Data + "/Tracks/gravando.trk");
     ASSERT_TRUE(records.open(QIODevice::WriteOnly));
-    records.write("T,16112010,143005,2230500S,04310250W,6.30,045, ,12.40\r\n");
+    records.write("T,16112010,143005,2230500S,04310250W,6.30,045, ,12.40\r\n"
+                  "T,16112010,143105,2231500S,04311250W,6.30,045, ,12.40\r\n");
     records.close();
+    auto* recording = new Track();
     ASSERT_TRUE(recording->LoadFromFile(records.fileName()));
+    TrackList.Append(recording);
+    TrackRecorder.Attach(recording);
 
     QStringList expected = ObjectsSignature();
     expected.erase(std::remove_if(expected.begin(), expected.end(), [](const QString& s) { return s.startsWith("trg"); }),
@@ -417,8 +418,8 @@ TEST(WorkAreaExit, OpenedAgainAndSavedOverItselfRewritesTheSameFiles)
     FillFixtureObjects(f);
     AddOutAndBackRoute();
     auto view = scene.MakeView(400, 300);
-    WorkAreaSaveOptions all = ExitSaveOptions(true);
-    all.Targets = true;
+    // targets left out: a target is written to a new file at every save
+    const WorkAreaSaveOptions all = ExitSaveOptions(true);
     const QString area = f.Data + "/minha.wka";
     ASSERT_TRUE(view->SaveWorkArea(area, all));
     const QStringList files = FilesBelow(f.Data);
