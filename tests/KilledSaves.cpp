@@ -11,10 +11,10 @@
 
 namespace testsupport {
 
-void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<void()>& saveNew,
-                                    const std::function<void()>& saveOld, const QByteArray& oldBytes,
-                                    const QByteArray& newBytes, int rounds, int minMicroseconds,
-                                    int maxMicroseconds, unsigned seed)
+void ExpectKilledSavesLeaveOldOrNewState(const std::function<QByteArray()>& readBack,
+                                         const std::function<void()>& saveNew, const std::function<void()>& saveOld,
+                                         const QByteArray& oldState, const QByteArray& newState, int rounds,
+                                         int minMicroseconds, int maxMicroseconds, unsigned seed)
 {
     std::mt19937 random(seed);
     for (int round = 0; round < rounds; ++round) {
@@ -30,10 +30,23 @@ void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<voi
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        QFile f(path);
-        const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+        const QByteArray now = readBack();
+        EXPECT_TRUE(now == oldState || now == newState)
+            << "round " << round << ": " << now.left(400).toStdString();
     }
+}
+
+void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<void()>& saveNew,
+                                    const std::function<void()>& saveOld, const QByteArray& oldBytes,
+                                    const QByteArray& newBytes, int rounds, int minMicroseconds,
+                                    int maxMicroseconds, unsigned seed)
+{
+    const auto read = [&path]() {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ExpectKilledSavesLeaveOldOrNewState(read, saveNew, saveOld, oldBytes, newBytes, rounds, minMicroseconds,
+                                        maxMicroseconds, seed);
 }
 
 } // namespace testsupport

@@ -17,4 +17,12 @@ void ExpectKilledSavesLeaveOldOrNew(const QString& path, const std::function<voi
                                     const QByteArray& newBytes, int rounds = 20, int minMicroseconds = 200,
                                     int maxMicroseconds = 5000, unsigned seed = 1234);
 
+// The same for a state of several files: after each kill, readBack gives
+// what the next start finds (it may first repair what the kill left), which
+// must be oldState or newState.
+void ExpectKilledSavesLeaveOldOrNewState(const std::function<QByteArray()>& readBack,
+                                         const std::function<void()>& saveNew, const std::function<void()>& saveOld,
+                                         const QByteArray& oldState, const QByteArray& newState, int rounds = 20,
+                                         int minMicroseconds = 200, int maxMicroseconds = 5000, unsigned seed = 1234);
+
 } // namespace testsupport

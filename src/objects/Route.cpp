@@ -185,6 +185,11 @@ bool Route::SaveToFile(const QString& fileName)
 
 bool Route::LoadFromFile(const QString& fileName)
 {
+    return LoadFromFile(fileName, {});
+}
+
+bool Route::LoadFromFile(const QString& fileName, const std::function<WayPoint*(const QString&)>& known)
+{
     Name = GetPrivateProfileString(kSection, QStringLiteral("Name"), QString(), 80, fileName);
     Comment = GetPrivateProfileString(kSection, QStringLiteral("Comment"), QString(), 255, fileName);
     std::vector<QString> stored;
@@ -202,22 +207,35 @@ bool Route::LoadFromFile(const QString& fileName)
     QString file;
     const QString routeFile = NormalizeSeparators(fileName);
     const QString beside = Utilities().SplitPath(routeFile, folder, file) == 0 ? folder + QLatin1Char('/') : QString();
-    std::vector<WayPoint*> loaded; // nobody else holds them until the load succeeds
+    std::vector<WayPoint*> made; // nobody else holds them until the load succeeds
+    QHash<QString, WayPoint*> byFile; // the waypoint of each file read, by its path
+    auto fail = [&]() {
+        ClearWaypoints();
+        for (WayPoint* done : made)
+            delete done;
+        return false;
+    };
     for (const QString& s : stored) {
         const QString besidePath = beside + StoredFileName(s);
         const QString storedPath = StoredPathOnDisk(s);
         const bool shared = pathsByName[StoredFileName(s).toLower()].size() > 1;
         const QString first = shared ? storedPath : besidePath;
         const QString second = shared ? besidePath : storedPath;
-        auto w = std::make_unique<WayPoint>();
         const QString path = FileExists(first) ? first : second;
-        if (!w->LoadFromFile(path) || !AddWaypoint(w.get())) {
-            ClearWaypoints();
-            for (WayPoint* done : loaded)
-                delete done;
-            return false;
+        const QString key = PathKey(path);
+        WayPoint* waypoint = byFile.value(key);
+        if (!waypoint && known)
+            waypoint = known(ResolvePath(path));
+        if (!waypoint) {
+            auto w = std::make_unique<WayPoint>();
+            if (!w->LoadFromFile(path))
+                return fail();
+            waypoint = w.release();
+            made.push_back(waypoint);
         }
-        loaded.push_back(w.release());
+        byFile.insert(key, waypoint);
+        if (!AddWaypoint(waypoint))
+            return fail();
     }
     SetFileName(fileName);
     return true;

@@ -6,6 +6,8 @@
 #include "geo/Geoobject.h"
 #include "geo/Linkedlist.h"
 
+#include <functional>
+
 class WayPoint;
 
 class Route : public GeoObject
@@ -44,8 +46,13 @@ public:
     bool SaveToFile(const QString& fileName) override;
     // Each waypoint file is looked for beside the route file, then at the path
     // stored (where several stored paths share one file name, at the stored
-    // path first, so that they stay apart).
+    // path first, so that they stay apart). One file is one waypoint however
+    // often the route passes it: its visits refer to one object. The
+    // waypoints made are the caller's to own.
     bool LoadFromFile(const QString& fileName) override;
+    // The same, taking the waypoint of a file from known when it has one (a
+    // waypoint already loaded; null: none) instead of making another.
+    bool LoadFromFile(const QString& fileName, const std::function<WayPoint*(const QString&)>& known);
     int GetKind() const override;
 
 private:

@@ -115,6 +115,13 @@ QString ResolvePath(const QString& path)
     return resolved;
 }
 
+QString PathKey(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(ResolvePath(path)).toLower();
+}
+
 bool FileExists(const QString& path)
 {
     return QFileInfo(ResolvePath(path)).isFile();

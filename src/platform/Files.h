@@ -16,6 +16,9 @@ QString NormalizeSeparators(const QString& path);
 QString ResolvePath(const QString& path);
 
 bool FileExists(const QString& path);
+// Two paths name one file: separators, "." parts and letter case do not
+// count. Empty for an empty path.
+QString PathKey(const QString& path);
 bool FolderExists(const QString& path);
 
 // Copies a file, replacing the destination unless failIfExists; the

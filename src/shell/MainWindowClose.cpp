@@ -12,10 +12,11 @@
 #include "shell/StartupFiles.h"
 #include "view/Geocanvas.h"
 #include "view/ViewChart.h"
+#include "view/WorkAreaFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include <csignal>
 #include <cstdio>
@@ -60,15 +61,6 @@ void ViewLines(GeoCanvas& view, QStringList& lines)
                           file.isFile() ? file.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
                                         : QString());
     }
-}
-
-// The names of the autoload folder's work areas now.
-QSet<QString> WorkAreasIn(const QString& folder)
-{
-    QSet<QString> names;
-    for (const FoundFile& found : FindFiles(QDir(folder).filePath(QStringLiteral("*.") + LoadStr(7561))))
-        names.insert(found.path);
-    return names;
 }
 
 } // namespace
@@ -124,6 +116,14 @@ QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked
     return lines;
 }
 
+QString CloseSaveFailedText(const QStringList& files)
+{
+    const QString which = files.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(files.join(QStringLiteral(", ")));
+    return QStringLiteral("A área de trabalho não pôde ser gravada%1. Os arquivos anteriores foram mantidos: "
+                          "a próxima partida abre a última área de trabalho gravada.")
+        .arg(which);
+}
+
 void CloseStepReached(const char* step)
 {
     static const QByteArray paused = qgetenv("VELMORA_CLOSE_PAUSE");
@@ -155,22 +155,32 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
     CloseStepReached("StopSharing");
     window.StopSharing();
 
-    // the new set is written beside the old, and only then the old goes: a
-    // kill in between leaves a set to open
-    const QSet<QString> previous = WorkAreasIn(choices.AutoloadFolder);
+    // The new set replaces the old as a whole, and only when every window was
+    // saved: a kill or a failed write leaves the old set for the next start.
     if (choices.RestoreWorkArea) {
         const QString extension = LoadStr(7561);
+        QStringList saved;
+        QStringList failed;
         for (int index = window.ChartWindowCount() - 1, first = 1; index >= 0; --index) {
             const QString file = QDir(choices.DataFolder)
                                      .filePath(QStringLiteral("lastSession%1.%2").arg(index).arg(extension));
             CloseStepReached(QStringLiteral("Save%1").arg(index).toLatin1().constData());
-            if (window.SaveChartWindow(index, file, first != 0))
+            if (window.SaveChartWindow(index, file, first != 0)) {
                 first = 0;
+                saved << file;
+            } else {
+                failed << QFileInfo(file).fileName();
+            }
         }
+        CloseStepReached("PublishWorkAreas");
+        if (!failed.isEmpty() || !PublishAutoloadSet(choices.AutoloadFolder, saved, QDateTime::currentDateTime())) {
+            WriteLog("Área de trabalho não gravada: %s", qUtf8Printable(failed.join(QLatin1Char(' '))));
+            window.TellUser(CloseSaveFailedText(failed));
+        }
+    } else {
+        CloseStepReached("PublishWorkAreas");
+        PublishAutoloadSet(choices.AutoloadFolder, {}, QDateTime::currentDateTime());
     }
-    CloseStepReached("DeleteOldWorkAreas");
-    for (const QString& old : previous)
-        DeleteFile(old);
 
     if (choices.StartApp) {
         CloseStepReached("CloseCompanion");

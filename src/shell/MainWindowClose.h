@@ -34,10 +34,12 @@ public:
     virtual void StopSharing() = 0;
     // Chart windows in the frame's order.
     virtual int ChartWindowCount() const = 0;
-    // Saves window index's work area to file and copies it into the autoload
-    // folder; withObjects adds every object list. False when it has no view
-    // or could not be written.
+    // Saves window index's work area to file (the close makes the auto-load
+    // set of the saved files); withObjects adds every object list. False when
+    // it has no view or any of its files could not be written.
     virtual bool SaveChartWindow(int index, const QString& file, bool withObjects) = 0;
+    // A message the user must see (a box that waits for OK).
+    virtual void TellUser(const QString& text) = 0;
     virtual void CloseCompanion() = 0;
     virtual void FreePlugins() = 0;
     // Writes the settings record into the working file.
@@ -69,6 +71,10 @@ struct CloseChoices
 // The object and own-ship lines of the log (the view lines when view is set).
 QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked, const GarminPvtFix* usb,
                               double depthOffset);
+
+// What the user is told when the close's work areas could not all be
+// saved: files names the work areas that failed.
+QString CloseSaveFailedText(const QStringList& files);
 
 // The whole close, in its order.
 void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices);

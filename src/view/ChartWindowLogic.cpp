@@ -701,4 +701,16 @@ bool RouteNameAccepted(const QString& name) {
 
 bool IsWorkAreaPath(const QString& path) { return path.endsWith(QStringLiteral(".wka"), Qt::CaseInsensitive); }
 
+void OpenChartWindowFile(GeoCanvas& view, const QString& fileName, bool user)
+{
+    // a work area by its extension, whatever its case: a chart whose name
+    // merely holds those letters is still a chart
+    if (IsWorkAreaPath(fileName)) {
+        view.LoadWorkArea(fileName, true, true);
+    } else if (view.OpenChart(fileName, user)) {
+        view.UpdateScrollLimits(view.ClientRect());
+        view.CenterOnChart();
+    }
+}
+
 } // namespace ChartWindow

@@ -288,5 +288,10 @@ int RouteInsertIndex(const std::vector<double>& distances, bool before);
 bool RouteNameAccepted(const QString& name);
 // Whether a file opens as a work area: by its extension, in any case.
 bool IsWorkAreaPath(const QString& path);
+// What a new chart window opens from its file: a work area, loaded as the
+// user's own with every object keeping the file it came from (a later save
+// rewrites those files, never copies them), or a chart, opened (the user
+// flag passed on) and centred. Scroll limits are recomputed either way.
+void OpenChartWindowFile(GeoCanvas& view, const QString& fileName, bool user);
 
 } // namespace ChartWindow

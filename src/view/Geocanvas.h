@@ -111,6 +111,11 @@ struct WorkAreaSaveOptions {
     std::vector<QString>* Failed = nullptr;
 };
 
+// How the end of the program saves a chart window's work area: its chart,
+// and with withObjects every object list but the targets. The close makes
+// the auto-load set of the saved files itself.
+WorkAreaSaveOptions ExitSaveOptions(bool withObjects);
+
 // The chart and view a work area records.
 struct ViewChartState {
     QString ChartPath;

@@ -9,6 +9,7 @@
 
 #include "charts/Map.h"
 #include "geo/Linkedlist.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Anota.h"
 #include "objects/Estimatedposition.h"
 #include "objects/Icone.h"
@@ -257,8 +258,13 @@ bool GeoCanvas::ToggleDestination(WayPoint* waypoint)
     // The route being followed keeps being followed when it holds the
     // waypoint (a return leg through the same waypoints).
     Route* route = ActiveRoute && ActiveRoute->HasWaypoint(waypoint) ? ActiveRoute : RouteOfWaypoint(waypoint);
+    // On it, the destination is the visit after the leg sailed now (a return
+    // leg passes its waypoints a second time).
+    const int current = route == ActiveRoute ? CurrentLeg() : -1;
     SetActiveRoute(route);
+    SetCurrentLeg(current);
     SetActiveWaypoint(waypoint);
+    ResolveVisitFrom(current);
     return true;
 }
 

@@ -343,22 +343,37 @@ bool GeoCanvas::LoadWaypoint(const QString& path, int& index)
 bool GeoCanvas::LoadRoute(const QString& path)
 {
     ForceRender_ = true;
+    // A waypoint file already loaded (by another route, or on its own) is
+    // that waypoint, not a second one.
+    auto known = [this](const QString& file) -> WayPoint* {
+        int index = -1;
+        return WaypointIndexByFile(file, index) ? WaypointList.GetAt(index) : nullptr;
+    };
     // A route without waypoints is none (a missing file reads as one).
     auto route = std::make_unique<Route>();
-    if (!route->LoadFromFile(path) || route->WaypointCount() == 0)
+    if (!route->LoadFromFile(path, known) || route->WaypointCount() == 0)
         return false;
+    // The waypoints the reader made, each once: the waypoint list owns them.
+    std::vector<WayPoint*> made;
+    for (int i = 0; i < route->WaypointCount(); ++i) {
+        WayPoint* waypoint = route->WaypointAt(i);
+        if (std::find(made.begin(), made.end(), waypoint) == made.end()
+            && IndexOf(WaypointList, waypoint) < 0)
+            made.push_back(waypoint);
+    }
     Route* loaded = route.get();
-    if (!AppendOwned(RouteList, route.release()))
+    if (!AppendOwned(RouteList, route.release())) {
+        for (WayPoint* orphan : made)
+            delete orphan;
         return false;
-    // The route's reader made its waypoints; the waypoint list owns them.
-    for (int i = 0; i < loaded->WaypointCount(); ++i) {
-        WayPoint* waypoint = loaded->WaypointAt(i);
-        if (WaypointList.Append(waypoint) != 1) {
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (WaypointList.Append(made[i]) != 1) {
             // Nobody would own the rest: they leave the route, which stays.
-            for (int j = loaded->WaypointCount() - 1; j >= i; --j) {
-                WayPoint* orphan = loaded->WaypointAt(j);
-                loaded->RemoveWaypoint(orphan);
-                delete orphan;
+            for (size_t j = i; j < made.size(); ++j) {
+                while (loaded->RemoveWaypoint(made[j])) {
+                }
+                delete made[j];
             }
             return false;
         }
@@ -856,6 +871,8 @@ bool GeoCanvas::AnyTrackActive() const
 void GeoCanvas::SetActiveWaypoint(WayPoint* waypoint)
 {
     WayPoint* old = ActiveWaypoint;
+    // the leg sailed now, read while it still names the old destination
+    const int current = CurrentLeg();
     ForceRender_ = true;
     for (auto* node = WaypointList.NodeAt(0); node; node = node->Next)
         node->Item->ClearActive();
@@ -870,8 +887,11 @@ void GeoCanvas::SetActiveWaypoint(WayPoint* waypoint)
     waypoint->arrivalTime = 0;
     waypoint->activationTime = NowDays();
     // Sailing on along the route: the leg starts at the waypoint just reached.
+    // A route passing the waypoint twice is sailed to the visit after the leg
+    // sailed now, not to the first one.
     GeoPoint origin;
-    if (ActiveRoute && old && ActiveRoute->WaypointBefore(waypoint) == old && old->GetPosition(origin)) {
+    const int visit = VisitAtOrAfter(ActiveRoute, waypoint, current);
+    if (ActiveRoute && old && ActiveRoute->WaypointBefore(visit) == old && old->GetPosition(origin)) {
         OwnVessel.SetLegOrigin(origin.Lat.Degrees(), origin.Lon.Degrees());
         return;
     }

@@ -121,8 +121,9 @@ QString NumberName(int zoneNumber, int part)
 void FinishZone(Zone& zone, const QString& numberName, const QString& suffix)
 {
     const QString name = suffix.isEmpty() ? numberName : numberName + QStringLiteral(" - ") + suffix;
+    // No file of its own yet: it counts as not saved until the work area
+    // that holds it is.
     zone.SetName(TruncateCp1252(name, Zone::MaxNameLength));
-    zone.MarkSaved();
 }
 
 // The one way imported zones join the program's zones: appended directly,

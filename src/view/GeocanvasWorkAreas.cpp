@@ -3,6 +3,7 @@
 #include "view/Geocanvas.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSet>
 
 #include <cmath>
@@ -111,15 +112,21 @@ public:
             written_.insert(PathKey(target));
             return target;
         }
-        // An earlier copy of the track is replaced by the present one; a file
-        // this save wrote for another track is not.
-        while (written_.contains(PathKey(target)) && target.size() <= MaxWorkAreaPathLength)
+        // A file already there stays as it is: a copy of this track is taken
+        // as it is, another track's file of that name leads to a name with
+        // one more R, as does a file this save wrote for another track.
+        while (target.size() <= MaxWorkAreaPathLength
+               && (written_.contains(PathKey(target)) || (FileExists(target) && !SameContents(source, target))))
             target = InsertFileNameR(target);
         if (target.size() > MaxWorkAreaPathLength) {
             Fail(QStringLiteral("caminho longo demais para %1").arg(file), target);
             return QString();
         }
-        if ((!FolderExists(subfolder) && !CreateFolder(subfolder)) || !CopyFile(source, target)) {
+        if (FileExists(target)) {
+            written_.insert(PathKey(target));
+            return target;
+        }
+        if ((!FolderExists(subfolder) && !CreateFolder(subfolder)) || !CopyFile(source, target, true)) {
             Fail(QStringLiteral("rastro %1 não copiado").arg(file), target);
             return QString();
         }
@@ -136,6 +143,14 @@ public:
     }
 
 private:
+    static bool SameContents(const QString& a, const QString& b)
+    {
+        QFile first(a), second(b);
+        if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+            return false;
+        return first.readAll() == second.readAll();
+    }
+
     QString folder_;
     bool overwrite_;
     std::vector<QString>* failed_;
@@ -310,6 +325,15 @@ bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& opt
         }
     }
     return writer.AllWritten;
+}
+
+WorkAreaSaveOptions ExitSaveOptions(bool withObjects)
+{
+    WorkAreaSaveOptions options;
+    options.Chart = true;
+    options.Waypoints = options.Routes = options.EstimatedPositions = options.Zones = options.Tracks =
+        options.Texts = options.Icons = withObjects;
+    return options;
 }
 
 bool GeoCanvas::ChartState(ViewChartState& state) const

@@ -1,6 +1,7 @@
 #include "view/WorkAreaFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "geo/Utilities.h"
 #include "objects/ObjectFiles.h"
@@ -65,22 +66,29 @@ QString KindFolder(const QString& folder, const QString& subfolder)
     return ResolvePath(WithoutTrailingSeparator(NormalizeSeparators(folder)) + QLatin1Char('/') + subfolder);
 }
 
+bool IsInsideFolder(const QString& path, const QString& folder)
+{
+    const QString inner = PathKey(path);
+    const QString outer = PathKey(folder);
+    return !outer.isEmpty() && inner.startsWith(outer + QLatin1Char('/'));
+}
+
 QString WorkAreaObjectPath(const QString& workAreaPath, const QString& subfolder, const QString& value)
 {
-    if (workAreaPath.contains(QStringLiteral("autoload"), Qt::CaseInsensitive))
-        return ResolvePath(StoredPathOnDisk(value));
+    // The auto-load work areas name their files in full, and are trusted
+    // only inside the program's folders: a path elsewhere is read as the
+    // file of that name in the data folder's kind subfolder.
+    if (IsInsideFolder(workAreaPath, AutoloadFolder())) {
+        const QString stored = ResolvePath(StoredPathOnDisk(value));
+        if (IsInsideFolder(stored, WorkAreaDataFolder()) || IsInsideFolder(stored, AppDir()))
+            return stored;
+        return ResolvePath(KindFolder(WorkAreaDataFolder(), subfolder) + QLatin1Char('/') + StoredFileName(value));
+    }
     QString folder;
     QString file;
     if (Utilities().SplitPath(NormalizeSeparators(workAreaPath), folder, file) != 0)
         folder = QStringLiteral(".");
     return ResolvePath(KindFolder(folder, subfolder) + QLatin1Char('/') + StoredFileName(value));
-}
-
-QString PathKey(const QString& path)
-{
-    if (path.isEmpty())
-        return QString();
-    return QDir::cleanPath(ResolvePath(path)).toLower();
 }
 
 QString InsertFileNameR(const QString& path)
@@ -128,4 +136,74 @@ QString AutoloadCopyPath(const QString& autoloadFolder, const QDateTime& now)
     for (int n = 1; FileExists(candidate); ++n)
         candidate = base + QLatin1Char('_') + QString::number(n) + extension;
     return candidate;
+}
+
+namespace {
+
+QString AutoloadSibling(const QString& autoloadFolder, const char* suffix)
+{
+    return WithoutTrailingSeparator(autoloadFolder) + QLatin1Char('.') + QLatin1String(suffix);
+}
+
+bool RemoveFolder(const QString& folder)
+{
+    return !QFileInfo::exists(folder) || QDir(folder).removeRecursively();
+}
+
+// A whole new set ("<folder>.new") takes the folder's place; the old one
+// is moved aside first and removed last.
+bool RollForwardAutoloadSet(const QString& autoloadFolder)
+{
+    const QString folder = WithoutTrailingSeparator(autoloadFolder);
+    const QString ready = AutoloadSibling(folder, "new");
+    const QString aside = AutoloadSibling(folder, "old");
+    if (FolderExists(ready)) {
+        if (FolderExists(folder)) {
+            if (!RemoveFolder(aside) || !QDir().rename(folder, aside))
+                return false;
+        }
+        if (!QDir().rename(ready, folder))
+            return false;
+    }
+    return RemoveFolder(aside);
+}
+
+} // namespace
+
+void RecoverAutoloadSet(const QString& autoloadFolder)
+{
+    RemoveFolder(AutoloadSibling(autoloadFolder, "tmp"));
+    RollForwardAutoloadSet(autoloadFolder);
+}
+
+bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAreas, const QDateTime& now)
+{
+    RecoverAutoloadSet(autoloadFolder);
+    const QString folder = WithoutTrailingSeparator(autoloadFolder);
+    const QString staging = AutoloadSibling(folder, "tmp");
+    if (!RemoveFolder(staging) || !QDir().mkpath(staging))
+        return false;
+    bool ok = true;
+    // what else the folder holds goes along
+    for (const FoundFile& other : FindFiles(folder + QStringLiteral("/*")))
+        if (!MatchesPattern(other.name, QStringLiteral("*.") + WorkAreaExtension()))
+            ok = ok && CopyFile(other.path, staging + QLatin1Char('/') + other.name);
+    for (const QString& area : workAreas)
+        ok = ok && CopyFile(area, AutoloadCopyPath(staging, now), true);
+    if (!ok || !QDir().rename(staging, AutoloadSibling(folder, "new"))) {
+        RemoveFolder(staging);
+        return false;
+    }
+    // From here the new set is whole: a kill leaves it to the next start.
+    return RollForwardAutoloadSet(folder);
+}
+
+QStringList AutoloadWorkAreasAtStart()
+{
+    const QString folder = AutoloadFolder();
+    RecoverAutoloadSet(folder);
+    QStringList areas;
+    for (const FoundFile& found : FindFiles(folder + QStringLiteral("/*.") + WorkAreaExtension()))
+        areas << found.path;
+    return areas;
 }

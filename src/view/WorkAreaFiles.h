@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include "platform/Files.h" // PathKey
 
 // Longest path a work area or an object keeps (its file name field holds
 // 254 characters); a longer one is refused, never cut.
@@ -32,13 +35,14 @@ QString WorkAreaExtension();
 // A subfolder of a folder as it exists on disk (any case), else as named.
 QString KindFolder(const QString& folder, const QString& subfolder);
 
-// Where the value of an object key of a work area is read from: under an
-// auto-load folder the value as stored; otherwise the work area's own kind
-// subfolder and the value's file name.
+// Where the value of an object key of a work area is read from. A work area
+// of the data folder's auto-load folder: the value as stored when it lies in
+// the data folder or the program folder, else the file of that name in the
+// data folder's kind subfolder. Any other: the work area's own kind
+// subfolder and the value's file name (whatever its path holds).
 QString WorkAreaObjectPath(const QString& workAreaPath, const QString& subfolder, const QString& value);
-
-// Two paths name one file: separators, "." parts and letter case do not count.
-QString PathKey(const QString& path);
+// path lies somewhere below folder (not folder itself).
+bool IsInsideFolder(const QString& path, const QString& folder);
 
 // "dir/nameR.ext" ("dir/nameR" without an extension).
 QString InsertFileNameR(const QString& path);
@@ -58,3 +62,19 @@ QString ObjectFileBaseName(const QString& name, const QString& fallback, int ind
 
 // The first free "autoload<yyyymmddhhnnss>[_n].wka" of the auto-load folder.
 QString AutoloadCopyPath(const QString& autoloadFolder, const QDateTime& now);
+
+// The auto-load folder's work areas are replaced as one set: a start finds
+// the whole old set or the whole new one, never both nor a part, wherever
+// the program was killed. The new set is copied into "<folder>.tmp", which
+// becomes "<folder>.new" once whole; then the old folder goes aside
+// ("<folder>.old") and the new one takes its place.
+// Makes the copies of workAreas (in order, named by AutoloadCopyPath) the
+// auto-load set; an empty list empties it. Other files of the folder stay.
+// False, with the old set untouched, when a copy cannot be written.
+bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAreas, const QDateTime& now);
+// Finishes or forgets a replacement a kill cut short: a whole new set takes
+// the folder's place, a part of one goes. Run before the set is read.
+void RecoverAutoloadSet(const QString& autoloadFolder);
+// The work areas a start opens, each in a chart window of its own: the
+// auto-load set (recovered first), in the order of their names.
+QStringList AutoloadWorkAreasAtStart();

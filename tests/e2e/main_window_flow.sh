@@ -14,88 +14,8 @@ OUT="$3"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
 
-start() {
-  "$VELMORA" >"$HOME_DIR/run.out" 2>&1 &
-  APP_PID=$!
-  STARTED_US=${EPOCHREALTIME//[.,]/}
-  # the deferred start waits for the window's first activation: a window
-  # manager may keep the focus where it was, as a user's click would not
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^VELMORA' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "no main window"
-  xdotool windowactivate "$window" 2>/dev/null || true
-}
-
-elapsed_ms() {
-  echo $(( (${EPOCHREALTIME//[.,]/} - STARTED_US) / 1000 ))
-}
-
-# Waits for the program's main window and answers the close question: its
-# box clicked once when the first argument is "toggle", then OK. With a third
-# argument "paused" it returns once the program has stopped itself at the
-# close step named by VELMORA_CLOSE_PAUSE instead of waiting for its end.
-close_program() {
-  local window
-  window=$(xdotool search --name '^VELMORA' | head -1 || true)
-  [ -n "$window" ] || fail "no main window to close"
-  local dialog=""
-  # the title is not ASCII, and whether xdotool can read such a window name
-  # depends on its locale: its letters outside ASCII are matched by ".*".
-  # A key sent while the window is still busy opening its work areas can be
-  # lost under load: it is sent again while no question shows.
-  for attempt in 1 2 3; do
-    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    for _ in $(seq 100); do
-      dialog=$(xdotool search --onlyvisible --name "$CLOSE_PATTERN" | head -1 || true)
-      [ -n "$dialog" ] && break
-      sleep 0.1
-    done
-    [ -n "$dialog" ] && break
-  done
-  [ -n "$dialog" ] || { shot "$2-no-close-question"; fail "no close question"; }
-  sleep 0.3
-  # the client area's place on the screen, without the frame
-  X=$(xwininfo -id "$dialog" | sed -n 's/.*Absolute upper-left X: *//p')
-  Y=$(xwininfo -id "$dialog" | sed -n 's/.*Absolute upper-left Y: *//p')
-  shot "$2-close-question"
-  if [ "$1" = toggle ]; then
-    # the box's text starts at (30, 88) of the dialog's client area
-    xdotool mousemove $((X + 60)) $((Y + 97)) click 1
-    sleep 0.3
-  fi
-  shot "$2-close-answered"
-  xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
-  if [ "${3:-}" = paused ]; then
-    for _ in $(seq 150); do
-      [ "$(awk '{print $3}' "/proc/$APP_PID/stat" 2>/dev/null)" = T ] && return 0
-      kill -0 "$APP_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    fail "the close never stopped at $VELMORA_CLOSE_PAUSE"
-  fi
-  for _ in $(seq 150); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$APP_PID" 2>/dev/null; then fail "the program did not end after the close question"; fi
-  # a crash while closing (a timer firing into freed windows) shows only here
-  local status=0
-  wait "$APP_PID" || status=$?
-  APP_PID=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status after the close question"
-}
-CLOSE_PATTERN="$(python3 - "$SOURCE/resources/strings" <<'EOF'
-import glob, re, sys
-for path in glob.glob(sys.argv[1] + "/*.tsv"):
-    for line in open(path, encoding="utf-8"):
-        parts = line.rstrip("\n").split("\t")
-        if len(parts) >= 2 and parts[0] == "4832":
-            print("^" + re.sub(r"[^\x00-\x7f]+", ".*", parts[1]) + "$")
-            sys.exit(0)
-EOF
-)"
-[ -n "$CLOSE_PATTERN" ] || fail "no caption of the close question in the string table"
+# shellcheck source=program_close.sh
+source "$(dirname "$0")/program_close.sh"
 
 # 1. first start: within 5 s a chart window shows 11361_3, whose title is
 # "SOUTH PASS": the main window's title carries the maximised chart window's
@@ -216,7 +136,7 @@ grep -a -q ' Fechamento parado' "$HOME_DIR/log.txt" && fail "the close stopped w
 sections() { tr -d '\r' <"$1" | grep '^\[' | sort; }
 # (CLOSE_KILL_STEPS may name fewer: a sanitizer build starts the program
 # slowly, and the files' outcome at each step is the release build's to check)
-ALL_STEPS="Summary StopTimers FreeUtmDialog StopSharing Save0 DeleteOldWorkAreas FreePlugins SaveSettings
+ALL_STEPS="Summary StopTimers FreeUtmDialog StopSharing Save0 PublishWorkAreas FreePlugins SaveSettings
            StoreSettings FreeToolWindows CloseSockets ClosePorts CloseAutoPilot CloseSimulation StopKernel
            DetachRecordings FinishSettings"
 for step in ${CLOSE_KILL_STEPS:-$ALL_STEPS}; do
@@ -245,11 +165,19 @@ for step in ${CLOSE_KILL_STEPS:-$ALL_STEPS}; do
     [ "$(sections "$ini")" = "$(sections "$OUT/orvo-before.ini")" ] || fail "killed at $step: orvo.ini lost sections"
     grep -qi '^RestoreWorkArea=Y' "$ini" || fail "killed at $step: the new orvo.ini lost the ticked box"
   fi
+  # a kill in the middle of the replacement is finished or forgotten by the
+  # next start, before it reads the set: the set is read as that start will
+  if [ -d "$HOME_DIR/Data/autoload.new" ]; then
+    [ -d "$HOME_DIR/Data/autoload" ] && mv "$HOME_DIR/Data/autoload" "$HOME_DIR/Data/autoload.old"
+    mv "$HOME_DIR/Data/autoload.new" "$HOME_DIR/Data/autoload"
+  fi
+  rm -rf "$HOME_DIR/Data/autoload.old" "$HOME_DIR/Data/autoload.tmp"
   new_set=$(cd "$HOME_DIR/Data/autoload" && ls -1 -- *.wka 2>/dev/null || true)
-  kept=$(comm -12 <(echo "$old_set") <(echo "$new_set") | wc -l)
+  kept=$(comm -12 <(echo "$old_set") <(echo "$new_set") | grep -c . || true)
   added=$(comm -13 <(echo "$old_set") <(echo "$new_set") | grep -c . || true)
-  if [ "$kept" -ne "$(echo "$old_set" | wc -l)" ] && [ "$added" -lt 1 ]; then
-    fail "killed at $step: neither the old work areas nor a new one in the autoload folder"
+  # the old set whole, or a new set without any of the old
+  if ! { [ "$new_set" = "$old_set" ] || { [ "$kept" -eq 0 ] && [ "$added" -ge 1 ]; }; }; then
+    fail "killed at $step: the autoload folder holds a mix: $kept old + $added new"
   fi
   echo "killed at $step: orvo.ini $(cmp -s "$ini" "$OUT/orvo-before.ini" && echo as before || echo new and whole)," \
        "autoload $kept old + $added new"

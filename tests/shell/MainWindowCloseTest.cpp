@@ -2,15 +2,18 @@
 // for the next start and the settings file, also when the close is cut short
 // at any step.
 #include "CyclePortDouble.h"
+#include "KilledSaves.h"
 #include "ObjectListsReset.h"
 #include "RealChartView.h"
 #include "TestSupport.h"
+#include "platform/AppDir.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
 #include "shell/GpsFix.h"
 #include "shell/MainWindowClose.h"
 #include "shell/StartupFiles.h"
 #include "view/MapViewChart.h"
+#include "view/WorkAreaFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +52,8 @@ public:
     int cutAt = -1;            // the call that never returns (the program is killed there)
     int killAt = -1;           // the call at which the process dies at once (SIGKILL)
     bool nightVision = false;
+    int failAt = -1;           // the window whose save fails
+    QStringList told;          // what the user was told
     QList<QStringList> autoloadAtSave;  // the autoload folder's names at each save
 
     void Log(const QString& line) override { logged << line; }
@@ -66,9 +71,15 @@ public:
     {
         Step(QStringLiteral("Save%1%2").arg(index).arg(withObjects ? "+objects" : ""));
         autoloadAtSave << AutoloadNames(autoload_);
-        Write(file, "area");
-        Write(QDir(autoload_).filePath(QStringLiteral("autoload-new%1.wka").arg(index)), "area");
+        if (failAt == index)
+            return false;
+        Write(file, QStringLiteral("area%1").arg(index).toLatin1());
         return true;
+    }
+    void TellUser(const QString& text) override
+    {
+        Step("TellUser");
+        told << text;
     }
     void CloseCompanion() override { Step("CloseCompanion"); }
     void FreePlugins() override { Step("FreePlugins"); }
@@ -126,18 +137,26 @@ protected:
         PrepareSettingsFiles(folder);
     }
 
+    // The contents of the auto-load set, in the order of its names.
+    QStringList AutoloadContents()
+    {
+        QStringList contents;
+        for (const QString& name : AutoloadNames(autoload))
+            contents << QString::fromLatin1(Read(autoload + "/" + name));
+        return contents;
+    }
+
     // Whatever step a close stopped at, the settings file and the work-area
     // set are each the old one or the new one, never a mix or a part.
     void ExpectOldOrNewWhole(const QStringList& newSet)
     {
         const QByteArray stored = Read(folder + "orvo.ini");
         EXPECT_TRUE(stored == "[A]\r\nk=old\r\n" || stored == "[A]\r\nk=new\r\n") << stored.constData();
-        const QStringList names = AutoloadNames(autoload);
-        const bool oldWhole = names.contains("old1.wka") && names.contains("old2.wka");
-        bool newWhole = true;
-        for (const QString& name : newSet)
-            newWhole = newWhole && names.contains(name);
-        EXPECT_TRUE(oldWhole || newWhole) << names.join(',').toStdString();
+        // as the next start finds it
+        RecoverAutoloadSet(autoload);
+        const QStringList contents = AutoloadContents();
+        EXPECT_TRUE(contents == QStringList({"old", "old"}) || contents == newSet)
+            << contents.join(',').toStdString();
     }
 
     QTemporaryDir dir;
@@ -162,7 +181,14 @@ TEST_F(MainWindowCloseTest, StepsRunInOrderAndTheNewWorkAreasAreWrittenBeforeThe
     // the old set was still there while the new one was written
     for (const QStringList& names : window.autoloadAtSave)
         EXPECT_TRUE(names.contains("old1.wka") && names.contains("old2.wka"));
-    EXPECT_EQ(AutoloadNames(autoload), QStringList({"autoload-new0.wka", "autoload-new1.wka", "autoload-new2.wka"}));
+    // the new set, in the order the windows were saved (the one with the objects first)
+    EXPECT_EQ(AutoloadContents(), QStringList({"area2", "area1", "area0"}));
+    for (const QString& name : AutoloadNames(autoload))
+        EXPECT_TRUE(name.startsWith("autoload")) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(autoload + ".new"));
+    EXPECT_FALSE(QFileInfo::exists(autoload + ".old"));
+    EXPECT_FALSE(QFileInfo::exists(autoload + ".tmp"));
+    EXPECT_TRUE(window.told.isEmpty());
     EXPECT_TRUE(QFile::exists(folder + "Data/lastSession0.wka"));
     EXPECT_TRUE(QFile::exists(folder + "Data/lastSession2.wka"));
     // orvo.ini holds the new settings as soon as they are written
@@ -172,6 +198,55 @@ TEST_F(MainWindowCloseTest, StepsRunInOrderAndTheNewWorkAreasAreWrittenBeforeThe
     ASSERT_FALSE(window.logged.isEmpty());
     EXPECT_EQ(window.logged.first(), "Tot. alvs 0");
     EXPECT_FALSE(window.logged.join('\n').contains("Tela s="));
+}
+
+TEST_F(MainWindowCloseTest, AFailedSaveKeepsTheOldSetAndTellsTheUser)
+{
+    choices.RestoreWorkArea = true;
+    Write(autoload + "/notes.txt", "kept");
+    FakeWindow window(autoload, 2);
+    window.failAt = 0;
+    RunMainWindowClose(window, choices);
+    RecoverAutoloadSet(autoload);
+    EXPECT_EQ(AutoloadNames(autoload), QStringList({"old1.wka", "old2.wka"}));
+    EXPECT_EQ(Read(autoload + "/notes.txt"), "kept");
+    ASSERT_EQ(window.told.size(), 1);
+    EXPECT_TRUE(window.told[0].contains("lastSession0.wka")) << window.told[0].toStdString();
+    EXPECT_TRUE(window.told[0].contains(QString::fromUtf8("última área de trabalho gravada")));
+    // and the close goes on to its end
+    EXPECT_TRUE(window.calls.contains("DetachBlackBox"));
+
+    // saved whole the next time: the new set, the folder's other files with it
+    FakeWindow again(autoload, 2);
+    RunMainWindowClose(again, choices);
+    EXPECT_EQ(AutoloadContents().mid(0, 2), QStringList({"area1", "area0"}));
+    EXPECT_EQ(Read(autoload + "/notes.txt"), "kept");
+    EXPECT_TRUE(again.told.isEmpty());
+}
+
+TEST_F(MainWindowCloseTest, KilledWhileTheSetIsReplacedTheNextStartFindsOneWholeSet)
+{
+    const QString a = folder + "Data/a.wka", b = folder + "Data/b.wka", c = folder + "Data/c.wka";
+    Write(a, "A");
+    Write(b, "B");
+    Write(c, "C");
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto publishNew = [&] { PublishAutoloadSet(autoload, {a, b, c}, now); };
+    const auto publishOld = [&] { PublishAutoloadSet(autoload, {c}, now); };
+    const auto nextStart = [&] {
+        QByteArray state;
+        for (const QString& area : AutoloadWorkAreasAtStart())
+            state += Read(area) + "|";
+        return state;
+    };
+    SetAppDir(folder);
+    Write(folder + "redov.ini", ("[Directories]\r\nData=" + folder + "Data\r\n").toUtf8());
+    ForgetProfileFile(folder + "redov.ini");
+    ASSERT_EQ(AutoloadFolder(), autoload);
+    publishOld();
+    testsupport::ExpectKilledSavesLeaveOldOrNewState(nextStart, publishNew, publishOld, "C|", "A|B|C|", 40, 100,
+                                                     4000);
+    SetAppDir(QString());
 }
 
 TEST_F(MainWindowCloseTest, WithoutTheBoxTheAutoloadFolderIsEmptiedAndNothingIsAskedOfOffParts)
@@ -190,7 +265,7 @@ TEST_F(MainWindowCloseTest, CutShortAtAnyStepLeavesAWholeSettingsFileAndAWholeWo
     FakeWindow full(autoload, 2);
     RunMainWindowClose(full, choices);
     const qsizetype steps = full.calls.size();
-    const QStringList newSet {"autoload-new0.wka", "autoload-new1.wka"};
+    const QStringList newSet {"area1", "area0"};
 
     for (int cut = 0; cut <= steps; ++cut) {
         SCOPED_TRACE(cut);
@@ -214,7 +289,7 @@ TEST_F(MainWindowCloseTest, KilledAtAnyStepLeavesAWholeSettingsFileAndAWholeWork
     FakeWindow full(autoload, 3);
     RunMainWindowClose(full, choices);
     const qsizetype steps = full.calls.size();
-    const QStringList newSet {"autoload-new0.wka", "autoload-new1.wka", "autoload-new2.wka"};
+    const QStringList newSet {"area2", "area1", "area0"};
 
     for (int kill = 0; kill <= steps; ++kill) {
         SCOPED_TRACE(kill);
@@ -237,7 +312,7 @@ TEST_F(MainWindowCloseTest, KilledAtAnyStepLeavesAWholeSettingsFileAndAWholeWork
         ExpectOldOrNewWhole(newSet);
         if (kill == steps) {
             EXPECT_EQ(Read(folder + "orvo.ini"), "[A]\r\nk=new\r\n");
-            EXPECT_EQ(AutoloadNames(autoload), newSet);
+            EXPECT_EQ(AutoloadContents(), newSet);
         }
     }
 }

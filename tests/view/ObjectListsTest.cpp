@@ -8,6 +8,7 @@
 #include <random>
 
 #include "ObjectListsFixture.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Anota.h"
 #include "objects/Notice.h"
 #include "objects/Route.h"
@@ -366,6 +367,81 @@ TEST_F(ObjectLists, ALoadedRouteBringsItsWaypointsIntoTheList)
         EXPECT_EQ(RouteList.GetAt(0)->WaypointAt(i), WaypointList.GetAt(i));
     EXPECT_FALSE(view->LoadRoute(Path("missing.rte")));
     EXPECT_EQ(RouteList.Count(), 1);
+}
+
+TEST_F(ObjectLists, ARouteOutAndBackComesBackOverOneObjectPerWaypointFile)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(view->AddNamedWaypoint(QStringLiteral("V%1").arg(i), ShipLat + 0.1 * (i + 1), ShipLon, false));
+    auto* route = new Route;
+    route->SetName(QStringLiteral("Vai e volta"));
+    for (int i : {0, 1, 2, 1, 0})
+        route->AddWaypoint(WaypointList.GetAt(i));
+    ASSERT_TRUE(view->AddRoute(route));
+    const QString file = Path("vaievolta.rte");
+    ASSERT_TRUE(route->SaveToFile(file));
+    view->ClearAll();
+
+    ASSERT_TRUE(view->LoadRoute(file));
+    ASSERT_EQ(WaypointList.Count(), 3);
+    Route* back = RouteList.GetAt(0);
+    ASSERT_EQ(back->WaypointCount(), 5);
+    EXPECT_EQ(back->WaypointAt(0), back->WaypointAt(4));
+    EXPECT_EQ(back->WaypointAt(1), back->WaypointAt(3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back->WaypointAt(i), WaypointList.GetAt(i));
+    // a second route over the same files refers to the same waypoints
+    ASSERT_TRUE(view->LoadRoute(file));
+    EXPECT_EQ(WaypointList.Count(), 3);
+    EXPECT_EQ(RouteList.GetAt(1)->WaypointAt(2), back->WaypointAt(2));
+    // a waypoint removed leaves every visit of every route
+    ASSERT_TRUE(view->RemoveWaypoint(1));
+    EXPECT_EQ(RouteList.GetAt(0)->WaypointCount(), 3);
+    EXPECT_EQ(RouteList.GetAt(1)->WaypointCount(), 3);
+}
+
+TEST_F(ObjectLists, NavegaOnTheSecondVisitStartsTheLegAtTheWaypointBeforeIt)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(view->AddNamedWaypoint(QStringLiteral("V%1").arg(i), ShipLat + 0.1 * (i + 1), ShipLon, false));
+    WayPoint* a = WaypointList.GetAt(0);
+    WayPoint* b = WaypointList.GetAt(1);
+    WayPoint* c = WaypointList.GetAt(2);
+    auto* route = new Route;
+    for (WayPoint* w : {a, b, c, b, a})
+        route->AddWaypoint(w);
+    ASSERT_TRUE(view->AddRoute(route));
+    GeoPoint ship, atC, atB;
+    ASSERT_TRUE(OwnVessel.GetPosition(ship));
+    c->GetPosition(atC);
+    b->GetPosition(atB);
+
+    // sailing to C (leg 2), then "Navega" on B by hand: its second visit,
+    // the leg from C
+    view->SetActiveRoute(route);
+    view->SetActiveWaypoint(c);
+    SetCurrentLeg(2);
+    ASSERT_TRUE(view->ToggleDestination(b));
+    EXPECT_EQ(ActiveRoute, route);
+    EXPECT_EQ(CurrentLeg(), 3);
+    ASSERT_TRUE(OwnVessel.IsLegOriginSet());
+    EXPECT_NEAR(OwnVessel.LegOrigin().Lat.Degrees(), atC.Lat.Degrees(), 1e-9);
+    // then on A by hand: its second visit, from B
+    ASSERT_TRUE(view->ToggleDestination(a));
+    EXPECT_EQ(CurrentLeg(), 4);
+    EXPECT_NEAR(OwnVessel.LegOrigin().Lat.Degrees(), atB.Lat.Degrees(), 1e-9);
+
+    // the first time out, B is its first visit, the leg from A's position
+    view->SetActiveRoute(nullptr);
+    view->SetActiveWaypoint(nullptr);
+    ASSERT_TRUE(view->ToggleDestination(a));
+    EXPECT_EQ(CurrentLeg(), 0);
+    EXPECT_NEAR(OwnVessel.LegOrigin().Lat.Degrees(), ship.Lat.Degrees(), 1e-9);
+    ASSERT_TRUE(view->ToggleDestination(b));
+    EXPECT_EQ(CurrentLeg(), 1);
+    GeoPoint atA;
+    a->GetPosition(atA);
+    EXPECT_NEAR(OwnVessel.LegOrigin().Lat.Degrees(), atA.Lat.Degrees(), 1e-9);
 }
 
 TEST_F(ObjectLists, TextsLoseTheirArrowOrThemselvesAndClearAllEmptiesEverything)

@@ -281,7 +281,9 @@ TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedFromRawAttributes)
                     EXPECT_EQ(zone.GetOutlinePartCount(), 0);
                     EXPECT_FALSE(zone.IsActive());
                     EXPECT_FALSE(zone.hatch);
-                    EXPECT_TRUE(zone.IsSaved());
+                    // no file of its own: not saved until a work area holds it
+                    EXPECT_FALSE(zone.IsSaved());
+                    EXPECT_TRUE(zone.GetFileName().isEmpty());
                     EXPECT_EQ(zone.penStyle, 1);
                     EXPECT_EQ(zone.penWidth, 2);
                     EXPECT_EQ(zone.scope, 1);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "MessageWindowDouble.h"
 #include "ViewFakes.h"
@@ -15,9 +16,13 @@
 #include "view/ChartWorkAreas.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaFiles.h"
+#include "KilledSaves.h"
+#include "shell/MainWindowClose.h"
+#include "view/ChartWindowLogic.h"
 
 using namespace viewfakes;
 using namespace workareatest;
+using ChartWindow::OpenChartWindowFile;
 
 namespace {
 
@@ -36,31 +41,114 @@ void WriteText(const QString& path, const QByteArray& text)
     f.write(text);
 }
 
-// The program's end and its next start: every work area of the auto-load
-// folder goes, each window is saved from the last to the first (only the
-// first saved with its objects) and copied there; then the lists empty and
-// each auto-load work area opens in a window of its own.
-std::vector<std::unique_ptr<GeoCanvas>> ExitAndRestart(FakeScene& scene, std::vector<std::unique_ptr<GeoCanvas>> views)
+// The main window as its close sees it: chart windows whose views save the
+// way the main window saves them; nothing else to stop.
+class ClosingWindows final : public MainWindowClosing
 {
-    const QString data = WorkAreaDataFolder();
-    for (const FoundFile& old : FindFiles(AutoloadFolder() + "/*.wka"))
-        DeleteFile(old.path);
-    for (int i = static_cast<int>(views.size()) - 1; i >= 0; --i) {
-        const bool first = i == static_cast<int>(views.size()) - 1;
-        WorkAreaSaveOptions o;
-        o.Chart = true;
-        o.CopyToAutoload = true;
-        o.Waypoints = o.Routes = o.EstimatedPositions = o.Zones = o.Tracks = o.Texts = o.Icons = o.ClearAutoload = first;
-        EXPECT_TRUE(views[i]->SaveWorkArea(data + QStringLiteral("/lastSession%1.wka").arg(i), o));
+public:
+    explicit ClosingWindows(std::vector<std::unique_ptr<GeoCanvas>>& views) : views_(views) {}
+
+    QStringList told;
+
+    void Log(const QString&) override {}
+    GeoCanvas* ActiveView() override { return views_.empty() ? nullptr : views_.back().get(); }
+    Nmea* Input() override { return nullptr; }
+    bool GarminUsbTicked() const override { return false; }
+    const GarminPvtFix* GarminUsbFix() const override { return nullptr; }
+    void StopTimers() override {}
+    void FreeUtmDialog() override {}
+    bool NightVisionOn() const override { return false; }
+    void SwitchOffNightVision() override {}
+    void StopSharing() override {}
+    int ChartWindowCount() const override { return static_cast<int>(views_.size()); }
+    bool SaveChartWindow(int index, const QString& file, bool withObjects) override
+    {
+        return views_[static_cast<size_t>(index)]->SaveWorkArea(file, ExitSaveOptions(withObjects));
     }
-    views.clear();
+    void TellUser(const QString& text) override { told << text; }
+    void CloseCompanion() override {}
+    void FreePlugins() override {}
+    void SaveSettings(const QString&) override {}
+    void FreeToolWindows() override {}
+    void CloseSockets() override {}
+    void ClosePorts() override {}
+    void CloseAutoPilot() override {}
+    void CloseSimulation() override {}
+    void StopKernel() override {}
+    void DetachRecordings(GeoCanvas&) override { TrackRecorder.Detach(); }
+    void DetachBlackBox() override {}
+
+private:
+    std::vector<std::unique_ptr<GeoCanvas>>& views_;
+};
+
+// The program's end with the box ticked, through the close itself.
+void Exit(std::vector<std::unique_ptr<GeoCanvas>>& views, QStringList* told = nullptr)
+{
+    ClosingWindows windows(views);
+    CloseChoices choices;
+    choices.ProgramFolder = AppDir();
+    choices.DataFolder = WorkAreaDataFolder();
+    choices.AutoloadFolder = AutoloadFolder();
+    choices.RestoreWorkArea = true;
+    RunMainWindowClose(windows, choices);
+    if (told)
+        *told = windows.told;
+}
+
+// The next start: empty lists, then each work area of the auto-load set
+// opened in a chart window of its own, as the main window opens them.
+std::vector<std::unique_ptr<GeoCanvas>> Start(FakeScene& scene)
+{
     EmptyObjectLists();
     std::vector<std::unique_ptr<GeoCanvas>> reopened;
-    for (const FoundFile& wka : FindFiles(AutoloadFolder() + "/*.wka")) {
+    for (const QString& area : AutoloadWorkAreasAtStart()) {
         reopened.push_back(scene.MakeView(400, 300));
-        EXPECT_TRUE(reopened.back()->LoadWorkArea(wka.path, false, true));
+        OpenChartWindowFile(*reopened.back(), area, false);
     }
     return reopened;
+}
+
+std::vector<std::unique_ptr<GeoCanvas>> ExitAndRestart(FakeScene& scene, std::vector<std::unique_ptr<GeoCanvas>> views)
+{
+    QStringList told;
+    Exit(views, &told);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    views.clear();
+    return Start(scene);
+}
+
+// The data folder's files but the auto-load copies, whose names carry the
+// time of each close.
+QStringList DataFilesButAutoload(const QString& data)
+{
+    QStringList files = FilesBelow(data);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const QString& f) { return f.startsWith("autoload/", Qt::CaseInsensitive); }),
+                files.end());
+    return files;
+}
+
+// A route out and back: A B C B A over three waypoints of its own.
+Route* AddOutAndBackRoute()
+{
+    WayPoint* a = AddWaypoint("Ida A", -22.5, -43.1);
+    WayPoint* b = AddWaypoint("Ida B", -22.6, -43.2);
+    WayPoint* c = AddWaypoint("Ida C", -22.7, -43.3);
+    auto* route = new Route();
+    route->SetName("Vai e volta");
+    for (WayPoint* w : {a, b, c, b, a})
+        route->AddWaypoint(w);
+    RouteList.Append(route);
+    return route;
+}
+
+Route* RouteNamed(const QString& name)
+{
+    for (int i = 0; i < RouteList.Count(); ++i)
+        if (RouteList.GetAt(i) && RouteList.GetAt(i)->GetName() == name)
+            return RouteList.GetAt(i);
+    return nullptr;
 }
 
 bool PaintOnce(GeoCanvas& view)
@@ -248,6 +336,145 @@ TEST(WorkAreaExit, AWorldGridWindowExitsCleanly)
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(WaypointList.Count(), 1);
     EXPECT_EQ(views[0]->CurrentChart(), nullptr);
+}
+
+TEST(WorkAreaExit, TwentyRestartsKeepEveryFileObjectAndLeg)
+{
+    Folders f;
+    FakeScene scene;
+    scene.atlas.Add(AreaChart("charts/ABC.kap", -22, -44, -24, -42, 4000, 4000));
+    FillFixtureObjects(f);
+    AddOutAndBackRoute();
+    // a zone brought in without a file of its own (as a shapefile's are)
+    ZoneList.Append(new Zone(10, "Importada", {GeoPoint(-22.9, -43), GeoPoint(-22.95, -43), GeoPoint(-22.95, -43.1)},
+                             0xff, 0, 1, true, false, false, 128, false, false, false));
+    ASSERT_FALSE(ZoneList.GetAt(1)->IsSaved());
+    // a track being recorded, in the data folder as the recorder makes them
+    QFile records(f.Data + "/Tracks/gravando.trk");
+    ASSERT_TRUE(records.open(QIODevice::WriteOnly));
+    records.write("T,16112010,143005,2230500S,04310250W,6.30,045, ,12.40\r\n"
+                  "T,16112010,143105,2231500S,04311250W,6.30,045, ,12.40\r\n");
+    records.close();
+    auto* recording = new Track();
+    ASSERT_TRUE(recording->LoadFromFile(records.fileName()));
+    TrackList.Append(recording);
+    TrackRecorder.Attach(recording);
+
+    QStringList expected = ObjectsSignature();
+    expected.erase(std::remove_if(expected.begin(), expected.end(), [](const QString& s) { return s.startsWith("trg"); }),
+                   expected.end());
+    std::vector<std::unique_ptr<GeoCanvas>> views;
+    views.push_back(scene.MakeView(400, 300));
+    views.push_back(scene.MakeView(400, 300));
+    ASSERT_TRUE(views[0]->OpenChart("charts/ABC.kap", false));
+    QStringList firstFiles;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        SCOPED_TRACE(cycle);
+        views = ExitAndRestart(scene, std::move(views));
+        ASSERT_EQ(views.size(), 2u);
+        EXPECT_EQ(ObjectsSignature(), expected);
+        const QStringList files = DataFilesButAutoload(f.Data);
+        if (cycle == 0)
+            firstFiles = files;
+        EXPECT_EQ(files, firstFiles);
+        EXPECT_EQ(FindFiles(AutoloadFolder() + "/*.wka").size(), 2);
+        // the route's visits are its waypoints' objects, each waypoint once in the list
+        Route* route = RouteNamed("Vai e volta");
+        ASSERT_NE(route, nullptr);
+        ASSERT_EQ(route->WaypointCount(), 5);
+        EXPECT_EQ(route->WaypointAt(0), route->WaypointAt(4));
+        EXPECT_EQ(route->WaypointAt(1), route->WaypointAt(3));
+        EXPECT_EQ(WaypointList.Count(), 6);
+        // every object read keeps its file, and counts as saved
+        for (int i = 0; i < WaypointList.Count(); ++i)
+            EXPECT_TRUE(WaypointList.GetAt(i)->IsSaved() && !WaypointList.GetAt(i)->GetFileName().isEmpty());
+        for (int i = 0; i < ZoneList.Count(); ++i)
+            EXPECT_TRUE(ZoneList.GetAt(i)->IsSaved() && !ZoneList.GetAt(i)->GetFileName().isEmpty());
+        // the recording goes on in its own file
+        ASSERT_NE(TrackRecorder.AttachedTrack(), nullptr);
+        EXPECT_EQ(QFileInfo(TrackRecorder.AttachedTrack()->GetFileName()).fileName(), "gravando.trk");
+    }
+    // one file per object: the fixture's two waypoints of one name and nothing else with an R
+    EXPECT_EQ(firstFiles.filter(QRegularExpression("R\\.")), QStringList({"Waypoints/001R.wpt"}));
+
+    // a waypoint moved is one move for both visits, and stays so
+    Route* route = RouteNamed("Vai e volta");
+    ASSERT_NE(route, nullptr);
+    route->WaypointAt(1)->SetPosition(-22.61, -43.21);
+    views = ExitAndRestart(scene, std::move(views));
+    route = RouteNamed("Vai e volta");
+    ASSERT_NE(route, nullptr);
+    double lat1 = 0, lon1 = 0, lat3 = 0, lon3 = 0;
+    ASSERT_TRUE(route->GetPoint(1, lat1, lon1) && route->GetPoint(3, lat3, lon3));
+    EXPECT_NEAR(lat1, -22.61, 1e-6);
+    EXPECT_NEAR(lat3, -22.61, 1e-6);
+    EXPECT_EQ(DataFilesButAutoload(f.Data), firstFiles);
+}
+
+TEST(WorkAreaExit, OpenedAgainAndSavedOverItselfRewritesTheSameFiles)
+{
+    Folders f;
+    FakeScene scene;
+    FillFixtureObjects(f);
+    AddOutAndBackRoute();
+    auto view = scene.MakeView(400, 300);
+    // targets left out: a target is written to a new file at every save
+    const WorkAreaSaveOptions all = ExitSaveOptions(true);
+    const QString area = f.Data + "/minha.wka";
+    ASSERT_TRUE(view->SaveWorkArea(area, all));
+    const QStringList files = FilesBelow(f.Data);
+    for (int round = 0; round < 3; ++round) {
+        // "Abrir área de trabalho" into a new window, then saved over itself
+        EmptyObjectLists();
+        auto window = scene.MakeView(400, 300);
+        OpenChartWindowFile(*window, area, true);
+        ASSERT_TRUE(window->SaveWorkArea(area, all));
+        EXPECT_EQ(FilesBelow(f.Data), files) << round;
+    }
+}
+
+TEST(WorkAreaExit, KilledWhileSavingTheNextStartFindsTheOldOrTheNewObjects)
+{
+    Folders f;
+    FakeScene scene;
+    FillFixtureObjects(f);
+    AddOutAndBackRoute();
+    std::vector<std::unique_ptr<GeoCanvas>> views;
+    views.push_back(scene.MakeView(400, 300));
+    views.push_back(scene.MakeView(400, 300));
+    // the waypoint is looked up each time: a start replaces every object
+    const auto moveTo = [](const GeoPoint& p) {
+        for (int i = 0; i < WaypointList.Count(); ++i)
+            if (WaypointList.GetAt(i)->GetName() == "Ida A")
+                WaypointList.GetAt(i)->SetPositionPoint(p);
+    };
+    const auto signature = [] {
+        QStringList objects = ObjectsSignature();
+        objects.erase(std::remove_if(objects.begin(), objects.end(), [](const QString& s) { return s.startsWith("trg"); }),
+                      objects.end());
+        return objects.join('\n').toUtf8();
+    };
+    const GeoPoint before(-23.0, -43.1), after(-23.5, -43.6);
+    moveTo(after);
+    const QByteArray newState = "2 windows\n" + signature();
+    moveTo(before);
+    const QByteArray oldState = "2 windows\n" + signature();
+    Exit(views);
+    const auto saveNew = [&] {
+        moveTo(after);
+        Exit(views);
+    };
+    const auto saveOld = [&] {
+        moveTo(before);
+        Exit(views);
+    };
+    // what the next start opens
+    const auto nextStart = [&] {
+        const auto reopened = Start(scene);
+        return QByteArray::number(static_cast<int>(reopened.size())) + " windows\n" + signature();
+    };
+    testsupport::ExpectKilledSavesLeaveOldOrNewState(nextStart, saveNew, saveOld, oldState, newState, 20,
+                                                     500, 20000);
 }
 
 struct PerChart : ::testing::Test {

@@ -91,14 +91,19 @@ TEST(WorkAreaFiles, NamesAndPlaces)
         EXPECT_EQ(ObjectFileBaseName(c.name, c.fallback, c.index), c.expected) << c.name.toStdString();
 
     // A moved work area finds its files in its own subfolders, in any case;
-    // an auto-load one takes its values as they stand.
+    // an auto-load one takes its values as they stand inside the program's
+    // folders, and nowhere else, whatever its path holds.
     QDir().mkpath(f.Path("moved/waypoints"));
     Touch(f.Path("moved/waypoints/A.WPT"));
     EXPECT_EQ(WorkAreaObjectPath(f.Path("moved/x.wka"), "Waypoints", "C:\\old\\Waypoints\\a.wpt"),
               f.Path("moved/waypoints/A.WPT"));
     EXPECT_EQ(WorkAreaObjectPath(f.Path("moved/x.wka"), "Areas", "/old/Areas/z.zon"), f.Path("moved/Areas/z.zon"));
-    EXPECT_EQ(WorkAreaObjectPath(f.Data + "/AutoLoad/autoload1.wka", "Areas", "C:\\x\\Areas\\z.zon"),
-              "C:/x/Areas/z.zon");
+    QDir().mkpath(f.Data + "/AutoLoad");
+    const QString autoload = f.Data + "/AutoLoad/autoload1.wka";
+    EXPECT_EQ(WorkAreaObjectPath(autoload, "Areas", f.Data + "/Areas/z.zon"), f.Data + "/Areas/z.zon");
+    EXPECT_EQ(WorkAreaObjectPath(autoload, "Areas", "C:\\x\\Areas\\z.zon"), f.Data + "/Areas/z.zon");
+    EXPECT_EQ(WorkAreaObjectPath(autoload, "Tracks", f.Data + "/../outside/t.trk"), f.Data + "/Tracks/t.trk");
+    EXPECT_EQ(WorkAreaObjectPath(f.Path("autoload/x.wka"), "Tracks", "/tmp/t.trk"), f.Path("autoload/Tracks/t.trk"));
 
     EXPECT_EQ(WorkAreaDataFolder(), f.Data);
     EXPECT_EQ(ChartWorkAreaPath("ABC"), f.Data + "/H_ABC.wka");

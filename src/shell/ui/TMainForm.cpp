@@ -39,6 +39,7 @@
 #include "view/ChartWorkAreas.h"
 #include "view/MapViewChart.h"
 #include "view/TileCache.h"
+#include "platform/Messages.h"
 #include "view/WorkAreaFiles.h"
 #include "view/ui/ChildWin.h"
 #include "view/ui/TCloseQueryDlg.h"
@@ -373,11 +374,10 @@ void TMainForm::Dispatch(int message)
 bool TMainForm::AutoloadCharts()
 {
     const QScopedValueRollback<bool> autoloading(autoloading_, true);
-    const QString folder = AutoloadFolder();
-    const QList<FoundFile> areas = FindFiles(folder + QStringLiteral("/*.") + LoadStr(7561));
-    for (const FoundFile& area : areas) {
-        WriteLog("Autoload %s", area.path.toUtf8().constData());
-        OpenChartWindow(area.path);
+    const QStringList areas = AutoloadWorkAreasAtStart();
+    for (const QString& area : areas) {
+        WriteLog("Autoload %s", area.toUtf8().constData());
+        OpenChartWindow(area);
     }
     double latitude = 0, longitude = 0;
     // A chart the user opened before the first update already shows what he
@@ -830,13 +830,12 @@ bool TMainForm::SaveChartWindow(int index, const QString& file, bool withObjects
     GeoCanvas* view = index >= 0 && index < windows.size() ? windows.at(index)->Canvas() : nullptr;
     if (!view)
         return false;
-    WorkAreaSaveOptions options;
-    options.Chart = true;
-    options.Waypoints = options.Routes = options.EstimatedPositions = options.Zones = options.Tracks =
-        options.Texts = options.Icons = withObjects;
-    options.CopyToAutoload = true;
-    options.ClearAutoload = false;
-    return view->SaveWorkArea(file, options);
+    return view->SaveWorkArea(file, ExitSaveOptions(withObjects));
+}
+
+void TMainForm::TellUser(const QString& text)
+{
+    ShowMessage(text, QStringLiteral("VELMORA"), MB_OK, MB_ICONWARNING);
 }
 
 void TMainForm::FreeToolWindows()

@@ -421,6 +421,7 @@ private:
     void StopSharing() override { if (hooks_.StopSharing) hooks_.StopSharing(); }
     int ChartWindowCount() const override;
     bool SaveChartWindow(int index, const QString& file, bool withObjects) override;
+    void TellUser(const QString& text) override;
     void CloseCompanion() override { if (hooks_.CloseCompanion) hooks_.CloseCompanion(); }
     void FreePlugins() override {}
     void SaveSettings(const QString& workingFile) override { SaveSettingsTo(workingFile); }

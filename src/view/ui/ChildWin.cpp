@@ -202,15 +202,7 @@ void TMDIChild::InitView(const QString& fileName, bool user)
     View->SetClientRect(0, 0, std::max(1, Surface->width()), std::max(1, Surface->height()));
     if (!fileName.isEmpty()) {
         setCursor(Qt::WaitCursor);
-        // a work area by its extension, whatever its case: a chart whose name
-        // merely holds those letters is still a chart
-        if (IsWorkAreaPath(fileName)) {
-            // a work area is the user's own, also one the start reopens
-            View->LoadWorkArea(fileName, true, false);
-        } else if (View->OpenChart(fileName, user)) {
-            View->UpdateScrollLimits(View->ClientRect());
-            View->CenterOnChart();
-        }
+        OpenChartWindowFile(*View, fileName, user);
         unsetCursor();
     } else {
         // the user's world grid: nothing automatic replaces it
