@@ -62,7 +62,12 @@ TEST(ApproachAlarm, OwnShipAtAnchorAdriftAndUnderWay)
         AddTarget(QStringLiteral("ALVO"), at.Lat.Degrees(), at.Lon.Degrees(), c.course, c.speed);
 
         const Approach expected = oracle.Run(GeoPoint(kLat, kLon), c.ownCourse, c.ownSpeed, at, c.course, c.speed);
-        const bool oracleAlarm = expected.cpa < Settings.MinPMA && expected.tcpa > 0
+        // an approach brings the two closer than they are now: a least
+        // distance in the first second, or no closing at all, is none
+        double range = 0;
+        GeographicLib::Geodesic::WGS84().Inverse(kLat, kLon, at.Lat.Degrees(), at.Lon.Degrees(), range);
+        const bool closing = expected.cpa < range / kMetresPerNm - 0.001;
+        const bool oracleAlarm = closing && expected.cpa < Settings.MinPMA && expected.tcpa > 1
                                  && expected.tcpa / 60 < Settings.MinTPMA;
         ASSERT_EQ(oracleAlarm, c.alarm) << "the case is what it says: cpa " << expected.cpa << " tcpa "
                                         << expected.tcpa;
@@ -70,9 +75,10 @@ TEST(ApproachAlarm, OwnShipAtAnchorAdriftAndUnderWay)
         double cpa = 0, tcpa = 0;
         if (Utilities().ComputeCPA(ownAtCpa, GeoPoint(kLat, kLon), c.ownCourse, c.ownSpeed, at, c.course, c.speed,
                                    nullptr, nullptr, &cpa, nullptr, &tcpa)
-            && expected.tcpa > 0) {
-            EXPECT_NEAR(cpa, expected.cpa, 0.005);
-            EXPECT_NEAR(tcpa, expected.tcpa, 3.0);
+            && closing && expected.tcpa > 1) {
+            // the tolerances of the alarm monitor's replay of real logs
+            EXPECT_NEAR(cpa, expected.cpa, 0.01);
+            EXPECT_NEAR(tcpa, expected.tcpa, 0.02 * expected.tcpa);
         }
 
         GeoCanvas view(ViewServices{});
