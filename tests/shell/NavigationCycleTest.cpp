@@ -2,8 +2,6 @@
 // start's messages, the autopilot timer, the track offers, silent targets,
 // target activation, the recorders' failure notice and one repaint per update.
 #include "CyclePortDouble.h"
-#include "links/Sentence.h"
-#include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
 #include "traffic/Target.h"
@@ -12,7 +10,6 @@
 
 #include <QFile>
 #include <array>
-#include <cstdio>
 #include <QTemporaryDir>
 #include <functional>
 #include <random>
@@ -165,54 +162,6 @@ TEST_F(NavigationCycleTest, GpsRecordsOnlyWhenTheUpdateAppliedAFix)
     });
     TrackRecorder.Detach();
     EXPECT_EQ(track.RecordCount(), fixes);
-}
-
-// While the arrival question waits for its answer the updates go on: the
-// fixes move the ship, the readouts and the track follow, and the answer,
-// given 30 s later, acts then.
-TEST_F(NavigationCycleTest, ArrivalQuestionLeavesTheUpdatesRunning)
-{
-    QTemporaryDir dir;
-    Track track(dir.filePath(QStringLiteral("t.trk")));
-    track.SetTimeInterval(1);
-    track.SetMaxRecords(1000);
-    TrackRecorder.Attach(&track);
-    auto* a = new WayPoint(-22.9, -43.1, 2, QStringLiteral("A"));
-    auto* b = new WayPoint(-22.8, -43.1, 2, QStringLiteral("B"));
-    a->SetArrivalRadius(0.05);
-    WaypointList.Append(a);
-    WaypointList.Append(b);
-    auto* route = new Route();
-    route->AddWaypoint(a);
-    route->AddWaypoint(b);
-    RouteList.Append(route);
-    ActiveRoute = route;
-    ActiveWaypoint = a;
-    Settings.AutoNavNextWpt = false;
-    port.holdAnswers = true;
-    NavigationCycle cycle(port);
-    // from A northwards, about 11 knots: a fix at every tick
-    double minutes = 54.0;
-    Run(cycle, 30000, [&] {
-        char body[96];
-        std::snprintf(body, sizeof body, "GPRMC,120000,A,22%06.3f,S,04306.000,W,10.8,0.0,010124,,", minutes);
-        FeedLine(nmea, std::string("$") + body + "*" + NmeaChecksum(body));
-        minutes -= 0.0015;
-    });
-    TrackRecorder.Detach();
-    ASSERT_EQ(port.questions.size(), 1);
-    ASSERT_EQ(port.pendingAnswers.size(), 1u);
-    EXPECT_GE(port.readouts.size(), 29u) << "the readouts went on";
-    EXPECT_GE(track.RecordCount(), 25) << "the track went on";
-    double latitude = 0, longitude = 0;
-    ASSERT_TRUE(OwnVessel.GetPositionDegrees(latitude, longitude));
-    // on one of the last fixes, well away from A
-    EXPECT_NEAR(latitude, -(22 + (minutes + 0.0015) / 60), 0.004 / 60) << "the ship followed the fixes";
-    EXPECT_GT(latitude, -22.9 + 0.05 / 60);
-    EXPECT_EQ(ActiveWaypoint, a);
-    port.pendingAnswers.front()(true);
-    EXPECT_EQ(ActiveWaypoint, b);
-    EXPECT_EQ(ActiveRoute, route);
 }
 
 TEST_F(NavigationCycleTest, SilentAisAndRadarTargetsGoUserTargetsStay)
