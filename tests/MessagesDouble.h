@@ -15,6 +15,7 @@ public:
         int buttons = MB_OK; // -1 for an input query
         int icon = MB_ICONNONE;
         QString proposed; // the text an input query came with
+        bool waited = true; // false for a message shown without waiting
     };
 
     MessagesDouble();
@@ -32,11 +33,21 @@ public:
         inputs_.append({accepted, value});
     }
 
+    // Messages shown without waiting keep their answer pending until
+    // AnswerPending (as a user who answers later); without holding, they are
+    // answered at once from the queue.
+    void HoldLaterAnswers(bool hold) { hold_ = hold; }
+    int PendingCount() const { return static_cast<int>(pending_.size()); }
+    // Answers the oldest pending message; false when none is pending.
+    bool AnswerPending(int answer);
+
     const QList<Asked>& Questions() const { return asked_; }
     void Clear() { asked_.clear(); }
 
     int ShowMessage(const QString& text, const QString& caption, int buttons, int icon) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    void ShowMessageLater(const QString& text, const QString& caption, int buttons, int icon,
+                          std::function<void(int)> answered) override;
 
 private:
     struct Input {
@@ -47,4 +58,6 @@ private:
     QList<int> answers_;
     QList<Input> inputs_;
     QList<Asked> asked_;
+    bool hold_ = false;
+    QList<std::function<void(int)>> pending_;
 };

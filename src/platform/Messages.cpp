@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,8 @@ public:
 };
 
 HeadlessMessages headless;
+// Scopes in which plain messages do not wait (the user-interface thread's).
+thread_local int withoutWaiting = 0;
 std::atomic<MessageService*> installed{nullptr};
 
 MessageService& Current()
@@ -47,7 +50,27 @@ int DefaultAnswer(int buttons)
 
 int ShowMessage(const QString& text, const QString& caption, int buttons, int icon)
 {
+    if (withoutWaiting > 0 && buttons == MB_OK) {
+        Current().ShowMessageLater(text, caption, buttons, icon, {});
+        return IDOK;
+    }
     return Current().ShowMessage(text, caption, buttons, icon);
+}
+
+void ShowMessageLater(const QString& text, const QString& caption, int buttons, int icon,
+                      std::function<void(int)> answered)
+{
+    Current().ShowMessageLater(text, caption, buttons, icon, std::move(answered));
+}
+
+MessagesWithoutWaiting::MessagesWithoutWaiting()
+{
+    ++withoutWaiting;
+}
+
+MessagesWithoutWaiting::~MessagesWithoutWaiting()
+{
+    --withoutWaiting;
 }
 
 bool InputQuery(const QString& caption, const QString& prompt, QString& value)

@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "platform/Log.h"
+#include "platform/Messages.h"
 #include "shell/NavigationCyclePort.h"
 #include "traffic/Target.h"
 #include "vector/S57kernel.h"
@@ -74,6 +75,8 @@ bool NavigationCycle::Timer2Timer()
 
 void NavigationCycle::RunUpdate(double seconds)
 {
+    // A message that something reached here shows must not hold the update.
+    const MessagesWithoutWaiting notWaiting;
     port_.SetUploadMenuEnabled(WaypointList.Count() > 0);
 
     if (Settings.AutoPilotSerialPort.c_str()[0] != '\0') {
@@ -115,7 +118,8 @@ void NavigationCycle::RunUpdate(double seconds)
         QString text, name;
         Zone* zone = nullptr;
         GeoCanvas* view = ActiveView(port_);
-        const int code = GeoCanvas::CheckAlarmsOf(view, text, name, depthValid, depth, depthStale, &zone);
+        const int code = GeoCanvas::CheckAlarmsOf(view, text, name, depthValid, depth, depthStale, &zone,
+                                                  depthFromCharts);
         if (view)
             alarmSound = port_.PresentAlarm(code, text, name, zone, view, depth);
     }
@@ -321,6 +325,7 @@ void NavigationCycle::Timer3Timer()
         return;
     if (Settings.AutoPilotGPSOnly && Gps.GpsState != 2 && Gps.GpsState != 4)
         return;
+    const MessagesWithoutWaiting notWaiting;
     port_.SendAutopilotSentences();
 }
 

@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class GeoCanvas;
@@ -75,9 +76,12 @@ public:
     virtual void SpeakCourse(const NavigationValues& values, bool alarmSoundStarted, double elapsedMs) = 0;
     // The navigation button of the touch panel.
     virtual void SetNavigationButtonCaption(const QString& caption) = 0;
-    // The arrival question: true for Yes.
-    virtual bool AskNextWaypoint(const QString& text, const QString& caption) = 0;
-    // A failure the user must know of (a recorder that cannot write).
+    // The arrival question, asked without waiting for its answer: answered
+    // runs with true for Yes when the user gives it.
+    virtual void AskNextWaypoint(const QString& text, const QString& caption,
+                                 std::function<void(bool)> answered) = 0;
+    // A failure the user must know of (a recorder that cannot write), told
+    // without waiting for the user.
     virtual void TellUser(const QString& text) = 0;
 
     virtual void RefreshChartWindows() = 0;

@@ -104,29 +104,44 @@ void WaypointArrival::Run()
 
     reached->arrivalTime = DateTimeToDays(LocalNow());
     Route* route = ActiveRoute;
-    const int leg = CurrentLeg();
-    WayPoint* next = route->WaypointAfter(leg);
+    WayPoint* next = route->WaypointAfter(CurrentLeg());
     ArrivalCounter = 0;
     if (!next) {
         SwitchTo(nullptr, true);
         return;
     }
-    bool go = Settings.AutoNavNextWpt;
-    if (!go) {
-        reached->SetArrivalAsked(true);
-        port_.HideAlarmBanner();
-        QString text = LoadStr(7289);
-        int from = 0;
-        FillField(text, from, QStringLiteral("%.1f"), FormatDecimalText(radius, 1));
-        FillField(text, from, QStringLiteral("%s"), reached->GetName());
-        FillField(text, from, QStringLiteral("%s"), next->GetName());
-        go = port_.AskNextWaypoint(text, LoadStr(7290));
-        // Updates ran while the question was open: the navigation may have
-        // moved on or ended meanwhile.
-        if (ActiveWaypoint != reached || ActiveRoute != route)
-            return;
+    if (Settings.AutoNavNextWpt) {
+        Advance(reached, route, true);
+        return;
     }
-    if (!go) {
+    reached->SetArrivalAsked(true);
+    port_.HideAlarmBanner();
+    QString text = LoadStr(7289);
+    int from = 0;
+    FillField(text, from, QStringLiteral("%.1f"), FormatDecimalText(radius, 1));
+    FillField(text, from, QStringLiteral("%s"), reached->GetName());
+    FillField(text, from, QStringLiteral("%s"), next->GetName());
+    // The updates go on while the question waits; the answer acts on the
+    // navigation as it is when given.
+    const std::weak_ptr<const bool> alive = alive_;
+    port_.AskNextWaypoint(text, LoadStr(7290), [this, alive, reached, route](bool go) {
+        if (!alive.expired())
+            Advance(reached, route, go);
+    });
+}
+
+void WaypointArrival::Advance(WayPoint* reached, Route* route, bool go)
+{
+    // The navigation may have moved on or ended meanwhile: then the answer
+    // is for a question that no longer stands.
+    GeoPoint destination;
+    if (ActiveWaypoint != reached || ActiveRoute != route || !reached->GetPosition(destination))
+        return;
+    // The route may have been edited meanwhile: its next waypoint is looked
+    // up now.
+    const int leg = CurrentLeg();
+    WayPoint* next = route->WaypointAfter(leg);
+    if (!go || !next) {
         SwitchTo(nullptr, true);
         return;
     }

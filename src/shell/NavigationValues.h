@@ -4,6 +4,8 @@
 // destination of the route being followed.
 #include <QDateTime>
 
+#include <memory>
+
 class GeoCanvas;
 class NavigationCyclePort;
 class Route;
@@ -48,6 +50,11 @@ private:
     // Makes next (null: none) the destination, through the active chart
     // window's view when there is one.
     void SwitchTo(WayPoint* next, bool endRoute);
+    // After the arrival at reached on route: the next leg (go) or the end of
+    // the navigation, when reached and route are still the destination.
+    void Advance(WayPoint* reached, Route* route, bool go);
 
     NavigationCyclePort& port_;
+    // Answers that come after this is gone find it expired.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

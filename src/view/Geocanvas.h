@@ -466,13 +466,15 @@ public:
     // zone (valid until the zone list changes). Of the alarms that hold and
     // were not raised with the same text within the alarm interval, the one
     // raised longest ago is returned (one never raised first, then the order
-    // of the checks) and remembered.
+    // of the checks) and remembered. depthFromChart: the depth is the vector
+    // chart's, not the sounder's; it serves the depth alarm but tells nothing
+    // of the sounder, whose failure stands.
     int CheckAlarms(QString& text, QString& name, bool depthKnown, double depth, bool sounderFailure,
-                    Zone** zone = nullptr);
+                    Zone** zone = nullptr, bool depthFromChart = false);
     // The alarm step of the navigation cycle: the sounder's flag is taken at
     // every update, the checks run only on a chart window's view (0 without).
     static int CheckAlarmsOf(GeoCanvas* view, QString& text, QString& name, bool depthKnown, double depth,
-                             bool sounderFailure, Zone** zone = nullptr);
+                             bool sounderFailure, Zone** zone = nullptr, bool depthFromChart = false);
     bool AlarmRecentlyRaised(const QString& text) const;
     void RememberAlarm(const QString& text);
 

@@ -225,21 +225,21 @@ void GeoCanvas::RememberAlarm(const QString& text)
 }
 
 int GeoCanvas::CheckAlarmsOf(GeoCanvas* view, QString& text, QString& name, bool depthKnown, double depth,
-                             bool sounderFailure, Zone** zone)
+                             bool sounderFailure, Zone** zone, bool depthFromChart)
 {
-    AlarmRing.NoteSounder(depthKnown, sounderFailure);
+    AlarmRing.NoteSounder(depthKnown && !depthFromChart, sounderFailure);
     if (!view) {
         if (zone)
             *zone = nullptr;
         return 0;
     }
-    return view->CheckAlarms(text, name, depthKnown, depth, sounderFailure, zone);
+    return view->CheckAlarms(text, name, depthKnown, depth, sounderFailure, zone, depthFromChart);
 }
 
 int GeoCanvas::CheckAlarms(QString& text, QString& name, bool depthKnown, double depth, bool sounderFailure,
-                           Zone** zone)
+                           Zone** zone, bool depthFromChart)
 {
-    AlarmRing.NoteSounder(depthKnown, sounderFailure);
+    AlarmRing.NoteSounder(depthKnown && !depthFromChart, sounderFailure);
     text.clear();
     if (zone)
         *zone = nullptr;
@@ -250,11 +250,13 @@ int GeoCanvas::CheckAlarms(QString& text, QString& name, bool depthKnown, double
     const qint64 now = MonotonicMs();
     AlarmChoice choice(now, qint64(Settings.AlarmInterval) * 1000);
 
-    // Depth. The sounder's failure goes first, and a depth that came with it
-    // (or after it, until a fresh one) is stale: it never tells of shallows.
-    if (AlarmRing.SounderFailed())
+    // Depth. The sounder's failure goes first, and a sounder depth that came
+    // with it (or after it, until a fresh one) is stale: it never tells of
+    // shallows. A chart's depth does, the sounder silent or not.
+    const bool sounderFailed = AlarmRing.SounderFailed();
+    if (sounderFailed)
         choice.Offer(10, AlarmText(SounderFailureText), QString());
-    else if (depthKnown && depth < Settings.MinDepth)
+    if (depthKnown && (depthFromChart || !sounderFailed) && depth < Settings.MinDepth)
         choice.Offer(9, AlarmText(ShallowText), QString());
 
     const double ownSpeed = ::OwnVessel.GetSpeed();
@@ -297,14 +299,16 @@ int GeoCanvas::CheckAlarms(QString& text, QString& name, bool depthKnown, double
     }
 
     // The target that will pass closest, when it passes within both limits.
-    if (!choice.Final() && ownSpeed > 0) {
+    // The relative motion decides: a ship at anchor or adrift is where a
+    // passing target matters most. Two that keep station (TCPA 0) never are.
+    if (!choice.Final()) {
         const Utilities util;
         double best = std::numeric_limits<double>::max();
         const Target* closest = nullptr;
         for (int i = 0; i < TargetList.Count(); ++i) {
             const Target* target = TargetList.Get(i);
             GeoPoint position;
-            if (!target || !(target->GetSpeed() > 0) || !target->GetPosition(position))
+            if (!target || !target->GetPosition(position))
                 continue;
             GeoPoint ownAtCpa;
             double cpa = 0, tcpa = 0;

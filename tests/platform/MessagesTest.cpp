@@ -56,3 +56,45 @@ TEST(Messages, DoubleAnswersInOrderAndRecords)
     ASSERT_EQ(outer.Questions().size(), 1);
     EXPECT_EQ(outer.Questions()[0].text, "t4");
 }
+
+TEST(Messages, InsideAnUpdatePlainMessagesDoNotWait)
+{
+    MessagesDouble messages;
+    messages.HoldLaterAnswers(true);
+    {
+        const MessagesWithoutWaiting update;
+        EXPECT_EQ(ShowMessage("Não foi possível gravar", "Atenção", MB_OK, MB_ICONWARNING), IDOK);
+        {
+            const MessagesWithoutWaiting nested;
+            ShowMessage("de novo", "Atenção");
+        }
+        // a question cannot be answered without the user: it still waits
+        EXPECT_EQ(ShowMessage("Substitui?", "Atenção", MB_YESNO), IDYES);
+    }
+    ShowMessage("fora", "Info");
+    ASSERT_EQ(messages.Questions().size(), 4);
+    EXPECT_FALSE(messages.Questions()[0].waited);
+    EXPECT_FALSE(messages.Questions()[1].waited);
+    EXPECT_TRUE(messages.Questions()[2].waited);
+    EXPECT_TRUE(messages.Questions()[3].waited) << "outside the update a message waits again";
+    EXPECT_EQ(messages.PendingCount(), 2);
+
+    int answer = 0;
+    ShowMessageLater("Ativa o próximo?", "Chegada", MB_YESNO, MB_ICONQUESTION, [&](int a) { answer = a; });
+    EXPECT_EQ(answer, 0) << "answered only when the user answers";
+    EXPECT_TRUE(messages.AnswerPending(IDOK));
+    EXPECT_TRUE(messages.AnswerPending(IDOK));
+    EXPECT_TRUE(messages.AnswerPending(IDNO));
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_FALSE(messages.AnswerPending(IDYES));
+}
+
+TEST(Messages, HeadlessAnswersALaterMessageAtOnce)
+{
+    QTemporaryDir dir;
+    SetLogFilePath(dir.filePath("log.txt"));
+    int answer = 0;
+    ShowMessageLater("Ativa o próximo?", "Chegada", MB_YESNO, MB_ICONQUESTION, [&](int a) { answer = a; });
+    EXPECT_EQ(answer, IDYES);
+    SetLogFilePath(QString());
+}

@@ -1,9 +1,11 @@
 // The alarm banner and the alarm history window, driven offscreen.
 #include "ClockDouble.h"
+#include "shell/AlarmBannerPlace.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/AlarmHistoryForm.h"
 
 #include <QMetaObject>
+#include <QFontMetrics>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,6 +33,54 @@ TEST(AlarmBannerGeometry, BottomOfTheClientOrOfTheWholeWindow)
         EXPECT_EQ(AlarmBannerGeometry(c.touch, c.window, c.client, 30), c.banner);
 }
 
+// The whole text on one line, letters included top to bottom, at any width;
+// the banner rises above what it must keep clear.
+TEST(AlarmBannerPlace, WholeTextClearOfInstrumentsAndButtons)
+{
+    const QString texts[] = {QStringLiteral("Área violada ! PERIGO"),
+                             QStringLiteral("Máximo XTE ultrapassado ! - WPT 004"),
+                             QStringLiteral("Profundidade menor que a mínima!")};
+    for (const int width : {1920, 1024, 800, 640, 480}) {
+        QWidget main;
+        main.resize(width, 600);
+        TAlarmHistoryForm history{&main};
+        TAlarmForm banner{&main, &history};
+        const QRect instrument(width - 200, 520, 150, 60); // an XTE value at the bottom right
+        banner.KeepClear = [&] { return std::vector<QRect>{instrument}; };
+        main.show();
+        for (const QString& text : texts) {
+            SCOPED_TRACE(QStringLiteral("%1 px: %2").arg(width).arg(text).toStdString());
+            banner.ShowAlarm(text, 4000, kAlarmRed);
+            const QFont font = banner.RichEdit1->font();
+            const QFontMetrics metrics(font);
+            const QRect inside = banner.RichEdit1->viewport()->rect();
+            EXPECT_LE(metrics.horizontalAdvance(text), inside.width()) << "the whole text on one line";
+            EXPECT_GE(inside.height(), metrics.height()) << "the letters' tops and tails inside";
+            EXPECT_GE(font.pixelSize(), TAlarmForm::kSmallestFontPixels);
+            EXPECT_FALSE(banner.geometry().intersects(instrument));
+            EXPECT_EQ(banner.geometry().bottom(), instrument.top() - 1) << "just above it";
+        }
+    }
+}
+
+TEST(AlarmBannerPlace, BandRisesAsLittleAsItTakes)
+{
+    const QRect band(0, 570, 800, 30);
+    const struct {
+        const char* what;
+        std::vector<QRect> clear;
+        QRect place;
+    } cases[] = {
+        {"nothing to keep clear", {}, band},
+        {"a window elsewhere", {QRect(0, 0, 100, 100)}, band},
+        {"an instrument at the bottom", {QRect(600, 560, 150, 40)}, QRect(0, 530, 800, 30)},
+        {"two stacked instruments", {QRect(600, 560, 150, 40), QRect(10, 520, 150, 45)}, QRect(0, 490, 800, 30)},
+        {"no clear place: where it was", {QRect(0, 0, 800, 600)}, band},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlarmBannerPlace(band, c.clear, 0), c.place) << c.what;
+}
+
 class AlarmFormTest : public ::testing::Test
 {
 protected:
@@ -50,7 +100,8 @@ TEST_F(AlarmFormTest, TimedBannerShowsBlinksAndRunsOut)
     EXPECT_FALSE(banner.isVisible());
     EXPECT_TRUE(banner.ShowAlarm(QStringLiteral("Máximo XTE ultrapassado !"), 4000, kAlarmRed));
     EXPECT_TRUE(banner.isVisible());
-    EXPECT_EQ(banner.geometry(), QRect(0, 570, 800, 30));
+    const int height = AlarmBannerHeight(banner.RichEdit1->font(), TAlarmForm::kTextMargin);
+    EXPECT_EQ(banner.geometry(), QRect(0, 600 - height, 800, height));
     EXPECT_EQ(banner.RichEdit1->toPlainText(), QStringLiteral("Máximo XTE ultrapassado !"));
     EXPECT_FALSE(banner.RichEdit1->isEnabled());
     EXPECT_EQ(banner.BackgroundColour(), QColor(255, 0, 0));
@@ -82,7 +133,7 @@ TEST_F(AlarmFormTest, UntimedBannerHidesAtTheNextQuietUpdate)
 {
     banner.SetTouchScreenLayout(true);
     banner.ShowAlarm(QStringLiteral("GPS sem posição!"), -1, kAlarmYellow);
-    EXPECT_EQ(banner.geometry(), QRect(0, 570, 800, 30));
+    EXPECT_EQ(banner.geometry().bottom(), 599);
     EXPECT_FALSE(banner.TimedAlarm);
     EXPECT_FALSE(banner.Timer1->isActive());
     banner.HideIfUntimed();

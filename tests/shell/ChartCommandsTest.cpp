@@ -664,6 +664,9 @@ TEST_F(MainWindowChartCommands, TheOverviewFollowsItsItemAndButton)
     form.CreateToolWindows();
     ASSERT_NE(OmniForm, nullptr);
     const bool shown = OmniForm->isVisible();
+    // from the first frame the controls show the overview's state
+    EXPECT_EQ(item->isChecked(), shown);
+    EXPECT_EQ(button->isChecked(), shown);
     item->trigger();
     EXPECT_EQ(OmniForm->isVisible(), !shown);
     EXPECT_EQ(item->isChecked(), !shown);
@@ -674,6 +677,11 @@ TEST_F(MainWindowChartCommands, TheOverviewFollowsItsItemAndButton)
     EXPECT_EQ(OmniForm->isVisible(), shown);
     EXPECT_EQ(item->isChecked(), shown);
     EXPECT_EQ(button->isChecked(), shown);
+    // hidden however it goes (its close box), the controls follow
+    OmniForm->show();
+    OmniForm->hide();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(button->isChecked());
 }
 
 TEST_F(MainWindowChartCommands, TheAtlasRebuildMessageShowsInTheCaption)

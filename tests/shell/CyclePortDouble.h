@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,14 @@ public:
     CycleOptions options;
     bool bannerExists = true;
     bool answerYes = true;
+    // Keeps the arrival questions open (their answers in pendingAnswers)
+    // instead of answering answerYes at once.
+    bool holdAnswers = false;
+    std::vector<std::function<void(bool)>> pendingAnswers;
     int timer3 = 0;
 
     std::vector<int> posted;
+    std::vector<int> alarmCodes; // every update's alarm check, 0 for none
     std::vector<Banner> banners;
     QStringList sounds, monitorLines, questions, told;
     std::vector<int> glyphs;
@@ -60,9 +66,10 @@ public:
     int Timer3Interval() override { return timer3; }
     void SetTimer3Interval(int ms) override { timer3 = ms; }
     void SendAutopilotSentences() override { ++autopilotSends; }
-    bool PresentAlarm(int, const QString&, const QString&, Zone*, GeoCanvas*, double) override
+    bool PresentAlarm(int code, const QString&, const QString&, Zone*, GeoCanvas*, double) override
     {
         ++presented;
+        alarmCodes.push_back(code);
         return false;
     }
     bool AlarmBannerExists() override { return bannerExists; }
@@ -83,10 +90,13 @@ public:
     }
     void SpeakCourse(const NavigationValues&, bool, double) override {}
     void SetNavigationButtonCaption(const QString& caption) override { captions << caption; }
-    bool AskNextWaypoint(const QString& text, const QString&) override
+    void AskNextWaypoint(const QString& text, const QString&, std::function<void(bool)> answered) override
     {
         questions << text;
-        return answerYes;
+        if (holdAnswers)
+            pendingAnswers.push_back(std::move(answered));
+        else
+            answered(answerYes);
     }
     void TellUser(const QString& text) override { told << text; }
     void RefreshChartWindows() override { ++repaints; }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 constexpr double kLat = -22.9, kLon = -43.1;
@@ -133,31 +135,66 @@ TEST_F(NavigationValuesTest, ArrivalActsAtTheSecondQualifyingUpdate)
                              "próximo waypoint B ?"));
 }
 
-TEST_F(NavigationValuesTest, PendingQuestionIsNotAskedAgain)
+// The question waits while the updates go on; its answer acts on the
+// navigation as it is when given.
+TEST_F(NavigationValuesTest, OpenQuestionLetsTheUpdatesGoOn)
 {
-    WayPoint* a = AddWaypoint(QStringLiteral("A"), GeoPoint(kLat, kLon));
-    WayPoint* b = AddWaypoint(QStringLiteral("B"), From(2, 90));
-    ActiveRoute = AddRoute({a, b});
-    ActiveWaypoint = a;
-    ShipAt(From(0.01, 0));
-    // The answer comes while further updates run inside the question.
-    struct Nested final : CyclePortDouble {
-        WaypointArrival* inner = nullptr;
-        int nested = 0;
-        bool AskNextWaypoint(const QString& text, const QString& caption) override
-        {
-            for (int i = 0; i < 3; ++i, ++nested)
-                inner->Run();
-            return CyclePortDouble::AskNextWaypoint(text, caption);
+    enum class Meanwhile { Nothing, OtherDestination, NavigationEnded, ArrivalGone };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        bool answer;
+        const char* destinationAfter; // "" none
+        bool routeAfter;
+    } cases[] = {
+        {"yes", Meanwhile::Nothing, true, "B", true},
+        {"no", Meanwhile::Nothing, false, "", false},
+        {"yes after the navigator chose C", Meanwhile::OtherDestination, true, "C", true},
+        {"yes after the navigation ended", Meanwhile::NavigationEnded, true, "", false},
+        {"yes after the cycle ended", Meanwhile::ArrivalGone, true, "A", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::EmptyObjectLists();
+        CyclePortDouble asking;
+        asking.holdAnswers = true;
+        WayPoint* a = AddWaypoint(QStringLiteral("A"), GeoPoint(kLat, kLon));
+        WayPoint* b = AddWaypoint(QStringLiteral("B"), From(2, 90));
+        WayPoint* other = AddWaypoint(QStringLiteral("C"), From(2, 0));
+        Route* route = AddRoute({a, b, other});
+        ActiveRoute = route;
+        ActiveWaypoint = a;
+        ShipAt(From(0.01, 0));
+        auto arrival = std::make_unique<WaypointArrival>(asking);
+        arrival->Run();
+        arrival->Run();
+        ASSERT_EQ(asking.pendingAnswers.size(), 1u);
+        EXPECT_EQ(ActiveWaypoint, a) << "nothing changes before the answer";
+        // Further updates while the question is open: the ship sails on, no
+        // second question.
+        for (int update = 0; update < 5; ++update) {
+            ShipAt(From(0.01 + 0.02 * update, 90));
+            arrival->Run();
         }
-    } asking;
-    WaypointArrival outer(asking);
-    asking.inner = &outer;
-    outer.Run();
-    outer.Run();
-    EXPECT_EQ(asking.questions.size(), 1);
-    EXPECT_EQ(asking.nested, 3);
-    EXPECT_EQ(ActiveWaypoint, b);
+        EXPECT_EQ(asking.questions.size(), 1);
+        switch (c.meanwhile) {
+        case Meanwhile::Nothing: break;
+        case Meanwhile::OtherDestination: ActiveWaypoint = other; break;
+        case Meanwhile::NavigationEnded:
+            ActiveWaypoint = nullptr;
+            ActiveRoute = nullptr;
+            break;
+        case Meanwhile::ArrivalGone: arrival.reset(); break;
+        }
+        asking.pendingAnswers.front()(c.answer);
+        EXPECT_EQ(ActiveWaypoint ? ActiveWaypoint->GetName() : QString(), QString::fromUtf8(c.destinationAfter));
+        EXPECT_EQ(ActiveRoute != nullptr, c.routeAfter);
+        if (c.meanwhile == Meanwhile::Nothing && c.answer) {
+            EXPECT_EQ(CurrentLeg(), 1);
+            EXPECT_NEAR(OwnVessel.LegOrigin().Lat.Degrees(), kLat, 1e-9);
+            EXPECT_NEAR(OwnVessel.LegOrigin().Lon.Degrees(), kLon, 1e-9);
+        }
+    }
 }
 
 TEST_F(NavigationValuesTest, RouteThatReturnsToItsFirstWaypointEnds)

@@ -75,3 +75,36 @@ TEST(WidgetMessages, InputQueryReturnsTheTypedText)
     EXPECT_TRUE(messages.InputQuery("Senha", "Digite a senha", value));
     EXPECT_EQ(value, "segredo");
 }
+
+// A message shown without waiting: the call returns with the box open, the
+// event loop (and its timers) goes on, and the answer arrives when clicked.
+TEST(WidgetMessages, LaterMessageLeavesTheLoopRunning)
+{
+    WidgetMessages messages;
+    const struct {
+        const char* click;
+        int answer;
+    } cases[] = {{"Sim", IDYES}, {"Não", IDNO}};
+    for (const auto& c : cases) {
+        int answer = 0;
+        messages.ShowMessageLater("Ativa o próximo waypoint?", "Chegada", MB_YESNO, MB_ICONQUESTION,
+                                  [&](int a) { answer = a; });
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                box = b;
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "modeless: the windows behind stay usable";
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(1);
+        while (ticks < 3)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_EQ(answer, 0);
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text() == QString::fromUtf8(c.click))
+                button->click();
+        EXPECT_EQ(answer, c.answer) << c.click;
+    }
+}

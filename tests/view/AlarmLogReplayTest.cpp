@@ -7,9 +7,6 @@
 // that wrote them measured it.
 #include <gtest/gtest.h>
 
-#include <GeographicLib/Geodesic.hpp>
-#include <GeographicLib/Rhumb.hpp>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -22,8 +19,8 @@
 #include <vector>
 
 #include "AlarmWorld.h"
+#include "ApproachOracle.h"
 #include "ClockDouble.h"
-#include "GoldenSection.h"
 #include "ReceiverLog.h"
 #include "TestSupport.h"
 #include "geo/Utilities.h"
@@ -40,8 +37,6 @@
 using namespace alarmworld;
 
 namespace {
-
-constexpr double kMetresPerNm = 1852.0;
 
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -85,48 +80,6 @@ bool NmeaAngle(const std::string& value, const std::string& hemisphere, double& 
         degrees = -degrees;
     return true;
 }
-
-// Both ships held on their courses and speeds along rhumb lines of the
-// ellipsoid; the time of their least geodesic distance, found by steps of
-// 30 s over half an hour and refined by golden sections.
-struct Approach {
-    double cpa = 0;  // nm
-    double tcpa = 0; // s
-};
-
-class StepSimulation {
-public:
-    Approach Run(const GeoPoint& own, double ownCourse, double ownSpeed, const GeoPoint& other, double otherCourse,
-                 double otherSpeed) const
-    {
-        auto distance = [&](double t) {
-            double lat1, lon1, lat2, lon2, s12;
-            rhumb_.Direct(own.Lat.Degrees(), own.Lon.Degrees(), ownCourse, ownSpeed * t / 3600 * kMetresPerNm, lat1,
-                          lon1);
-            rhumb_.Direct(other.Lat.Degrees(), other.Lon.Degrees(), otherCourse, otherSpeed * t / 3600 * kMetresPerNm,
-                          lat2, lon2);
-            geodesic_.Inverse(lat1, lon1, lat2, lon2, s12);
-            return s12 / kMetresPerNm;
-        };
-        constexpr double Step = 30, Horizon = 1800;
-        double best = distance(0);
-        double bestT = 0;
-        for (double t = Step; t <= Horizon; t += Step) {
-            const double d = distance(t);
-            if (d < best) {
-                best = d;
-                bestT = t;
-            }
-        }
-        const double t =
-            GoldenSectionMinimum(distance, std::max(0.0, bestT - Step), std::min(Horizon, bestT + Step), 1e-4);
-        return {distance(t), t};
-    }
-
-private:
-    const GeographicLib::Rhumb& rhumb_ = GeographicLib::Rhumb::WGS84();
-    const GeographicLib::Geodesic& geodesic_ = GeographicLib::Geodesic::WGS84();
-};
 
 // A flat estimate of the approach, independent of the program's, to find
 // the pairs worth simulating.
@@ -276,8 +229,6 @@ TEST_F(AlarmLogReplay, TargetsPassingTooCloseAndEnteringAZone)
                 byName[t->GetName()] = t;
                 if (box->ContainsPosition(p.Lat.Degrees(), p.Lon.Degrees()) && !firstInside.count(t))
                     firstInside[t] = second;
-                if (!(ownSpeed > 0) || !(t->GetSpeed() > 0))
-                    continue;
                 GeoPoint ownAtCpa;
                 double cpa = 0, tcpa = 0;
                 const bool approaches = util.ComputeCPA(ownAtCpa, own, ownCourse, ownSpeed, p, t->GetCourse(),

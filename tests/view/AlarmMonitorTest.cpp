@@ -156,15 +156,15 @@ TEST_F(AlarmMonitor, ScenarioTable)
          },
          {{0, 0}, {1000, 3, "banco", false, 0, false, [] { MoveOwn(Offset(-23, -43, 0, 3)); }}}},
         {"an unnamed zone: 3 with an empty name", [] { BoxAbout("", Own, 1, true); }, {{0, 3, ""}}},
-        {"own speed 0: no target is too close",
+        {"own ship at anchor: a target coming at it is too close",
          [] { AddTarget("T", Own.Lat.Degrees() + 0.5 / 60, Own.Lon.Degrees(), 180, 10); },
-         {{0, 0}}},
-        {"target speed 0: it is not too close",
+         {{0, 8, "T"}}},
+        {"a target at anchor ahead is too close",
          [] {
              OwnVessel.SetSpeed(10);
              AddTarget("T", Own.Lat.Degrees() + 0.5 / 60, Own.Lon.Degrees(), 180, 0);
          },
-         {{0, 0}}},
+         {{0, 8, "T"}}},
         {"a target abeam on the own course at the own speed (TCPA 0) is never too close",
          [] {
              OwnVessel.SetSpeed(10);

@@ -1,7 +1,9 @@
 #include "charts/ui/TOmniForm.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QPainter>
 
 #include "platform/StringTable.h"
@@ -27,6 +29,20 @@ TOmniForm::~TOmniForm()
 {
     if (OmniForm == this)
         OmniForm = nullptr;
+}
+
+void TOmniForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (VisibilityChanged)
+        VisibilityChanged(true);
+}
+
+void TOmniForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (VisibilityChanged)
+        VisibilityChanged(false);
 }
 
 void TOmniForm::SetCanvas(GeoCanvas* view)

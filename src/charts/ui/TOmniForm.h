@@ -39,6 +39,9 @@ public:
 
     // After a click has moved the view: repaints the main window's charts.
     std::function<void()> RepaintMainWindow;
+    // Shown or hidden, however (menu, buttons, its close box): the controls
+    // that show its state follow.
+    std::function<void(bool shown)> VisibilityChanged;
 
     void FormPaint();
     void FormClick();
@@ -51,6 +54,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     KernelCellPainter Painter_;

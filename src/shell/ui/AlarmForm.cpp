@@ -2,6 +2,9 @@
 
 #include "shell/ui/AlarmHistoryForm.h"
 
+#include "shell/AlarmBannerPlace.h"
+
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,16 +20,18 @@ TAlarmForm::TAlarmForm(QWidget* owner, TAlarmHistoryForm* history)
     : QWidget(owner, owner ? Qt::Widget : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       history_(history)
 {
-    resize(width(), kClientHeight);
     RichEdit1 = new QTextEdit(this);
+    RichEdit1->document()->setDocumentMargin(kTextMargin);
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setEnabled(false);
     RichEdit1->setFrameShape(QFrame::NoFrame);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    font.setPixelSize(32);
+    font.setPixelSize(kFontPixels);
     RichEdit1->setFont(font);
+    resize(width(), AlarmBannerHeight(font, kTextMargin));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RichEdit1);
@@ -56,12 +61,23 @@ void TAlarmForm::Paint(const QColor& text)
     RichEdit1->setPalette(palette);
 }
 
-void TAlarmForm::Place()
+void TAlarmForm::Place(const QString& text)
 {
     const QWidget* owner = parentWidget();
-    if (!owner)
+    const QRect area = owner && Area ? Area() : QRect();
+    const int width = area.isValid() ? area.width() : owner ? owner->width() : this->width();
+    QFont font = RichEdit1->font();
+    font.setPixelSize(FittingPixelSize(font, text, width - 2 * kTextMargin - 2, kFontPixels, kSmallestFontPixels));
+    RichEdit1->setFont(font);
+    const int height = AlarmBannerHeight(font, kTextMargin);
+    if (!owner) {
+        resize(this->width(), height);
         return;
-    setGeometry(AlarmBannerGeometry(touchScreen_, owner->size(), owner->rect(), kClientHeight));
+    }
+    const QRect band = area.isValid() ? QRect(area.left(), area.bottom() + 1 - height, area.width(), height)
+                                      : AlarmBannerGeometry(touchScreen_, owner->size(), owner->rect(), height);
+    setGeometry(AlarmBannerPlace(band, KeepClear ? KeepClear() : std::vector<QRect>{},
+                                 area.isValid() ? area.top() : 0));
     raise();
 }
 
@@ -71,10 +87,11 @@ bool TAlarmForm::ShowAlarm(const QString& text, int durationMs, QRgb colour)
         history_->AddEntry(text);
     background_ = QColor::fromRgb(colour);
     Paint(text_);
-    if (!isVisible()) {
-        Place();
+    // placed again for every text: a longer one may need smaller letters,
+    // and the windows to keep clear may have moved
+    Place(text);
+    if (!isVisible())
         show();
-    }
     RichEdit1->setPlainText(text);
     RichEdit1->setAlignment(Qt::AlignCenter);
     if (durationMs != -1) {

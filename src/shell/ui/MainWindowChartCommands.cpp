@@ -270,11 +270,7 @@ void TMainForm::RadaDore1Click()
     if (!OmniForm)
         return;
     OmniForm->setVisible(!OmniForm->isVisible());
-    SetCheck(*this, "RadaDore1", OmniForm->isVisible());
-    if (QAbstractButton* button = BarButton(QStringLiteral("SpeedButton11"))) {
-        button->setCheckable(true);
-        button->setChecked(OmniForm->isVisible());
-    }
+    ShowOverviewControls();
 }
 
 void TMainForm::SpeedButton11Click()
@@ -284,7 +280,7 @@ void TMainForm::SpeedButton11Click()
     // the button has changed state already
     QAbstractButton* button = BarButton(QStringLiteral("SpeedButton11"));
     OmniForm->setVisible(button ? button->isChecked() : !OmniForm->isVisible());
-    SetCheck(*this, "RadaDore1", OmniForm->isVisible());
+    ShowOverviewControls();
 }
 
 void TMainForm::ReloadAtlas(QWidget* control)

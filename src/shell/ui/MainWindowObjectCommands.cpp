@@ -3,6 +3,7 @@
 #include "config/OptionsModel.h"
 #include "config/ui/TPreferDlg.h"
 #include "geo/Geoobject.h"
+#include "charts/ui/TOmniForm.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Route.h"
 #include "objects/Zoneediting.h"
@@ -22,6 +23,8 @@
 #include "shell/ObjectCommands.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/TMainForm.h"
+
+#include "charts/ui/TOmniForm.h"
 #include "traffic/ui/TTargetsListDlg.h"
 #include "view/Geocanvas.h"
 #include "view/ui/ChildWin.h"
@@ -171,6 +174,20 @@ void TMainForm::ShowAlarmControls()
         if (QAbstractButton* button = BarButton(QString::fromLatin1(name))) {
             button->setCheckable(true);
             button->setChecked(on);
+        }
+}
+
+void TMainForm::ShowOverviewControls()
+{
+    const bool shown = OmniForm && OmniForm->isVisible();
+    if (QAction* item = MenuItem(QStringLiteral("RadaDore1"))) {
+        item->setCheckable(true);
+        item->setChecked(shown);
+    }
+    for (const char* name : {"SpeedButton11", "OMNISpeedButton"})
+        if (QAbstractButton* button = BarButton(QString::fromLatin1(name))) {
+            button->setCheckable(true);
+            button->setChecked(shown);
         }
 }
 

@@ -104,20 +104,14 @@ public:
     {
         if (!OmniForm)
             return;
-        QAction* item = form_.MenuItem(QStringLiteral("RadaDore1"));
-        QAbstractButton* bar = form_.BarButton(QStringLiteral("SpeedButton11"));
-        const bool shown = item ? item->isChecked() : OmniForm->isVisible();
-        if (shown)
+        if (OmniForm->isVisible())
             OmniForm->hide();
         else {
             OmniForm->show();
             OmniForm->move(OverviewLeftBeside(ExitButtonRight(form_), OmniForm->frameGeometry().width()),
                            OmniForm->frameGeometry().top());
         }
-        if (item)
-            item->setChecked(!shown);
-        if (bar && bar->isCheckable())
-            bar->setChecked(!bar->isChecked());
+        form_.ShowOverviewControls();
     }
 
     // without the properties dialog, as the toolbar's button
@@ -306,6 +300,9 @@ void ConnectPanelsCommands(TMainForm& form)
     auto* panel = new TNewPanelForm(wiring->touch, &form);
     ClearWhenGone(NewPanelForm, panel);
     QObject::connect(form.Timer2, &QTimer::timeout, panel, [panel] { panel->FollowRecorder(); });
+    // its toggle buttons show the states from the first frame
+    form.ShowAlarmControls();
+    form.ShowOverviewControls();
     // the active chart window's title and pointer position, which its status bar shows otherwise
     QObject::connect(form.Timer2, &QTimer::timeout, top, [&form, top] {
         QMdiSubWindow* sub = form.ClientArea ? form.ClientArea->activeSubWindow() : nullptr;

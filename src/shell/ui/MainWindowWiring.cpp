@@ -2,6 +2,7 @@
 #include "shell/ui/ModalOwner.h"
 
 #include <QFile>
+#include <QMdiArea>
 #include <QTimer>
 
 #include "config/ExtItfLinks.h"
@@ -23,6 +24,9 @@
 #include "shell/ShipPaintTrace.h"
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/AlarmHistoryForm.h"
+#include "shell/ui/TInstrumentForm.h"
+#include "shell/ui/TNewPanelForm.h"
+#include "shell/ui/TTopPanelForm.h"
 #include "view/ui/ChildWin.h"
 
 MainWindowWiring::MainWindowWiring(TMainForm& form)
@@ -72,9 +76,36 @@ void MainWindowWiring::Timer2Tick()
 
 QWidget* MainWindowWiring::MakeAlarmBanner(QWidget* parent)
 {
-    if (!banner_)
+    if (!banner_) {
         banner_ = new TAlarmForm(parent, history_);
+        banner_->Area = [this] { return BannerArea(); };
+        banner_->KeepClear = [this] { return BannerKeepClear(); };
+    }
     return banner_;
+}
+
+QRect MainWindowWiring::BannerArea() const
+{
+    const QMdiArea* charts = form_.ClientArea;
+    if (!charts || !charts->isVisible())
+        return {};
+    return QRect(charts->mapTo(&form_, QPoint(0, 0)), charts->size());
+}
+
+std::vector<QRect> MainWindowWiring::BannerKeepClear() const
+{
+    std::vector<QRect> clear;
+    const auto add = [&](const QWidget* w) {
+        if (w && w->isVisible())
+            clear.emplace_back(w->mapTo(&form_, QPoint(0, 0)), w->size());
+    };
+    if (form_.ClientArea)
+        for (const TInstrumentForm* instrument : form_.ClientArea->findChildren<TInstrumentForm*>())
+            add(instrument);
+    // the touch layout's panels and their buttons (MOB among them)
+    add(TopPanelForm);
+    add(NewPanelForm);
+    return clear;
 }
 
 void MainWindowWiring::SendAutopilotSentences()
@@ -172,9 +203,11 @@ void MainWindowWiring::PlayAlarmSound(const QString& wave)
         player_.PlayFile(path);
 }
 
-bool MainWindowWiring::AskNextWaypoint(const QString& text, const QString& caption)
+void MainWindowWiring::AskNextWaypoint(const QString& text, const QString& caption,
+                                       std::function<void(bool)> answered)
 {
-    return ShowMessage(text, caption, MB_YESNO, MB_ICONQUESTION) == IDYES;
+    ShowMessageLater(text, caption, MB_YESNO, MB_ICONQUESTION,
+                     [answered = std::move(answered)](int answer) { answered(answer == IDYES); });
 }
 
 void MainWindowWiring::WriteReadouts(const NavigationValues& values, const UpdateDepth& depth)
@@ -205,7 +238,7 @@ void MainWindowWiring::SpeakCourse(const NavigationValues& values, bool alarmSou
 
 void MainWindowWiring::TellUser(const QString& text)
 {
-    ShowMessage(text, LoadStr(7261), MB_OK, MB_ICONWARNING);
+    ShowMessageLater(text, LoadStr(7261), MB_OK, MB_ICONWARNING);
 }
 
 void MainWindowWiring::RefreshChartWindows()

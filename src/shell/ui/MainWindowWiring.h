@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "shell/AlarmPresentation.h"
 #include "shell/BlackBox.h"
@@ -41,6 +42,10 @@ public:
     void Timer2Tick();
     QWidget* MakeAlarmBanner(QWidget* parent);
     void StopTimers();
+    // The banner lies across the bottom of the charts' area, clear of the
+    // instrument windows and the touch layout's panels.
+    QRect BannerArea() const;
+    std::vector<QRect> BannerKeepClear() const;
 
     NavigationCycle& Cycle() { return cycle_; }
     ExtItfWiring& ExtItf() { return extItf_; }
@@ -74,7 +79,8 @@ public:
     void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) override;
     void SpeakCourse(const NavigationValues& values, bool alarmSoundStarted, double elapsedMs) override;
     void SetNavigationButtonCaption(const QString& caption) override { ShowTouchNavigationCaption(caption); }
-    bool AskNextWaypoint(const QString& text, const QString& caption) override;
+    void AskNextWaypoint(const QString& text, const QString& caption,
+                         std::function<void(bool)> answered) override;
     void TellUser(const QString& text) override;
     void RefreshChartWindows() override;
 

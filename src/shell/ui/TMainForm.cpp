@@ -440,8 +440,10 @@ void TMainForm::CreateToolWindows()
         for (TMDIChild* child : ChartWindows())
             child->SetOverview(OmniForm);
         OmniForm->SetCanvas(ActiveCanvas());
+        OmniForm->VisibilityChanged = [this](bool) { ShowOverviewControls(); };
         OmniForm->show();
     }
+    ShowOverviewControls();
     // both wait hidden below the toolbar for their menu commands
     const QPoint toolPlace = SpeedPanel->mapToGlobal(QPoint(ObjectBarRight(), SpeedPanel->height()));
     const auto activeCanvas = [this] { return ActiveCanvas(); };
@@ -846,6 +848,8 @@ void TMainForm::FreeToolWindows()
     // the chart windows outlive it: they stop reaching it first
     for (TMDIChild* child : ChartWindows())
         child->SetOverview(nullptr);
+    if (OmniForm)
+        OmniForm->VisibilityChanged = nullptr;
     delete OmniForm;
     delete CtrlPMAForm;
     CtrlPMAForm = nullptr;

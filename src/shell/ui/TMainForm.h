@@ -344,6 +344,9 @@ public:
     void SpeedButton22Click();
     // Alarmes1, SpeedButton22 and the touch panel's ALMSpeedButton from the setting.
     void ShowAlarmControls();
+    // RadaDore1, SpeedButton11 and the touch panel's OMNISpeedButton from
+    // whether the overview shows.
+    void ShowOverviewControls();
     void SpeedButton23Click();
     void Alarmeshistria1Click();
     void Ajuda2Click();

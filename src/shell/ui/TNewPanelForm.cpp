@@ -1,5 +1,7 @@
 #include "shell/ui/TNewPanelForm.h"
 
+#include "shell/AlarmBannerPlace.h"
+
 #include "platform/StringTable.h"
 #include "view/ViewFont.h"
 
@@ -200,10 +202,7 @@ void TNewPanelForm::SetText(PanelLabel label, const QString& text)
         return;
     // a long position or name keeps its ends: the face shrinks until the text fits its box
     QFont font = value->font();
-    int pixels = layout_.Font;
-    font.setPixelSize(pixels);
-    while (pixels > 8 && QFontMetrics(font).horizontalAdvance(text) > value->width() - 2)
-        font.setPixelSize(--pixels);
+    font.setPixelSize(FittingPixelSize(font, text, value->width() - 2, layout_.Font, 8));
     value->setFont(font);
     value->setText(text);
 }

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 QMessageBox::Icon IconOf(int icon)
@@ -20,55 +22,93 @@ QMessageBox::Icon IconOf(int icon)
     }
 }
 
+// A message box with the buttons of a set; Answer maps the button clicked
+// to the set's answer (the default one when the box closed without a button).
+class MessageBox
+{
+public:
+    MessageBox(QMessageBox* box, int buttons) : box_(box), default_(DefaultAnswer(buttons))
+    {
+        switch (buttons) {
+        case MB_OKCANCEL:
+            ok_ = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            cancel_ = box->addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+            break;
+        case MB_YESNOCANCEL:
+            yes_ = box->addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+            no_ = box->addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+            cancel_ = box->addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+            break;
+        case MB_YESNO:
+            yes_ = box->addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+            no_ = box->addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+            break;
+        default:
+            ok_ = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            break;
+        }
+        box->setDefaultButton(ok_ ? ok_ : yes_);
+        if (cancel_)
+            box->setEscapeButton(cancel_);
+        else if (no_)
+            box->setEscapeButton(no_);
+    }
+
+    int Answer() const
+    {
+        const QAbstractButton* clicked = box_->clickedButton();
+        if (clicked == nullptr)
+            return default_;
+        if (clicked == ok_)
+            return IDOK;
+        if (clicked == yes_)
+            return IDYES;
+        if (clicked == no_)
+            return IDNO;
+        if (clicked == cancel_)
+            return IDCANCEL;
+        return default_;
+    }
+
+private:
+    QMessageBox* box_;
+    int default_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* yes_ = nullptr;
+    QPushButton* no_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
 } // namespace
 
 int WidgetMessages::ShowMessage(const QString& text, const QString& caption, int buttons, int icon)
 {
     int answer = DefaultAnswer(buttons);
     RunOnUiThread([&] {
-        QMessageBox box(IconOf(icon), caption, text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        QPushButton* ok = nullptr;
-        QPushButton* yes = nullptr;
-        QPushButton* no = nullptr;
-        QPushButton* cancel = nullptr;
-        switch (buttons) {
-        case MB_OKCANCEL:
-            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-            break;
-        case MB_YESNOCANCEL:
-            yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-            no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-            cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-            break;
-        case MB_YESNO:
-            yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-            no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-            break;
-        default:
-            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            break;
-        }
-        box.setDefaultButton(ok ? ok : yes);
-        if (cancel)
-            box.setEscapeButton(cancel);
-        else if (no)
-            box.setEscapeButton(no);
+        QMessageBox box(IconOf(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+        const MessageBox set(&box, buttons);
         box.exec();
-        QAbstractButton* clicked = box.clickedButton();
-        if (clicked == nullptr)
-            return; // closed without a button: the default stands
-        if (clicked == ok)
-            answer = IDOK;
-        else if (clicked == yes)
-            answer = IDYES;
-        else if (clicked == no)
-            answer = IDNO;
-        else if (clicked == cancel)
-            answer = IDCANCEL;
+        answer = set.Answer();
     });
     return answer;
+}
+
+void WidgetMessages::ShowMessageLater(const QString& text, const QString& caption, int buttons, int icon,
+                                      std::function<void(int)> answered)
+{
+    RunOnUiThread([&] {
+        auto* box = new QMessageBox(IconOf(icon), caption, text, QMessageBox::NoButton,
+                                    QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // Modeless: the windows behind it stay usable while it waits.
+        box->setWindowModality(Qt::NonModal);
+        auto set = std::make_shared<MessageBox>(box, buttons);
+        QObject::connect(box, &QDialog::finished, box, [set, answered = std::move(answered)] {
+            if (answered)
+                answered(set->Answer());
+        });
+        box->show();
+    });
 }
 
 bool WidgetMessages::InputQuery(const QString& caption, const QString& prompt, QString& value)
