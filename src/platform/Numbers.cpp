@@ -1,5 +1,7 @@
 #include "platform/Numbers.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -99,4 +101,9 @@ QString FormatDecimalText(double value, int decimals)
 {
     const std::string text = FormatDecimal(value, decimals);
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QString DisplayDecimalText(double value, int decimals)
+{
+    return FormatDecimalText(value, decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }

@@ -21,3 +21,7 @@ bool ParseDecimal(std::string_view text, double& value);
 // C locale.
 std::string FormatDecimal(double value, int decimals);
 QString FormatDecimalText(double value, int decimals);
+
+// A number shown to the user: as FormatDecimalText, with the decimal point of the user's locale
+// ("0,050" under pt_BR). Only for what is read on the screen, never for what is stored.
+QString DisplayDecimalText(double value, int decimals);

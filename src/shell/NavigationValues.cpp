@@ -118,7 +118,7 @@ void WaypointArrival::Run()
     port_.HideAlarmBanner();
     QString text = LoadStr(7289);
     int from = 0;
-    FillField(text, from, QStringLiteral("%.1f"), FormatDecimalText(radius, 1));
+    FillField(text, from, QStringLiteral("%.3f"), DisplayDecimalText(radius, 3));
     FillField(text, from, QStringLiteral("%s"), reached->GetName());
     FillField(text, from, QStringLiteral("%s"), next->GetName());
     // The updates go on while the question waits; the answer acts on the

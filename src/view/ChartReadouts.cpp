@@ -124,7 +124,9 @@ PointerReadouts ReadoutsAt(const GeoCanvas& view, double x, double y, const Read
         return out;
     out.ChartFound = true;
     double halfHeight = 0;
-    const QString halfText = view.ViewHalfHeightDistance(halfHeight) ? ReadoutDistanceText(halfHeight) : QString();
+    const QString halfText = view.ViewHalfHeightDistance(halfHeight)
+                                 ? WithDecimalSeparator(ReadoutDistanceText(halfHeight), options.DecimalSeparator)
+                                 : QString();
     out.Caption = CaptionText(view.CanZoomNative(), halfText, info.ChartId, info.Title);
     out.EditionText = Cut(info.EditionDate);
 

@@ -466,6 +466,43 @@ TEST_F(MainWindowChartCommands, TheGridShowsInEveryWindow)
     }
 }
 
+namespace {
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+} // namespace
+
+// A waypoint placed with a click in one chart window shows at once in the
+// other window on the same waters, not at the next update.
+TEST_F(MainWindowChartCommands, AChangeInOneWindowRepaintsEveryWindow)
+{
+    TMainForm form;
+    Show(form);
+    TMDIChild* first = form.OpenChartWindow(Chart("14988_2"));
+    TMDIChild* second = form.OpenChartWindow(Chart("14988_2"));
+    form.WindowTileItemClick();
+    QCoreApplication::processEvents();
+    PaintCounter firstPaints(first->ChartArea()), secondPaints(second->ChartArea());
+
+    const int waypoints = WaypointList.Count();
+    first->StartClickAction(2); // "Waypoint" of the click actions
+    const QSize size = first->ChartArea()->size();
+    first->FormMouseDown(Qt::LeftButton, {}, size.width() / 2, size.height() / 2);
+    first->FormMouseUp(Qt::LeftButton, size.width() / 2, size.height() / 2);
+    ASSERT_EQ(WaypointList.Count(), waypoints + 1);
+    EXPECT_GT(firstPaints.paints, 0);
+    EXPECT_GT(secondPaints.paints, 0) << "the other window is repainted before the event loop runs";
+}
+
 // Three vertices of a route survive "ZOOM" and become the route's three waypoints.
 TEST_F(MainWindowChartCommands, ARoutesVerticesSurviveAZoomAndBecomeItsWaypoints)
 {

@@ -7,6 +7,7 @@
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -96,6 +97,8 @@ TEST_F(NavigationValuesTest, ArrivalActsAtTheSecondQualifyingUpdate)
         {"last waypoint", false, true, true, false, 0, ""},
     };
     QString asked;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::EmptyObjectLists();
@@ -130,8 +133,10 @@ TEST_F(NavigationValuesTest, ArrivalActsAtTheSecondQualifyingUpdate)
         if (!port.questions.isEmpty())
             asked = port.questions[0];
     }
+    QLocale::setDefault(before);
+    // the 0.05 M radius as the user reads numbers, not rounded away
     EXPECT_EQ(asked,
-              QStringLiteral("Você atingiu o raio de chegada (0.1 M) ou passou a perpendicular do waypoint A, ativa o "
+              QStringLiteral("Você atingiu o raio de chegada (0,050 M) ou passou a perpendicular do waypoint A, ativa o "
                              "próximo waypoint B ?"));
 }
 

@@ -5,11 +5,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QPrinter>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "ChartExportScene.h"
 #include "LayerFakes.h"
@@ -68,8 +78,8 @@ TEST(ChartExportRules, ThePointDefaultsToTheWindowCentreAndSizesRoundUp)
     for (const auto& s : sizes)
         EXPECT_EQ(KilobytesRoundedUp(s.bytes), s.kb) << s.bytes;
     EXPECT_EQ(PrintQuestionText(QStringLiteral("chart.bmp"), 1025),
-              QStringLiteral("O arquivo chart.bmp foi gerado com sucesso e tem 2 kbytes. A impressão "
-                             "solicitada será realizada pelo Windows. Continua ?"));
+              QStringLiteral("O arquivo chart.bmp foi gerado com sucesso e tem 2 kbytes. "
+                             "Escolha a seguir a impressora ou um arquivo PDF. Continua ?"));
 }
 
 struct ChartExportDialog : ::testing::Test, FakeScene {
@@ -135,17 +145,78 @@ TEST_F(ChartExportDialog, ARefusedAreaSaysSoAndClosesWithOne)
     EXPECT_FALSE(QFile::exists(dir.filePath("chart.bmp")));
 }
 
+// Answers the print dialog with step as soon as it shows, for as long as it lives.
+class PrintDialogAnswer {
+public:
+    explicit PrintDialogAnswer(std::function<void(QPrintDialog&)> step) : Step_(std::move(step)) { Arm(); }
+    ~PrintDialogAnswer() { *Alive_ = false; }
+    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+
+private:
+    void Arm()
+    {
+        QTimer::singleShot(0, [this, alive = Alive_] {
+            if (!*alive)
+                return;
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+                Step_(*dialog);
+            else
+                Arm();
+        });
+    }
+    std::function<void(QPrintDialog&)> Step_;
+    std::shared_ptr<bool> Alive_ = std::make_shared<bool>(true);
+};
+
+// The print dialog's own "print to file" entry, with the file it proposes
+// (on a machine without printers the only entry).
+QString ChoosePdfEntry(QPrintDialog& dialog)
+{
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !file)
+        return QString();
+    printers->setCurrentIndex(printers->count() - 1);
+    return file->text();
+}
+
+// The program's output, none when it fails.
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QColor MeanColour(const QImage& image, const QRect& area)
+{
+    double r = 0, g = 0, b = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    const double n = double(area.width()) * area.height();
+    return QColor(int(r / n + 0.5), int(g / n + 0.5), int(b / n + 0.5));
+}
+
 TEST_F(ChartExportDialog, PrintingAsksWithTheSizeAndPrintsOnYesOnly)
 {
     auto view = ChartView(400, 300);
-    const QString pdf = dir.filePath("out.pdf");
+    const QString pdf = dir.filePath("chart.pdf");
     for (int answer : {IDNO, IDYES}) {
         messages.Clear();
         TScreenPrintParmDlg dlg(nullptr, true, std::nullopt, view.get());
-        dlg.PrinterSetup = [&](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-        };
+        bool asked = false;
+        const PrintDialogAnswer cancel([&](QPrintDialog& dialog) {
+            asked = true;
+            dialog.reject();
+        });
         messages.QueueAnswer(answer);
         dlg.Button1Click();
         ASSERT_EQ(messages.Questions().size(), 1);
@@ -153,8 +224,64 @@ TEST_F(ChartExportDialog, PrintingAsksWithTheSizeAndPrintsOnYesOnly)
         EXPECT_EQ(messages.Questions()[0].text, PrintQuestionText(QStringLiteral("chart.bmp"), bytes));
         EXPECT_EQ(messages.Questions()[0].caption, QStringLiteral("Impressão"));
         EXPECT_EQ(messages.Questions()[0].buttons, MB_YESNOCANCEL);
-        EXPECT_EQ(QFile::exists(pdf), answer == IDYES);
+        EXPECT_EQ(asked, answer == IDYES) << "the print dialog follows a yes only";
+        EXPECT_FALSE(QFile::exists(pdf)) << "a cancelled print dialog prints nothing";
+        EXPECT_EQ(dlg.result(), 1);
     }
+}
+
+TEST_F(ChartExportDialog, ThePrintDialogSavesThePictureAsAPdfWithoutAPrinter)
+{
+    auto view = ChartView(400, 300);
+    const QString pdf = dir.filePath("chart.pdf");
+    TScreenPrintParmDlg dlg(nullptr, true, std::nullopt, view.get());
+    QString proposed;
+    const PrintDialogAnswer save([&](QPrintDialog& dialog) {
+        proposed = ChoosePdfEntry(dialog);
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+        dialog.accept();
+    });
+    messages.QueueAnswer(IDYES);
+    dlg.Button1Click();
+    ASSERT_EQ(messages.Questions().size(), 1) << "no error after the question";
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_EQ(proposed, pdf) << "the PDF beside the picture is proposed";
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    // read back by poppler: one landscape page holding the picture, scaled
+    const std::optional<QString> read = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(read) << "pdfinfo";
+    const QString& info = *read;
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "landscape for a wide picture";
+
+    const QString stem = dir.filePath("page");
+    ASSERT_TRUE(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), pdf, stem}))
+        << "pdftoppm";
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "the page is blank";
+    EXPECT_NEAR(double(ink.width()) / ink.height(), 400.0 / 300.0, 0.03) << "the picture keeps its shape";
+    EXPECT_GT(ink.width(), page.width() * 3 / 4) << "the picture fills the page";
+
+    const QImage bmp(dir.filePath("chart.bmp"));
+    ASSERT_FALSE(bmp.isNull());
+    const QColor printed = MeanColour(page, ink.adjusted(2, 2, -2, -2));
+    const QColor exported = MeanColour(bmp, bmp.rect());
+    EXPECT_NEAR(printed.red(), exported.red(), 6);
+    EXPECT_NEAR(printed.green(), exported.green(), 6);
+    EXPECT_NEAR(printed.blue(), exported.blue(), 6);
 }
 
 } // namespace

@@ -111,6 +111,7 @@ TEST(ChartExportRealChart, NZ61401WithItsBorderInBandsEqualsTheReferenceAndOneBa
 
     // a picture over Qt's image limit prints to one page, turned for its width
     QPrinter printer(QPrinter::HighResolution);
+    ASSERT_TRUE(PrepareChartPrinter(ExportImagePath(banded.path()), printer));
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = single.filePath(QStringLiteral("chart.pdf"));
     printer.setOutputFileName(pdf);

@@ -195,6 +195,8 @@ TEST(ChartWindowReadouts, UtmLineConvertsTheWgs84PositionOnAShiftedChart)
         << r.PositionLine.toStdString();
     EXPECT_TRUE(r.PositionLine.contains(QStringLiteral("[1,600'' -0,600'']"))) << r.PositionLine.toStdString();
     EXPECT_TRUE(r.Caption.contains(QStringLiteral("dtm"))) << r.Caption.toStdString();
+    // the caption's height of the view reads as every other readout
+    EXPECT_TRUE(r.Caption.contains(QRegularExpression(QStringLiteral("^\\s*\\d+,\\d+ M")))) << r.Caption.toStdString();
 }
 
 // ---- the window

@@ -1,5 +1,6 @@
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/ModalOwner.h"
+#include "shell/ui/ToolWindowPlacer.h"
 
 #include "charts/ui/TOmniForm.h"
 #include "config/CanvasChartView.h"
@@ -422,21 +423,19 @@ void TMainForm::OpenPorts()
         });
 }
 
-int TMainForm::ObjectBarRight() const
-{
-    return ObjectPanel && ObjectPanel->isVisible() ? ObjectPanel->width() : 0;
-}
-
 void TMainForm::CreateToolWindows()
 {
+    if (!toolPlacer_)
+        toolPlacer_ = new ToolWindowPlacer(*this);
     if (!alarmBanner_ && hooks_.MakeAlarmBanner)
         alarmBanner_ = hooks_.MakeAlarmBanner(this);
     if (!OmniForm) {
         OmniForm = new TOmniForm(this, WorkingFile());
         OmniForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
-        // beside the object bar, whose buttons it would cover
-        OmniForm->move(TouchScreenMode ? TouchOverviewPlace(*this, OmniForm->frameGeometry().width())
-                                       : SpeedPanel->mapToGlobal(QPoint(ObjectBarRight(), SpeedPanel->height())));
+        if (TouchScreenMode)
+            OmniForm->move(TouchOverviewPlace(*this, OmniForm->frameGeometry().width()));
+        else
+            toolPlacer_->Add(OmniForm);
         for (TMDIChild* child : ChartWindows())
             child->SetOverview(OmniForm);
         OmniForm->SetCanvas(ActiveCanvas());
@@ -444,18 +443,17 @@ void TMainForm::CreateToolWindows()
         OmniForm->show();
     }
     ShowOverviewControls();
-    // both wait hidden below the toolbar for their menu commands
-    const QPoint toolPlace = SpeedPanel->mapToGlobal(QPoint(ObjectBarRight(), SpeedPanel->height()));
+    // both wait hidden below the toolbar, beside the overview, for their menu commands
     const auto activeCanvas = [this] { return ActiveCanvas(); };
     if (!CtrlPMAForm) {
         CtrlPMAForm = new TCtrlPMAForm(this, CpaMarker, OwnVessel);
-        CtrlPMAForm->move(toolPlace);
+        toolPlacer_->Add(CtrlPMAForm);
         CtrlPMAForm->SetCanvas(activeCanvas);
         CtrlPMAForm->VisibilityChanged = [this](bool shown) { ControledePMA1->setChecked(shown); };
     }
     if (!CtrlRadarForm) {
         CtrlRadarForm = new TCtrlRadarForm(this);
-        CtrlRadarForm->move(toolPlace);
+        toolPlacer_->Add(CtrlRadarForm);
         CtrlRadarForm->SetCanvas(activeCanvas);
         CtrlRadarForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
         CtrlRadarForm->VisibilityChanged = [this](bool shown) { Rastreador1->setChecked(shown); };

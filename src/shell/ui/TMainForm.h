@@ -42,6 +42,7 @@ class QToolBar;
 class QToolButton;
 class TileCache;
 class TMDIChild;
+class ToolWindowPlacer;
 class TOziMap2KapForm;
 class TPreferDlg;
 class VesselSettings;
@@ -409,7 +410,6 @@ private:
     void SaveSettingsTo(const QString& file);
     BlackBox* BlackBoxUnit() const;
     // Where the chart area starts beside the object bar, 0 without it.
-    int ObjectBarRight() const;
 
     // ---- MainWindowClosing
     void Log(const QString& line) override;
@@ -439,6 +439,7 @@ private:
 
     Hooks hooks_;
     // the monitor outlives the input object that writes to it
+    ToolWindowPlacer* toolPlacer_ = nullptr; // a child of this window
     std::unique_ptr<GpsMonitor> monitor_;
     std::unique_ptr<Nmea> nmea_;
     std::unique_ptr<NmeaInputPorts> ports_;

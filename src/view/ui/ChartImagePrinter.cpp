@@ -1,8 +1,11 @@
 #include "view/ui/ChartImagePrinter.h"
 
 #include <QPageLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 
 #include "view/BmpBands.h"
@@ -11,14 +14,26 @@ namespace {
 constexpr int kPrintBandRows = 256;
 }
 
+bool PrepareChartPrinter(const QString& bmpPath, QPrinter& printer)
+{
+    BmpBandReader reader;
+    if (!reader.Open(bmpPath))
+        return false;
+    const QFileInfo bmp(bmpPath);
+    printer.setDocName(bmp.completeBaseName());
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        printer.setOutputFileName(bmp.dir().filePath(bmp.completeBaseName() + QStringLiteral(".pdf")));
+    printer.setPageOrientation(reader.Width() > reader.Height() ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
+    printer.setFromTo(1, 1);
+    return true;
+}
+
 bool PrintChartImage(const QString& bmpPath, QPrinter& printer)
 {
     BmpBandReader reader;
     if (!reader.Open(bmpPath))
         return false;
-    printer.setPageOrientation(reader.Width() > reader.Height() ? QPageLayout::Landscape
-                                                                  : QPageLayout::Portrait);
-    printer.setFromTo(1, 1);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

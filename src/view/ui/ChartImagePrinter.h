@@ -6,6 +6,12 @@
 
 class QPrinter;
 
-// Prints the 24-bit BMP through the printer (set up by the caller: printer
+// Readies the printer before the print dialog shows it: the page turned for
+// the picture and, on a machine with no printer, a PDF file beside the
+// picture (same name, ".pdf"), so that the dialog can still save one.
+// False when the picture cannot be read.
+bool PrepareChartPrinter(const QString& bmpPath, QPrinter& printer);
+
+// Prints the 24-bit BMP through the printer as the dialog left it (printer
 // or PDF file); false when the file cannot be read or the page not painted.
 bool PrintChartImage(const QString& bmpPath, QPrinter& printer);

@@ -24,7 +24,6 @@
 #include "platform/Clock.h"
 #include "platform/DeviceContext.h"
 #include "platform/StringTable.h"
-#include "view/ChartWindowShell.h"
 #include "traffic/Target.h"
 #include "view/ui/ChartCursors.h"
 #include "view/ui/ScreenCursor.h"
@@ -223,10 +222,12 @@ void TMDIChild::Repaint()
         Surface->repaint();
 }
 
+// Every chart window shows the objects a change touches: the main window
+// repaints them all (a window standing alone repaints itself).
 void TMDIChild::RepaintMain()
 {
-    if (Shell)
-        Shell->RepaintMainWindow();
+    if (Popup.Shell)
+        Popup.Shell->RepaintMainWindow();
     else
         Repaint();
 }

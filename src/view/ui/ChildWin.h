@@ -17,7 +17,6 @@
 #include "view/FrameTimeLog.h"
 #include "view/Geocanvas.h"
 
-class ChartWindowShell;
 class QAction;
 class QLabel;
 class QMenu;
@@ -53,8 +52,6 @@ public:
 
     // What the shell decides for the readouts (reference object, UTM, X/Y).
     ReadoutOptions ReadoutSettings;
-    // The main window (null: the window stands alone).
-    ChartWindowShell* Shell = nullptr;
     // The dialogs of the click actions (null: the window's own).
     ChartWindow::ChartClickDialogs* ClickDialogs = nullptr;
 
@@ -202,7 +199,6 @@ public:
 
 private:
     void CreatePopupMenu();
-    void RepaintMainWindow();
     void PopupCommand(const QString& name);
     void OutrasCartas1Click(QAction* item);
     void AdicionaARota1Click(int tag);

@@ -224,14 +224,6 @@ void TMDIChild::PopupMenu1Popup()
     }
 }
 
-void TMDIChild::RepaintMainWindow()
-{
-    if (Popup.Shell)
-        Popup.Shell->RepaintMainWindow();
-    else
-        Repaint();
-}
-
 void TMDIChild::ScaleAtClick(int x, int y)
 {
     // without the selector there is no box to ask: nothing applies
@@ -299,47 +291,47 @@ void TMDIChild::PopupCommand(const QString& name)
     } else if (name == QLatin1String("NaveAqui1")) {
         if (View->MoveVesselToScreenPoint(x, y))
             View->GetOwnVessel().SetPositionMode(1);
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("Navega1")) {
         NavigateOn(*View, PopupObject, PopupKind);
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("OutroApartir1")) {
         if (ChainFromWaypoint(this, *View, PopupObject))
-            RepaintMainWindow();
+            RepaintMain();
     } else if (name == QLatin1String("Remove1") || name == QLatin1String("RemoveestePonto1")) {
         if (View->DeleteAt(x, y))
-            RepaintMainWindow();
+            RepaintMain();
     } else if (name == QLatin1String("RemoveTodosPontos1")) {
         if (View->DeleteRouteAt(x, y))
-            RepaintMainWindow();
+            RepaintMain();
     } else if (name == QLatin1String("Propriedades1")) {
         View->EditAt(x, y, false);
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("PropriedadesdaDerrota1")) {
         PropriedadesdaDerrota1Click();
     } else if (name == QLatin1String("Texto2")) {
         TTextsListDlg dialog(this, View.get());
         dialog.exec();
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("Icones1")) {
         TIconesListDlg dialog(this, View.get());
         dialog.exec();
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("Marcaes1")) {
         TMarksListDlg dialog(this, View.get());
         dialog.exec();
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("PosiesEstimadas1")) {
         TEstimatedPositionsListDlg dialog(this, View.get());
         dialog.exec();
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("Derrotas1")) {
         TRoutesListDlg dialog(this, View.get());
         dialog.exec();
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("Fundereas1")) {
         MergeZoneAt(*View, PopupObject, x, y);
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("autocartarolagem1")) {
         View->SetAutoChartScroll(!View->GetAutoChartScroll());
         Repaint();
@@ -355,11 +347,11 @@ void TMDIChild::PopupCommand(const QString& name)
     } else if (name == QLatin1String("Waypoints1")) {
         if (ObjectDialogs* dialogs = InstalledObjectDialogs())
             dialogs->ListWaypoints(View.get());
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("Zonas1")) {
         if (ObjectDialogs* dialogs = InstalledObjectDialogs())
             dialogs->ListZones(View.get());
-        RepaintMainWindow();
+        RepaintMain();
     } else if (name == QLatin1String("rumoparacima1")) {
         View->SetCourseUp(!View->GetCourseUp());
         Repaint();
@@ -406,5 +398,5 @@ void TMDIChild::PropriedadesdaDerrota1Click()
     TRouteEditDlg editor(this, route->IndexOfWaypoint(waypoint), View->VesselSpeed(), DateTimeToDays(LocalNow()),
                          View.get(), &View->Waypoints(), route);
     editor.exec();
-    RepaintMainWindow();
+    RepaintMain();
 }

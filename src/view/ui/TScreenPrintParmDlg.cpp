@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -180,14 +181,23 @@ void TScreenPrintParmDlg::Button1Click()
             && ShowMessage(PrintQuestionText(file.fileName(), file.size()), LoadStr(4726), MB_YESNOCANCEL,
                            MB_ICONQUESTION)
                    == IDYES) {
-            WaitCursor wait;
-            QPrinter printer(QPrinter::HighResolution);
-            if (PrinterSetup)
-                PrinterSetup(printer);
-            if (!PrintChartImage(path, printer))
-                ShowMessage(LoadStr(305), LoadStr(306), MB_OK, MB_ICONERROR);
+            PrintExported(path);
         }
     }
     Button1->setEnabled(true);
     done(1);
+}
+
+void TScreenPrintParmDlg::PrintExported(const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (PrepareChartPrinter(path, printer)) {
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        WaitCursor wait;
+        if (PrintChartImage(path, printer))
+            return;
+    }
+    ShowMessage(LoadStr(305), LoadStr(306), MB_OK, MB_ICONERROR);
 }

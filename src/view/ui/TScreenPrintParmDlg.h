@@ -1,10 +1,10 @@
 #pragma once
 // TScreenPrintParmDlg ("Impressão e geração de arquivo"): renders the chart
 // view into chart.bmp in the program folder (the screen, the screen enlarged
-// up to 20 times, or the whole chart under a point) and prints it on request.
+// up to 20 times, or the whole chart under a point) and prints it on request
+// through the print dialog (a printer, or a PDF file).
 // Its rules live in view/ScreenPrintRules and the export in view/ChartExport.
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 #include "view/ScreenPrintRules.h"
@@ -14,7 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -39,9 +38,6 @@ public:
     QCheckBox* CheckBox4 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
 
-    // Set up the printer before printing (tests print to a PDF file).
-    std::function<void(QPrinter&)> PrinterSetup;
-
     void SetCaptions();
     void RadioButtonClick();
     void Button1Click();
@@ -52,6 +48,9 @@ public:
     ScreenPoint Point() const { return Point_; }
 
 private:
+    // The print dialog on the exported picture, then the page.
+    void PrintExported(const QString& path);
+
     GeoCanvas* View_;
     ScreenPoint Point_;
 };

@@ -1,0 +1,36 @@
+#pragma once
+// Keeps the tool windows (overview, approach panel, radar plot) where
+// ToolWindowPlace puts them, from the main window's geometry as the window
+// manager reports it: the first places, computed before the main window is
+// framed, are done again at each move and resize of the main window, until
+// the navigator moves a tool window himself; from then on it stays.
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class TMainForm;
+
+class ToolWindowPlacer final : public QObject {
+public:
+    explicit ToolWindowPlacer(TMainForm& form);
+    // Places the window now and keeps it placed.
+    void Add(QWidget* window);
+    // Places every window not moved by the navigator.
+    void Place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Placed {
+        QPointer<QWidget> Window;
+        QPoint At;
+        bool Moved = false;
+    };
+    TMainForm& form_;
+    std::vector<Placed> windows_;
+    bool pending_ = false;
+};
