@@ -163,8 +163,12 @@ std::vector<std::uint8_t> BuildWaypointRecord(WaypointLayout layout, const Waypo
         CopyGarminText(&r[18], waypoint.comment.left(39), 40);
         return r;
     case WaypointLayout::Etrex:
-        r.assign(57, 0);
+        // The name is followed by the terminators of itself and of the
+        // comment, facility, city, address and cross road, so that a unit
+        // reads those five as empty instead of whatever comes next.
+        r.assign(kEtrexRecordSize, 0);
         r[3] = 0x60;
+        qToLittleEndian<quint16>(static_cast<quint16>(waypoint.symbol > 0 ? waypoint.symbol : kSymbolWaypointDot), &r[4]);
         qToLittleEndian<qint32>(lat, &r[24]);
         qToLittleEndian<qint32>(lon, &r[28]);
         CopyGarminText(&r[48], waypoint.name.left(6), 6);

@@ -178,10 +178,13 @@ TEST(GarminRecords, GeneralAndEtrexWaypointLayouts)
     EXPECT_EQ(gb->time, 647192096u);
 
     const std::vector<std::uint8_t> e = BuildWaypointRecord(WaypointLayout::Etrex, w);
-    ASSERT_EQ(e.size(), 57u);
+    // the name and six terminators: its own and the five texts after it
+    ASSERT_EQ(e.size(), 60u);
     for (std::size_t i = 0; i < e.size(); ++i) {
         if (i == 3) {
             EXPECT_EQ(e[i], 0x60);
+        } else if (i == 4) {
+            EXPECT_EQ(e[i], kSymbolWaypointDot);
         } else if (i < 24 || (i >= 32 && i < 48) || i >= 54) {
             EXPECT_EQ(e[i], 0) << i;
         }
