@@ -167,7 +167,8 @@ TEST(GarminBabel, GpsbabelAndOurLinkReadTheUnitsWaypointsAlike)
 
 // gpsbabel reads our eTrex records clean: every text after the name ends
 // where it begins (no city, address or comment made of the bytes that
-// follow), and the symbol is a plain waypoint, not the anchor of symbol 0.
+// follow), altitude, depth and proximity are unknown rather than 0, and the
+// symbol is a plain waypoint, not the anchor of symbol 0.
 TEST(GarminBabel, OurD108RecordsReadCleanInGpsbabel)
 {
     if (Gpsbabel().isEmpty())
@@ -187,6 +188,7 @@ TEST(GarminBabel, OurD108RecordsReadCleanInGpsbabel)
     QStringList symbols;
     QStringList texts;  // every element of a waypoint but its name and symbol
     bool inside = false;
+    QString wptName;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("wpt")) {
@@ -196,10 +198,16 @@ TEST(GarminBabel, OurD108RecordsReadCleanInGpsbabel)
             inside = false;
         } else if (inside && xml.isStartElement()) {
             const QString name = xml.name().toString();
-            if (name == QLatin1String("sym"))
+            if (name == QLatin1String("sym")) {
                 symbols << xml.readElementText();
-            else if (name != QLatin1String("name") && name != QLatin1String("extensions"))
-                texts << name + QLatin1Char('=') + xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (name == QLatin1String("name")) {
+                wptName = xml.readElementText();
+            } else if (name != QLatin1String("extensions")) {
+                // gpsbabel repeats the name as comment and description
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                if (!((name == QLatin1String("cmt") || name == QLatin1String("desc")) && text == wptName))
+                    texts << name + QLatin1Char('=') + text;
+            }
         }
     }
     EXPECT_EQ(waypoints, static_cast<int>(std::size(kPoints)));

@@ -4,6 +4,7 @@
 #include "links/GarminRecords.h"
 #include "links/GarminIdents.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -185,10 +186,12 @@ TEST(GarminRecords, GeneralAndEtrexWaypointLayouts)
             EXPECT_EQ(e[i], 0x60);
         } else if (i == 4) {
             EXPECT_EQ(e[i], kSymbolWaypointDot);
-        } else if (i < 24 || (i >= 32 && i < 48) || i >= 54) {
+        } else if (i < 24 || (i >= 44 && i < 48) || i >= 54) {
             EXPECT_EQ(e[i], 0) << i;
         }
     }
+    for (const std::size_t at : {32u, 36u, 40u})  // altitude, depth, proximity unknown
+        EXPECT_EQ(std::bit_cast<float>(ReadRecordUInt32(&e[at])), kGarminUnknownFloat) << at;
     EXPECT_EQ(At32(e, 24), DegreesToSemicircles(w.latitude));
     EXPECT_EQ(At32(e, 28), DegreesToSemicircles(w.longitude));
     EXPECT_EQ(std::string(e.begin() + 48, e.begin() + 54), "WPT1  ");
