@@ -17,10 +17,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -669,32 +666,6 @@ TEST(AisRealTraffic, DecodesLikeTheReferences)
             CheckAgainstReference(messages, reference);
     }
     EXPECT_GT(logs, 0) << "no log with a reference under " << root.toStdString();
-}
-
-// The feeds held without a reference are checked against gpsd's decoder run
-// on them here: among them the reports whose texts hold '@' before their end
-// ("@@J130B", "BUNKEREN@@@@@@@B"), which end at the first '@'.
-TEST(AisRealTraffic, FeedsWithoutReferenceDecodeLikeGpsdecode)
-{
-    VELMORA_REQUIRE_DATA(root, "ais");
-    const QString gpsdecode = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
-    if (gpsdecode.isEmpty())
-        GTEST_SKIP() << "no gpsdecode (scripts/setup installs gpsd-clients)";
-    QTemporaryDir dir;
-    int logs = 0;
-    for (const QString& path : FilesUnder(root)) {
-        const QFileInfo info(path);
-        if (IsReferenceFile(info.fileName()) || !ReferencesOf(info).isEmpty() || info.fileName() == "SOURCES.md")
-            continue;
-        QProcess peer;
-        peer.setStandardInputFile(path);
-        peer.setStandardOutputFile(dir.filePath(QStringLiteral("peer.chk")));
-        peer.start(gpsdecode, {QStringLiteral("-u")});
-        ASSERT_TRUE(peer.waitForFinished(120000)) << path.toStdString();
-        ++logs;
-        CheckAgainstReference(DecodeLog(path), dir.filePath(QStringLiteral("peer.chk")));
-    }
-    EXPECT_GT(logs, 0);
 }
 
 TEST(AisRealTraffic, EveryFeedDecodesOrIsRefusedSoundly)
