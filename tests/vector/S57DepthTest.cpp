@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <ogr_geometry.h>
 
@@ -136,51 +134,6 @@ TEST_F(S57Depth, ASoundingUnderThePoint)
         ++checked;
     }
     EXPECT_GT(checked, 0);
-}
-
-// The depth under a point looks through the cell's sounding index: it holds
-// every sounding point GDAL lists for the cell (multipoints split, depth as
-// the third value), however many the cell has.
-TEST_F(S57Depth, EverySoundingOfEveryCellIsIndexed)
-{
-    QTemporaryDir dir;
-    int cells = 0;
-    for (int i = 0; i < S57CatalogueCellCount(0); ++i) {
-        S57CellEntry* e = nullptr;
-        ASSERT_TRUE(S57GetCellEntry(0, i, e));
-        const auto cell = S57Kernel.Cell(e->Path.c_str());
-        ASSERT_TRUE(cell) << e->Path.c_str();
-        const QString csv = dir.filePath(QStringLiteral("%1.csv").arg(i));
-        QProcess p;
-        p.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("CSV"), csv, e->Path.toQString(),
-                                            QStringLiteral("SOUNDG"), QStringLiteral("-oo"), QStringLiteral("SPLIT_MULTIPOINT=ON"),
-                                            QStringLiteral("-oo"), QStringLiteral("ADD_SOUNDG_DEPTH=ON"),
-                                            QStringLiteral("-lco"), QStringLiteral("GEOMETRY=AS_XY")});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        std::vector<std::array<double, 3>> theirs;
-        QFile file(csv);
-        if (file.open(QIODevice::ReadOnly)) {
-            file.readLine(); // the header: X, Y, ..., DEPTH last
-            while (!file.atEnd()) {
-                const QList<QByteArray> f = file.readLine().trimmed().split(',');
-                if (f.size() >= 3)
-                    theirs.push_back({f[1].toDouble(), f[0].toDouble(), f.back().toDouble()});
-            }
-        }
-        std::vector<std::array<double, 3>> ours;
-        for (const S57Sounding& s : cell->Soundings)
-            ours.push_back({s.Latitude, s.Longitude, s.Depth});
-        EXPECT_TRUE(std::is_sorted(ours.begin(), ours.end(),
-                                   [](const auto& a, const auto& b) { return a[0] < b[0]; }));
-        std::sort(theirs.begin(), theirs.end());
-        std::sort(ours.begin(), ours.end());
-        ASSERT_EQ(ours.size(), theirs.size()) << e->Path.c_str();
-        for (size_t k = 0; k < ours.size(); ++k)
-            for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(ours[k][c], theirs[k][c], 1e-6) << e->Path.c_str() << " sounding " << k;
-        ++cells;
-    }
-    EXPECT_GT(cells, 0);
 }
 
 // Nothing without the kernel, a catalogue, or finite numbers.

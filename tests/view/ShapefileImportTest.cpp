@@ -358,7 +358,7 @@ TEST_F(ShapefileImport, Ogr2ogrUtmCopiesReadBackWithinAMillimetre)
         ASSERT_TRUE(view.ImportShapefileUtm(copy, QString::fromLatin1(c.wrongText)));
         ASSERT_EQ(ZoneList.Count(), 1);
         EXPECT_LE(WorstMetres(*ZoneList.GetAt(0), ring), 0.001);
-        EXPECT_EQ(ZoneList.GetAt(0)->GetName().left(17), QStringLiteral("000-001 -  area  "));
+        EXPECT_EQ(ZoneList.GetAt(0)->GetName(), QStringLiteral("000-001 - area"));
 
         // without it the typed text decides, and the wrong one is refused
         ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("utm%1.prj").arg(c.epsg))));
@@ -588,7 +588,7 @@ TEST_F(ShapefileImport, PathsResolveInAnyCaseAndEitherSeparator)
     QString path = dir.filePath(QStringLiteral("COSTA.SHP"));
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     ASSERT_TRUE(view.ImportShapefileLatLon(path));
-    EXPECT_EQ(Names(), QStringList{QStringLiteral("000-001 -  Ilha")});
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("000-001 - Ilha")});
 }
 
 // The progress window: caption and text, a line per zone, the points every
