@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -163,10 +164,17 @@ std::vector<std::uint8_t> BuildWaypointRecord(WaypointLayout layout, const Waypo
         CopyGarminText(&r[18], waypoint.comment.left(39), 40);
         return r;
     case WaypointLayout::Etrex:
-        r.assign(57, 0);
+        // The name is followed by the terminators of itself and of the
+        // comment, facility, city, address and cross road, so that a unit
+        // reads those five as empty instead of whatever comes next.
+        r.assign(kEtrexRecordSize, 0);
         r[3] = 0x60;
+        qToLittleEndian<quint16>(static_cast<quint16>(waypoint.symbol > 0 ? waypoint.symbol : kSymbolWaypointDot), &r[4]);
         qToLittleEndian<qint32>(lat, &r[24]);
         qToLittleEndian<qint32>(lon, &r[28]);
+        // altitude, depth and proximity distance: unknown, not 0 m
+        for (const std::size_t at : {32u, 36u, 40u})
+            qToLittleEndian<quint32>(std::bit_cast<quint32>(kGarminUnknownFloat), &r[at]);
         CopyGarminText(&r[48], waypoint.name.left(6), 6);
         return r;
     case WaypointLayout::D109:

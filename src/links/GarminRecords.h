@@ -55,6 +55,14 @@ bool SameGarminName(const QString& a, const QString& b);
 
 enum class WaypointLayout { Garmin, Etrex, D109, D110 };
 
+// The symbol of a plain waypoint (a dot); symbol 0 is an anchor.
+inline constexpr std::int16_t kSymbolWaypointDot = 18;
+// What a unit's float fields hold for "not known".
+inline constexpr float kGarminUnknownFloat = 1.0e25f;
+// An eTrex record as sent: the six-character name at 48, then the six
+// terminators of the name and of the five empty texts after it.
+inline constexpr std::size_t kEtrexRecordSize = 60;
+
 struct WaypointRecord
 {
     QString name;
@@ -65,8 +73,9 @@ struct WaypointRecord
     std::int16_t symbol = -1;
 };
 
-// Sending. Garmin: 58 bytes (name cut at 6, comment at 39); Etrex: 57 bytes,
-// zero but for the attribute, position and name; D109/D110: name cut at 20
+// Sending. Garmin: 58 bytes (name cut at 6, comment at 39); Etrex: 60 bytes,
+// zero but for the attribute, symbol (the record's when above 0, else a
+// plain dot), position, unknown altitude, depth and proximity, and name; D109/D110: name cut at 20
 // bytes of Windows-1252, five empty texts after it. The symbol of D109/D110
 // is the record's when above 0, else 3.
 std::vector<std::uint8_t> BuildWaypointRecord(WaypointLayout layout, const WaypointRecord& waypoint);

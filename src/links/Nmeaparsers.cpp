@@ -312,12 +312,7 @@ bool ParseWplText(std::string_view text, WplValues& out)
     WplValues v;
     if (!ReadSignedLatitude(f, 1, v.latitude))
         return false;
-    // Some units write the longitude with two degree digits ("4630.000").
-    const std::string_view lon = f[3];
-    double lonValue = 0;
-    const int degreeDigits = lon.size() > 4 && lon[4] == '.' ? 2 : 3;
-    if (!ReadCoordinate(lon, degreeDigits, 180.0, lonValue)
-        || !SignByHemisphere(f, 4, lonValue, 'E', 'W', v.longitude))
+    if (!ReadSignedLongitude(f, 3, v.longitude))
         return false;
     v.name = Bounded(f[5], kMaxNameText);
     out = std::move(v);

@@ -1,5 +1,6 @@
 #include "links/Sentence.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -213,6 +214,14 @@ bool ReadCoordinate(std::string_view field, int degreeDigits, double limit, doub
         return false;
     value = v;
     return true;
+}
+
+bool ReadLongitude(std::string_view field, double& value)
+{
+    const std::size_t point = std::min(field.find('.'), field.size());
+    if (point != 4 && point != 5)
+        return false;
+    return ReadCoordinate(field, static_cast<int>(point) - 2, 180.0, value);
 }
 
 char Letter(std::string_view field)

@@ -129,10 +129,10 @@ inline bool ReadLatitude(std::string_view field, double& value)
 {
     return ReadCoordinate(field, 2, 90.0, value);
 }
-inline bool ReadLongitude(std::string_view field, double& value)
-{
-    return ReadCoordinate(field, 3, 180.0, value);
-}
+// "dddmm.mmm" or "ddmm.mmm": some senders drop the leading zero of the
+// degrees, so the minutes are the two digits before the decimal point (or the
+// field's end) and the degrees whatever two or three digits precede them.
+bool ReadLongitude(std::string_view field, double& value);
 // First character of a letter field, upper-cased; 0 when the field is empty.
 char Letter(std::string_view field);
 // An ASCII letter in upper case; any other character as it is.

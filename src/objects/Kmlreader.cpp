@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 int KmlTables::FindStyle(const QString& id) const
@@ -34,8 +35,6 @@ int ParseHexByte(const QString& text)
 bool ParseKmlCoordinates(const QString& text, KmlRing& ring)
 {
     ring = KmlRing();
-    if (text.size() >= KmlTables::MaxCoordinatesText)
-        return false;
     // one pass over the bytes: tuples end at white space, numbers at commas
     const QByteArray bytes = text.toLatin1();
     const char* p = bytes.constData();
@@ -70,8 +69,6 @@ bool ParseKmlCoordinates(const QString& text, KmlRing& ring)
         const double latitude = values[1];
         if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0) || !std::isfinite(values[2]))
             return false;
-        if (ring.Count() >= KmlTables::MaxRingPoints)
-            return false;
         ring.latitudes.push_back(latitude);
         ring.longitudes.push_back(longitude);
         ring.maxLatitude = std::max(ring.maxLatitude, latitude);
@@ -93,11 +90,37 @@ public:
     // Skips to the end of the current element.
     void Skip() { xml_.skipCurrentElement(); }
 
-    QString Text() { return xml_.readElementText(QXmlStreamReader::IncludeChildElements); }
-
-    void Style()
+    // The text of the current element and of every element inside it. Qt's
+    // own reading of child elements recurses once per level; this one keeps a
+    // count, so that no nesting depth can exhaust the stack.
+    QString Text()
     {
-        const QString id = xml_.attributes().value(QLatin1String("id")).toString();
+        QString text;
+        int depth = 1;
+        while (depth > 0 && !xml_.atEnd()) {
+            switch (xml_.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                text += xml_.text();
+                break;
+            default:
+                break;
+            }
+        }
+        return text;
+    }
+
+    // A Style element; `mapId` names the StyleMap whose normal pair holds it
+    // inline, which then gives the style its id.
+    void Style(const QString& mapId = QString())
+    {
+        const QString id = mapId.isEmpty() ? xml_.attributes().value(QLatin1String("id")).toString() : mapId;
         QString colour;
         bool hasColour = false;
         while (xml_.readNextStartElement()) {
@@ -116,10 +139,6 @@ public:
         }
         if (id.isEmpty() || !hasColour)
             return;
-        if (static_cast<int>(tables_.styles.size()) >= KmlTables::MaxStyles) {
-            ++tables_.droppedStyles;
-            return;
-        }
         KmlStyle style;
         style.id = id;
         style.alpha = ParseHexByte(colour.mid(0, 2));
@@ -131,6 +150,36 @@ public:
             if (colour.size() < 2 * (k + 1))
                 (k == 0 ? style.alpha : k == 1 ? style.blue : k == 2 ? style.green : style.red) = -1;
         tables_.styles.push_back(style);
+    }
+
+    // A StyleMap: a Placemark that names it is drawn in the style of its
+    // "normal" pair (the other pair is Google Earth's highlight).
+    void StyleMap()
+    {
+        const QString id = xml_.attributes().value(QLatin1String("id")).toString();
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() != QLatin1String("Pair")) {
+                Skip();
+                continue;
+            }
+            QString key;
+            QString url;
+            bool inlineStyle = false;
+            while (xml_.readNextStartElement()) {
+                if (xml_.name() == QLatin1String("key")) {
+                    key = Text().trimmed();
+                } else if (xml_.name() == QLatin1String("styleUrl")) {
+                    url = Text().trimmed();
+                } else if (xml_.name() == QLatin1String("Style") && !id.isEmpty() && key == QLatin1String("normal")) {
+                    Style(id);
+                    inlineStyle = true;
+                } else {
+                    Skip();
+                }
+            }
+            if (key == QLatin1String("normal") && !id.isEmpty() && !inlineStyle && url.startsWith(QLatin1Char('#')))
+                styleMaps_.emplace_back(id, url.mid(1));
+        }
     }
 
     // A boundary: its LinearRing's coordinates.
@@ -163,11 +212,13 @@ public:
         bool outer = false;
         bool ok = true;
         int dropped = 0;
+        int holes = 0;
         while (xml_.readNextStartElement()) {
             if (xml_.name() == QLatin1String("outerBoundaryIs") && !outer) {
                 outer = true;
                 ok = Boundary(polygon.outer) && ok;
             } else if (xml_.name() == QLatin1String("innerBoundaryIs")) {
+                ++holes;
                 KmlRing ring;
                 const bool read = Boundary(ring);
                 if (static_cast<int>(polygon.inner.size()) >= KmlTables::MaxInnerRings)
@@ -180,24 +231,31 @@ public:
                 Skip();
             }
         }
-        if (!outer || !ok || static_cast<int>(tables_.polygons.size()) >= KmlTables::MaxPolygons) {
+        if (!outer || !ok) {
+            // its holes go with it
             ++tables_.droppedPolygons;
+            tables_.droppedRings += holes;
             return;
         }
         tables_.droppedRings += dropped;
         tables_.polygons.push_back(std::move(polygon));
     }
 
-    // Polygons of a Placemark's geometry: directly, or in MultiGeometry at any depth.
+    // Polygons of a Placemark's geometry: directly, or in MultiGeometry at
+    // any depth. The nesting is counted, not recursed, so that a file of a
+    // million levels costs no stack.
     void Geometry(const QString& name, int style)
     {
-        if (xml_.name() == QLatin1String("Polygon")) {
-            Polygon(name, style);
-        } else if (xml_.name() == QLatin1String("MultiGeometry")) {
-            while (xml_.readNextStartElement())
-                Geometry(name, style);
-        } else {
-            Skip();
+        int depth = 0;
+        for (;;) {
+            if (xml_.name() == QLatin1String("Polygon"))
+                Polygon(name, style);
+            else if (xml_.name() == QLatin1String("MultiGeometry"))
+                ++depth;
+            else
+                Skip();
+            if (!NextInside(depth))
+                return;
         }
     }
 
@@ -223,17 +281,20 @@ public:
         }
     }
 
-    // Document or Folder content at any depth.
+    // Document or Folder content at any depth, counted as Geometry counts.
     void Container()
     {
-        while (xml_.readNextStartElement()) {
+        int depth = 1;
+        while (NextInside(depth)) {
             const auto n = xml_.name();
             if (n == QLatin1String("Style"))
                 Style();
+            else if (n == QLatin1String("StyleMap"))
+                StyleMap();
             else if (n == QLatin1String("Placemark"))
                 Placemark();
             else if (n == QLatin1String("Folder") || n == QLatin1String("Document"))
-                Container();
+                ++depth;
             else
                 Skip();
         }
@@ -242,13 +303,48 @@ public:
     void ResolveStyles()
     {
         for (size_t i = 0; i < tables_.polygons.size() && i < styleIds_.size(); ++i)
-            tables_.polygons[i].style = styleIds_[i].isEmpty() ? -1 : tables_.FindStyle(styleIds_[i]);
+            tables_.polygons[i].style = StyleOf(styleIds_[i]);
     }
 
 private:
+    // The next start element inside the `depth` open elements the caller
+    // counts, closing them as their ends come; false once all are closed,
+    // at the end of the text or at an error.
+    bool NextInside(int& depth)
+    {
+        while (depth > 0) {
+            if (xml_.readNextStartElement())
+                return true;
+            if (xml_.hasError() || xml_.atEnd())
+                return false;
+            --depth;
+        }
+        return false;
+    }
+
+    // A style id, or a StyleMap's id through the maps it names (a loop of
+    // maps names no style).
+    int StyleOf(QString id) const
+    {
+        for (size_t hops = 0; !id.isEmpty() && hops <= styleMaps_.size(); ++hops) {
+            const int style = tables_.FindStyle(id);
+            if (style >= 0)
+                return style;
+            const auto map = std::find_if(styleMaps_.begin(), styleMaps_.end(), [&](const auto& m) {
+                return m.first.compare(id, Qt::CaseInsensitive) == 0;
+            });
+            if (map == styleMaps_.end())
+                return -1;
+            id = map->second;
+        }
+        return -1;
+    }
+
+
     QXmlStreamReader& xml_;
     KmlTables& tables_;
     std::vector<QString> styleIds_; // one per stored polygon
+    std::vector<std::pair<QString, QString>> styleMaps_; // StyleMap id, its normal style's id
 };
 
 } // namespace

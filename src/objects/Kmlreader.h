@@ -2,7 +2,8 @@
 // The filled polygons of a KML file with their fill colours: the input of
 // the "Importar de .KML" command, which makes one zone of each polygon.
 // Placemarks are found in the Document at any depth (Folders, nested
-// Documents), Polygons directly in a Placemark or inside MultiGeometry.
+// Documents), Polygons directly in a Placemark or inside MultiGeometry; a
+// Placemark's style is a Style or the normal pair of a StyleMap.
 #include <QString>
 
 #include <vector>
@@ -34,17 +35,14 @@ struct KmlPolygon {
 };
 
 struct KmlTables {
-    static constexpr int MaxStyles = 100;
-    static constexpr int MaxPolygons = 100;
+    // A zone holds ten holes; further ones are told, not kept.
     static constexpr int MaxInnerRings = 10;
-    static constexpr int MaxRingPoints = 999;
-    static constexpr int MaxCoordinatesText = 128000;
 
     std::vector<KmlStyle> styles;
     std::vector<KmlPolygon> polygons;
     // What the limits left out, for the command to tell.
-    int droppedPolygons = 0; // beyond the 100th, or with a ring over 999 points or unreadable
-    int droppedRings = 0;    // inner rings beyond the 10th
+    int droppedPolygons = 0; // with an unreadable ring
+    int droppedRings = 0;    // inner rings beyond the 10th, and those of dropped polygons
     int droppedStyles = 0;
 
     // Index of the first style whose id equals the text ignoring case; -1 none.
@@ -60,8 +58,8 @@ bool ReadKmlPolygons(const QByteArray& xml, KmlTables& tables, int& status, QStr
 int ParseHexByte(const QString& text);
 
 // Coordinates text to a ring: tuples split at white space, each "lon,lat" or
-// "lon,lat,alt". False for a tuple of another shape, a number that does not
-// read or is out of range, or more than MaxRingPoints points.
+// "lon,lat,alt", as many as the text holds. False for a tuple of another
+// shape, or a number that does not read or is out of range.
 bool ParseKmlCoordinates(const QString& text, KmlRing& ring);
 
 // The zone name of polygon `index` (from 1) of a file: "%s - %s - %d" of the

@@ -1,5 +1,6 @@
 #include "AisDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -147,19 +148,16 @@ bool AisDecoder::CleanText(const AisBits& bits, int first, int last, int maxChar
 {
     if (!GetText(bits, first, last, text, maxChars))
         return false;
+    // '@' is the padding: the text ends at the first one, whatever follows.
     std::size_t begin = 0;
-    std::size_t end = text.size();
+    std::size_t end = std::min(text.find('@'), text.size());
     while (begin < end && static_cast<unsigned char>(text[begin]) < 33)
         ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33)
         --end;
     text.erase(end);
     text.erase(0, begin);
-    // A text of nothing but '@' padding and blanks carries no value.
-    available = text.find_first_not_of("@ ") != std::string::npos;
-    if (!available)
-        text.clear();
-    StripTrailing(text, '@');
+    available = !text.empty();
     return true;
 }
 

@@ -100,10 +100,10 @@ public:
     static bool GetLatitude(const AisBits& bits, int first, int last, double& value, bool& available);
     static bool GetLongitude(const AisBits& bits, int first, int last, double& value, bool& available);
 
-    // Text readers: the text is cleaned (blanks and control characters at
-    // both ends and trailing '@' removed; leading and inner '@' stay). A text
-    // made only of '@' and blanks is not available and reads as empty; the
-    // read still succeeds, so a blank text never costs the rest of a message.
+    // Text readers: the text ends before its first '@' (the padding) and is
+    // cleaned of blanks and control characters at both ends. A text left
+    // empty is not available; the read still succeeds, so a blank text never
+    // costs the rest of a message.
     static bool GetCallSign(const AisBits& bits, int first, int last, std::string& text, bool& available);
     static bool GetVendorId(const AisBits& bits, int first, int last, std::string& text, bool& available);
     static bool GetShipName(const AisBits& bits, int first, int last, std::string& text, bool& available);

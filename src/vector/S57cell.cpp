@@ -1,5 +1,6 @@
 #include "vector/S57cell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -180,6 +181,31 @@ bool ReadFeatures(GDALDataset& data, S57Cell& cell, std::string& error)
     return true;
 }
 
+// Soundings are 3-D points whose height is the depth; a point without one
+// gives no depth.
+void IndexSoundings(S57Cell& cell)
+{
+    cell.Soundings.clear();
+    const auto add = [&](const OGRPoint& p) {
+        if (p.Is3D())
+            cell.Soundings.push_back({p.getY(), p.getX(), p.getZ()});
+    };
+    for (const S57Feature& f : cell.Features) {
+        if (f.Class != "SOUNDG" || !f.Geometry)
+            continue;
+        if (const auto* many = dynamic_cast<const OGRMultiPoint*>(f.Geometry.get())) {
+            for (const OGRPoint* p : *many)
+                add(*p);
+        } else if (const auto* one = dynamic_cast<const OGRPoint*>(f.Geometry.get())) {
+            add(*one);
+        }
+    }
+    std::sort(cell.Soundings.begin(), cell.Soundings.end(),
+              [](const S57Sounding& a, const S57Sounding& b) { return a.Latitude < b.Latitude; });
+    cell.Soundings.shrink_to_fit();
+    cell.Bytes += cell.Soundings.size() * sizeof(S57Sounding);
+}
+
 } // namespace
 
 S57Feature::S57Feature() : Drval1(None), Drval2(None), Valsou(None), Valdco(None), Verclr(None) {}
@@ -246,6 +272,7 @@ std::unique_ptr<S57Cell> S57Cell::Read(const std::string& path, std::string& err
         if (attempt == 1)
             notes.push_back("updates do not fit the base cell (" + error + "): base only");
         cell->Header.UpdatesApplied = apply ? run : 0;
+        IndexSoundings(*cell);
         error.clear();
         return cell;
     }

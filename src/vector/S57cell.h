@@ -47,6 +47,11 @@ struct S57Feature {
     std::vector<std::pair<std::string, std::string>> Attributes;
 };
 
+// One sounding: a point of a SOUNDG feature, its depth in metres.
+struct S57Sounding {
+    double Latitude = 0, Longitude = 0, Depth = 0;
+};
+
 class S57Cell {
 public:
     // Reads the cell at path with its updates applied. Null on failure, with
@@ -62,6 +67,9 @@ public:
     S57CellHeader Header;
     std::vector<S57Feature> Features;
     std::map<std::string, int> LayerCounts;
+    // Every sounding point of the cell, ascending in latitude: the depth
+    // under a point looks at its latitude band only, however dense the cell.
+    std::vector<S57Sounding> Soundings;
     // A rough count of the memory the cell takes.
     std::size_t Bytes = 0;
 };

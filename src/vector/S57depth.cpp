@@ -1,10 +1,12 @@
 // The charted depth under a point, for when no echo sounder gives one.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ogr_geometry.h>
 
 #include "geo/Sailings.h"
 #include "shell/Globals.h"
+#include "vector/S57cell.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 
@@ -13,7 +15,6 @@ namespace {
 // A sounding farther than this says nothing of the depth here: the depth
 // area holding the point speaks instead.
 constexpr double SoundingReachNm = 0.25;
-constexpr int MostSoundings = 10000;
 
 bool Holds(const S57Feature& f, const OGRPoint& point)
 {
@@ -32,19 +33,24 @@ double Least(double a, double b)
 struct Nearest {
     double Distance = -1;
     double Depth = 0;
-    int Looked = 0;
 };
 
-// Soundings are 3-D points whose height is the depth.
-void Consider(const OGRPoint& p, double latitude, double longitude, double reach, Nearest& n)
+// The nearest of a cell's soundings within reach of the point: those of its
+// latitude band, then of its longitude span, measured.
+void NearestIn(const S57Cell& cell, double latitude, double longitude, double reach, Nearest& n)
 {
-    ++n.Looked;
-    if (!p.Is3D())
-        return;
-    const double d = RhumbLength(latitude, longitude, p.getY(), p.getX());
-    if (d <= reach && (n.Distance < 0 || d < n.Distance)) {
-        n.Distance = d;
-        n.Depth = p.getZ();
+    const double dLat = reach / 60;
+    const double dLon = dLat / std::max(std::cos(latitude * M_PI / 180), 1e-6);
+    const auto first = std::lower_bound(cell.Soundings.begin(), cell.Soundings.end(), latitude - dLat,
+                                        [](const S57Sounding& s, double v) { return s.Latitude < v; });
+    for (auto s = first; s != cell.Soundings.end() && s->Latitude <= latitude + dLat; ++s) {
+        if (s->Longitude < longitude - dLon || s->Longitude > longitude + dLon)
+            continue;
+        const double d = RhumbLength(latitude, longitude, s->Latitude, s->Longitude);
+        if (d <= reach && (n.Distance < 0 || d < n.Distance)) {
+            n.Distance = d;
+            n.Depth = s->Depth;
+        }
     }
 }
 
@@ -84,28 +90,8 @@ bool S57DepthAt(double latitude, double longitude, double south, double west, do
         return false;
 
     Nearest nearest;
-    const double dLat = reach / 60;
-    const double dLon = dLat / std::max(std::cos(latitude * M_PI / 180), 1e-6);
-    for (const auto& cell : cells) {
-        for (const S57Feature& f : cell->Features) {
-            if (nearest.Looked > MostSoundings)
-                break;
-            if (f.Class != "SOUNDG" || !f.Geometry || f.Box.MaxY < latitude - dLat
-                || f.Box.MinY > latitude + dLat || f.Box.MaxX < longitude - dLon
-                || f.Box.MinX > longitude + dLon)
-                continue;
-            const OGRGeometry* g = f.Geometry.get();
-            if (const auto* many = dynamic_cast<const OGRMultiPoint*>(g)) {
-                for (const OGRPoint* p : *many) {
-                    if (nearest.Looked > MostSoundings)
-                        break;
-                    Consider(*p, latitude, longitude, reach, nearest);
-                }
-            } else if (const auto* one = dynamic_cast<const OGRPoint*>(g)) {
-                Consider(*one, latitude, longitude, reach, nearest);
-            }
-        }
-    }
+    for (const auto& cell : cells)
+        NearestIn(*cell, latitude, longitude, reach, nearest);
 
     double value;
     if (nearest.Distance >= 0) {

@@ -1,6 +1,6 @@
 // Polylines and polygons of a shapefile become zones: each ring one red,
 // dashed, unarmed outline, named by a running number and the shape's
-// attribute record. The file is added whole or not at all.
+// name attribute. The file is added whole or not at all.
 #include "view/Geocanvas.h"
 
 #include "geo/Utm.h"
@@ -165,7 +165,6 @@ bool ImportShapefile(const QString& path, const ShapeCoordinates& coordinates, c
     DbfRecords dbf;
     const QString dbfPath = ShapefileCompanion(path, QStringLiteral("DBF"));
     const bool names = !dbfPath.isEmpty() && dbf.Open(dbfPath);
-    const bool utf8 = names && CodePageIsUtf8(dbfPath);
 
     int h = 0;
     ShapeRecord record;
@@ -176,9 +175,8 @@ bool ImportShapefile(const QString& path, const ShapeCoordinates& coordinates, c
             !coordinates.ToPosition(record.XMax, record.YMin, latitude, longitude))
             return false;
         QString suffix;
-        QByteArray bytes;
-        if (names && dbf.Record(record.Number, bytes))
-            suffix = DbfNameText(bytes, utf8);
+        if (names)
+            dbf.Name(record.Number, suffix);
 
         const int parts = static_cast<int>(record.PartStarts.size());
         int part = 0;
@@ -243,9 +241,5 @@ bool GeoCanvas::ReadDbfName(const QString& path, int record, QString& text)
 {
     text.clear();
     DbfRecords dbf;
-    QByteArray bytes;
-    if (path.isEmpty() || !dbf.Open(path) || !dbf.Record(record, bytes))
-        return false;
-    text = DbfNameText(bytes, CodePageIsUtf8(path));
-    return true;
+    return !path.isEmpty() && dbf.Open(path) && dbf.Name(record, text);
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -212,18 +213,64 @@ QString ShapefileCompanion(const QString& shapefilePath, const QString& extensio
 bool DbfRecords::Open(const QString& path)
 {
     open_ = false;
+    fields_.clear();
+    nameField_ = -1;
     QFile file(ResolvePath(NormalizeSeparators(path)));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    unsigned char header[12];
-    if (file.read(reinterpret_cast<char*>(header), sizeof header) != sizeof header)
+    constexpr int FixedHeader = 32;
+    const QByteArray head = file.read(FixedHeader);
+    if (head.size() < 12)
         return false;
+    const auto* header = reinterpret_cast<const unsigned char*>(head.constData());
     path_ = QFile::encodeName(file.fileName());
     fileSize_ = file.size();
     recordCount_ = qFromLittleEndian<quint32>(header + 4);
     headerLength_ = qFromLittleEndian<quint16>(header + 8);
     recordLength_ = qFromLittleEndian<quint16>(header + 10);
     open_ = true;
+
+    // the field table: 32 bytes a field up to a carriage return, within the
+    // header and the record
+    constexpr int Descriptor = 32;
+    const QByteArray table = head.size() == FixedHeader ? file.read(std::max(0, headerLength_ - FixedHeader))
+                                                        : QByteArray();
+    int offset = 1;
+    for (qsizetype at = 0; at + Descriptor <= table.size() && table[at] != '\r'; at += Descriptor) {
+        Field f;
+        f.name = table.mid(at, 11);
+        f.name.truncate(f.name.indexOf('\0') < 0 ? f.name.size() : f.name.indexOf('\0'));
+        f.name = f.name.trimmed().toUpper();
+        f.type = table[at + 11];
+        f.length = static_cast<unsigned char>(table[at + 16]);
+        if (f.type == 'C')
+            f.length += 256 * static_cast<unsigned char>(table[at + 17]);  // long text fields
+        f.offset = offset;
+        offset += f.length;
+        if (offset > recordLength_) {
+            fields_.clear();
+            break;
+        }
+        fields_.push_back(f);
+    }
+    const auto find = [&](auto&& good) {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].type == 'C' && good(fields_[i].name))
+                return static_cast<int>(i);
+        return -1;
+    };
+    nameField_ = find([](const QByteArray& n) { return n == "NAME" || n == "NOME"; });
+    if (nameField_ < 0)
+        nameField_ = find([](const QByteArray& n) { return n.contains("NAME") || n.contains("NOME"); });
+    if (nameField_ < 0)
+        nameField_ = find([](const QByteArray&) { return true; });
+
+    codePageName_ = DbfCodePageName(path, head.size() > 29 ? header[29] : 0);
+    const QByteArray cp = codePageName_.toUpper().toLatin1();
+    codePage_ = cp == "UTF-8"              ? DbfCodePage::Utf8
+                : cp == "WINDOWS-1252"     ? DbfCodePage::Windows1252
+                : cp.isEmpty() || cp == "ISO-8859-1" ? DbfCodePage::Latin1
+                                                     : DbfCodePage::Other;
     return true;
 }
 
@@ -242,24 +289,83 @@ bool DbfRecords::Record(int r, QByteArray& bytes)
     return !bytes.isEmpty() || recordLength_ == 0;
 }
 
-bool CodePageIsUtf8(const QString& path)
+bool DbfRecords::Name(int r, QString& text)
 {
-    const QByteArray name = CompanionText(path, QStringLiteral("cpg")).trimmed().toUpper();
-    return name == "UTF-8" || name == "UTF8" || name == "65001";
+    text.clear();
+    if (!open_ || r < 0 || static_cast<std::uint32_t>(r) >= recordCount_)
+        return false;
+    if (nameField_ < 0)
+        return true;
+    const Field& f = fields_[static_cast<size_t>(nameField_)];
+    const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(r) * recordLength_ + f.offset;
+    QFile file(QFile::decodeName(path_));
+    if (offset >= fileSize_ || !file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return false;
+    QByteArray bytes = file.read(f.length);
+    if (bytes.isEmpty() && f.length > 0)
+        return false;
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    text = Decode(bytes).trimmed();
+    return true;
 }
 
-QString DbfNameText(const QByteArray& bytes, bool utf8)
+QString DbfRecords::Decode(const QByteArray& bytes) const
 {
-    constexpr qsizetype MaxNameBytes = 80;
-    QByteArray text = bytes;
-    const qsizetype nul = text.indexOf('\0');
-    if (nul >= 0)
-        text.truncate(nul);
-    if (!utf8)
-        return FromCp1252(text.left(MaxNameBytes));
-    const std::string_view whole(text.constData(), static_cast<size_t>(text.size()));
-    const std::string_view cut = TruncateUtf8(whole, MaxNameBytes);
-    return QString::fromUtf8(cut.data(), static_cast<qsizetype>(cut.size()));
+    switch (codePage_) {
+    case DbfCodePage::Utf8:
+        return QString::fromUtf8(bytes);
+    case DbfCodePage::Windows1252:
+        return FromCp1252(bytes);
+    case DbfCodePage::Latin1:
+        break;
+    case DbfCodePage::Other: {
+        QStringDecoder decoder(codePageName_.toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+        break;
+    }
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QString DbfCodePageName(const QString& dbfPath, unsigned char languageByte)
+{
+    const QString cpg = QString::fromLatin1(CompanionText(dbfPath, QStringLiteral("cpg"))).trimmed().toUpper();
+    if (!cpg.isEmpty()) {
+        static const QRegularExpression digits(QStringLiteral("^(?:CP|WINDOWS-?|ANSI ?|IBM ?)?(\\d+)$"));
+        static const QRegularExpression latin(QStringLiteral("^(?:ISO[-_ ]?)?8859[-_]?(\\d+)$"));
+        if (cpg == QLatin1String("UTF-8") || cpg == QLatin1String("UTF8") || cpg == QLatin1String("65001"))
+            return QStringLiteral("UTF-8");
+        if (cpg == QLatin1String("LATIN1") || cpg == QLatin1String("28591"))
+            return QStringLiteral("ISO-8859-1");
+        if (const auto m = latin.match(cpg); m.hasMatch())
+            return QStringLiteral("ISO-8859-") + m.captured(1);
+        if (const auto m = digits.match(cpg); m.hasMatch()) {
+            const int number = m.captured(1).toInt();
+            if (number >= 1250 && number <= 1258)
+                return QStringLiteral("windows-%1").arg(number);
+            return QStringLiteral("IBM%1").arg(number);
+        }
+        return cpg;
+    }
+    // the language drivers in use
+    switch (languageByte) {
+    case 0x01: return QStringLiteral("IBM437");
+    case 0x02: return QStringLiteral("IBM850");
+    case 0x03:
+    case 0x57:
+    case 0x58: return QStringLiteral("windows-1252");
+    case 0x64: return QStringLiteral("IBM852");
+    case 0x65: return QStringLiteral("IBM866");
+    case 0x66: return QStringLiteral("IBM865");
+    case 0xC8: return QStringLiteral("windows-1250");
+    case 0xC9: return QStringLiteral("windows-1251");
+    case 0xCA: return QStringLiteral("windows-1254");
+    case 0xCB: return QStringLiteral("windows-1253");
+    default: return QString();
+    }
 }
 
 bool PrjUtmZone(const QString& prjPath, int& zone, bool& north)

@@ -91,6 +91,9 @@ private:
 // separator; empty when there is none.
 QString ShapefileCompanion(const QString& shapefilePath, const QString& extension);
 
+// How the text of a ".dbf" is written.
+enum class DbfCodePage { Utf8, Windows1252, Latin1, Other };
+
 // Attribute records of a ".dbf", read one at a time.
 class DbfRecords {
 public:
@@ -98,28 +101,49 @@ public:
     static constexpr int MaxRead = 256;
 
     // False when the file cannot be opened or its header cannot be read.
+    // The field table is read too: a table that is cut or runs past the
+    // header leaves the file without a name field.
     bool Open(const QString& path);
     // The first min(record length, MaxRead) bytes of record r (from 0), the
     // deletion flag first; false (bytes empty) for a record beyond the table
     // or a failed read.
     bool Record(int r, QByteArray& bytes);
+    // The name of record r: the field the navigator would take for a name
+    // (one called NAME, else the first whose name holds NAME or NOME, else
+    // the first text field), decoded in the file's code page (its ".cpg",
+    // else its language byte, else Latin-1), blanks trimmed. False (text
+    // empty) when the record cannot be read; true with an empty text when
+    // the file has no text field.
+    bool Name(int r, QString& text);
+
+    // Index of the name field among the fields, -1 when none.
+    int NameField() const { return nameField_; }
+    QString CodePageName() const { return codePageName_; }
 
 private:
+    struct Field {
+        QByteArray name;
+        char type = 0;
+        int offset = 0; // in the record, after the deletion flag
+        int length = 0;
+    };
+    QString Decode(const QByteArray& bytes) const;
+
     QByteArray path_;
     std::int64_t fileSize_ = 0;
     std::uint32_t recordCount_ = 0;
     int headerLength_ = 0;
     int recordLength_ = 0;
     bool open_ = false;
+    std::vector<Field> fields_;
+    int nameField_ = -1;
+    DbfCodePage codePage_ = DbfCodePage::Latin1;
+    QString codePageName_;
 };
 
-// Whether the ".cpg" beside a shapefile or attribute file names UTF-8.
-bool CodePageIsUtf8(const QString& path);
-
-// A shape's name text: at most the first 80 bytes of its attribute record, up
-// to a NUL byte, decoded as UTF-8 or Windows-1252 (a UTF-8 sequence is never
-// cut).
-QString DbfNameText(const QByteArray& bytes, bool utf8);
+// The code page of a ".dbf": the name its ".cpg" gives, else the one its
+// language byte (header byte 29) stands for; empty when neither says.
+QString DbfCodePageName(const QString& dbfPath, unsigned char languageByte);
 
 // The UTM zone (1..60) and hemisphere that a ".prj" names ("UTM zone 15N",
 // "UTM_Zone_23S"); false when the file is absent or names none.

@@ -104,6 +104,21 @@ const Point kPoints[] = {
     {"RIO", -23.0, 0.0},
 };
 
+// A unit of that waypoint type handing out kPoints in our records.
+GarminUnitScript UnitHoldingThePoints(int waypointType, WaypointLayout layout)
+{
+    GarminUnitScript script = UnitDeclaring(waypointType);
+    for (const Point& p : kPoints) {
+        WaypointRecord w;
+        w.name = p.name;
+        w.latitude = p.latitude;
+        w.longitude = p.longitude;
+        w.time = 647192096;
+        script.lists[kCmdWaypoints].push_back({kPidWaypoint, BuildWaypointRecord(layout, w)});
+    }
+    return script;
+}
+
 } // namespace
 
 TEST(GarminBabel, GpsbabelAndOurLinkReadTheUnitsWaypointsAlike)
@@ -112,15 +127,7 @@ TEST(GarminBabel, GpsbabelAndOurLinkReadTheUnitsWaypointsAlike)
         GTEST_SKIP() << "gpsbabel is not installed (scripts/setup installs it)";
     for (const int type : {100, 108}) {
         const WaypointLayout layout = type == 100 ? WaypointLayout::Garmin : WaypointLayout::Etrex;
-        GarminUnitScript script = UnitDeclaring(type);
-        for (const Point& p : kPoints) {
-            WaypointRecord w;
-            w.name = p.name;
-            w.latitude = p.latitude;
-            w.longitude = p.longitude;
-            w.time = 647192096;
-            script.lists[kCmdWaypoints].push_back({kPidWaypoint, BuildWaypointRecord(layout, w)});
-        }
+        const GarminUnitScript script = UnitHoldingThePoints(type, layout);
         QTemporaryDir dir;
         const QString gpx = dir.filePath("out.gpx");
         QString errors;
@@ -156,6 +163,56 @@ TEST(GarminBabel, GpsbabelAndOurLinkReadTheUnitsWaypointsAlike)
             EXPECT_NEAR(ours[i].latitude, kPoints[i].latitude, kSemicircle) << type << " " << i;
         }
     }
+}
+
+// gpsbabel reads our eTrex records clean: every text after the name ends
+// where it begins (no city, address or comment made of the bytes that
+// follow), altitude, depth and proximity are unknown rather than 0, and the
+// symbol is a plain waypoint, not the anchor of symbol 0.
+TEST(GarminBabel, OurD108RecordsReadCleanInGpsbabel)
+{
+    if (Gpsbabel().isEmpty())
+        GTEST_SKIP() << "gpsbabel is not installed (scripts/setup installs it)";
+    const GarminUnitScript script = UnitHoldingThePoints(108, WaypointLayout::Etrex);
+    QTemporaryDir dir;
+    const QString gpx = dir.filePath("out.gpx");
+    QString errors;
+    const std::unique_ptr<GarminUnitDouble> read = RunGpsbabelOnUnit(
+        script, [&](const QString& port) { return QStringList{"-w", "-i", "garmin", "-f", port, "-o", "gpx,garminextensions", "-F", gpx}; },
+        errors);
+    ASSERT_TRUE(read) << errors.toStdString();
+    QFile f(gpx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    int waypoints = 0;
+    QStringList symbols;
+    QStringList texts;  // every element of a waypoint but its name and symbol
+    bool inside = false;
+    QString wptName;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("wpt")) {
+            inside = true;
+            ++waypoints;
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("wpt")) {
+            inside = false;
+        } else if (inside && xml.isStartElement()) {
+            const QString name = xml.name().toString();
+            if (name == QLatin1String("sym")) {
+                symbols << xml.readElementText();
+            } else if (name == QLatin1String("name")) {
+                wptName = xml.readElementText();
+            } else if (name != QLatin1String("extensions")) {
+                // gpsbabel repeats the name as comment and description
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                if (!((name == QLatin1String("cmt") || name == QLatin1String("desc")) && text == wptName))
+                    texts << name + QLatin1Char('=') + text;
+            }
+        }
+    }
+    EXPECT_EQ(waypoints, static_cast<int>(std::size(kPoints)));
+    EXPECT_EQ(symbols, QStringList(static_cast<int>(std::size(kPoints)), QStringLiteral("Waypoint")));
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1String(", ")).toStdString();
 }
 
 TEST(GarminBabel, OurD110RecordHasGpsbabelsLayout)

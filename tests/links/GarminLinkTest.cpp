@@ -127,7 +127,7 @@ TEST(GarminLink, ReceivedListsAreWholeOnlyWithTheAnnouncedCount)
         const QByteArray logged = logFile.open(QIODevice::ReadOnly) ? logFile.readAll() : QByteArray();
         if (row.result == R::RefusedRecord) {
             EXPECT_TRUE(logged.contains("Garmin: registro 1 recusado (pacote 35, 58 bytes)")
-                        || logged.contains("Garmin: registro 1 recusado (pacote 35, 57 bytes)"))
+                        || logged.contains("Garmin: registro 1 recusado (pacote 35, 60 bytes)"))
                 << row.what << ": " << logged.toStdString();
         }
         if (row.result == R::Complete) {

@@ -4,6 +4,7 @@
 #include "links/GarminRecords.h"
 #include "links/GarminIdents.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -178,14 +179,19 @@ TEST(GarminRecords, GeneralAndEtrexWaypointLayouts)
     EXPECT_EQ(gb->time, 647192096u);
 
     const std::vector<std::uint8_t> e = BuildWaypointRecord(WaypointLayout::Etrex, w);
-    ASSERT_EQ(e.size(), 57u);
+    // the name and six terminators: its own and the five texts after it
+    ASSERT_EQ(e.size(), 60u);
     for (std::size_t i = 0; i < e.size(); ++i) {
         if (i == 3) {
             EXPECT_EQ(e[i], 0x60);
-        } else if (i < 24 || (i >= 32 && i < 48) || i >= 54) {
+        } else if (i == 4) {
+            EXPECT_EQ(e[i], kSymbolWaypointDot);
+        } else if (i < 24 || (i >= 44 && i < 48) || i >= 54) {
             EXPECT_EQ(e[i], 0) << i;
         }
     }
+    for (const std::size_t at : {32u, 36u, 40u})  // altitude, depth, proximity unknown
+        EXPECT_EQ(std::bit_cast<float>(ReadRecordUInt32(&e[at])), kGarminUnknownFloat) << at;
     EXPECT_EQ(At32(e, 24), DegreesToSemicircles(w.latitude));
     EXPECT_EQ(At32(e, 28), DegreesToSemicircles(w.longitude));
     EXPECT_EQ(std::string(e.begin() + 48, e.begin() + 54), "WPT1  ");

@@ -98,6 +98,45 @@ TEST(PositionParsers, GllAndGga)
     EXPECT_NEAR(nmea.GgaLatitude, 48.1173, 1e-6);
 }
 
+// A sharing feed that writes longitudes without the leading zero
+// ("1142.5722" for 11 degrees 42.5722') reads the same place as the usual
+// three degree digits, in every sentence that carries a position; a field
+// whose decimal point fits neither is no longitude and leaves no fix.
+TEST(PositionParsers, LongitudesWithTwoOrThreeDegreeDigits)
+{
+    const struct {
+        const char* longitude;
+        bool ok;
+        double degrees;
+    } cases[] = {
+        {"1142.5722", true, 11.709536667}, {"01142.5722", true, 11.709536667}, {"11142.5722", true, 111.709536667},
+        {"0942.5", true, 9.708333333},     {"17959.999", true, 179.99998333},  {"1142", true, 11.7},
+        {"01142", true, 11.7},             {"142.5722", false, 0},             {"111142.5722", false, 0},
+        {"18000.001", false, 0},           {"1160.000", false, 0},             {"11-2.57", false, 0},
+        {".5", false, 0},                  {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longitude);
+        const std::string lon = c.longitude;
+        Nmea nmea;
+        EXPECT_EQ(nmea.ParseRmc("$GPRMC,,A,5738.7695,N," + lon + ",E,,,,,"), c.ok);
+        EXPECT_EQ(nmea.FixValid, c.ok);
+        EXPECT_EQ(nmea.ParseGll("GLL,5738.7695,N," + lon + ",W,225444,A"), c.ok);
+        EXPECT_EQ(nmea.GllValid, c.ok);
+        EXPECT_EQ(nmea.ParseGga("GGA,123519,5738.7695,N," + lon + ",E,1,08,0.9,545.4,M,46.9,M,,"), c.ok);
+        EXPECT_EQ(nmea.GgaValid, c.ok);
+        WplValues w;
+        EXPECT_EQ(ParseWplText("WPL,5738.7695,N," + lon + ",E,BOIA", w), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_NEAR(nmea.Longitude, c.degrees, 1e-8);
+        EXPECT_NEAR(nmea.Latitude, 57.646158333, 1e-8);
+        EXPECT_NEAR(nmea.GllLongitude, -c.degrees, 1e-8);
+        EXPECT_NEAR(nmea.GgaLongitude, c.degrees, 1e-8);
+        EXPECT_NEAR(w.longitude, c.degrees, 1e-8);
+    }
+}
+
 TEST(VtgParser, CourseSpeedAndVariation)
 {
     struct Case

@@ -164,6 +164,48 @@ TEST(KmlFiles, GdalExportsOfTheShapefilesGiveTheShapefileRings)
     }
 }
 
+// A real chart's land areas exported by GDAL: 199 polygons, rings of up to
+// some 6,000 points, every one read whole (a zone holds ten holes; the rest
+// are told).
+TEST(KmlFiles, LongRingsAndManyPolygonsOfARealCellAreReadWhole)
+{
+    VELMORA_REQUIRE_DATA(folder, QStringLiteral("s57/noaa/ENC_ROOT/US1AK90M"));
+    const QString ogr2ogr = Tool("ogr2ogr");
+    if (ogr2ogr.isEmpty())
+        GTEST_SKIP() << "ogr2ogr absent";
+    QTemporaryDir dir;
+    const QString cell = folder + QStringLiteral("/US1AK90M.000");
+    const QString out = dir.filePath(QStringLiteral("land.kml"));
+    const QStringList where = {QStringLiteral("-where"), QStringLiteral("PRIM = 3")};
+    RunTool(ogr2ogr, QStringList{QStringLiteral("-f"), QStringLiteral("KML"), out, cell, QStringLiteral("LNDARE")} + where);
+    const std::vector<Feature> reference =
+        ReadWktFeatures(RunTool(Tool("ogrinfo"), QStringList{QStringLiteral("-ro"), cell, QStringLiteral("LNDARE")} + where));
+    const KmlTables tables = ReadOrFail(out);
+    std::vector<const Polygon*> flat;
+    for (const Feature& f : reference)
+        for (const Polygon& p : f)
+            flat.push_back(&p);
+    ASSERT_GT(flat.size(), 100u);
+    ASSERT_EQ(tables.polygons.size(), flat.size());
+    double worst = 0.0;
+    int longest = 0;
+    int holesTold = 0;
+    for (size_t i = 0; i < flat.size(); ++i) {
+        const KmlPolygon& ours = tables.polygons[i];
+        const Polygon& ref = *flat[i];
+        worst = std::max(worst, RingDifference(ours.outer, ref[0]));
+        longest = std::max(longest, ours.outer.Count());
+        ASSERT_EQ(ours.inner.size(), std::min<size_t>(ref.size() - 1, KmlTables::MaxInnerRings)) << i;
+        for (size_t k = 0; k < ours.inner.size(); ++k)
+            worst = std::max(worst, RingDifference(ours.inner[k], ref[k + 1]));
+        holesTold += static_cast<int>(ref.size() - 1 - ours.inner.size());
+    }
+    EXPECT_LE(worst, 1e-9);
+    EXPECT_GT(longest, 999);
+    EXPECT_EQ(tables.droppedPolygons, 0);
+    EXPECT_EQ(tables.droppedRings, holesTold);
+}
+
 namespace {
 
 // Zones of a KML file grouped by the features of its reference listing.
@@ -351,7 +393,7 @@ TEST(KmlReader, StatusesStylesTuplesAndLimits)
         "<kml><Document><Style id=\"Poly1\"><PolyStyle><color>7f0000ff</color></PolyStyle></Style>"
         "<Style id=\"bad\"><PolyStyle><color>zz00ff00</color></PolyStyle></Style>"
         "<Placemark><name>a</name><styleUrl>#poly1</styleUrl>" + polygon(ring(999, "\n")) + "</Placemark>"
-        "<Placemark><name>too long</name>" + polygon(ring(1000, " ")) + "</Placemark>"
+        "<Placemark><name>long</name>" + polygon(ring(5000, " ")) + "</Placemark>"
         "<Placemark><styleUrl>#none</styleUrl>" + polygon("1,1 2,1,5 2,2") + "</Placemark>"
         "<Placemark><name>bad tuple</name>" + polygon("1,1,1,1 2,1 2,2") + "</Placemark>"
         "<Folder><Folder><Placemark><name>deep</name><styleUrl>#bad</styleUrl><MultiGeometry>" +
@@ -359,10 +401,12 @@ TEST(KmlReader, StatusesStylesTuplesAndLimits)
         "<Placemark><name>point</name><Point><coordinates>1,1</coordinates></Point></Placemark>"
         "</Document></kml>";
     ASSERT_EQ(read(doc, t), 0);
-    ASSERT_EQ(t.polygons.size(), 4u);
-    EXPECT_EQ(t.droppedPolygons, 2);
+    ASSERT_EQ(t.polygons.size(), 5u);
+    EXPECT_EQ(t.droppedPolygons, 1);
     EXPECT_EQ(t.droppedRings, 2);
     EXPECT_EQ(t.polygons[0].outer.Count(), 999);
+    EXPECT_EQ(t.polygons[1].outer.Count(), 5000);
+    t.polygons.erase(t.polygons.begin() + 1);
     EXPECT_EQ(t.polygons[0].style, 0);
     EXPECT_EQ(t.styles[0].alpha, 127);
     EXPECT_EQ(t.styles[0].red, 255);
@@ -387,6 +431,88 @@ TEST(KmlReader, StatusesStylesTuplesAndLimits)
     const auto holed = MakeKmlZone(t, 3, QStringLiteral("x"));
     EXPECT_EQ(holed->GetOutlinePartCount(), 10);
     EXPECT_EQ(MakeKmlZone(t, 5, QString()), nullptr);
+}
+
+// Nesting costs no stack: a million Folders or MultiGeometries around a
+// Placemark (20 MB, what took the reader down) still give its polygon, and a
+// name nested as deep is read too.
+TEST(KmlReader, AnyNestingDepth)
+{
+    const QByteArray polygon = "<Polygon><outerBoundaryIs><LinearRing><coordinates>0,0 1,0 1,1 0,0"
+                               "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
+    const int levels = 1000000;
+    const auto nest = [&](const QByteArray& open, const QByteArray& close, const QByteArray& inside) {
+        QByteArray text;
+        text.reserve(static_cast<qsizetype>(levels) * (open.size() + close.size()) + inside.size());
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += inside;
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+    const QByteArray folders = "<kml><Document>" +
+                               nest("<Folder>", "</Folder>", "<Placemark><name>fundo</name>" + polygon + "</Placemark>") +
+                               "</Document></kml>";
+    const QByteArray geometries = "<kml><Document><Placemark><name>multi</name>" +
+                                  nest("<MultiGeometry>", "</MultiGeometry>", polygon) + "</Placemark></Document></kml>";
+    const QByteArray names = "<kml><Document><Placemark><name>" + nest("<b>", "</b>", "x") + "</name>" + polygon +
+                             "</Placemark></Document></kml>";
+    for (const auto& [xml, name] : {std::pair{folders, "fundo"}, {geometries, "multi"}, {names, "x"}}) {
+        KmlTables t;
+        int status = -1;
+        QString error;
+        ASSERT_TRUE(ReadKmlPolygons(xml, t, status, error)) << error.toStdString();
+        ASSERT_EQ(t.polygons.size(), 1u);
+        EXPECT_EQ(t.polygons[0].name, QLatin1String(name));
+        EXPECT_EQ(t.polygons[0].outer.Count(), 4);
+    }
+}
+
+// Google Earth names a StyleMap in its Placemarks: the normal pair's style
+// (named or inline) colours the zone; a map of maps is followed, a loop of
+// maps is no style. A polygon dropped for an unreadable ring is told with
+// its holes.
+TEST(KmlReader, StyleMapsAndHonestCounts)
+{
+    const QByteArray ring = "<LinearRing><coordinates>0,0 1,0 1,1 0,0</coordinates></LinearRing>";
+    const auto placemark = [&](const char* style, const QByteArray& extra = {}) {
+        return "<Placemark><styleUrl>#" + QByteArray(style) + "</styleUrl><Polygon><outerBoundaryIs>" + ring +
+               "</outerBoundaryIs>" + extra + "</Polygon></Placemark>";
+    };
+    const QByteArray hole = "<innerBoundaryIs>" + ring + "</innerBoundaryIs>";
+    const QByteArray bad = "<innerBoundaryIs><LinearRing><coordinates>0,0 x</coordinates></LinearRing></innerBoundaryIs>";
+    const QByteArray doc =
+        "<kml><Document>"
+        "<Style id=\"verde\"><PolyStyle><color>7f00ff00</color></PolyStyle></Style>"
+        "<Style id=\"claro\"><PolyStyle><color>ffffffff</color></PolyStyle></Style>"
+        "<StyleMap id=\"mapa\"><Pair><key>highlight</key><styleUrl>#claro</styleUrl></Pair>"
+        "<Pair><key>normal</key><styleUrl>#verde</styleUrl></Pair></StyleMap>"
+        "<StyleMap id=\"embutido\"><Pair><key>normal</key><Style><PolyStyle><color>80ff0000</color></PolyStyle>"
+        "</Style></Pair></StyleMap>"
+        "<StyleMap id=\"mapademapa\"><Pair><key>normal</key><styleUrl>#mapa</styleUrl></Pair></StyleMap>"
+        "<StyleMap id=\"a\"><Pair><key>normal</key><styleUrl>#b</styleUrl></Pair></StyleMap>"
+        "<StyleMap id=\"b\"><Pair><key>normal</key><styleUrl>#a</styleUrl></Pair></StyleMap><Folder>" +
+        placemark("mapa") + placemark("embutido") + placemark("mapademapa") + placemark("a") +
+        placemark("verde", hole + hole + bad) + "</Folder></Document></kml>";
+    KmlTables t;
+    int status = -1;
+    QString error;
+    ASSERT_TRUE(ReadKmlPolygons(doc, t, status, error));
+    ASSERT_EQ(t.polygons.size(), 4u);
+    const auto colour = [&](int index) {
+        const auto zone = MakeKmlZone(t, index, QStringLiteral("f"));
+        int16_t r = 0, g = 0, b = 0;
+        zone->GetColor(r, g, b);
+        return std::tuple<int, int, int>(r, g, b);
+    };
+    EXPECT_EQ(colour(1), std::make_tuple(0, 255, 0));
+    EXPECT_EQ(colour(2), std::make_tuple(0, 0, 255));
+    EXPECT_EQ(colour(3), std::make_tuple(0, 255, 0));
+    EXPECT_EQ(t.polygons[3].style, -1);
+    EXPECT_EQ(colour(4), std::make_tuple(255, 0, 0));
+    EXPECT_EQ(t.droppedPolygons, 1);
+    EXPECT_EQ(t.droppedRings, 3);
 }
 
 TEST(KmlReader, ZoneNamesKeepTheirIndexWithin79)

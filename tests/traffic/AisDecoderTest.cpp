@@ -231,8 +231,11 @@ TEST(AisDecoder, CleansTexts)
         std::string text;
         bool available;
     } cases[] = {
-        {"AB  @@@", "AB  ", true}, // the message decoder drops the spaces
-        {"@@AB@C@", "@@AB@C", true}, // leading and inner '@' stay
+        {"AB  @@@", "AB", true},
+        // the text ends at the first '@', as gpsd's decoder gives it
+        {"@@J130B", "", false},
+        {"BUNK@@B", "BUNK", true},
+        {"AB @C D", "AB", true},
         {"  AB CD", "AB CD", true},
         {"@@@@@@@", "", false},
         {"       ", "", false},

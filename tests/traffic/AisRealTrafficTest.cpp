@@ -302,13 +302,7 @@ public:
         const QString mine = QString::fromStdString(ours);
         EXPECT_FALSE(mine.endsWith('@') || mine.endsWith(' ') || mine.startsWith(' ')) << key;
         EXPECT_EQ(available, !mine.isEmpty()) << key;
-        if (mine.contains('@')) {
-            SCOPED_TRACE("the decoder keeps leading and inner '@' where the reference stops at "
-                         "the first '@'");
-            EXPECT_EQ(mine.left(mine.indexOf('@')).trimmed(), ref) << key;
-        } else {
-            EXPECT_EQ(mine, ref) << key;
-        }
+        EXPECT_EQ(mine, ref) << key;
     }
 
     void RateOfTurn(const AisBits& bits, double ours, bool available)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -222,7 +223,7 @@ QString Tool(const char* name)
 // Every real shapefile with an ogrinfo listing: one zone per ring in file
 // order, the vertices as ogrinfo gives them, each zone named by its number
 // and its feature's raw attribute bytes, an unarmed red outline.
-TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedFromRawAttributes)
+TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedAsGdalReadsThem)
 {
     VELMORA_REQUIRE_DATA(folder, QStringLiteral("shp"));
     const std::map<QString, int> expectedZones = {
@@ -242,17 +243,25 @@ TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedFromRawAttributes)
         ASSERT_TRUE(view.ImportShapefileLatLon(folder + QLatin1Char('/') + name));
         const auto features = ogrlisting::ReadWktFeatures(QString::fromUtf8(ReadAll(listing)));
 
-        // the attribute records as the file holds them
-        const QByteArray dbf = ReadAll(folder + QLatin1Char('/') + base + QStringLiteral(".dbf"));
-        const bool utf8 = QFileInfo::exists(folder + QLatin1Char('/') + base + QStringLiteral(".cpg"));
-        auto rawRecord = [&](int r) -> QString {
-            if (dbf.size() < 12)
-                return {};
-            const int headerLength = qFromLittleEndian<quint16>(dbf.constData() + 8);
-            const int recordLength = qFromLittleEndian<quint16>(dbf.constData() + 10);
-            const QByteArray bytes = dbf.mid(headerLength + r * recordLength, std::min(recordLength, 80));
-            return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
-        };
+        // the name as GDAL reads it: the NAME field, else the first text field
+        const QString listingText = QString::fromUtf8(ReadAll(listing));
+        static const QRegularExpression stringField(QStringLiteral("^(\\w+): String"),
+                                                    QRegularExpression::MultilineOption);
+        QString nameField;
+        for (auto it = stringField.globalMatch(listingText); it.hasNext();) {
+            const QString field = it.next().captured(1);
+            if (nameField.isEmpty() || field.compare(QLatin1String("NAME"), Qt::CaseInsensitive) == 0)
+                nameField = field;
+        }
+        QStringList values;
+        for (const QString& line : listingText.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("OGRFeature(")))
+                values << QString();
+            const QString prefix = QStringLiteral("  %1 (String) = ").arg(nameField);
+            if (!nameField.isEmpty() && line.startsWith(prefix) && !values.isEmpty())
+                values.back() = line.mid(prefix.size()) == QLatin1String("(null)") ? QString() : line.mid(prefix.size()).trimmed();
+        }
+        auto rawRecord = [&](int r) -> QString { return r < values.size() ? values[r] : QString(); };
 
         const std::vector<Zone*> zones = Zones();
         if (const auto it = expectedZones.find(base); it != expectedZones.end()) {
@@ -351,7 +360,7 @@ TEST_F(ShapefileImport, Ogr2ogrUtmCopiesReadBackWithinAMillimetre)
         ASSERT_TRUE(view.ImportShapefileUtm(copy, QString::fromLatin1(c.wrongText)));
         ASSERT_EQ(ZoneList.Count(), 1);
         EXPECT_LE(WorstMetres(*ZoneList.GetAt(0), ring), 0.001);
-        EXPECT_EQ(ZoneList.GetAt(0)->GetName().left(17), QStringLiteral("000-001 -  area  "));
+        EXPECT_EQ(ZoneList.GetAt(0)->GetName(), QStringLiteral("000-001 - area"));
 
         // without it the typed text decides, and the wrong one is refused
         ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("utm%1.prj").arg(c.epsg))));
@@ -428,7 +437,7 @@ TEST_F(ShapefileImport, ZonesAreNamedByNumberPartAndAttributeRecord)
     const QStringList names = Names();
     ASSERT_EQ(names.size(), 4);
     auto named = [](const char* number, const QByteArray& value) {
-        return (QLatin1String(number) + QStringLiteral(" -  ") + QString::fromLatin1(value.leftJustified(75))).left(79);
+        return (QLatin1String(number) + QStringLiteral(" - ") + QString::fromLatin1(value)).left(79);
     };
     EXPECT_EQ(names[0], named("000-001", "Primeira"));
     EXPECT_EQ(names[1], named("001-001", longValue));
@@ -438,7 +447,7 @@ TEST_F(ShapefileImport, ZonesAreNamedByNumberPartAndAttributeRecord)
 
     QString text;
     EXPECT_TRUE(GeoCanvas::ReadDbfName(dir.filePath(QStringLiteral("named.dbf")), 1, text));
-    EXPECT_EQ(text.trimmed(), QStringLiteral("nula"));
+    EXPECT_EQ(text, QStringLiteral("nula"));
     EXPECT_FALSE(GeoCanvas::ReadDbfName(dir.filePath(QStringLiteral("named.dbf")), 3, text));
     EXPECT_TRUE(text.isEmpty());
     EXPECT_FALSE(GeoCanvas::ReadDbfName(QString(), 0, text));
@@ -456,10 +465,11 @@ TEST_F(ShapefileImport, AttributeBytesDecodeByTheirCodePage)
         QByteArray value;
         QString text;
     };
-    for (const Case& c : {Case{"UTF-8\r\n", utf8Name, QStringLiteral(" Baía de Guanabara")},
-                          Case{nullptr, QByteArray("Ba\xed" "a de Guanabara"), QStringLiteral(" Baía de Guanabara")},
-                          Case{"utf8", across, QLatin1Char(' ') + QString(78, QLatin1Char('a'))},
-                          Case{"1252", QByteArray("S\xe3o"), QStringLiteral(" São")}}) {
+    for (const Case& c : {Case{"UTF-8\r\n", utf8Name, QStringLiteral("Baía de Guanabara")},
+                          Case{nullptr, QByteArray("Ba\xed" "a de Guanabara"), QStringLiteral("Baía de Guanabara")},
+                          Case{"utf8", across, QString(78, QLatin1Char('a')) + QStringLiteral("ão")},
+                          Case{"1252", QByteArray("S\xe3o \x80"), QStringLiteral("São €")},
+                          Case{"ISO-8859-1", QByteArray("C\xf4te d'Ivoire"), QStringLiteral("Côte d'Ivoire")}}) {
         SCOPED_TRACE(c.text.toStdString());
         QFile::remove(dir.filePath(QStringLiteral("cp.cpg")));
         if (c.cpg)
@@ -580,7 +590,7 @@ TEST_F(ShapefileImport, PathsResolveInAnyCaseAndEitherSeparator)
     QString path = dir.filePath(QStringLiteral("COSTA.SHP"));
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     ASSERT_TRUE(view.ImportShapefileLatLon(path));
-    EXPECT_EQ(Names(), QStringList{QStringLiteral("000-001 -  Ilha")});
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("000-001 - Ilha")});
 }
 
 // The progress window: caption and text, a line per zone, the points every
