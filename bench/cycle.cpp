@@ -56,7 +56,7 @@ public:
     void WriteReadouts(const NavigationValues&, const UpdateDepth&) override {}
     void SpeakCourse(const NavigationValues&, bool, double) override {}
     void SetNavigationButtonCaption(const QString&) override {}
-    bool AskNextWaypoint(const QString&, const QString&) override { return false; }
+    void AskNextWaypoint(const QString&, const QString&, std::function<void(bool)> answered) override { answered(false); }
     void TellUser(const QString&) override {}
     void RefreshChartWindows() override {}
 };
