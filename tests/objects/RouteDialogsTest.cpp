@@ -322,9 +322,15 @@ TEST_F(RouteDialogs, ListSavesAndLoadsThroughItsFileDialogs)
     EXPECT_TRUE(route->IsSaved());
     EXPECT_EQ(Text(*dialog.StringGrid1, 0, 0), QString());
     dialog.ChooseOpenFile = [&](const QString&) { return path; };
+    const int waypoints = WaypointList.Count();
     dialog.Button3->click();
     EXPECT_EQ(RouteList.Count(), 2);
-    EXPECT_EQ(WaypointList.Count(), 7);
+    // the route read back names the files of the listed waypoints: it sails
+    // the same waypoint objects, and no copy of them is listed
+    EXPECT_EQ(WaypointList.Count(), waypoints);
+    ASSERT_EQ(RouteList.GetAt(1)->WaypointCount(), route->WaypointCount());
+    for (int i = 0; i < route->WaypointCount(); ++i)
+        EXPECT_EQ(RouteList.GetAt(1)->WaypointAt(i), route->WaypointAt(i));
     EXPECT_EQ(dialog.StringGrid1->rowCount(), 2);
 }
 

@@ -108,9 +108,9 @@ TEST_F(KmlImportTest, UnnamedPolygonsKeepAnEmptyNameBetweenTheDashes)
     EXPECT_EQ(ZoneList.GetAt(1)->GetName(), "map -  - 2");
 }
 
-// What the reader's limits leave out is told; a file that cannot be read
-// adds nothing and says why.
-TEST_F(KmlImportTest, DroppedPolygonsAreToldAndUnreadableFilesAddNothing)
+// A file of many polygons is imported whole; a file that cannot be read adds
+// nothing and says why.
+TEST_F(KmlImportTest, ManyPolygonsAreAllReadAndUnreadableFilesAddNothing)
 {
     QTemporaryDir dir;
     QByteArray doc = "<?xml version=\"1.0\"?><kml><Document>";
@@ -129,10 +129,9 @@ TEST_F(KmlImportTest, DroppedPolygonsAreToldAndUnreadableFilesAddNothing)
     GeoCanvas view(bare);
     const KmlImport done = ImportKmlZones(view, many);
     ASSERT_TRUE(done.Read);
-    EXPECT_EQ(done.Zones, 100);
-    EXPECT_EQ(done.Dropped,
-              QString::fromUtf8("Parte do arquivo KML ficou de fora pelos limites da importação: 1 polígono(s), "
-                                "0 furo(s) e 0 estilo(s) não foram importados."));
+    // no count of polygons is a limit: every one of a large file is imported
+    EXPECT_EQ(done.Zones, 101);
+    EXPECT_TRUE(done.Dropped.isEmpty()) << done.Dropped.toStdString();
     testsupport::EmptyObjectLists();
 
     const KmlImport missing = ImportKmlZones(view, dir.filePath("absent.kml"));
