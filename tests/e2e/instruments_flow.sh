@@ -126,9 +126,8 @@ xdotool windowactivate --sync "$MONITOR" 2>/dev/null || true
 click_in "$MONITOR" "$LOG_BOX_X" "$LOG_BOX_Y"
 sleep 15
 shot 04-monitor-lines
-# A monitor line is "S <port> <text>", the text as the input object keeps it:
-# a known kind without its "$" and talker. The sentence is whole again with
-# the talker that makes its own checksum match.
+# A monitor line is "S <port> <sentence>", the sentence as received; its
+# checksum must still match what it carries.
 python3 - "$HOME_DIR/log.txt" >"$OUT/capture.nmea" <<'EOF'
 import re, sys
 def checksum(body):
@@ -137,14 +136,9 @@ def checksum(body):
         value ^= ord(ch)
     return "%02X" % value
 for line in open(sys.argv[1], encoding="latin-1"):
-    m = re.search(r" [SR] \S+ ([A-Z][A-Z0-9]{2,5},[^*]*)\*([0-9A-F]{2})\s*$", line)
-    if not m:
-        continue
-    body, given = m.groups()
-    for talker in ("", "IN", "GP", "II", "GN"):
-        if checksum(talker + body) == given:
-            print("$%s%s*%s" % (talker, body, given))
-            break
+    m = re.search(r" [SR] \S+ \$([A-Z][A-Z0-9]{2,5},[^*]*)\*([0-9A-F]{2})\s*$", line)
+    if m and checksum(m.group(1)) == m.group(2):
+        print("$%s*%s" % m.groups())
 EOF
 lines=$(wc -l <"$OUT/capture.nmea")
 echo "$lines monitor lines captured"
