@@ -17,7 +17,7 @@ OUT="$3"
 COUNT="${AIS_FLOOD_COUNT:-5000}"
 SECONDS_FED="${AIS_FLOOD_SECONDS:-60}"
 for f in demo/orvodef.ini demo/11361_3.KAP; do
-  [ -f "$SOURCE/$f" ] || { echo "no $SOURCE/$f: skipped"; exit 0; }
+  [ -f "$SOURCE/$f" ] || { echo "no $SOURCE/$f: skipped"; exit 77; }
 done
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png

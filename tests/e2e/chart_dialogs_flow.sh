@@ -15,7 +15,7 @@ OUT="$4"
 OZI="$DATA/ozi/02-merc"
 if [ ! -f "$OZI/merc-wgs84.map" ]; then
   echo "no $OZI/merc-wgs84.map: skipped"
-  exit 0
+  exit 77
 fi
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1

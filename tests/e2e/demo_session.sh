@@ -3,12 +3,12 @@
 # a real X server with a window manager, and a GPS fed by a pseudo-terminal
 # that replays the demo log moved onto the chart (COM1; REPLAY_LOG names
 # another log to replay). Expects VELMORA, SOURCE and OUT; sets HOME_DIR, DISPLAY, PIDS and APP_PID (the program, which
-# the caller starts), and gives fail and shot. Exits 0 (skipped) when the
+# the caller starts), and gives fail and shot. Exits 77 (skipped) when the
 # demo is not there.
 for f in demo/orvodef.ini demo/11361_3.KAP demo/humminbird-M37-11361_3.nmea scripts/nmea-replay; do
   if [ ! -f "$SOURCE/$f" ]; then
     echo "no $SOURCE/$f: skipped"
-    exit 0
+    exit 77
   fi
 done
 mkdir -p "$OUT"

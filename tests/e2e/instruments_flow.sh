@@ -10,7 +10,7 @@ set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
-command -v gpsdecode >/dev/null || { echo "no gpsdecode (Debian package gpsd-clients): skipped"; exit 0; }
+command -v gpsdecode >/dev/null || { echo "no gpsdecode (Debian package gpsd-clients): skipped"; exit 77; }
 source "$(dirname "$0")/demo_session.sh"
 
 # The visible window whose title matches, waited for up to 10 s.

@@ -11,7 +11,7 @@ CHART="$2"
 OUT="$3"
 if [ ! -f "$CHART" ]; then
   echo "no chart $CHART: skipped"
-  exit 0
+  exit 77
 fi
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png

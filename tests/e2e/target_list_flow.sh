@@ -14,7 +14,7 @@ OUT="$4"
 LOG="$NMEA/Hakefjord.log"
 if [ ! -f "$LOG" ]; then
   echo "no $LOG: skipped"
-  exit 0
+  exit 77
 fi
 REPLAY_LOG="$LOG"
 source "$(dirname "$0")/demo_session.sh"

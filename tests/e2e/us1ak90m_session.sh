@@ -3,10 +3,10 @@
 # the folder of cells as the only chart folder and put the ship inside the
 # cell off Prudhoe Bay by dead reckoning, without a GPS; a real X server with
 # a window manager. Expects SOURCE, CELLS and OUT; gives what x_session.sh
-# gives. Exits 0 (skipped) when the cell is not there.
+# gives. Exits 77 (skipped) when the cell is not there.
 if [ -z "$(find "$CELLS" -iname 'US1AK90M.000' 2>/dev/null | head -1)" ]; then
   echo "no US1AK90M under $CELLS: skipped"
-  exit 0
+  exit 77
 fi
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
