@@ -49,9 +49,9 @@
 
 namespace {
 
-// Until the main window's commands exist, "--mode <name>" after "--chart"
-// gives the stand-alone window the command a menu would: route, zone,
-// circle, zoom-window, drag, text or icon.
+// "--mode <name>" after "--chart" arms the stand-alone chart window with the
+// command its popup menu would (route, zone, circle, zoom-window, drag, text
+// or icon), so that scripts can drive one window without the main window.
 void ArmFromArguments(TMDIChild& window, const QStringList& arguments)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--mode"));
