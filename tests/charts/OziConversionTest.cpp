@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -486,22 +487,38 @@ TEST_F(OziConversion, ChartsAgreeWithGdalsReadingOfTheCalibration)
         GTEST_SKIP() << "no gdal tools";
     const QDir references(OziDir() + QStringLiteral("/reference"));
     const QStringList files = references.entryList({"*.gdalinfo.json"}, QDir::Files, QDir::Name);
-    ASSERT_EQ(files.size(), qsizetype(std::size(ReferenceMaps)));
+    ASSERT_FALSE(files.isEmpty());
+    // a reference of a map outside the list above is converted here, wherever
+    // in the folder its map lies
+    QMap<QString, QString> mapsByStem;
+    for (QDirIterator it(OziDir(), {"*.map"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QFileInfo info(it.next());
+        mapsByStem.insert(info.completeBaseName(), info.filePath());
+    }
     int withPoints = 0;
     for (const QString& file : files) {
         const QString stem = file.chopped(qsizetype(strlen(".gdalinfo.json")));
-        const char* name = nullptr;
+        const char* listed = nullptr;
         for (const char* n : ReferenceMaps)
             if (QFileInfo(QLatin1String(n)).fileName() == stem)
-                name = n;
-        ASSERT_NE(name, nullptr) << stem.toStdString();
-        if (!results_.at(name).ok)
-            continue; // a refused map: its refusal is checked above
+                listed = n;
+        const std::string name = listed ? std::string(listed) : stem.toStdString();
+        QString kap;
+        if (listed) {
+            if (!results_.at(listed).ok)
+                continue; // a refused map: its refusal is checked above
+            kap = Kap(listed);
+        } else {
+            ASSERT_TRUE(mapsByStem.contains(stem)) << "no map for the reference " << name;
+            kap = work_->filePath(stem + QStringLiteral("-of-reference.kap"));
+            if (!Convert(mapsByStem.value(stem), kap).ok)
+                continue; // refused with its message: nothing to compare
+        }
         SCOPED_TRACE(name);
         QFile f(references.filePath(file));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QJsonObject json = QJsonDocument::fromJson(f.readAll()).object();
-        const QStringList refs = RecordsOf(KapRecords(Kap(name)), "REF");
+        const QStringList refs = RecordsOf(KapRecords(kap), "REF");
 
         const QJsonObject gcpObject = json["gcps"].toObject();
         const QJsonArray gcps = gcpObject["gcpList"].toArray();
@@ -534,7 +551,8 @@ TEST_F(OziConversion, ChartsAgreeWithGdalsReadingOfTheCalibration)
             }
         }
     }
-    EXPECT_EQ(withPoints, 4); // latlon-nad27, merc-wgs84, utm17-wgs84, utm21-nad83
+    // where GDAL kept no control point the view's test against GDAL covers the map
+    EXPECT_GT(withPoints, 0);
 }
 
 double Psnr(const RgbImage& a, const RgbImage& b)

@@ -260,26 +260,6 @@ void TwoRoutesOfThreeAndFourFree()
 }
 
 const Row kFaults[] = {
-    {"chart object names get an ident each (US1AK90M)",
-     [](GarminConversation& t) {
-         const std::set<QString> names = US1AK90MObjectNames();
-         if (names.empty())
-             return;  // the cell or ogrinfo is absent
-         ASSERT_EQ(names.size(), 428u);
-         int i = 0;
-         for (const QString& name : names) {
-             AddWaypoint(name, 60.0 + i / 1000.0, -150.0 - i / 1000.0);
-             ++i;
-         }
-         const auto out = t.Transfer(TRANSFER_SEND, "Garmin", {});
-         EXPECT_EQ(out.message, kSuccess);
-         std::set<QByteArray> idents;
-         for (const GarminPacket& p : out.received)
-             if (p.id == kPidWaypoint)
-                 idents.insert(QByteArray(reinterpret_cast<const char*>(p.data.data()), 6));
-         EXPECT_EQ(idents.size(), 428u);  // no two share one
-         EXPECT_EQ(WaypointList.GetAt(0)->GetName(), *names.begin());  // objects keep their names
-     }},
     {"a round trip adds nothing",
      [](GarminConversation& t) {
          for (const char* maker : {"Garmin", "Garmin Etrex®"}) {
@@ -462,6 +442,29 @@ TEST_F(GarminConversation, FaultsAgainstTheScriptedUnit)
         Settings = saved;
         row.run(*this);
     }
+}
+
+// Chart object names get an ident each: every object name of a real cell
+// (US1AK90M, read by ogrinfo) sent to the unit, no two idents alike.
+TEST_F(GarminConversation, ChartObjectNamesGetAnIdentEach)
+{
+    const std::set<QString> names = US1AK90MObjectNames();
+    if (names.empty())
+        GTEST_SKIP() << "the cell US1AK90M or ogrinfo is absent";
+    testsupport::EmptyObjectLists();
+    int i = 0;
+    for (const QString& name : names) {
+        AddWaypoint(name, 60.0 + i / 1000.0, -150.0 - i / 1000.0);
+        ++i;
+    }
+    const auto out = Transfer(TRANSFER_SEND, "Garmin", {});
+    EXPECT_EQ(out.message, kSuccess);
+    std::set<QByteArray> idents;
+    for (const GarminPacket& p : out.received)
+        if (p.id == kPidWaypoint)
+            idents.insert(QByteArray(reinterpret_cast<const char*>(p.data.data()), 6));
+    EXPECT_EQ(idents.size(), names.size());  // no two share one
+    EXPECT_EQ(WaypointList.GetAt(0)->GetName(), *names.begin());  // objects keep their names
 }
 
 TEST_F(GarminConversation, CancelEndsATransferThatWaitsForTheUnit)

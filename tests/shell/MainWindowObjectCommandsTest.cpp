@@ -344,7 +344,8 @@ TEST_F(ObjectCommandsWindow, UtmWaypointsOnPublishedConversions)
         const int zone = f[5].left(f[5].size() - 1).toInt();
         cases.push_back({QString::asprintf("%02d%c", zone, BandOf(lat)), f[7], f[6], UtmWgs84, lat, lon});
     }
-    EXPECT_EQ(cases.size(), 16u);
+    ASSERT_FALSE(cases.empty());
+    const size_t wgs84Rows = cases.size();
     for (const QString& row : DataRows(QDir(data).filePath("utm_other_ellipsoids.tsv"))) {
         const QStringList f = row.split('\t');
         if (f.size() < 9 || f[0] != "International_1924" || f[3] != "31n")
@@ -354,7 +355,7 @@ TEST_F(ObjectCommandsWindow, UtmWaypointsOnPublishedConversions)
         GeoPoint(f[5].toDouble(), f[6].toDouble()).ConvertDatum(1, 1, lat, lon);
         cases.push_back({QString::asprintf("31%c", BandOf(lat)), f[8], f[7], UtmInternational, lat, lon});
     }
-    ASSERT_EQ(cases.size(), 17u);
+    ASSERT_GT(cases.size(), wgs84Rows);  // the International ellipsoid's row is there
     for (const Expected& c : cases) {
         SCOPED_TRACE((c.zone + " " + c.northing + " " + c.easting).toStdString());
         testsupport::EmptyObjectLists();

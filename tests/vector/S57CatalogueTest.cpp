@@ -32,6 +32,16 @@ std::map<std::string, int> ReferenceCounts(const QString& file)
     return counts;
 }
 
+// The cells (base files .000) anywhere under the folder: what a catalogue of
+// it must hold.
+int CellFileCount(const QString& root)
+{
+    int n = 0;
+    for (QDirIterator it(root, {"*.000"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
 QString CellPath(const QString& root, const QString& name)
 {
     QDirIterator it(root, {name + ".000"}, QDir::Files, QDirIterator::Subdirectories);
@@ -50,7 +60,9 @@ TEST_F(S57Catalogue, CellsOfTheDataFolder)
     Start();
     ASSERT_TRUE(S57ReadCatalogue(root.toUtf8().constData()));
     ASSERT_EQ(S57CatalogueCount(), 1);
-    ASSERT_EQ(S57CatalogueCellCount(0), 4);
+    const int cells = CellFileCount(root);
+    ASSERT_EQ(S57CatalogueCellCount(0), cells);
+    // the cells this test knows; any other cell of the folder is listed too
     const struct {
         const char* title;
         const char* scaleText;
@@ -63,38 +75,51 @@ TEST_F(S57Catalogue, CellsOfTheDataFolder)
         {"AA400008 - (APPROACH)", "1:45000", 45000, "(17)", "ALAT"},
         {"AA500006 - (HARBOUR)", "1:22000", 22000, "ALAT", "(17)"},
     };
-    // sorted by path: noaa/... before s58/...
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(expected[i].title);
+    S57CellEntry* us = nullptr;
+    int known = 0;
+    std::string previousPath;
+    for (int i = 0; i < cells; ++i) {
         S57CatalogueRecord record;
         S57CellEntry* entry = nullptr;
         ASSERT_TRUE(S57GetCatalogueRecord(0, i, record));
         ASSERT_TRUE(S57GetCellEntry(0, i, entry));
         ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(entry->Path);
+        EXPECT_LT(previousPath, entry->Path.view());  // in path order
+        previousPath = entry->Path.view();
         EXPECT_EQ(record.CellIndex, i);
         EXPECT_TRUE(record.HeaderText.empty());   // until the header is read
-        EXPECT_EQ(entry->Title, expected[i].title);
-        EXPECT_EQ(entry->Scale, expected[i].scale);
         EXPECT_EQ(S57FindCell(entry->Path.c_str()), entry);
         ASSERT_TRUE(S57ReadCellHeader(entry->Path.c_str(), record));
-        EXPECT_EQ(record.HeaderText, expected[i].scaleText);
-        EXPECT_EQ(record.HorizontalDatumName, "WGS84");
-        EXPECT_EQ(record.VerticalDatumName, expected[i].vertical);
-        EXPECT_EQ(record.SoundingDatumName, expected[i].sounding);
         EXPECT_EQ(record.UsageBand, entry->UsageBand);
         // the chart made of the entry carries the cell's own scale
         DENCMap chart;
         ASSERT_TRUE(chart.LoadFromCellEntry(*entry));
-        EXPECT_EQ(chart.GetScale(), expected[i].scale);
+        EXPECT_EQ(chart.GetScale(), entry->Scale);
+        for (const auto& e : expected) {
+            if (!(entry->Title == e.title))
+                continue;
+            ++known;
+            EXPECT_EQ(entry->Scale, e.scale);
+            EXPECT_EQ(record.HeaderText, e.scaleText);
+            EXPECT_EQ(record.HorizontalDatumName, "WGS84");
+            EXPECT_EQ(record.VerticalDatumName, e.vertical);
+            EXPECT_EQ(record.SoundingDatumName, e.sounding);
+            if (entry->Title.view().starts_with("US1AK90M"))
+                us = entry;
+        }
     }
-    S57CellEntry* us = nullptr;
-    ASSERT_TRUE(S57GetCellEntry(0, 0, us));
+    int knownFiles = 0;
+    for (const char* name : {"US1AK90M", "AA400001", "AA400008", "AA500006"})
+        knownFiles += CellPath(root, QLatin1String(name)).isEmpty() ? 0 : 1;
+    EXPECT_EQ(known, knownFiles);
+    ASSERT_NE(us, nullptr);
     EXPECT_NEAR(us->South, 64.95, 1e-7);
     EXPECT_NEAR(us->West, -178.99979, 1e-7);
     EXPECT_NEAR(us->North, 74.0, 1e-7);
     EXPECT_NEAR(us->East, -134.00015, 1e-7);
     S57CatalogueRecord record;
-    EXPECT_FALSE(S57GetCatalogueRecord(0, 4, record));
+    EXPECT_FALSE(S57GetCatalogueRecord(0, cells, record));
     EXPECT_FALSE(S57GetCatalogueRecord(1, 0, record));
     EXPECT_EQ(S57CatalogueCellCount(-1), 0);
 
@@ -104,8 +129,10 @@ TEST_F(S57Catalogue, CellsOfTheDataFolder)
     ASSERT_TRUE(S57ReadCatalogue(root.toUtf8().constData()));
     EXPECT_EQ(S57Kernel.CellList.Count(), entries);
     S57CellEntry* again = nullptr;
-    ASSERT_TRUE(S57GetCellEntry(0, 0, again));
-    EXPECT_EQ(again, us);
+    bool same = false;
+    for (int i = 0; i < cells; ++i)
+        same = same || (S57GetCellEntry(0, i, again) && again == us);
+    EXPECT_TRUE(same);
 }
 
 // Layer counts equal GDAL's own tool's, with and without the updates.
@@ -291,7 +318,7 @@ TEST_F(S57Catalogue, TheAtlasPicksTheMostDetailedCell)
     Start();
     Atlas atlas;
     ASSERT_TRUE(atlas.AddDirectory(root));
-    EXPECT_EQ(atlas.Build(false), 4);
+    EXPECT_EQ(atlas.Build(false), CellFileCount(root));
     const int best = atlas.BestChartAt(-32.48, 61.002);
     ASSERT_GE(best, 0);
     EXPECT_STREQ(atlas.GetChart(best)->GetChartId(), "AA500006");
@@ -315,7 +342,7 @@ TEST_F(S57Catalogue, OpenChartDialogShowsTheCellHeader)
     Start();
     Atlas atlas;
     ASSERT_TRUE(atlas.AddDirectory(root));
-    ASSERT_EQ(atlas.Build(false), 4);
+    ASSERT_EQ(atlas.Build(false), CellFileCount(root));
     const ChartInfo info = ChartInfoOf(&atlas, QStringLiteral("AA500006"), 2);
     ASSERT_GE(info.Lines.size(), 4);
     const Map* cell = atlas.GetChart(atlas.FindChart("AA500006"));
