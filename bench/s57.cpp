@@ -1,5 +1,6 @@
 // Vector charts: the depth under the ship beside an OGR spatial-filter query
-// of the same cell, the overview cell drawn at 1920 x 1080 beside GDAL's
+// of the same cell, the nearest sounding from the cell's latitude-sorted
+// index beside the plain scan of its sounding features, the overview cell drawn at 1920 x 1080 beside GDAL's
 // rasterizing of its depth areas and land, the catalogue and the guard zone;
 // warm (cells in memory) and cold (read again).
 #include <benchmark/benchmark.h>
@@ -14,10 +15,13 @@
 #include <gdal_alg.h>
 #include <map>
 #include <ogr_api.h>
+#include <ogr_geometry.h>
 #include <string>
 
+#include "geo/Sailings.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
+#include "vector/S57cell.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 #include "BenchMain.h"
@@ -81,6 +85,78 @@ void DepthCold(benchmark::State& state)
     Measure(state, "depth cold", [&] {
         S57Kernel.Forget(path);
         benchmark::DoNotOptimize(S57DepthAt(Lat, Lon, Lat - 0.5, Lon - 1, Lat + 0.5, Lon + 1, 0, depth));
+    });
+}
+
+// Points a little north of soundings spread over the whole cell, each with
+// soundings within reach.
+std::vector<S57Sounding> NearSoundings(const S57Cell& cell)
+{
+    std::vector<S57Sounding> points;
+    const std::size_t n = cell.Soundings.size();
+    for (std::size_t i = 0; n > 0 && i < 256; ++i) {
+        S57Sounding p = cell.Soundings[i * n / 256];
+        p.Latitude += 0.001;
+        points.push_back(p);
+    }
+    return points;
+}
+
+constexpr double ReachNm = 0.25;
+
+// Runs nearest(cell, point) at every point once per iteration.
+template <typename F> void NearestSoundings(benchmark::State& state, const std::string& key, F&& nearest)
+{
+    const auto cell = Start() ? S57Kernel.Cell(CellPath("US1AK90M").toStdString()) : nullptr;
+    if (!cell)
+        return state.SkipWithError("no kernel or no cell");
+    const auto points = NearSoundings(*cell);
+    Measure(state, key, [&] {
+        for (const S57Sounding& p : points)
+            benchmark::DoNotOptimize(nearest(*cell, p));
+    });
+}
+
+void SoundingIndex(benchmark::State& state)
+{
+    NearestSoundings(state, "index", [](const S57Cell& cell, const S57Sounding& p) {
+        double distance = -1, depth = 0;
+        cell.NearestSounding(p.Latitude, p.Longitude, ReachNm, distance, depth);
+        return depth;
+    });
+}
+
+// The peer: every sounding feature whose box meets the point's neighbourhood,
+// each of its points measured; what the depth under a point did before the
+// cell kept its soundings sorted.
+void SoundingScan(benchmark::State& state)
+{
+    NearestSoundings(state, "scan", [](const S57Cell& cell, const S57Sounding& p) {
+        const double dLat = ReachNm / 60;
+        const double dLon = dLat / std::max(std::cos(p.Latitude * M_PI / 180), 1e-6);
+        double distance = -1, depth = 0;
+        const auto consider = [&](const OGRPoint& s) {
+            if (!s.Is3D())
+                return;
+            const double d = RhumbLength(p.Latitude, p.Longitude, s.getY(), s.getX());
+            if (d <= ReachNm && (distance < 0 || d < distance)) {
+                distance = d;
+                depth = s.getZ();
+            }
+        };
+        for (const S57Feature& f : cell.Features) {
+            if (f.Class != "SOUNDG" || !f.Geometry || f.Box.MaxY < p.Latitude - dLat
+                || f.Box.MinY > p.Latitude + dLat || f.Box.MaxX < p.Longitude - dLon
+                || f.Box.MinX > p.Longitude + dLon)
+                continue;
+            if (const auto* many = dynamic_cast<const OGRMultiPoint*>(f.Geometry.get())) {
+                for (const OGRPoint* s : *many)
+                    consider(*s);
+            } else if (const auto* one = dynamic_cast<const OGRPoint*>(f.Geometry.get())) {
+                consider(*one);
+            }
+        }
+        return depth;
     });
 }
 
@@ -187,6 +263,8 @@ void GuardZone(benchmark::State& state)
 
 BENCHMARK(DepthWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DepthCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SoundingIndex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SoundingScan)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OgrQuery, warm, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OgrQuery, cold, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(DrawOverview, warm, false)->Unit(benchmark::kMillisecond);
@@ -211,6 +289,7 @@ int main(int argc, char** argv)
         };
         ratio("depth under the ship, cells in memory", "depth warm", "ogr warm");
         ratio("depth under the ship, cell read again", "depth cold", "ogr cold");
+        ratio("nearest sounding at 256 points of US1AK90M", "index", "scan");
         ratio("US1AK90M at 1920 x 1080 (drawn vs rasterized)", "draw warm", "gdal rasterize");
         ratio("catalogue, facts kept vs read again", "catalogue warm", "catalogue cold");
     });

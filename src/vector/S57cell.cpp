@@ -13,6 +13,8 @@
 #include <ogrsf_frmts.h>
 #include <cpl_error.h>
 
+#include "geo/Sailings.h"
+
 namespace {
 
 constexpr double None = std::numeric_limits<double>::quiet_NaN();
@@ -207,6 +209,28 @@ void IndexSoundings(S57Cell& cell)
 }
 
 } // namespace
+
+// Those of the point's latitude band, then of its longitude span, measured.
+bool S57Cell::NearestSounding(double latitude, double longitude, double reachNm, double& distance,
+                              double& depth) const
+{
+    const double dLat = reachNm / 60;
+    const double dLon = dLat / std::max(std::cos(latitude * M_PI / 180), 1e-6);
+    const auto first = std::lower_bound(Soundings.begin(), Soundings.end(), latitude - dLat,
+                                        [](const S57Sounding& s, double v) { return s.Latitude < v; });
+    bool found = false;
+    for (auto s = first; s != Soundings.end() && s->Latitude <= latitude + dLat; ++s) {
+        if (s->Longitude < longitude - dLon || s->Longitude > longitude + dLon)
+            continue;
+        const double d = RhumbLength(latitude, longitude, s->Latitude, s->Longitude);
+        if (d <= reachNm && (distance < 0 || d < distance)) {
+            distance = d;
+            depth = s->Depth;
+            found = true;
+        }
+    }
+    return found;
+}
 
 S57Feature::S57Feature() : Drval1(None), Drval2(None), Valsou(None), Valdco(None), Verclr(None) {}
 S57Feature::~S57Feature() = default;

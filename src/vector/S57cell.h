@@ -63,6 +63,12 @@ public:
     static std::unique_ptr<S57Cell> Read(const std::string& path, std::string& error,
                                          std::vector<std::string>& notes, bool applyUpdates = true);
 
+    // The nearest of the cell's soundings within reachNm of the point, when
+    // it is nearer than distance (negative: none found yet): distance and
+    // depth then take its values. True when one did.
+    bool NearestSounding(double latitude, double longitude, double reachNm, double& distance,
+                         double& depth) const;
+
     std::string Path;
     S57CellHeader Header;
     std::vector<S57Feature> Features;

@@ -4,7 +4,6 @@
 #include <limits>
 #include <ogr_geometry.h>
 
-#include "geo/Sailings.h"
 #include "shell/Globals.h"
 #include "vector/S57cell.h"
 #include "vector/S57kernel.h"
@@ -28,30 +27,6 @@ double Least(double a, double b)
     if (std::isnan(a))
         return b;
     return std::isnan(b) ? a : std::min(a, b);
-}
-
-struct Nearest {
-    double Distance = -1;
-    double Depth = 0;
-};
-
-// The nearest of a cell's soundings within reach of the point: those of its
-// latitude band, then of its longitude span, measured.
-void NearestIn(const S57Cell& cell, double latitude, double longitude, double reach, Nearest& n)
-{
-    const double dLat = reach / 60;
-    const double dLon = dLat / std::max(std::cos(latitude * M_PI / 180), 1e-6);
-    const auto first = std::lower_bound(cell.Soundings.begin(), cell.Soundings.end(), latitude - dLat,
-                                        [](const S57Sounding& s, double v) { return s.Latitude < v; });
-    for (auto s = first; s != cell.Soundings.end() && s->Latitude <= latitude + dLat; ++s) {
-        if (s->Longitude < longitude - dLon || s->Longitude > longitude + dLon)
-            continue;
-        const double d = RhumbLength(latitude, longitude, s->Latitude, s->Longitude);
-        if (d <= reach && (n.Distance < 0 || d < n.Distance)) {
-            n.Distance = d;
-            n.Depth = s->Depth;
-        }
-    }
 }
 
 } // namespace
@@ -89,13 +64,13 @@ bool S57DepthAt(double latitude, double longitude, double south, double west, do
     if (!inArea)
         return false;
 
-    Nearest nearest;
+    double distance = -1, sounding = 0;
     for (const auto& cell : cells)
-        NearestIn(*cell, latitude, longitude, reach, nearest);
+        cell->NearestSounding(latitude, longitude, reach, distance, sounding);
 
     double value;
-    if (nearest.Distance >= 0) {
-        value = nearest.Depth;
+    if (distance >= 0) {
+        value = sounding;
         if (!std::isnan(shallowest))
             value = std::max(value, shallowest);
         if (!std::isnan(shallowestDeep))

@@ -17,11 +17,17 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <optional>
 
 namespace {
@@ -291,8 +297,8 @@ public:
             EXPECT_EQ(std::llround(value * 10.0), std::llround(*ref)) << key;
     }
 
-    // The reference stops a text at its first '@' and keeps leading blanks;
-    // the decoder keeps leading and inner '@' and trims blanks at both ends.
+    // Both end a text at its first '@'; the reference keeps the blanks
+    // before it, the decoder trims blanks at both ends.
     void Text(const char* key, const std::string& ours, bool available)
     {
         if (!r_.contains(QLatin1String(key)))
@@ -453,6 +459,7 @@ struct Decoded
     AisBits bits;
     int id = -1;
     std::uint32_t mmsi = 0;
+    int repeat = -1;
     int part = -1; // message 24 only
     std::unique_ptr<AisMessage> message;
 };
@@ -468,6 +475,8 @@ std::vector<Decoded> DecodeLog(const QString& path)
             std::uint32_t value = 0;
             if (AisDecoder::GetUnsigned(d.bits, 0, 5, value))
                 d.id = static_cast<int>(value);
+            if (AisDecoder::GetUnsigned(d.bits, 6, 7, value))
+                d.repeat = static_cast<int>(value);
             if (AisDecoder::GetUnsigned(d.bits, 8, 37, value))
                 d.mmsi = value;
             if (d.id == 24 && AisDecoder::GetUnsigned(d.bits, 38, 39, value))
@@ -588,26 +597,71 @@ void ExpectTargetHolds(const AisMessage& message)
     }
 }
 
-// Lines messages up with the reference by (type, MMSI) in file order. Both
-// parts of a message 24 line up with the one record that merges them.
+// How the reference joins the parts of message 24: each part A is kept by
+// its MMSI, whatever its repeat indicator; a part B takes the earliest kept
+// of its MMSI and makes a record of both with its own repeat indicator. A
+// part B without one makes no record.
+class PartAQueue
+{
+public:
+    void Keep(std::uint32_t mmsi, std::size_t message) { kept_[mmsi].push_back(message); }
+    std::optional<std::size_t> Take(std::uint32_t mmsi)
+    {
+        auto it = kept_.find(mmsi);
+        if (it == kept_.end() || it->second.empty())
+            return std::nullopt;
+        const std::size_t message = it->second.front();
+        it->second.pop_front();
+        return message;
+    }
+
+private:
+    std::map<std::uint32_t, std::deque<std::size_t>> kept_;
+};
+
+void CheckPairedName(const Decoded& a, const QJsonObject& record)
+{
+    SCOPED_TRACE(QStringLiteral("part A at line %1").arg(a.source.line).toStdString());
+    const auto* m = dynamic_cast<const AisMessage24ClassBStaticData*>(a.message.get());
+    ASSERT_TRUE(m);
+    Checker checker(record, 0);
+    checker.Text("shipname", m->Name, m->NameAvailable);
+}
+
+// Lines messages up with the reference by type, MMSI and repeat indicator in
+// file order. A message 24 record that merges both parts is the part B that
+// made it, with the name of the part A joined to it.
 void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& referencePath)
 {
     const std::vector<QJsonObject> records = ReadReference(referencePath);
     ASSERT_FALSE(records.empty()) << referencePath.toStdString();
     // libais prints single-precision values (see FloatStep), gpsd six decimals.
     const double tolerance = referencePath.endsWith(QLatin1String(".json")) ? 1e-5 : 5e-7;
-    std::vector<bool> used(records.size()), usedA(records.size()), usedB(records.size());
+    std::map<std::tuple<int, std::uint32_t, int>, std::vector<std::size_t>> byKey;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        byKey[{records[i].value("type").toInt(), static_cast<std::uint32_t>(records[i].value("mmsi").toDouble()),
+               records[i].value("repeat").toInt()}]
+            .push_back(i);
+    std::vector<bool> used(records.size());
     int compared = 0;
-    for (const Decoded& d : messages) {
+    PartAQueue partsA;
+    for (std::size_t n = 0; n < messages.size(); ++n) {
+        const Decoded& d = messages[n];
         if (!IsDecodedId(d.id))
             continue;
-        std::vector<bool>& taken = d.id != 24 ? used : d.part == 0 ? usedA : usedB;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (taken[i] || records[i].value("type").toInt() != d.id ||
-                static_cast<std::uint32_t>(records[i].value("mmsi").toDouble()) != d.mmsi ||
-                (d.id == 24 && !HoldsPart(records[i], d.part)))
+        std::optional<std::size_t> pairedA;
+        if (d.id == 24 && d.part == 0 && d.message)
+            partsA.Keep(d.mmsi, n);
+        else if (d.id == 24 && d.part == 1)
+            pairedA = partsA.Take(d.mmsi);
+        const auto candidates = byKey.find({d.id, d.mmsi, d.repeat});
+        if (candidates == byKey.end())
+            continue;
+        for (std::size_t i : candidates->second) {
+            const bool merged = d.id == 24 && HoldsPart(records[i], 0) && HoldsPart(records[i], 1);
+            if (used[i] || (d.id == 24 && !HoldsPart(records[i], d.part)) || (merged && !pairedA))
                 continue;
-            taken[i] = true;
+            used[i] = true;
             SCOPED_TRACE(QStringLiteral("%1 line %2, payload %3")
                              .arg(referencePath)
                              .arg(d.source.line)
@@ -619,6 +673,8 @@ void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& 
             }
             Checker checker(records[i], tolerance);
             Compare(*d.message, d.bits, d.part, checker);
+            if (merged)
+                CheckPairedName(messages[*pairedA], records[i]);
             ExpectTargetHolds(*d.message);
             ++compared;
             break;
@@ -628,13 +684,31 @@ void CheckAgainstReference(const std::vector<Decoded>& messages, const QString& 
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int type = records[i].value("type").toInt();
         if (IsDecodedId(type)) {
-            EXPECT_TRUE(used[i] || usedA[i] || usedB[i])
-                << referencePath.toStdString() << ": no message for record "
-                << QJsonDocument(records[i]).toJson(QJsonDocument::Compact).toStdString();
+            EXPECT_TRUE(used[i]) << referencePath.toStdString() << ": no message for record "
+                                 << QJsonDocument(records[i]).toJson(QJsonDocument::Compact).toStdString();
         }
     }
     EXPECT_GT(compared, 0) << referencePath.toStdString();
     std::printf("%s: %d messages compared\n", qPrintable(referencePath), compared);
+}
+
+// The held logs with AIS sentences that no AIS reference decodes: those of
+// ais/ without one beside them, and the receiver logs of nmea/.
+QStringList LogsWithoutReference(const QString& root)
+{
+    QStringList logs;
+    for (const char* folder : {"ais", "nmea"}) {
+        for (const QString& path : FilesUnder(root + '/' + folder)) {
+            const QFileInfo info(path);
+            if (IsReferenceFile(info.fileName()) || info.suffix() == QLatin1String("md") ||
+                (folder[0] == 'a' && !ReferencesOf(info).isEmpty()))
+                continue;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("VDM"))
+                logs << path;
+        }
+    }
+    return logs;
 }
 
 } // namespace
@@ -666,6 +740,32 @@ TEST(AisRealTraffic, DecodesLikeTheReferences)
             CheckAgainstReference(messages, reference);
     }
     EXPECT_GT(logs, 0) << "no log with a reference under " << root.toStdString();
+}
+
+// gpsd's decoder, where it is installed, is the reference of every held log
+// that has none: its unscaled JSON, message 24 parts joined as it joins them.
+TEST(AisRealTraffic, DecodesLikeGpsdecode)
+{
+    const QString root = testsupport::DataRoot();
+    if (root.isEmpty() || !QDir(root).exists())
+        GTEST_SKIP() << "data folder absent";
+    const QString gpsdecode = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
+    if (gpsdecode.isEmpty())
+        GTEST_SKIP() << "no gpsdecode (Debian package gpsd-clients)";
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QStringList logs = LogsWithoutReference(root);
+    EXPECT_GE(logs.size(), 7);
+    for (const QString& log : logs) {
+        SCOPED_TRACE(log.toStdString());
+        QProcess peer;
+        peer.setStandardInputFile(log);
+        const QString reference = temp.filePath(QFileInfo(log).fileName() + ".gpsdecode.chk");
+        peer.setStandardOutputFile(reference);
+        peer.start(gpsdecode, {QStringLiteral("-u")});
+        ASSERT_TRUE(peer.waitForFinished(120000));
+        CheckAgainstReference(DecodeLog(log), reference);
+    }
 }
 
 TEST(AisRealTraffic, EveryFeedDecodesOrIsRefusedSoundly)
