@@ -132,9 +132,24 @@ struct MercatorFitted : NoaaMap {
     }
 };
 
-// A million positions through the fit of a chart without polynomials: the
-// conic chart through its cone, and the same chart fitted in the Mercator
-// plane for comparison.
+// A million positions of a grid from (south, west), steps apart, through the
+// chart's GeoToPixel.
+void MillionPositions(benchmark::State& state, NoaaMap& chart, double south, double west,
+                      double latitudeStep, double longitudeStep)
+{
+    for (auto _ : state) {
+        double sx = 0;
+        for (int i = 0; i < 1000000; ++i) {
+            double x, y;
+            chart.GeoToPixel(south + (i % 1000) * latitudeStep, west + (i / 1000) * longitudeStep, x, y);
+            sx += x + y;
+        }
+        benchmark::DoNotOptimize(sx);
+    }
+}
+
+// The fit of a chart without polynomials: the conic chart through its cone,
+// and the same chart fitted in the Mercator plane for comparison.
 template <class Chart>
 void GeoToPixelFitted(benchmark::State& state)
 {
@@ -144,15 +159,7 @@ void GeoToPixelFitted(benchmark::State& state)
         state.SkipWithError("conic chart without polynomials not found");
         return;
     }
-    for (auto _ : state) {
-        double sx = 0;
-        for (int i = 0; i < 1000000; ++i) {
-            double x, y;
-            chart.GeoToPixel(-40 + (i % 1000) * 0.032, 110 + (i / 1000) * 0.05, x, y);
-            sx += x + y;
-        }
-        benchmark::DoNotOptimize(sx);
-    }
+    MillionPositions(state, chart, -40, 110, 0.032, 0.05);
 }
 
 void GeoToPixelPolynomials(benchmark::State& state)
@@ -163,15 +170,7 @@ void GeoToPixelPolynomials(benchmark::State& state)
         state.SkipWithError("chart with polynomials not found");
         return;
     }
-    for (auto _ : state) {
-        double sx = 0;
-        for (int i = 0; i < 1000000; ++i) {
-            double x, y;
-            chart.GeoToPixel(44.38 + (i % 1000) * 1.4e-4, -75.91 + (i / 1000) * 2e-4, x, y);
-            sx += x + y;
-        }
-        benchmark::DoNotOptimize(sx);
-    }
+    MillionPositions(state, chart, 44.38, -75.91, 1.4e-4, 2e-4);
 }
 
 void WriteLargeChart(benchmark::State& state)
