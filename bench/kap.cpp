@@ -126,9 +126,10 @@ struct MercatorFitted : NoaaMap {
     {
         HeaderState st;
         ResetHeaderState(st);
+        if (!NoaaMap::Load(path) || !ScanHeaderFile(path, st, false))
+            return false;
         Plane = ChartPlane();
-        return NoaaMap::Load(path) && ScanHeaderFile(path, st, false)
-            && FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit);
+        return FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit);
     }
 };
 
