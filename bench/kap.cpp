@@ -1,6 +1,6 @@
 // BSB/KAP charts: whole-chart decoding beside GDAL's gdal_translate on the same
 // charts, tiles at the decimations the chart view asks for, the polynomial
-// conversion, and writing a 10,000 x 10,000 chart.
+// conversion, the fitted conversion of a conic chart, and writing a 10,000 x 10,000 chart.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -120,6 +120,49 @@ void Window(benchmark::State& state, int size, int decimation)
     }
 }
 
+// The chart as fitted in the Mercator plane, as a Mercator chart is.
+struct MercatorFitted : NoaaMap {
+    bool Load(const char* path) override
+    {
+        HeaderState st;
+        ResetHeaderState(st);
+        if (!NoaaMap::Load(path) || !ScanHeaderFile(path, st, false))
+            return false;
+        Plane = ChartPlane();
+        return FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit);
+    }
+};
+
+// A million positions of a grid from (south, west), steps apart, through the
+// chart's GeoToPixel.
+void MillionPositions(benchmark::State& state, NoaaMap& chart, double south, double west,
+                      double latitudeStep, double longitudeStep)
+{
+    for (auto _ : state) {
+        double sx = 0;
+        for (int i = 0; i < 1000000; ++i) {
+            double x, y;
+            chart.GeoToPixel(south + (i % 1000) * latitudeStep, west + (i / 1000) * longitudeStep, x, y);
+            sx += x + y;
+        }
+        benchmark::DoNotOptimize(sx);
+    }
+}
+
+// The fit of a chart without polynomials: the conic chart through its cone,
+// and the same chart fitted in the Mercator plane for comparison.
+template <class Chart>
+void GeoToPixelFitted(benchmark::State& state)
+{
+    Chart chart;
+    const QString path = ChartPath("australia4c");
+    if (path.isEmpty() || !chart.Load(path.toLocal8Bit().constData()) || chart.PolynomialFlag) {
+        state.SkipWithError("conic chart without polynomials not found");
+        return;
+    }
+    MillionPositions(state, chart, -40, 110, 0.032, 0.05);
+}
+
 void GeoToPixelPolynomials(benchmark::State& state)
 {
     NoaaMap chart;
@@ -128,15 +171,7 @@ void GeoToPixelPolynomials(benchmark::State& state)
         state.SkipWithError("chart with polynomials not found");
         return;
     }
-    for (auto _ : state) {
-        double sx = 0;
-        for (int i = 0; i < 1000000; ++i) {
-            double x, y;
-            chart.GeoToPixel(44.38 + (i % 1000) * 1.4e-4, -75.91 + (i / 1000) * 2e-4, x, y);
-            sx += x + y;
-        }
-        benchmark::DoNotOptimize(sx);
-    }
+    MillionPositions(state, chart, 44.38, -75.91, 1.4e-4, 2e-4);
 }
 
 void WriteLargeChart(benchmark::State& state)
@@ -195,6 +230,8 @@ BENCHMARK_CAPTURE(Window, tile_400_d1, 400, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_800_d3, 800, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_3200_d8, 3200, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GeoToPixelPolynomials)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(GeoToPixelFitted, NoaaMap)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(GeoToPixelFitted, MercatorFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteLargeChart)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)

@@ -32,9 +32,9 @@ enum : int {
     ProjectionUnknown = -1,
     ProjectionMercator = 1,
     ProjectionLambert = 2,
-    // A plane projection the chart's fitted transforms stand for across its
-    // small extent (transverse Mercator, UTM, plate carree): such a chart is
-    // never quilted as a north-up Mercator one, but opens alone.
+    // Another projection whose plane the chart's transforms are fitted in
+    // (transverse Mercator, UTM, plate carree): such a chart is never quilted
+    // as a north-up Mercator one, but opens alone.
     ProjectionFitted = 3,
     DepthFeet = 0,
     DepthMetres = 1,

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <climits>
+#include <utility>
 
 DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n,
                                     int depth, int rowStep, int colourCount,
@@ -70,11 +71,13 @@ DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int
 bool NoaaCapMap::ParseReceivedHeader(const QByteArray& text)
 {
     HeaderState st;
-    // The plain header's colours stay: a received header without RGB records
-    // would otherwise leave the chart with none.
+    // The plain header's colours and projection stay: a received header
+    // without RGB or KNP records would otherwise leave the chart with none.
     const int colours = ColourCount;
+    ProjectionHeader projection = ProjectionRecords;
     ResetHeaderState(st);
     ColourCount = colours;
+    ProjectionRecords = std::move(projection);
     bool ok = true;
     ForEachHeaderRecord(*this, text.constData(), [&](const char* record) {
         if (ok && record[0] != '!')

@@ -1,5 +1,6 @@
 #include "charts/Noaamap.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,12 +13,9 @@
 
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
-#include "geo/Utilities.h"
 #include "platform/Log.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // t = k0 + k1 u + k2 v through the points, about the means.
 bool FitPlane(const std::vector<ReferencePoint>& pts, double ReferencePoint::*u,
@@ -95,21 +93,61 @@ bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pi
         && FitPlane(points, &P::M, &P::L, &P::y, positionToPixel + 3);
 }
 
-void FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
-                           double& x, double& y)
+bool FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
+                           double& x, double& y, const ChartPlane& plane)
 {
-    const double M = Utilities().MercatorOrdinate(latitude), L = longitude * kPi / 180;
+    double M = 0, L = 0;
+    if (!plane.ToPlane(latitude, longitude, M, L))
+        return false;
     const double* c = positionToPixel;
     x = c[0] + c[1] * M + c[2] * L;
     y = c[3] + c[4] * M + c[5] * L;
+    return true;
 }
 
-void FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
-                           double& longitude)
+bool FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
+                           double& longitude, const ChartPlane& plane)
 {
     const double* a = pixelToPosition;
-    longitude = (a[3] + a[4] * x + a[5] * y) * 180 * (1 / kPi);
-    latitude = Utilities().InverseMercator(a[0] + a[1] * x + a[2] * y);
+    return plane.FromPlane(a[0] + a[1] * x + a[2] * y, a[3] + a[4] * x + a[5] * y, latitude,
+                           longitude);
+}
+
+ChartPlane ChartPlaneOfHeader(const ProjectionHeader& header, double meridian, double parallel1,
+                              double parallel2, const std::vector<ReferencePosition>& points)
+{
+    const QByteArray name = QByteArray::fromStdString(header.name).trimmed().toUpper();
+    if (name == "EQUIRECTANGULAR")
+        return ChartPlane::LatitudeLongitude();
+    const bool transverse =
+        name == "TRANSVERSE MERCATOR" || name == "UTM" || name == "UNIVERSAL TRANSVERSE MERCATOR";
+    const bool conic = name.contains("LAMBERT");
+    ChartPlane plane;
+    if ((!transverse && !conic) || points.empty())
+        return plane;
+    auto [south, north] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) {
+        return a.latitude < b.latitude;
+    });
+    auto [west, east] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) {
+        return a.longitude < b.longitude;
+    });
+    if (!header.haveMeridian || !std::isfinite(meridian)) {
+        meridian = (west->longitude + east->longitude) / 2;
+        if (name != "TRANSVERSE MERCATOR" && transverse) // the zone's meridian
+            meridian = 6 * std::floor((meridian + 180) / 6) - 177;
+    }
+    if (conic && !(header.haveParallels && std::fabs(parallel1) <= 90 && std::fabs(parallel2) <= 90)) {
+        const double span = north->latitude - south->latitude;
+        parallel1 = south->latitude + span / 6;
+        parallel2 = north->latitude - span / 6;
+    }
+    const bool made = transverse ? ChartPlane::TransverseMercator(meridian, plane)
+                                 : ChartPlane::LambertConic(meridian, parallel1, parallel2, plane);
+    if (!made)
+        WriteLog("Projecao %s (meridiano %g, paralelos %g e %g) recusada: a carta e ajustada em "
+                 "Mercator",
+                 name.constData(), meridian, parallel1, parallel2);
+    return plane;
 }
 
 NoaaMap::NoaaMap() = default;
@@ -121,6 +159,7 @@ void NoaaMap::ResetHeaderState(HeaderState& st)
     ColourCount = 0;
     RefCount = 0;
     std::fill(std::begin(RefSums), std::end(RefSums), 0.0);
+    ProjectionRecords = ProjectionHeader();
 }
 
 bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrder)
@@ -137,6 +176,16 @@ bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrd
             SoundingDatumDiffers = KapCopyField(values, "SD=", text, sizeof text)
                 ? SoundingDatumDiffersFromMllw(text)
                 : 1;
+            ProjectionRecords.name = KapCopyField(values, "PR=", text, sizeof text) ? text : "";
+            double meridian = 0;
+            const char* pp = KapFindField(values, "PP=");
+            ProjectionRecords.haveMeridian = pp && KapParseReal(pp, meridian);
+        } else if (is("KNQ")) {
+            const char* p2 = KapFindField(values, "P2=");
+            const char* p3 = KapFindField(values, "P3=");
+            double parallel = 0;
+            ProjectionRecords.haveParallels =
+                p2 && p3 && KapParseReal(p2, parallel) && KapParseReal(p3, parallel);
         }
     } else if (is("IFM")) {
         const char* p = values;
@@ -166,6 +215,7 @@ bool NoaaMap::ParseHeaderRecord(const char* record, HeaderState& st, bool anyOrd
         double v[5];
         if (KapParseReals(values, v, 5) == 5) {
             st.refs.push_back(ReferencePointAt(v[1], v[2], v[3], v[4]));
+            st.positions.push_back({v[1], v[2], v[3], v[4]});
             AddToReferenceSums(st.refs.back());
         }
     } else if (is("WPX")) {
@@ -237,7 +287,27 @@ bool NoaaMap::ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder)
 bool NoaaMap::FitHeaderTransforms(const HeaderState& st)
 {
     PolynomialFlag = st.AllPolynomials() ? 1 : 0;
-    if (!FitReferenceTransforms(st.refs, PixelToPositionFit, PositionToPixelFit)) {
+    // A Mercator chart is fitted on the points as read; any other in its own
+    // plane, where its edges are the straight lines of its image.
+    Plane = ChartPlane();
+    std::vector<ReferencePoint> projected;
+    if (Projection == ProjectionLambert || Projection == ProjectionFitted) {
+        ChartPlane plane =
+            ChartPlaneOfHeader(ProjectionRecords, ProjectionParameter, P2, P3, st.positions);
+        for (const ReferencePosition& p : st.positions) {
+            ReferencePoint r{p.x, p.y, 0, 0};
+            if (plane.GetKind() == ChartPlane::Kind::Mercator
+                || !plane.ToPlane(p.latitude, p.longitude, r.M, r.L))
+                break;
+            projected.push_back(r);
+        }
+        if (projected.size() == st.positions.size() && !projected.empty())
+            Plane = std::move(plane);
+        else
+            projected.clear();
+    }
+    if (!FitReferenceTransforms(projected.empty() ? st.refs : projected, PixelToPositionFit,
+                                PositionToPixelFit)) {
         Outline.Clear();
         return false;
     }
@@ -321,8 +391,8 @@ bool NoaaMap::GeoToPixelUnrounded(double latitude, double longitude, double& x, 
     if (PolynomialFlag) {
         x = Polynomial(WPX, 10, longitude, latitude);
         y = Polynomial(WPY, 12, longitude, latitude);
-    } else {
-        FittedPositionToPixel(PositionToPixelFit, latitude, longitude, x, y);
+    } else if (!FittedPositionToPixel(PositionToPixelFit, latitude, longitude, x, y, Plane)) {
+        return false;
     }
     return true;
 }
@@ -345,7 +415,8 @@ bool NoaaMap::PixelToGeo(double x, double y, double& latitude, double& longitude
         if (Projection != ProjectionMercator && Projection != ProjectionLambert
             && Projection != ProjectionFitted)
             return false;
-        FittedPixelToPosition(PixelToPositionFit, x, y, latitude, longitude);
+        if (!FittedPixelToPosition(PixelToPositionFit, x, y, latitude, longitude, Plane))
+            return false;
     }
     if (LongitudeOffset != 0) {
         longitude -= LongitudeOffset;

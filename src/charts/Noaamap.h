@@ -1,28 +1,54 @@
 #pragma once
 // An opened BSB/KAP raster chart: its header read, its calibration built (the
 // publisher's polynomials when the file has all four, and always two affine
-// transforms fitted to the reference points on the Mercator ordinate and the
-// longitude in radians), and its rows decoded by its own image reader.
+// transforms fitted to the reference points in the plane of the chart's
+// projection), and its rows decoded by its own image reader.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "charts/Imagereader.h"
 #include "charts/Map.h"
+#include "geo/ChartPlane.h"
 
 // Least-squares affine transforms through the reference points, solved on
 // values taken about their means (sums of raw squares lose the precision a
 // small chart needs): pixelToPosition a0..a2, b0..b2 with M = a0 + a1 x + a2 y,
 // L = b0 + b1 x + b2 y; positionToPixel c0..c2, d0..d2 with x = c0 + c1 M +
-// c2 L, y = d0 + d1 M + d2 L. False when fewer than three points or all of
-// them on one line.
+// c2 L, y = d0 + d1 M + d2 L, where M and L are the northing and easting of
+// the chart's plane (the Mercator ordinate and the longitude in radians on a
+// Mercator chart). False when fewer than three points or all of them on one
+// line.
 bool FitReferenceTransforms(const std::vector<ReferencePoint>& points, double pixelToPosition[6],
                             double positionToPixel[6]);
-// The fitted transforms applied: the pixel of a position (not rounded) and the
-// position of a pixel, in degrees.
-void FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
-                           double& x, double& y);
-void FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
-                           double& longitude);
+// The fitted transforms applied through the plane they were fitted in: the
+// pixel of a position (not rounded) and the position of a pixel, in degrees;
+// false where the plane has no value.
+bool FittedPositionToPixel(const double positionToPixel[6], double latitude, double longitude,
+                           double& x, double& y, const ChartPlane& plane = ChartPlane());
+bool FittedPixelToPosition(const double pixelToPosition[6], double x, double y, double& latitude,
+                           double& longitude, const ChartPlane& plane = ChartPlane());
+
+// A reference point as the header gives it: pixel x, y; position in degrees.
+struct ReferencePosition {
+    double x, y, latitude, longitude;
+};
+// What a KAP header says of its projection beyond the projection code.
+struct ProjectionHeader {
+    std::string name;               // PR=, as written
+    bool haveMeridian = false;      // PP= given
+    bool haveParallels = false;     // KNQ's P2= and P3= given
+};
+// The plane in which a chart of the header's projection is fitted (meridian
+// PP, KNQ's parallels P2 and P3 as other chart readers take them): Mercator
+// for a Mercator chart or a projection the reader does not know. What the
+// header leaves out is taken from the reference points: the meridian through
+// their middle (a UTM chart's zone meridian), and a conic's standard parallels
+// at a sixth of their span of latitude from either end, where a conic chart's
+// parallels are usually drawn. A plane the projection library refuses is the
+// Mercator one.
+ChartPlane ChartPlaneOfHeader(const ProjectionHeader& header, double meridian, double parallel1,
+                              double parallel2, const std::vector<ReferencePosition>& points);
 
 class NoaaMap : public CalibratedMap {
 public:
@@ -64,6 +90,10 @@ public:
     double PWY[12] = {};
     double PixelToPositionFit[6] = {};
     double PositionToPixelFit[6] = {};
+    // The plane the two fits above were made in.
+    ChartPlane Plane;
+    // The projection's texts of the last header read.
+    ProjectionHeader ProjectionRecords;
     double LatitudeShift = 0;
     double LongitudeShift = 0;
     NoaaImageReader ImageReader;
@@ -77,6 +107,7 @@ protected:
         bool haveSize = false;
         int lastOutline = -1;
         std::vector<ReferencePoint> refs;
+        std::vector<ReferencePosition> positions; // the same points, in degrees
         bool AllPolynomials() const { return haveWpx && haveWpy && havePwx && havePwy; }
     };
     // Starts a scan: no colours, no reference points or sums.
@@ -92,8 +123,9 @@ protected:
     // Every record of the header file but its comments, through
     // ParseHeaderRecord; false when the file cannot be opened or a record fails.
     bool ScanHeaderFile(const char* path, HeaderState& st, bool anyOrder);
-    // The polynomial flag and the transforms fitted to the scan's reference
-    // points; false (outline cleared) when the fit is singular.
+    // The polynomial flag, the chart's plane and the transforms fitted in it
+    // to the scan's reference points; false (outline cleared) when the fit is
+    // singular.
     bool FitHeaderTransforms(const HeaderState& st);
 
 private:

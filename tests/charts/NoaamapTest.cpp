@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "GdalTransform.h"
 #include "KapCharts.h"
 #include "KapTestUtil.h"
 #include "charts/Kapgen.h"
@@ -167,6 +170,51 @@ TEST(NoaaMap, ConicChartsAreNotNorthUpMercator)
             EXPECT_TRUE(map.PixelToGeo(10, 10, lat, lon)); // still converts
             EXPECT_TRUE(map.GeoToPixel(lat, lon, x, y));
         }
+    }
+}
+
+// Without KNQ's standard parallels a conic chart is fitted on a cone through
+// its own band of latitude, not in the Mercator plane, where the corners of
+// this continental chart lie 55 px from the cone of its header. The sample's
+// reference points lie up to 8 px from an affine image of that cone
+// themselves, so no cone guessed without its parallels comes nearer.
+TEST(NoaaMap, ConicChartWithoutItsParallelsIsFittedOnAConeOfItsLatitudes)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    if (QStandardPaths::findExecutable(QStringLiteral("gdaltransform")).isEmpty())
+        GTEST_SKIP() << "no gdal tools";
+    const QString original = QDir(kapDir).filePath(QStringLiteral("australia4c.kap"));
+    QFile in(original);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    // the same length, so that the row index still points at its rows
+    ASSERT_TRUE(bytes.contains("P2=-25.") && bytes.contains("P3=-35."));
+    bytes.replace("P2=-25.", "Q2=-25.").replace("P3=-35.", "Q3=-35.");
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("australia4c.kap"));
+    QFile out(copy);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+
+    NoaaMap map;
+    ASSERT_TRUE(map.Load(copy.toUtf8().constData()));
+    EXPECT_EQ(map.Plane.GetKind(), ChartPlane::Kind::LambertConic);
+    const double w = map.GetImageWidth(), h = map.GetImageHeight();
+    const std::vector<std::pair<double, double>> pixels = {{0, 0}, {w, 0}, {w, h}, {0, h}, {w / 2, h / 2}};
+    QByteArray points;
+    for (const auto& [x, y] : pixels)
+        points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
+    const auto positions =
+        testsupport::GdalTransformPoints({"-order", "1", "-t_srs", "EPSG:4326", original}, points);
+    ASSERT_EQ(positions.size(), pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        double x = 0, y = 0, lat = 0, lon = 0;
+        ASSERT_TRUE(map.GeoToPixelUnrounded(positions[i].second, positions[i].first, x, y));
+        EXPECT_LT(std::hypot(x - pixels[i].first, y - pixels[i].second), 10.0) << x << "," << y;
+        // and back, through the other fit of the same points
+        ASSERT_TRUE(map.PixelToGeo(pixels[i].first, pixels[i].second, lat, lon));
+        ASSERT_TRUE(map.GeoToPixelUnrounded(lat, lon, x, y));
+        EXPECT_LT(std::hypot(x - pixels[i].first, y - pixels[i].second), 0.1) << x << "," << y;
     }
 }
 

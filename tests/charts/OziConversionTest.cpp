@@ -256,7 +256,7 @@ TEST_F(OziConversion, RecordsCarryPointsDatumAndProjection)
         EXPECT_NEAR(std::fabs(shiftLat) * 3600, std::fabs(dtm[0].toDouble()), 1e-6);
         for (const Corner& c : Corners(Map(e.name))) {
             double x = 0, y = 0;
-            FittedPositionToPixel(chart.PositionToPixelFit, c.lat, c.lon, x, y);
+            ASSERT_TRUE(chart.GeoToPixelUnrounded(c.lat, c.lon, x, y));
             EXPECT_LT(std::hypot(x - c.x, y - c.y), 1.3) << c.x << "," << c.y;
         }
     }

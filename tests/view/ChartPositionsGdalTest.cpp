@@ -167,10 +167,6 @@ TEST(ChartPositionsAgainstGdal, ViewDrawsWgs84PositionsOnGdalsPixels)
         const Pixels pixels = {{0, 0}, {w, 0}, {w, h}, {0, h}, {w / 2, h / 2}};
         const Pixels wgs = GdalWgs84Of(c.gdal, pixels);
         ASSERT_EQ(wgs.size(), pixels.size());
-        // A Lambert chart calibrated by its corners alone is fitted in the
-        // Mercator plane: at continental scale its edges lie tens of pixels
-        // from the cone's.
-        const double allowed = QFileInfo(c.gdal).fileName() == QLatin1String("australia4c.kap") ? 60.0 : 1.0;
         double worst = 0;
         for (size_t i = 0; i < pixels.size(); ++i) {
             ViewPoint p;
@@ -178,7 +174,7 @@ TEST(ChartPositionsAgainstGdal, ViewDrawsWgs84PositionsOnGdalsPixels)
             view.ScreenToChartPixel(p, view.ClientRect());
             const double off = std::max(std::fabs(p.X - pixels[i].first), std::fabs(p.Y - pixels[i].second));
             worst = std::max(worst, off);
-            EXPECT_LE(off, allowed) << "pixel " << pixels[i].first << "," << pixels[i].second << " drawn at " << p.X
+            EXPECT_LE(off, 1.0) << "pixel " << pixels[i].first << "," << pixels[i].second << " drawn at " << p.X
                                 << "," << p.Y;
         }
         std::printf("%s: WGS-84 positions drawn up to %.1f px from GDAL's pixels\n",
