@@ -306,6 +306,16 @@ void OptionsModel::Load()
     FillControls();
 }
 
+bool OptionsModel::AlarmsOnInFile(const SettingsRecord& settings, const QString& workingFile)
+{
+    SettingsRecord read = settings;
+    ApplyOptionPresets(read);
+    ReadSettingsPart(SettingsPart::Options, read, workingFile);
+    // as the load rules have it: the dangers-ahead alarm keeps the alarms on
+    return read.AntiGround
+           || SettingsYes(ReadOutsideKey(QStringLiteral("Chart"), QStringLiteral("Alarms"), workingFile));
+}
+
 void OptionsModel::LoadKeys()
 {
     const QString& file = workingFile_;

@@ -144,6 +144,9 @@ public:
 
     // ---- what other parts read (the controls that hold settings)
     bool AlarmsOn() const { return Checked(OptionsControl::CheckBox8); }
+    // The same as loading the options from file would make it, without
+    // loading them: for the controls that show it before the options exist.
+    static bool AlarmsOnInFile(const SettingsRecord& settings, const QString& workingFile);
     bool AlarmSoundOn() const { return Checked(OptionsControl::CheckBox26); }
     bool GarminUsb() const { return Checked(OptionsControl::CheckBox31); }
     // [AIS] AutoRemoveInterval: minutes, as the edit's text.

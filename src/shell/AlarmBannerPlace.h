@@ -17,6 +17,8 @@ int AlarmBannerHeight(const QFont& font, int margin);
 int FittingPixelSize(QFont font, const QString& text, int width, int largest, int smallest);
 
 // The banner's band moved up, as little as it takes, until it lies over none
-// of the rectangles to keep clear, without rising above top; where no place
-// is clear, the band where it was.
+// of the rectangles to keep clear, without rising above top. Where no height
+// is clear (a column of windows down a side), the band first gives way beside
+// what reaches one of its sides, keeping at least half its width; where still no place is
+// clear, the band where it was.
 QRect AlarmBannerPlace(const QRect& band, const std::vector<QRect>& keepClear, int top);

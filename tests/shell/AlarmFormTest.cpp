@@ -33,32 +33,51 @@ TEST(AlarmBannerGeometry, BottomOfTheClientOrOfTheWholeWindow)
         EXPECT_EQ(AlarmBannerGeometry(c.touch, c.window, c.client, 30), c.banner);
 }
 
+// Instrument windows of 50 px stacked from top to bottom at x.
+std::vector<QRect> Column(int x, int width, int top, int bottom)
+{
+    std::vector<QRect> column;
+    for (int y = top; y < bottom; y += 50)
+        column.emplace_back(x, y, width, 50);
+    return column;
+}
+
 // The whole text on one line, letters included top to bottom, at any width;
-// the banner rises above what it must keep clear.
+// the banner rises above what it must keep clear, or gives way beside a
+// column of instruments down the side.
 TEST(AlarmBannerPlace, WholeTextClearOfInstrumentsAndButtons)
 {
     const QString texts[] = {QStringLiteral("Área violada ! PERIGO"),
                              QStringLiteral("Máximo XTE ultrapassado ! - WPT 004"),
                              QStringLiteral("Profundidade menor que a mínima!")};
     for (const int width : {1920, 1024, 800, 640, 480}) {
-        QWidget main;
-        main.resize(width, 600);
-        TAlarmHistoryForm history{&main};
-        TAlarmForm banner{&main, &history};
-        const QRect instrument(width - 200, 520, 150, 60); // an XTE value at the bottom right
-        banner.KeepClear = [&] { return std::vector<QRect>{instrument}; };
-        main.show();
-        for (const QString& text : texts) {
-            SCOPED_TRACE(QStringLiteral("%1 px: %2").arg(width).arg(text).toStdString());
-            banner.ShowAlarm(text, 4000, kAlarmRed);
-            const QFont font = banner.RichEdit1->font();
-            const QFontMetrics metrics(font);
-            const QRect inside = banner.RichEdit1->viewport()->rect();
-            EXPECT_LE(metrics.horizontalAdvance(text), inside.width()) << "the whole text on one line";
-            EXPECT_GE(inside.height(), metrics.height()) << "the letters' tops and tails inside";
-            EXPECT_GE(font.pixelSize(), TAlarmForm::kSmallestFontPixels);
-            EXPECT_FALSE(banner.geometry().intersects(instrument));
-            EXPECT_EQ(banner.geometry().bottom(), instrument.top() - 1) << "just above it";
+        // an XTE value at the bottom right; the instruments' column at the right edge
+        const QRect instrument(width - 200, 520, 150, 60);
+        for (const std::vector<QRect>& clear : {std::vector<QRect>{instrument}, Column(width - 212, 212, 0, 600)}) {
+            QWidget main;
+            main.resize(width, 600);
+            TAlarmHistoryForm history{&main};
+            TAlarmForm banner{&main, &history};
+            banner.KeepClear = [&] { return clear; };
+            main.show();
+            for (const QString& text : texts) {
+                SCOPED_TRACE(QStringLiteral("%1 px, %2 to keep clear: %3").arg(width).arg(clear.size()).arg(text)
+                                 .toStdString());
+                banner.ShowAlarm(text, 4000, kAlarmRed);
+                const QFont font = banner.RichEdit1->font();
+                const QFontMetrics metrics(font);
+                const QRect inside = banner.RichEdit1->viewport()->rect();
+                EXPECT_LE(metrics.horizontalAdvance(text), inside.width()) << "the whole text on one line";
+                EXPECT_GE(inside.height(), metrics.height()) << "the letters' tops and tails inside";
+                EXPECT_GE(font.pixelSize(), TAlarmForm::kSmallestFontPixels);
+                for (const QRect& r : clear)
+                    EXPECT_FALSE(banner.geometry().intersects(r));
+                if (clear.size() == 1)
+                    EXPECT_EQ(banner.geometry().bottom(), instrument.top() - 1) << "just above it";
+                else
+                    EXPECT_EQ(banner.geometry(), QRect(0, 600 - banner.height(), width - 212, banner.height()))
+                        << "at the bottom, beside the column";
+            }
         }
     }
 }
@@ -76,6 +95,15 @@ TEST(AlarmBannerPlace, BandRisesAsLittleAsItTakes)
         {"an instrument at the bottom", {QRect(600, 560, 150, 40)}, QRect(0, 530, 800, 30)},
         {"two stacked instruments", {QRect(600, 560, 150, 40), QRect(10, 520, 150, 45)}, QRect(0, 490, 800, 30)},
         {"no clear place: where it was", {QRect(0, 0, 800, 600)}, band},
+        // the instruments stacked down the right side, from the top to the bottom
+        {"a column at the right: beside it", Column(690, 110, 0, 600), QRect(0, 570, 690, 30)},
+        {"a column at the left: beside it", Column(0, 110, 0, 600), QRect(110, 570, 690, 30)},
+        {"a column and an instrument beside it", [] {
+             std::vector<QRect> clear = Column(690, 110, 0, 600);
+             clear.emplace_back(300, 575, 100, 25);
+             return clear;
+         }(), QRect(0, 545, 690, 30)},
+        {"a column too wide: where it was", Column(300, 500, 0, 600), band},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AlarmBannerPlace(band, c.clear, 0), c.place) << c.what;

@@ -127,6 +127,14 @@ inline bool FeedLine(Nmea& nmea, const std::string& line)
     return true;
 }
 
+// A depth sentence of whole metres: the locale's decimal comma must not
+// reach the sentence (it would split the field).
+inline std::string Sounding(int metres)
+{
+    const std::string body = "SDDPT," + std::to_string(metres) + ".0,0.0";
+    return "$" + body + "*" + NmeaChecksum(body);
+}
+
 // The program-wide state a cycle runs on: a fake clock, empty lists, default
 // settings with a GPS port, the own ship in GPS mode with no speed.
 class CycleFixture : public ::testing::Test

@@ -1,16 +1,25 @@
 // The navigation cycle on the fake clock: the update gate, the deferred
 // start's messages, the autopilot timer, the track offers, silent targets,
-// target activation, the recorders' failure notice and one repaint per update.
+// target activation, the recorders' failure notice, one repaint per update and
+// the arrival question held open while the updates go on.
 #include "CyclePortDouble.h"
+#include "links/Sentence.h"
+#include "objects/ActiveLeg.h"
+#include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
+#include "platform/AppDir.h"
+#include "shell/BlackBox.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <utility>
@@ -162,6 +171,155 @@ TEST_F(NavigationCycleTest, GpsRecordsOnlyWhenTheUpdateAppliedAFix)
     });
     TrackRecorder.Detach();
     EXPECT_EQ(track.RecordCount(), fixes);
+}
+
+// A fix of the ship sailing north along 43°06'W at 7.2 knots (a thousandth
+// of a minute every half second). Whole numbers: the decimal
+// point of the locale must not reach the sentences.
+std::string NorthboundFix(int southThousandths)
+{
+    char body[96];
+    std::snprintf(body, sizeof body, "GPRMC,120000,A,22%02d.%03d,S,04306.000,W,7.2,0.0,010124,,",
+                  southThousandths / 1000, southThousandths % 1000);
+    return std::string("$") + body + "*" + NmeaChecksum(body);
+}
+
+// The arrival question at A is held open for 30 s while the ship sails on:
+// every update goes on meanwhile (readouts, own ship, track, black box, the
+// shallow-water alarm), and the answer, when it comes, acts on the navigation
+// as it is then.
+TEST_F(NavigationCycleTest, ArrivalQuestionHeldOpenLeavesTheUpdatesRunning)
+{
+    struct Names
+    {
+        WayPoint *a, *b, *c, *d;
+        Route* route;
+    };
+    const struct {
+        const char* what;
+        // done by the user while the question is open
+        std::function<void(GeoCanvas&, const Names&)> meanwhile;
+        bool answer;
+        // the destination and route after the answer, by name ("" for none)
+        const char* waypoint;
+        bool routeKept;
+    } rows[] = {
+        {"Yes: on to B", {}, true, "B", true},
+        {"No: the navigation ends", {}, false, "", false},
+        {"Yes after C was put between A and B: on to C",
+         [](GeoCanvas&, const Names& n) { n.route->InsertWaypoint(1, n.c); }, true, "C", true},
+        {"Yes after the navigation was ended: it stays ended",
+         [](GeoCanvas& view, const Names&) {
+             view.SetActiveWaypoint(nullptr);
+             view.SetActiveRoute(nullptr);
+         },
+         true, "", false},
+        {"No after the user went to D: D stays the destination",
+         [](GeoCanvas& view, const Names& n) {
+             view.SetActiveRoute(nullptr);
+             view.SetActiveWaypoint(n.d);
+         },
+         false, "D", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::EmptyObjectLists();
+        QTemporaryDir dir;
+        SetAppDir(dir.path());
+        Settings.AutoNavNextWpt = false;
+        Settings.MinDepth = 10;
+        Settings.AlarmInterval = 5;
+        ViewServices services;
+        GeoCanvas view(services);
+        port.views = {&view};
+        port.holdAnswers = true;
+        port.questions.clear();
+        port.pendingAnswers.clear();
+        port.readouts.clear();
+        port.readoutInputs.clear();
+        port.alarmCodes.clear();
+        AlarmRing = AlarmRingTable {};
+
+        Names n {};
+        n.a = new WayPoint(-22.9, -43.1, 2, QStringLiteral("A"));
+        n.b = new WayPoint(-22.8, -43.1, 2, QStringLiteral("B"));
+        n.c = new WayPoint(-22.85, -43.05, 2, QStringLiteral("C"));
+        n.d = new WayPoint(-22.7, -43.2, 2, QStringLiteral("D"));
+        n.a->SetArrivalRadius(0.05);
+        for (WayPoint* w : {n.a, n.b, n.c, n.d})
+            WaypointList.Append(w);
+        n.route = new Route();
+        n.route->AddWaypoint(n.a);
+        n.route->AddWaypoint(n.b);
+        RouteList.Append(n.route);
+        view.SetActiveRoute(n.route);
+        view.SetActiveWaypoint(n.a);
+        ResolveFirstVisit();
+
+        NavigationCycle cycle(port);
+        BlackBox box(cycle.BlackBoxRecorder, cycle.BlackBoxNavigatingOnly);
+        ASSERT_TRUE(box.Start(AppDir() + QStringLiteral("redov.ini")));
+        const QString boxFile = box.CurrentTrack()->GetFileName();
+        Track track(dir.filePath(QStringLiteral("t.trk")));
+        track.SetTimeInterval(1);
+        track.SetMaxRecords(1000);
+        TrackRecorder.Attach(&track);
+
+        // from 0.1' south of A northwards, a fix and a 3 m sounding every tick
+        int thousandths = 54100;
+        const auto sail = [&] {
+            ASSERT_TRUE(FeedLine(nmea, NorthboundFix(thousandths--)));
+            ASSERT_TRUE(FeedLine(nmea, Sounding(3)));
+        };
+        for (int i = 0; i < 120 && port.questions.isEmpty(); ++i)
+            Run(cycle, NavigationCycle::kTickMs, sail);
+        ASSERT_EQ(port.questions.size(), 1) << "the arrival question was asked";
+        EXPECT_TRUE(port.questions[0].contains(QStringLiteral("B"))) << port.questions[0].toStdString();
+        ASSERT_EQ(port.pendingAnswers.size(), 1u) << "and is waiting for its answer";
+
+        // what the updates had done when the question came
+        const std::size_t readouts = port.readouts.size();
+        const std::size_t alarms = port.alarmCodes.size();
+        const int records = track.RecordCount();
+        const qint64 boxSize = QFileInfo(boxFile).size();
+        double asked = 0, longitude = 0;
+        ASSERT_TRUE(OwnVessel.GetPositionDegrees(asked, longitude));
+
+        Run(cycle, 30000, sail);
+
+        EXPECT_EQ(port.questions.size(), 1) << "asked once";
+        EXPECT_GE(port.readouts.size() - readouts, 29u) << "the readouts went on";
+        const double readFrom = port.readoutInputs[readouts - 1].Own.Lat.Degrees();
+        EXPECT_NEAR((port.readoutInputs.back().Own.Lat.Degrees() - readFrom) * 60, 30 * 7.2 / 3600, 0.005)
+            << "the position readout followed the fixes";
+        double now = 0;
+        ASSERT_TRUE(OwnVessel.GetPositionDegrees(now, longitude));
+        EXPECT_NEAR((now - asked) * 60, 30 * 7.2 / 3600, 0.005) << "the own ship followed the fixes";
+        EXPECT_GE(track.RecordCount() - records, 28) << "the track went on";
+        EXPECT_GT(QFileInfo(boxFile).size(), boxSize) << "the black box went on";
+        const std::vector<int> held(port.alarmCodes.begin() + static_cast<std::ptrdiff_t>(alarms),
+                                    port.alarmCodes.end());
+        EXPECT_GE(held.size(), 29u) << "the alarm check ran at every update";
+        EXPECT_GE(std::count(held.begin(), held.end(), 9), 4) << "the shallow-water alarm went on";
+        EXPECT_EQ(ActiveWaypoint, n.a) << "nothing changed before the answer";
+
+        if (row.meanwhile)
+            row.meanwhile(view, n);
+        port.pendingAnswers.front()(row.answer);
+        EXPECT_EQ(ActiveWaypoint ? ActiveWaypoint->GetName() : QString(), QString::fromUtf8(row.waypoint));
+        EXPECT_EQ(ActiveRoute, row.routeKept ? n.route : nullptr);
+        if (row.routeKept) {
+            EXPECT_EQ(n.route->WaypointAt(CurrentLeg()), ActiveWaypoint) << "the leg follows the destination";
+        }
+
+        // the updates carry on after the answer, with no second question for A
+        Run(cycle, 3000, sail);
+        EXPECT_EQ(port.questions.size(), 1);
+        TrackRecorder.Detach();
+        box.Stop();
+        SetAppDir(QString());
+        port.views.clear();
+    }
 }
 
 TEST_F(NavigationCycleTest, SilentAisAndRadarTargetsGoUserTargetsStay)

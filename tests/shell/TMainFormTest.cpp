@@ -1219,6 +1219,46 @@ TEST_F(TMainFormTest, TheMenuTreeStartsAsLaidOut)
         EXPECT_TRUE(form.BarButton(QLatin1String(hidden))->isHidden()) << hidden;
 }
 
+// The alarm controls (menu, toolbar, touch panel) show the alarm setting from
+// the first frame and after the first update's start; the overview's
+// controls show the overview from its first showing.
+TEST_F(TMainFormTest, AlarmAndOverviewControlsShowTheirStateFromTheFirstFrame)
+{
+    for (const bool alarms : {true, false}) {
+        SCOPED_TRACE(alarms ? "alarms on" : "alarms off");
+        WorkingFile(QByteArray("[GPS]\r\nSerialPort=NULL\r\n[Chart]\r\nAlarms=") + (alarms ? "Y" : "N")
+                    + "\r\n[S57]\r\nAntiGround=N\r\n");
+        TMainForm form;
+        const auto alarmControls = [&form] {
+            return QList<bool> {form.MenuItem(QStringLiteral("Alarmes1"))->isChecked(),
+                                form.BarButton(QStringLiteral("SpeedButton22"))->isChecked(),
+                                form.BarButton(QStringLiteral("ALMSpeedButton"))->isChecked()};
+        };
+        const QList<bool> setting {alarms, alarms, alarms};
+        EXPECT_EQ(alarmControls(), setting) << "before the window shows";
+        form.resize(1024, 700);
+        form.show();
+        EXPECT_EQ(alarmControls(), setting) << "on the first frame";
+        DeferredStart(form);
+        EXPECT_EQ(alarmControls(), setting) << "after the first update's start";
+        // the touch panel's button is the one a first press must turn the other way
+        form.BarButton(QStringLiteral("ALMSpeedButton"))->click();
+        EXPECT_EQ(alarmControls(), QList<bool>({!alarms, !alarms, !alarms}));
+        ASSERT_NE(form.Options(), nullptr);
+        EXPECT_EQ(form.Options()->AlarmsOn(), !alarms);
+
+        form.CreateToolWindows();
+        ASSERT_NE(OmniForm, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            const bool shown = OmniForm->isVisible();
+            EXPECT_EQ(form.MenuItem(QStringLiteral("RadaDore1"))->isChecked(), shown);
+            EXPECT_EQ(form.BarButton(QStringLiteral("SpeedButton11"))->isChecked(), shown);
+            EXPECT_EQ(form.BarButton(QStringLiteral("OMNISpeedButton"))->isChecked(), shown);
+            OmniForm->setVisible(!shown);
+        }
+    }
+}
+
 TEST_F(TMainFormTest, MenuStateFollowsTheChartWindowsAndTheRecorder)
 {
     const QString kap = testsupport::DataDir(QStringLiteral("kap"));

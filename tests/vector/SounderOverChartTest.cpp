@@ -4,19 +4,10 @@
 // alarm interval until the sounder speaks again.
 #include "../shell/CyclePortDouble.h"
 #include "VectorWindowFixture.h"
-#include "links/Sentence.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-std::string Dpt(double metres)
-{
-    char body[64];
-    std::snprintf(body, sizeof body, "SDDPT,%.1f,0.0", metres);
-    return std::string("$") + body + "*" + NmeaChecksum(body);
-}
 
 int Count(const std::vector<int>& codes, int code)
 {
@@ -63,7 +54,7 @@ TEST_F(SounderOverChart, ChartDepthNeverEndsTheSounderFailure)
 
     // a deep sounding: neither alarm, the chart's shallows notwithstanding
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(FeedLine(nmea, Dpt(25.0)));
+        ASSERT_TRUE(FeedLine(nmea, Sounding(25)));
         EXPECT_EQ(update(), 0);
     }
     // silence: the failure comes and is raised again after every interval,
@@ -80,7 +71,7 @@ TEST_F(SounderOverChart, ChartDepthNeverEndsTheSounderFailure)
     // the sounder speaks again: its failure ends
     port.alarmCodes.clear();
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(FeedLine(nmea, Dpt(25.0)));
+        ASSERT_TRUE(FeedLine(nmea, Sounding(25)));
         update();
     }
     EXPECT_FALSE(AlarmRing.SounderFailed());

@@ -76,8 +76,19 @@ void TAlarmForm::Place(const QString& text)
     }
     const QRect band = area.isValid() ? QRect(area.left(), area.bottom() + 1 - height, area.width(), height)
                                       : AlarmBannerGeometry(touchScreen_, owner->size(), owner->rect(), height);
-    setGeometry(AlarmBannerPlace(band, KeepClear ? KeepClear() : std::vector<QRect>{},
-                                 area.isValid() ? area.top() : 0));
+    const std::vector<QRect> keepClear = KeepClear ? KeepClear() : std::vector<QRect>{};
+    const int top = area.isValid() ? area.top() : 0;
+    QRect place = AlarmBannerPlace(band, keepClear, top);
+    if (place.width() < band.width()) {
+        // beside a column: the letters fit the narrower band
+        font.setPixelSize(
+            FittingPixelSize(font, text, place.width() - 2 * kTextMargin - 2, kFontPixels, kSmallestFontPixels));
+        RichEdit1->setFont(font);
+        const int narrowHeight = AlarmBannerHeight(font, kTextMargin);
+        QRect narrowBand(place.left(), band.bottom() + 1 - narrowHeight, place.width(), narrowHeight);
+        place = AlarmBannerPlace(narrowBand, keepClear, top);
+    }
+    setGeometry(place);
     raise();
 }
 

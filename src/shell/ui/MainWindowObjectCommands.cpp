@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindowObjectCommands.h"
 
 #include "config/OptionsModel.h"
+#include "config/SettingsFiles.h"
 #include "config/ui/TPreferDlg.h"
 #include "geo/Geoobject.h"
 #include "charts/ui/TOmniForm.h"
@@ -165,7 +166,8 @@ void TMainForm::ShowAlarmControls()
 {
     // Every way in (menu, toolbar, touch panel, the options) ends here: the
     // three show the setting, never their own last click.
-    const bool on = AlarmsOn(Options());
+    // Before the first update loads the options, the file says what they will be.
+    const bool on = Options() ? Options()->AlarmsOn() : OptionsModel::AlarmsOnInFile(Settings, WorkingSettingsPath());
     if (QAction* item = MenuItem(QStringLiteral("Alarmes1"))) {
         item->setCheckable(true);
         item->setChecked(on);

@@ -510,6 +510,7 @@ void TMainForm::EnsureOptionsDialog()
     options_->Load();
     options_->SetSaver([this](const QString& file) { SaveSettingsTo(file); });
     preferDlg_ = std::make_unique<TPreferDlg>(*options_, TPreferDlg::DialogChoosers(), this);
+    ShowAlarmControls();
 }
 
 void TMainForm::ShowOptions()
