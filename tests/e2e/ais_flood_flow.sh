@@ -77,6 +77,8 @@ sleep 3
 listed=$(python3 "$SOURCE/tests/e2e/list_times.py" 20 $((LX + 415)) $((LY + 22)) $((LX + 60)) $((LY + 70))) \
   || { shot 02-list-by-name; fail "no time read from the target list"; }
 shot 02-list-by-name
+# the list's times say how fresh the reports are only while they come
+[ -s "$OUT/feed.txt" ] && fail "the feed ended before the target list was read (AIS_FLOOD_SECONDS too short)"
 xdotool windowactivate --sync "$LIST" key Escape
 window_gone '^Lista de Alvos$' || fail "the target list stayed open after Esc"
 # the feed's last second written: its statistics appear
