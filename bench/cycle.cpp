@@ -1,13 +1,17 @@
 // One update of the navigation cycle with 5,000 AIS targets under way, a
 // chart window's view, a GPS fix to apply and a destination to steer to:
 // dead reckoning, trails, alarm check, fix, track offers, chart following,
-// navigation values, arrival and the silent-target pass.
+// navigation values, arrival and the silent-target pass. With armed target
+// zones as well, at two fleet sizes and two zone counts, so that the growth
+// of the update with each shows.
 #include <benchmark/benchmark.h>
 
 #include "ClockDouble.h"
 #include "BenchMain.h"
+#include "StarRing.h"
 #include "links/Nmea.h"
 #include "links/Sentence.h"
+#include "objects/Zone.h"
 #include "objects/Waypoint.h"
 #include "shell/Globals.h"
 #include "shell/NavigationCycle.h"
@@ -61,10 +65,11 @@ public:
     void RefreshChartWindows() override {}
 };
 
-// One update with `targets` AIS targets; the figure beside it is the same
-// update with none, so the targets' share of the update (which has 1000 ms
-// by default) shows.
-void RunUpdates(benchmark::State& state, int targets)
+// One update with `targets` AIS targets and `zones` armed target zones of
+// 100 vertices along the fleet's line, each holding some of the targets; the
+// figure beside it is the same update with none, so the targets' share of
+// the update (which has 1000 ms by default) shows.
+void RunUpdates(benchmark::State& state, int targets, int zones = 0)
 {
     ClockDouble clock;
     Settings.GpsSerialPort = "COM1";
@@ -85,6 +90,12 @@ void RunUpdates(benchmark::State& state, int targets)
         t->SetTime(now);
         TargetList.Add(t);
     }
+    for (int j = 0; j < zones; ++j) {
+        auto* zone = new Zone(Zone::KindPolygon, QStringLiteral("Z%1").arg(j), Ring(100, 57.0 + j * 0.0025, 11.0, 0.001),
+                              0xff, 0, 1, true, false, false, 0, false, true, true);
+        zone->scope = 2;
+        ZoneList.Append(zone);
+    }
     auto* destination = new WayPoint(57.9, 11.9, 2, QStringLiteral("D"));
     WaypointList.Append(destination);
     view.SetActiveWaypoint(destination);
@@ -104,6 +115,9 @@ void RunUpdates(benchmark::State& state, int targets)
     ActiveWaypoint = PreviousWaypoint = nullptr;
     TargetList.DeleteAll();
     WaypointList.DeleteAll();
+    ZoneList.DeleteAll();
+    state.counters["targets"] = targets;
+    state.counters["zones"] = zones;
 }
 
 void BM_UpdateWith5000Targets(benchmark::State& state)
@@ -118,9 +132,31 @@ void BM_UpdateWithoutTargets(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateWithoutTargets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// targets, zones
+void BM_UpdateWithZones(benchmark::State& state)
+{
+    RunUpdates(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_UpdateWithZones)
+    ->Args({2500, 200})
+    ->Args({5000, 200})
+    ->Args({5000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter&) {});
+    return bench::RunOffscreenBenchmarks(argc, argv, [](const bench::RateReporter& r) {
+        r.PrintFloorRatio("update, 5,000 targets", "BM_UpdateWith5000Targets/real_time",
+                          "BM_UpdateWithoutTargets/real_time", "the update without targets", "a share of the 1,000 ms");
+        // linear: twice the targets (or the zones) about twice the time
+        r.PrintFloorRatio("update, 5,000 targets and 200 zones", "BM_UpdateWithZones/5000/200/real_time",
+                          "BM_UpdateWithoutTargets/real_time", "the update without targets", "linear");
+        r.PrintFloorRatio("update, 5,000 against 2,500 targets, 200 zones", "BM_UpdateWithZones/5000/200/real_time",
+                          "BM_UpdateWithZones/2500/200/real_time", "2,500 targets", "ratio about 2");
+        r.PrintFloorRatio("update, 200 against 100 zones, 5,000 targets", "BM_UpdateWithZones/5000/200/real_time",
+                          "BM_UpdateWithZones/5000/100/real_time", "100 zones", "ratio at most 2");
+    });
 }

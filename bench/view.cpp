@@ -441,6 +441,55 @@ BENCHMARK(BusyFrameWarm)->Unit(benchmark::kMillisecond);
 void BusyFrameDrag(benchmark::State& state) { BusyFrames(state, true); }
 BENCHMARK(BusyFrameDrag)->Unit(benchmark::kMillisecond);
 
+// A full redraw of the real chart (every layer drawn again, as when targets
+// have moved) with a fleet of AIS targets on a lattice over an area `spread`
+// times the window each way: 1 puts every target on screen, 4 one in sixteen.
+// With no targets it is the floor the fleet's redraw is set beside.
+void RedrawWithTargets(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const int spread = static_cast<int>(state.range(1));
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartView(charts, tiles, 1);
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    const int columns = static_cast<int>(std::ceil(std::sqrt(count * double(W) / H)));
+    const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
+    for (int i = 0; i < count; ++i) {
+        const double x = W / 2.0 + (((i % columns) + 0.5) / columns - 0.5) * W * spread;
+        const double y = H / 2.0 + (((i / columns) + 0.5) / rows - 0.5) * H * spread;
+        double lat = 0, lon = 0;
+        view->ScreenToGeo(x, y, lat, lon, view->ClientRect(), DatumShift::On);
+        const QString mmsi = QString::number(710000000 + i);
+        view->AddTarget(mmsi, lat, lon, (i * 37) % 360, 8 + i % 10);
+        Target* t = TargetList.Get(TargetList.Count() - 1);
+        t->IsAis = true;
+        t->SetOrientedSymbol(true);
+        t->SetProtectedSymbol(false);
+        t->SetVectorSeconds(100);
+        t->Identifier = mmsi.toStdString();
+        // one in thirty has sent its static data: a name and a hull
+        if (i % 30 == 0) {
+            t->SetName(QStringLiteral("NAVIO %1").arg(i));
+            t->Length = 120;
+            t->Beam = 20;
+            t->LengthValid = t->BeamValid = true;
+        }
+    }
+    DeviceContext target(W, H);
+    Paint(*view, target);
+    for (auto _ : state) {
+        view->SetForceRender();
+        benchmark::DoNotOptimize(Paint(*view, target));
+        target.Flush();
+    }
+    TargetList.DeleteAll();
+}
+BENCHMARK(RedrawWithTargets)->Args({0, 1})->Args({5000, 1})->Args({5000, 4})->Unit(benchmark::kMillisecond);
+
 void RealChartPaintCold(benchmark::State& state)
 {
     MapChartFactory charts;
@@ -537,6 +586,10 @@ int main(int argc, char** argv)
                         RealChartMemory.PeakMiB, RealChartMemory.TileMiB, RealChartMemory.DrawnMiB,
                         RealChartMemory.DrawnMiB > 0 ? RealChartMemory.TileMiB / RealChartMemory.DrawnMiB : 0.0);
         r.PrintFloorRatio("busy frame on NZ61401, warm", "BusyFrameWarm", "PlainBlit", "PlainBlit", "<= 16 ms");
+        r.PrintFloorRatio("full redraw NZ61401, 5,000 AIS targets all on screen", "RedrawWithTargets/5000/1",
+                          "RedrawWithTargets/0/1", "the same redraw without targets", "<= 16 ms more");
+        r.PrintFloorRatio("full redraw NZ61401, 5,000 AIS targets, 1 in 16 on screen", "RedrawWithTargets/5000/4",
+                          "RedrawWithTargets/0/1", "the same redraw without targets", "<= 16 ms more");
         r.PrintFloorRatio("busy frame on NZ61401, drag", "BusyFrameDrag", "PlainBlit", "PlainBlit", "<= 16 ms");
     });
 }

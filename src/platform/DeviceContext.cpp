@@ -92,7 +92,10 @@ public:
 
 private:
     static constexpr size_t kMaxFonts = 32;
-    static constexpr qsizetype kMaxTexts = 4096;
+    // Above the labels one frame draws (a chart full of AIS targets shows
+    // each one's name): a cache smaller than that is emptied and filled again
+    // every frame, every label laid out anew.
+    static constexpr qsizetype kMaxTexts = 32768;
     struct Entry {
         Font key;
         Face face;

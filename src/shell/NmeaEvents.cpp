@@ -7,11 +7,13 @@
 #include "platform/Text.h"
 #include "shell/Globals.h"
 #include "traffic/Ais.h"
+#include "traffic/AisMessage.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -142,19 +144,25 @@ void NmeaEvents::TakeAisMessage()
         payload.c_str(), static_cast<int>(payload.size()), std::clamp(input_.VdmFillBits, 0, 5));
     if (!message)
         return;
-    // A scratch target of its own for every message: what one report left in
-    // it never passes for what the next one sent.
-    Target report;
+    const int id = message->MessageId;
+    const std::string identity = std::to_string(message->Mmsi);
+    Target* listed = ListedTarget(identity);
+    // Most of a busy channel is position reports of listed targets: they go
+    // through one kept target, as each of them sets every flag the listed
+    // target reads and every value under a flag it sets, so nothing one left
+    // there passes for what the next one sent. Static data leaves untouched
+    // what it does not send, and a new target takes course and speed sent or
+    // not: each of those gets a scratch target of its own.
+    std::optional<Target> scratch;
+    const bool positionReport = dynamic_cast<const AisMessagePositionReport*>(message.get()) != nullptr;
+    Target& report = listed && positionReport ? positionReport_ : scratch.emplace();
     if (!Ais::UpdateTarget(message.get(), &report))
         return;
-    const int id = message->MessageId;
-    const std::string identity = std::to_string(report.Mmsi);
-
-    if (Target* target = ListedTarget(identity)) {
-        // A report without position changes nothing; messages 5 and 24 rename
-        // only when they carry a name.
-        if (target->TakeAisReport(report, id)) {
-            MarkAis(*target);
+    if (listed) {
+        // a report without position changes nothing; messages 5 and 24 rename
+        // only when they carry a name
+        if (listed->TakeAisReport(report, id)) {
+            MarkAis(*listed);
             port_.MarkChartWindows();
         }
         return;

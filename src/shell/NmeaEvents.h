@@ -5,6 +5,7 @@
 // object's owner events here; everything runs on the user-interface thread
 // inside Nmea::OnPortMessage, so the parser's state is read from the input
 // object during the call.
+#include "traffic/Target.h"
 #include "traffic/TargetIdIndex.h"
 
 #include <QString>
@@ -14,7 +15,6 @@
 
 class GeoCanvas;
 class Nmea;
-class Target;
 struct SentenceEvent;
 
 // What the main window offers the NMEA events.
@@ -57,4 +57,6 @@ private:
     NmeaEventsPort& port_;
     // the target list by identifier: a report finds its target at once
     TargetIdIndex listed_;
+    // the position reports of listed targets are decoded into this one
+    Target positionReport_;
 };

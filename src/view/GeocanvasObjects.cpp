@@ -554,7 +554,9 @@ bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& t, const ViewRect& d
     GeoPoint reference;
     t.ReferencePosition(&reference, trueHeading);
     const int range = chart ? ViewPixelsForDistance(*chart, t.GetRangeNm(), lat, lon) : 0;
-    {
+    // a target of no known size has a hull of one point, a dot the triangle
+    // drawn over it hides: five conversions and strokes saved per target
+    if (length != 0 || beam != 0) {
         SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, colour));
         ViewPoint corners[5];
         bool converted[5];

@@ -7,8 +7,11 @@
 # Printed: the sentences written and those the port handed to the window
 # (the program's log, once the port falls silent), the most that waited for
 # the window at once, the program's processor time over the feed, and the
-# frame times of the drag. Fails when a sentence was dropped, a vessel is
-# missing from what the port handed over, or the drag drew no frame.
+# frame times of the drag, and the newest time the target list shows, read
+# from its window after the drag. Fails when a sentence was dropped, a vessel
+# is missing from what the port handed over, the drag drew no frame, or the
+# newest time of a list page shown 3 s after the list opened was 2 s old or
+# older when the page was asked for.
 # Usage: ais_flood_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -56,11 +59,33 @@ shot 01-fed
 : >"$VELMORA_FRAME_LOG"
 # the reports come meanwhile
 drag_chart
+# "Objetos", "Listar", "Alvos" (Alt+O, L, A): the list opens on its dangerous
+# page; its first tab's page is built when shown, and the newest "Data/Hora"
+# among its first rows is that of the last reports taken
+MAIN=$(program_window '^VELMORA' 1)
+xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+o sleep 0.5 key --delay 200 l a
+LIST=$(program_window '^Lista de Alvos$' 100)
+[ -n "$LIST" ] || { shot 02-no-list; fail "no target list after Alvos"; }
+sleep 0.5
+read -r LX LY < <(corner "$LIST")
+# the first tab's page, its first row's last column, "Data/Hora"
+opened=$(python3 "$SOURCE/tests/e2e/list_times.py" 20 $((LX + 60)) $((LY + 22)) $((LX + 60)) $((LY + 70))) \
+  || { shot 02-list; fail "no time read from the target list"; }
+shot 02-list
+# a page shown 3 s later ("Por nome"), once the opening's own work is behind
+sleep 3
+listed=$(python3 "$SOURCE/tests/e2e/list_times.py" 20 $((LX + 415)) $((LY + 22)) $((LX + 60)) $((LY + 70))) \
+  || { shot 02-list-by-name; fail "no time read from the target list"; }
+shot 02-list-by-name
+# the list's times say how fresh the reports are only while they come
+[ -s "$OUT/feed.txt" ] && fail "the feed ended before the target list was read (AIS_FLOOD_SECONDS too short)"
+xdotool windowactivate --sync "$LIST" key Escape
+window_gone '^Lista de Alvos$' || fail "the target list stayed open after Esc"
 # the feed's last second written: its statistics appear
 for _ in $(seq $(( SECONDS_FED * 20 + 600 ))); do [ -s "$OUT/feed.txt" ] && break; sleep 0.05; done
 cpu1=$(ticks); t1=$(date +%s.%N)
 wait "$FEED" || true
-shot 02-after-feed
+shot 03-after-feed
 # silent for 10 s, the port writes its counts to the log
 # (the log is in Windows-1252: only its plain letters are matched)
 for _ in $(seq 200); do grep -aq "janela, fila m" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
@@ -76,8 +101,13 @@ cpu=$(python3 -c "print(f'{100 * ($cpu1 - $cpu0) / $CLK / ($t1 - $t0):.1f}')")
   echo "sentences written $sent (the writer at most ${behind} s behind its schedule)"
   echo "port: $counts"
   echo "processor over the feed: $cpu % of one core"
+  echo "target list (ages of the newest \"Data/Hora\" in s, when the page was asked for and when copied):"
+  echo "  the first page shown, at its opening: $opened"
+  echo "  a page shown 3 s later: $listed"
   python3 "$SOURCE/scripts/frame-times" "$VELMORA_FRAME_LOG" || true
 } | tee "$OUT/ais-flood.txt"
+age=$(sed -n 's/.* asked \(-\?[0-9.]*\) .*/\1/p' <<<"$listed")
+python3 -c "import sys; sys.exit(0 if $age < 2 else 1)" || fail "the target list's newest time was $age s old when asked for"
 [ "$taken" = "$sent" ] || fail "written $sent, handed to the window $taken"
 [ "$dropped" = "0" ] || fail "$dropped sentences dropped"
 grep -aq "descartadas (fila cheia)" "$HOME_DIR/log.txt" && fail "the queue to the window overflowed"

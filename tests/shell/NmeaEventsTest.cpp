@@ -205,6 +205,50 @@ TEST_F(NmeaEventsTest, ReportsWithoutPositionCreateAndMoveNothing)
     EXPECT_NEAR(target->GetSpeed(), 5.2, 1e-9);
 }
 
+// A position report with its motion: speed and course in tenths (1023 and
+// 3600 not available), heading in degrees (511 not available).
+std::string MovingReport(std::uint32_t mmsi, double latitude, double longitude, std::uint32_t speed,
+                         std::uint32_t course, std::uint32_t heading)
+{
+    aistest::BitWriter bits(168);
+    bits.Unsigned(0, 6, 1).Unsigned(8, 30, mmsi).Unsigned(50, 10, speed).Unsigned(116, 12, course);
+    bits.Signed(61, 28, static_cast<std::int32_t>(std::lround(longitude * 600000)));
+    bits.Signed(89, 27, static_cast<std::int32_t>(std::lround(latitude * 600000)));
+    bits.Unsigned(128, 9, heading);
+    return aistest::VdmSentence(bits);
+}
+
+// What a report leaves out is never what another vessel sent just before:
+// a listed target keeps its own last course and speed and gets no heading,
+// and a new one starts without the other vessel's motion.
+TEST_F(NmeaEventsTest, ValuesAReportLeavesOutNeverComeFromAnotherVessel)
+{
+    Receive(MovingReport(710000001, -23.0, -43.0, 52, 1234, 511));
+    Receive(MovingReport(710000002, -23.1, -43.1, 100, 450, 200));
+    Receive(MovingReport(710000001, -23.01, -43.01, 1023, 3600, 511));
+    Receive(MovingReport(710000003, -23.2, -43.2, 1023, 3600, 511));
+    ASSERT_EQ(TargetList.Count(), 3);
+    const Target* first = view.FindTargetById(QStringLiteral("710000001"));
+    ASSERT_NE(first, nullptr);
+    double lat = 0, lon = 0;
+    first->GetPositionDegrees(lat, lon);
+    EXPECT_NEAR(lat, -23.01, 1e-6);
+    EXPECT_NEAR(first->GetSpeed(), 5.2, 1e-9);
+    EXPECT_NEAR(first->GetCourse(), 123.4, 1e-9);
+    EXPECT_FALSE(first->CourseValid);
+    EXPECT_FALSE(first->SpeedValid);
+    EXPECT_FALSE(first->HeadingValid);
+    const Target* second = view.FindTargetById(QStringLiteral("710000002"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->HeadingValid);
+    EXPECT_NEAR(second->GetCourse(), 45.0, 1e-9);
+    const Target* third = view.FindTargetById(QStringLiteral("710000003"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(third->HeadingValid);
+    EXPECT_NE(third->GetCourse(), 45.0);
+    EXPECT_NE(third->GetSpeed(), 10.0);
+}
+
 TEST_F(NmeaEventsTest, StaticDataRenamesOnlyListedTargetsAndOnlyWithAName)
 {
     Receive(StaticData(710000001, "NUNCA VISTO"));
