@@ -3,8 +3,9 @@
 # with the keyboard, under a real X server over the whole program on the demo:
 # Alt and the menu's letter, then the item's letter or the arrow keys; each
 # window must show with its title (read back from X), and Escape, or the
-# window manager's close, must take it away again. A PNG of the screen per
-# window.
+# window manager's close, must take it away again. Last, the restore button
+# of the maximised chart window leaves the chart showing in a normal window.
+# A PNG of the screen per window.
 # Usage: every_window_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -108,6 +109,25 @@ opens "Matriz de Objetos" o Down Down Down Down Down Return
 opens "Propriedades do Rastro" r g
 opens "Lista de Rastros" r l
 
+# The maximised chart window's restore button, the middle one of the three
+# at the right of the menu bar: the chart window stays, at three quarters of
+# the room, with the area's bare background in the room's far corner.
+read -r MX MY <<<"$(corner "$MAIN")"
+eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+xdotool mousemove $((MX + WIDTH - 31)) $((MY + 10)) sleep 0.3 click 1
+sleep 1.5
+shot 98-restored
+pixel() { convert "$OUT/98-restored.png" -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" -crop "1x1+$1+$2" info:; }
+read -r R G B <<<"$(pixel $((MX + WIDTH - 20)) $((MY + HEIGHT - 40)))"
+echo "the room's far corner after restore: $R $G $B"
+[ "$R" = "$G" ] && [ "$G" = "$B" ] && [ "$R" -lt 200 ] || fail "no bare area in the room's corner after restore"
+# and the chart, not the bare area, within the window's part of the room
+read -r R2 G2 B2 <<<"$(pixel $((MX + WIDTH / 4)) $((MY + HEIGHT / 3)))"
+echo "inside the restored window: $R2 $G2 $B2"
+[ "$R2 $G2 $B2" != "$R $G $B" ] || fail "the chart window is gone after restore"
+before=$(paints | wc -l)
+for _ in $(seq 50); do [ "$(paints | wc -l)" -gt "$before" ] && break; sleep 0.1; done
+[ "$(paints | wc -l)" -gt "$before" ] || fail "the restored chart window no longer paints"
 shot 99-end
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "all $STEP windows shown and closed"
