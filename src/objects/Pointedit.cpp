@@ -55,6 +55,11 @@ bool ReadDecimalDegrees(const QString& text, double limit, double& value)
     return true;
 }
 
+const QString kDistanceField = QStringLiteral("Dist.");
+const QString kBearingField = QStringLiteral("Rumo");
+const QString kDistanceUnit = QStringLiteral("M");
+const QString kBearingUnit = QStringLiteral("T");
+
 const QString kLatitudeProblem = QStringLiteral("Latitude inválida: de 0 a 90 graus, minutos e segundos abaixo de 60, N ou S.");
 const QString kLongitudeProblem = QStringLiteral("Longitude inválida: de 0 a 180 graus, minutos e segundos abaixo de 60, E ou W.");
 
@@ -240,10 +245,35 @@ bool PointEditModel::ReadUtm(const QString& zone, const QString& northing, const
     return true;
 }
 
+namespace {
+
+// The displacement as the fields hold it; the unit labels beside them may be typed too.
+bool ReadDisplacement(const QString& distance, const QString& bearing, double& nm, double& course)
+{
+    return ReadTypedEntry(distance, nm, kDistanceUnit) && nm >= 0.0 && ReadTypedEntry(bearing, course, kBearingUnit)
+           && course >= 0.0 && course <= 360.0;
+}
+
+} // namespace
+
+QString PointEditModel::DisplacementProblem(const QString& distance, const QString& bearing)
+{
+    double value = 0.0;
+    if (!ReadTypedEntry(distance, value, kDistanceUnit))
+        return TypedEntryProblem(kDistanceField, distance);
+    if (value < 0.0)
+        return QStringLiteral("%1: a distância não pode ser negativa.").arg(kDistanceField);
+    if (!ReadTypedEntry(bearing, value, kBearingUnit))
+        return TypedEntryProblem(kBearingField, bearing);
+    if (value < 0.0 || value > 360.0)
+        return TypedRangeProblem(kBearingField, bearing, 0, 360);
+    return QString();
+}
+
 bool PointEditModel::Displace(const QString& distance, const QString& bearing)
 {
     double nm = 0.0, course = 0.0;
-    if (!LeadingTypedMagnitude(distance, nm) || !LeadingTypedNumber(bearing, course))
+    if (!ReadDisplacement(distance, bearing, nm, course))
         return false;
     GeoPoint point(PointLatitude, PointLongitude);
     point.RhumbDestination(nm, course);
@@ -340,6 +370,14 @@ QString PointEditModel::Unread(const PointEditTexts& typed) const
     if (typed.utmZone != Texts.utmZone || typed.utmNorth != Texts.utmNorth || typed.utmEast != Texts.utmEast) {
         const UtmReading reading = ReadUtmPosition(typed.utmZone, typed.utmNorth, typed.utmEast, UtmWgs84);
         return reading.ok ? QStringLiteral("Posição UTM não aplicada: confira a zona e as coordenadas.") : reading.why;
+    }
+    // A displacement typed but not applied would be lost without a word.
+    if (typed.distance != Texts.distance || typed.bearing != Texts.bearing) {
+        if (QString why = DisplacementProblem(typed.distance, typed.bearing); !why.isEmpty())
+            return why;
+        double nm = 0.0, course = 0.0;
+        if (ReadDisplacement(typed.distance, typed.bearing, nm, course) && nm > 0.0)
+            return QStringLiteral("Deslocamento não aplicado: pressione \"Deslocar\" ou volte a distância a zero.");
     }
     return QString();
 }

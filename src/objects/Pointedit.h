@@ -62,8 +62,13 @@ public:
     // whole and its fault named: the point never keeps a half-typed state.
     QString Unread(const PointEditTexts& typed) const;
 
+    // What keeps the displacement fields from being read whole, in the words
+    // the editor shows: a distance in nautical miles, zero or more, and a
+    // bearing from 0 to 360 degrees; empty when both read.
+    static QString DisplacementProblem(const QString& distance, const QString& bearing);
     // Moves the point by the displacement fields along the rhumb line; the
-    // fields keep their texts, so a second move goes as far again.
+    // fields keep their texts, so a second move goes as far again. Fields
+    // that do not read whole move nothing.
     bool Displace(const QString& distance, const QString& bearing);
     // One step of the last decimal of the minutes up or down.
     bool Nudge(bool latitude, bool up);

@@ -36,19 +36,6 @@ QString WaypointDistanceText(double nm)
            Settings.DistanceUnitLabel.toQString();
 }
 
-bool TypedNumber(const QString& text, double& value)
-{
-    std::string s = text.trimmed().toStdString();
-    // one decimal comma, as a Brazilian user types it
-    if (const auto comma = s.find(','); comma != std::string::npos && s.find('.') == std::string::npos)
-        s[comma] = '.';
-    double v = 0.0;
-    if (!ParseDecimal(s.data(), s.data() + s.size(), v) || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
 bool TypedDistance(const QString& text, double& nm)
 {
     double v = 0.0;

@@ -27,10 +27,6 @@ WaypointCfgFields WaypointCfgFieldsOf(const WayPoint& waypoint);
 // its decimals and label.
 QString WaypointDistanceText(double nm);
 
-// The number a user typed at the start of a text: digits with a '.' or a ','
-// before the fraction; false when none starts it or it is not finite.
-bool TypedNumber(const QString& text, double& value);
-
 // A typed distance in the display unit (its label may follow), back to
 // nautical miles; false when it does not read whole or is negative.
 bool TypedDistance(const QString& text, double& nm);

@@ -5,6 +5,7 @@
 #include "objects/Estimatedposition.h"
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
+#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 #include "shell/Globals.h"
@@ -52,7 +53,7 @@ bool TypedTimeToGo(const QString& text, double& hours)
         return false;
     double v[4] = {};
     for (int i = 0; i < 4; ++i)
-        if (!TypedNumber(pieces[i], v[i]) || v[i] < 0)
+        if (!LeadingTypedNumber(pieces[i], v[i]) || v[i] < 0)
             return false;
     const double h = v[0] * 24 + v[1] + v[2] / 60 + v[3] / 3600;
     if (!(h > 0) || !std::isfinite(h))
@@ -182,7 +183,7 @@ bool WaypointListModel::ApplyEdit(int column, int index, const QString& text)
         return true;
     }
     case WptColumnSpeed:
-        if (!TypedNumber(text, value) || index < 0 || !(Settings.SpeedFactor > 0))
+        if (!LeadingTypedNumber(text, value) || index < 0 || !(Settings.SpeedFactor > 0))
             return false;
         RowSpeed(index, 0.0);
         speeds_[index] = std::fabs(value) / Settings.SpeedFactor;
@@ -192,7 +193,7 @@ bool WaypointListModel::ApplyEdit(int column, int index, const QString& text)
     case WptColumnLongitude:
         return ReadCompactLongitude(text, value) && waypoint->SetLongitude(value);
     case WptColumnRadius:
-        if (!TypedNumber(text, value) || !(Settings.DistanceFactor > 0))
+        if (!LeadingTypedNumber(text, value) || !(Settings.DistanceFactor > 0))
             return false;
         waypoint->SetArrivalRadius(std::fabs(value) / Settings.DistanceFactor);
         return true;

@@ -1,8 +1,10 @@
 #include "platform/TypedEntry.h"
 
+#include "platform/Numbers.h"
+
 #include <QRegularExpression>
 
-#include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -25,9 +27,9 @@ bool ReadTypedEntry(const QString& text, double& value, const QString& unit)
     if (!shape.match(number).hasMatch())
         return false;
     number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double read = number.toDouble(&ok); // QString reads in the C locale
-    if (!ok || !std::isfinite(read))
+    const QByteArray bytes = number.toLatin1(); // the shape holds ASCII only
+    double read = 0.0;
+    if (!ParseDecimal(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), read))
         return false;
     value = read + 0.0; // no "-0"
     return true;

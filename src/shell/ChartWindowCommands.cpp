@@ -35,6 +35,16 @@ std::vector<QRect> SideBySideTiles(const QSize& area, int count)
     return tiles;
 }
 
+QRect RestoredChartGeometry(const QSize& area, int index)
+{
+    constexpr int kStep = 24;
+    const QSize size(std::max(1, area.width() * 3 / 4), std::max(1, area.height() * 3 / 4));
+    const int room = std::min(area.width() - size.width(), area.height() - size.height());
+    const int steps = std::max(1, room / kStep + 1);
+    const int offset = (std::max(0, index) % steps) * kStep;
+    return QRect(QPoint(offset, offset), size);
+}
+
 bool BarShownAfterFullScreen(std::optional<bool> itemChecked, bool touchLayout)
 {
     return !touchLayout && itemChecked.value_or(true);

@@ -29,6 +29,13 @@ bool WorkAreaNamesChart(const QString& file);
 // the area; the pixels left over by the division go to the last one.
 std::vector<QRect> SideBySideTiles(const QSize& area, int count);
 
+// Where the index-th chart window stands when it is not maximised: three
+// quarters of the area, each one a step down and right of the one before,
+// starting again at the corner before it would leave the area. A window
+// opens maximised; this is what its restore button gives back, so a window
+// never restored is still a chart and not a bare title bar.
+QRect RestoredChartGeometry(const QSize& area, int index);
+
 // Back from full screen, a bar shows again only when its menu item is
 // checked; a window without the item shows the bar.
 bool BarShownAfterFullScreen(std::optional<bool> itemChecked, bool touchLayout);

@@ -1,5 +1,6 @@
 #include "shell/ZoomSelector.h"
 
+#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 
@@ -18,7 +19,7 @@ double ZoomSliderFactor(int position, int maximum)
 bool TypedScaleDistance(const QString& text, double& distance)
 {
     double value = 0;
-    if (!TypedNumber(text, value) || !(value > 0))
+    if (!LeadingTypedNumber(text, value) || !(value > 0))
         return false;
     distance = value;
     return true;

@@ -40,20 +40,6 @@ void Drawing::NewName()
     AlarmOn = false;
 }
 
-bool CircleRadiusFromText(const QString& text, double distanceFactor, double& nm)
-{
-    QString number = text.trimmed();
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    double value = 0;
-    if (!ParseDecimal(number.toStdString(), value) || !(distanceFactor > 0))
-        return false;
-    value /= distanceFactor;
-    if (!std::isfinite(value) || !(value > 0))
-        return false;
-    nm = value;
-    return true;
-}
-
 ZoneEdit ZoneEditOf(const Drawing& drawing, bool circle)
 {
     ZoneEdit edit;

@@ -64,12 +64,6 @@ struct Drawing {
     void NewName();
 };
 
-// The circle editor's radius text in the shown distance unit, read with
-// either decimal separator, in nautical miles. False for a text that is not
-// a number, or a radius that is not above zero: a circle of no size would
-// alarm everywhere.
-bool CircleRadiusFromText(const QString& text, double distanceFactor, double& nm);
-
 // The editors' copy of a drawing, and what is taken back from it.
 ZoneEdit ZoneEditOf(const Drawing& drawing, bool circle);
 void TakeZoneEdit(Drawing& drawing, const ZoneEdit& edit, bool circle);

@@ -4,6 +4,7 @@
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 #include "view/ViewChart.h"
 
@@ -121,25 +122,14 @@ bool AddWaypointToRoute(Route& route, WayPoint& waypoint, bool before)
     return route.InsertWaypoint(index, &waypoint);
 }
 
-namespace {
-
-// A number typed in a dialog: either separator, blanks around it.
-bool TypedNumber(const QString& text, double& value)
-{
-    const QByteArray bytes = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toLatin1();
-    return ParseDecimal(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), value);
-}
-
-} // namespace
-
 int AddWaypointsFrom(GeoCanvas& view, GeoObject* object, int kind, const QString& distance, const QString& bearing,
                      int repeat)
 {
     double d = 0, b = 0;
     const double factor = Settings.DistanceFactor;
     GeoPoint p;
-    if (kind != GeoCanvas::KindWaypoint || !StillListed(view, object, kind) || !TypedNumber(distance, d)
-        || !TypedNumber(bearing, b) || !(d > 0) || !(factor > 0) || repeat < 0 || !object->GetPosition(p))
+    if (kind != GeoCanvas::KindWaypoint || !StillListed(view, object, kind) || !ReadTypedEntry(distance, d)
+        || !ReadTypedEntry(bearing, b) || !(d > 0) || !(factor > 0) || repeat < 0 || !object->GetPosition(p))
         return 0;
     int made = 0;
     for (int i = 0; i <= repeat; ++i) {

@@ -179,6 +179,59 @@ TEST_F(PointEntryDialogs, PointEditorOkRefusesAUtmEntryOutsideItsBand)
     EXPECT_DOUBLE_EQ(form.PointLongitude, expected.longitude);
 }
 
+// "Deslocar" and OK read the displacement fields whole: a text that does not
+// read is named and moves nothing; a displacement typed and not applied is
+// not dropped without a word.
+TEST_F(PointEntryDialogs, PointEditorDisplacementIsReadWhole)
+{
+    MessagesDouble messages;
+    const double lat = -22.91, lon = -43.15;
+    TPointEditForm form(nullptr, &canvas);
+    form.PointLatitude = lat;
+    form.PointLongitude = lon;
+    const int result = Exec(form, [&] {
+        const QString mask = form.MaskEdit1->text();
+        form.Edit3->selectAll();
+        QTest::keyClicks(form.Edit3, QStringLiteral("1x"));
+        form.Button3->click();
+        ASSERT_EQ(messages.Questions().size(), 1);
+        EXPECT_EQ(messages.Questions().back().text,
+                  QStringLiteral("Dist.: \"1x\" não é um número (vírgula ou ponto como separador decimal)."));
+        EXPECT_EQ(form.MaskEdit1->text(), mask) << "nothing moved";
+        form.Button1->click();
+        ASSERT_EQ(messages.Questions().size(), 2);
+        EXPECT_EQ(messages.Questions().back().text, messages.Questions().front().text);
+        ASSERT_TRUE(form.isVisible());
+
+        form.Edit3->selectAll();
+        QTest::keyClicks(form.Edit3, QStringLiteral("60"));
+        form.Edit4->selectAll();
+        QTest::keyClicks(form.Edit4, QStringLiteral("380"));
+        form.Button3->click();
+        ASSERT_EQ(messages.Questions().size(), 3);
+        EXPECT_EQ(messages.Questions().back().text, QStringLiteral("Rumo: 380 fora da faixa de 0 a 360."));
+        EXPECT_EQ(form.MaskEdit1->text(), mask);
+
+        form.Edit4->selectAll();
+        QTest::keyClicks(form.Edit4, QStringLiteral("0"));
+        form.Button1->click();
+        ASSERT_EQ(messages.Questions().size(), 4);
+        EXPECT_EQ(messages.Questions().back().text,
+                  QStringLiteral("Deslocamento não aplicado: pressione \"Deslocar\" ou volte a distância a zero."));
+        ASSERT_TRUE(form.isVisible());
+        // 60 M north, with the comma as Brazilians type it: one degree
+        form.Edit3->selectAll();
+        QTest::keyClicks(form.Edit3, QStringLiteral("60,0"));
+        form.Button3->click();
+        EXPECT_EQ(messages.Questions().size(), 4);
+        form.Button1->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(messages.Questions().size(), 4);
+    EXPECT_NEAR(form.PointLatitude, lat + 1.0, 1e-9);
+    EXPECT_NEAR(form.PointLongitude, lon, 1e-9);
+}
+
 TEST_F(PointEntryDialogs, PointEditorCancelAndCloseBoxKeepTheCallersValue)
 {
     TPointEditForm form(nullptr, &canvas);

@@ -199,6 +199,10 @@ TEST(PointEditor, TextsThatDoNotReadChangeNothing)
          }},
         {"displacement nan", [](PointEditModel& m) { return m.Displace("nan", "090"); }},
         {"displacement negative", [](PointEditModel& m) { return m.Displace("-1", "090"); }},
+        {"displacement with letters", [](PointEditModel& m) { return m.Displace("1abc", "090"); }},
+        {"displacement bearing with letters", [](PointEditModel& m) { return m.Displace("1", "9o"); }},
+        {"displacement bearing 400", [](PointEditModel& m) { return m.Displace("1", "400"); }},
+        {"displacement two marks", [](PointEditModel& m) { return m.Displace("1,2,3", "090"); }},
     };
     for (const Case& c : cases) {
         PointEditModel model = ModelAt(lat, lon);
@@ -246,6 +250,23 @@ TEST(PointEditor, OkNamesWhatDoesNotRead)
          "Posição fora da banda S"},
         {"utm northing with letters", [](PointEditTexts& t) { t.utmNorth = "73a5000"; },
          "Coordenada Norte inválida: metros, com no máximo um ponto decimal"},
+        {"distance with letters", [](PointEditTexts& t) { t.distance = "abc"; },
+         "Dist.: \"abc\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"distance half a number", [](PointEditTexts& t) { t.distance = "1,5x"; },
+         "Dist.: \"1,5x\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"distance negative", [](PointEditTexts& t) { t.distance = "-2"; },
+         "Dist.: a distância não pode ser negativa."},
+        {"bearing with letters", [](PointEditTexts& t) { t.bearing = "leste"; },
+         "Rumo: \"leste\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"bearing 400", [](PointEditTexts& t) { t.bearing = "400"; }, "Rumo: 400 fora da faixa de 0 a 360."},
+        {"displacement typed, not applied",
+         [](PointEditTexts& t) {
+             t.distance = "1,5 M";
+             t.bearing = "90";
+         },
+         "Deslocamento não aplicado: pressione \"Deslocar\" ou volte a distância a zero."},
+        {"a bearing alone moves nothing", [](PointEditTexts& t) { t.bearing = "045 T"; }, ""},
+        {"a distance of zero moves nothing", [](PointEditTexts& t) { t.distance = "0"; }, ""},
     };
     for (const Case& c : cases) {
         const PointEditModel model = ModelAt(-22.91, -43.15);

@@ -4,6 +4,7 @@
 #include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
+#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "objects/Waypointpick.h"
 #include "objects/Waypointslist.h"
@@ -196,7 +197,7 @@ TEST_F(WaypointRules, DistancesInEveryUnitAndTypedNumbers)
                  {"nan", false, 0},    {"inf", false, 0},       {"", false, 0},   {"M", false, 0}};
     for (const Case& c : cases) {
         double v = -1;
-        EXPECT_EQ(TypedNumber(QString::fromUtf8(c.text), v), c.ok) << c.text;
+        EXPECT_EQ(LeadingTypedNumber(QString::fromUtf8(c.text), v), c.ok) << c.text;
         if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }

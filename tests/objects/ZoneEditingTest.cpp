@@ -396,7 +396,8 @@ TEST(ZoneEditCouplings, CircleRadiusIsANumberReadWithEitherDecimalMark)
         double nm;
     } cases[] = {{"3", true, 3 / 1.852}, {"3,5 km", true, 3.5 / 1.852}, {" 0.0276", true, 0.0276 / 1.852},
                  {"abc", false, 7.0}, {"-1", false, 7.0}, {"0,00 km", false, 7.0}, {"", false, 7.0}, {"nan", false, 7.0},
-                 {"2abc", false, 7.0}, {"1,5 M", false, 7.0}};
+                 {"2abc", false, 7.0}, {"1,5 M", false, 7.0}, {"0", false, 7.0},
+                 {"1,2,3", false, 7.0}, {"1e3", false, 7.0}};
     for (const auto& c : cases) {
         double nm = 7.0;
         EXPECT_EQ(CircleRadiusTyped(QString::fromUtf8(c.text), nm), c.read) << c.text;

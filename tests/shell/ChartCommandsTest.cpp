@@ -115,6 +115,21 @@ TEST(ChartWindowCommands, SideBySideTilesCoverTheAreaWithoutOverlap)
     EXPECT_TRUE(SideBySideTiles(QSize(0, 600), 2).empty());
 }
 
+TEST(ChartWindowCommands, RestoredWindowsStepDownInsideTheArea)
+{
+    EXPECT_EQ(RestoredChartGeometry(QSize(1000, 600), 0), QRect(0, 0, 750, 450));
+    EXPECT_EQ(RestoredChartGeometry(QSize(1000, 600), 1), QRect(24, 24, 750, 450));
+    // 150 pixels of room below: seven steps, then the corner again
+    EXPECT_EQ(RestoredChartGeometry(QSize(1000, 600), 6), QRect(144, 144, 750, 450));
+    EXPECT_EQ(RestoredChartGeometry(QSize(1000, 600), 7), QRect(0, 0, 750, 450));
+    for (const QSize area : {QSize(1000, 600), QSize(40, 30), QSize(1, 1)})
+        for (int i = 0; i < 20; ++i) {
+            const QRect r = RestoredChartGeometry(area, i);
+            EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(r)) << area.width() << " " << i;
+            EXPECT_FALSE(r.isEmpty());
+        }
+}
+
 TEST(ChartWindowCommands, BarsComeBackAfterFullScreenByTheirMenuItems)
 {
     EXPECT_TRUE(BarShownAfterFullScreen(true, false));
@@ -733,4 +748,36 @@ TEST_F(MainWindowChartCommands, TheAtlasRebuildMessageShowsInTheCaption)
     form.Dispatch(TMainForm::WM_RELOAD_ATLAS);
     EXPECT_EQ(captions, (QStringList {QStringLiteral("Carregando o Atlas. Aguarde ..."), caption}));
     EXPECT_GE(ChartAtlas.FindChart("12205_7"), 0);
+}
+
+// The middle button at the right of the menu bar, over a maximised chart
+// window, gives every chart window back at a size that shows its chart.
+TEST_F(MainWindowChartCommands, RestoreShowsTheChartWindowsAsNormalWindows)
+{
+    TMainForm form;
+    Show(form);
+    form.OpenChartWindow(Chart("14988_2"));
+    form.OpenChartWindow(Chart("14988_2"));
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> subs = form.ClientArea->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 2);
+    ASSERT_TRUE(subs[1]->isMaximized());
+    // the maximised window's minimise, restore and close buttons
+    QWidget* buttons = form.menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_TRUE(buttons->isVisible());
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(buttons->width() / 2, buttons->height() / 2));
+    QCoreApplication::processEvents();
+    const QSize area = form.ClientArea->viewport()->size();
+    for (QMdiSubWindow* sub : subs) {
+        SCOPED_TRACE(sub->geometry().width());
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_GE(sub->width(), area.width() / 2);
+        EXPECT_GE(sub->height(), area.height() / 2);
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(sub->geometry()));
+        EXPECT_GE(sub->widget()->height(), area.height() / 3) << "the chart, not only the title bar";
+    }
+    EXPECT_NE(subs[0]->pos(), subs[1]->pos()) << "one window does not hide the other";
 }

@@ -102,7 +102,7 @@ struct ActionsFixture {
     ChartClickActions Actions() { return ChartClickActions(*view, nullptr, drawing, window, dialogs); }
 };
 
-TEST(ChartWindowClickRules, ActionsThatEndTheirModeAndTheRadiusText) {
+TEST(ChartWindowClickRules, ActionsThatEndTheirMode) {
     const struct {
         int code;
         bool ends;
@@ -110,33 +110,6 @@ TEST(ChartWindowClickRules, ActionsThatEndTheirModeAndTheRadiusText) {
                  {7, true},  {8, true},  {9, true},  {10, true}, {11, false}, {12, false}};
     for (const auto& c : codes)
         EXPECT_EQ(ClickActionEndsMode(c.code), c.ends) << c.code;
-
-    const struct {
-        const char* text;
-        double factor;
-        bool ok;
-        double nm;
-    } radii[] = {
-        {"0,05", 1, true, 0.05},          // the Brazilian separator
-        {"0.05", 1, true, 0.05},
-        {" 27,6 ", 1852, true, 27.6 / 1852}, // metres: no rounding to a shown text
-        {"9", 1852, true, 9.0 / 1852},
-        {"0", 1, false, 0},                // a circle of no size would alarm everywhere
-        {"0,00", 1, false, 0},
-        {"-1", 1, false, 0},
-        {"", 1, false, 0},
-        {"1,2,3", 1, false, 0},
-        {"abc", 1, false, 0},
-        {"1", 0, false, 0},
-    };
-    for (const auto& r : radii) {
-        double nm = -7;
-        EXPECT_EQ(CircleRadiusFromText(QString::fromUtf8(r.text), r.factor, nm), r.ok) << r.text;
-        if (r.ok)
-            EXPECT_NEAR(nm, r.nm, 1e-15) << r.text;
-        else
-            EXPECT_EQ(nm, -7) << r.text;
-    }
 }
 
 // The circle keeps the centre and the radius typed in its editor, whatever

@@ -7,6 +7,7 @@
 
 #include "geo/Geopoint.h"
 #include "objects/ObjectDialogs.h"
+#include "objects/Zoneediting.h"
 #include "shell/Globals.h"
 #include "view/ChartClickActions.h"
 
@@ -35,7 +36,7 @@ public:
         edit.name = t.Name;
         if (t.SetCentre)
             edit.vertices = {t.Centre};
-        if (!t.Radius.isEmpty() && !ChartWindow::CircleRadiusFromText(t.Radius, Settings.DistanceFactor, edit.radiusNm))
+        if (!t.Radius.isEmpty() && !CircleRadiusTyped(t.Radius, edit.radiusNm))
             edit.radiusNm = 0;
         return true;
     }

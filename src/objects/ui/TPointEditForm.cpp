@@ -284,6 +284,10 @@ void TPointEditForm::Button3Click()
 {
     if (Updating)
         return;
+    if (const QString why = PointEditModel::DisplacementProblem(Edit3->text(), Edit4->text()); !why.isEmpty()) {
+        ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+        return;
+    }
     if (model_.Displace(Edit3->text(), Edit4->text()))
         ShowModel();
 }
@@ -304,6 +308,8 @@ void TPointEditForm::Button1Click()
     typed.utmZone = ComboBox1->currentText();
     typed.utmNorth = Edit1->text();
     typed.utmEast = Edit2->text();
+    typed.distance = Edit3->text();
+    typed.bearing = Edit4->text();
     const QString why = model_.Unread(typed);
     if (!why.isEmpty()) {
         ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);

@@ -1,4 +1,5 @@
 #include "shell/ui/TMainForm.h"
+#include "shell/ChartWindowCommands.h"
 #include "shell/ui/ModalOwner.h"
 #include "shell/ui/ToolWindowPlacer.h"
 
@@ -568,8 +569,11 @@ TMDIChild* TMainForm::AddChartWindow(TMDIChild* child)
     child->ReadoutSettings.CursorInUtm = CursorInUtm;
     child->ReadoutSettings.XYDisplayOn = XYDisplayOn;
     child->ReadoutSettings.XYReferencePoint = XYReferencePoint;
+    const int opened = int(ClientArea->subWindowList().size());
     QMdiSubWindow* sub = ClientArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // the size the restore button gives back, set before the window is maximised
+    sub->setGeometry(RestoredChartGeometry(ClientArea->viewport()->size(), opened));
     if (GeoCanvas* view = child->Canvas()) {
         if (const ViewChart* chart = view->CurrentChart())
             sub->setWindowTitle(chart->GetTitle().isEmpty() ? chart->GetChartId() : chart->GetTitle());
