@@ -4,20 +4,17 @@
 //   K <name> <speed deg/h> <V0+u per year, space separated> <f per year>
 //   S <name> <latitude> <longitude> <tz file> <MSL above chart datum, m>
 //     <chart datum name> <station id> <attribution> <pairs "name amplitude phase" separated by ';'>
-// K lines are the constituents the stations use that Debian's harmonics file
-// lacks, with the package predictor's own equilibrium arguments (at the start
-// of each year) and node factors (at the middle of it).
-// usage: node export.mjs <first year> <years> <names of Debian's constituents, comma-separated>
+// The K lines are the constituents the stations use, with the package
+// predictor's own equilibrium arguments (at the start of each year) and node
+// factors (at its middle): the stations' phases were fitted to its conventions
+// (M1, M3, S3, the node factors of J1, OO1, MF and MM differ from Debian's file).
+// Each constituent goes by the predictor's name for it in capitals; names it
+// takes as aliases of one (3N2 of MKS2, R3 of SK3) have their phasors added.
+// usage: node export.mjs <first year> <years>
 import { stations } from "@neaps/tide-database";
 import { astro, constituents } from "@neaps/tide-predictor";
 
 const [firstYear, years] = [Number(process.argv[2]), Number(process.argv[3])];
-const known = new Set(process.argv[4].split(","));
-
-// The database's names where Debian's file spells them otherwise. 3N2 is the
-// predictor's alias of MKS2 (same speed and node factor): its phasor is added
-// to MKS2's.
-const renamed = { EP2: "EPS2", LAMBDA2: "LDA2", SGM: "SIG1", R3: "SK3", "3N2": "MKS2" };
 
 const chartDatumNames = {
   MLWS: "Mean Low Water Springs",
@@ -31,7 +28,7 @@ const brazil = stations
                  s.license?.commercial_use === true)
   .sort((a, b) => a.id.localeCompare(b.id));
 
-const extra = new Set();
+const used = new Map();
 const lines = [];
 for (const s of brazil) {
   const datum = s.chart_datum;
@@ -40,11 +37,10 @@ for (const s of brazil) {
     throw new Error(`${s.id}: no chart datum`);
   const sum = new Map();
   for (const c of s.harmonic_constituents) {
-    const name = renamed[c.name] ?? c.name;
-    if (!known.has(name)) {
-      if (!constituents[c.name]) throw new Error(`${s.id}: unknown constituent ${c.name}`);
-      extra.add(name);
-    }
+    const model = constituents[c.name];
+    if (!model) throw new Error(`${s.id}: unknown constituent ${c.name}`);
+    const name = model.name.toUpperCase();
+    used.set(name, model);
     const [x, y] = sum.get(name) ?? [0, 0];
     const r = (c.phase * Math.PI) / 180;
     sum.set(name, [x + c.amplitude * Math.cos(r), y + c.amplitude * Math.sin(r)]);
@@ -58,8 +54,7 @@ for (const s of brazil) {
 }
 
 const out = [`Y\t${firstYear}\t${years}`];
-for (const name of [...extra].sort()) {
-  const model = constituents[name];
+for (const [name, model] of [...used].sort((a, b) => a[0].localeCompare(b[0]))) {
   const v = [], f = [];
   for (let y = firstYear; y < firstYear + years; ++y) {
     const start = new Date(Date.UTC(y, 0, 1));

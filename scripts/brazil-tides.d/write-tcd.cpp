@@ -1,11 +1,10 @@
-// Writes a TCD file with libtcd's own writing calls: the constituent table of
-// Debian's harmonics file (so both files share names, speeds, equilibrium
-// arguments and node factors) plus the constituents of the K lines, and the
-// reference stations of the S lines (the format export.mjs prints).
+// Writes a TCD file with libtcd's own writing calls: the constituents of the K
+// lines and the reference stations of the S lines (the format export.mjs
+// prints).
 // libtcd writes the time of writing into the header (and its checksum); the
 // time given in seconds since 1970 stands for it, so that the same input
 // writes the same bytes.
-// usage: write-tcd <Debian's harmonics file> <stations text> <seconds> <output.tcd>
+// usage: write-tcd <stations text> <seconds> <output.tcd>
 #include <tcd.h>
 
 #include <cmath>
@@ -79,32 +78,23 @@ struct Constituent {
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
-        Die("usage: write-tcd <Debian's harmonics file> <stations text> <seconds> <output.tcd>");
-    Now = static_cast<time_t>(Number(argv[3]));
-    std::vector<char> debian(argv[1], argv[1] + std::strlen(argv[1]) + 1);
-    if (!open_tide_db(debian.data()))
-        Die("cannot open " + std::string(argv[1]));
-    const DB_HEADER_PUBLIC from = get_tide_db_header();
+    if (argc != 4)
+        Die("usage: write-tcd <stations text> <seconds> <output.tcd>");
+    Now = static_cast<time_t>(Number(argv[2]));
     std::vector<Constituent> table;
-    for (NV_U_INT32 c = 0; c < from.constituents; ++c) {
-        Constituent k{get_constituent(static_cast<NV_INT32>(c)), get_speed(static_cast<NV_INT32>(c)), {}, {}};
-        for (NV_U_INT32 y = 0; y < from.number_of_years; ++y) {
-            k.equilibrium.push_back(get_equilibrium(static_cast<NV_INT32>(c), static_cast<NV_INT32>(y)));
-            k.nodeFactor.push_back(get_node_factor(static_cast<NV_INT32>(c), static_cast<NV_INT32>(y)));
-        }
-        table.push_back(std::move(k));
-    }
-    close_tide_db();
-
-    std::ifstream in(argv[2]);
+    long long firstYear = 0, years = 0;
+    std::ifstream in(argv[1]);
     std::string line;
     std::vector<std::vector<std::string>> stations;
     while (std::getline(in, line)) {
         const auto f = Split(line, '\t');
         if (f[0] == "Y") {
-            if (f.size() != 3 || Number(f[1]) != from.start_year || Number(f[2]) != from.number_of_years)
-                Die("the years differ from Debian's file");
+            if (f.size() != 3)
+                Die("years line");
+            firstYear = static_cast<long long>(Number(f[1]));
+            years = static_cast<long long>(Number(f[2]));
+            if (years < 1 || years > 1000)
+                Die("years");
         } else if (f[0] == "K") {
             if (f.size() != 5)
                 Die("constituent line");
@@ -113,7 +103,8 @@ int main(int argc, char** argv)
                 k.equilibrium.push_back(static_cast<float>(Number(v)));
             for (const auto& v : Split(f[4], ' '))
                 k.nodeFactor.push_back(static_cast<float>(Number(v)));
-            if (k.equilibrium.size() != from.number_of_years || k.nodeFactor.size() != from.number_of_years)
+            if (static_cast<long long>(k.equilibrium.size()) != years ||
+                static_cast<long long>(k.nodeFactor.size()) != years)
                 Die("years of " + k.name);
             table.push_back(std::move(k));
         } else if (f[0] == "S") {
@@ -124,7 +115,7 @@ int main(int argc, char** argv)
             Die("unknown line");
         }
     }
-    if (table.size() > MAX_CONSTITUENTS)
+    if (table.empty() || table.size() > MAX_CONSTITUENTS)
         Die("too many constituents");
 
     std::vector<char*> names;
@@ -138,10 +129,10 @@ int main(int argc, char** argv)
         equilibrium.push_back(k.equilibrium.data());
         nodeFactor.push_back(k.nodeFactor.data());
     }
-    std::vector<char> out(argv[4], argv[4] + std::strlen(argv[4]) + 1);
+    std::vector<char> out(argv[3], argv[3] + std::strlen(argv[3]) + 1);
     if (!create_tide_db(out.data(), static_cast<NV_U_INT32>(table.size()), names.data(), speeds.data(),
-                        from.start_year, from.number_of_years, equilibrium.data(), nodeFactor.data()))
-        Die("cannot create " + std::string(argv[4]));
+                        static_cast<NV_INT32>(firstYear), static_cast<NV_U_INT32>(years), equilibrium.data(), nodeFactor.data()))
+        Die("cannot create " + std::string(argv[3]));
 
     DB_HEADER_PUBLIC db = get_tide_db_header();
     static TIDE_RECORD record;

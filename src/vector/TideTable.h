@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "vector/TideCell.h"
 
@@ -18,11 +19,15 @@ QString TideDataFolder(const QString& settingsFile);
 QString TideCellPath(const QString& folder);
 // Debian's xtide-data file.
 QString SystemTideFile();
+// The program's own tide file (Data/Tides of its folder): the Brazilian
+// stations, read beside the tide cell.
+QString BundledTideFile();
 
 class TideTable {
 public:
-    // The cell is mapped at once (while the kernel runs); a failure leaves
-    // its line (ResultLines) and an empty station list.
+    // The cell and the program's own tide file are mapped at once (while the
+    // kernel runs); a failure of the cell leaves its line (ResultLines), and
+    // the stations are those of the files that could be read.
     TideTable(double longitude, double latitude, const QString& settingsFile);
 
     QString LatitudeText() const;
@@ -34,7 +39,8 @@ public:
     double SearchRadius() const { return radius_; }
 
     // A day of hourly heights (25 values, 00:00 to 00:00 of the next day, UTC)
-    // at the station nearest to the point; the point becomes the station's.
+    // at the station nearest to the point, in whichever file has it; the
+    // point becomes the station's.
     void Predict(int year, int month, int day);
     const QStringList& ResultLines() const { return lines_; }
     // The station list's row the last prediction selected, -1 for none.
@@ -53,7 +59,8 @@ private:
     double radius_ = 0;
     QString path_;
     QString cellError_;
-    std::shared_ptr<const TideCell> cell_;
+    // the tide cell first (when it could be read), then the program's own file
+    std::vector<std::shared_ptr<const TideCell>> cells_;
     QStringList stations_;
     QStringList lines_;
     int selected_ = -1;
