@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "geo/Geopoint.h"
-#include "platform/AppDir.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -46,11 +45,6 @@ QString SystemTideFile()
     return QStringLiteral("/usr/share/xtide/harmonics-dwf-20191229-free.tcd");
 }
 
-QString BundledTideFile()
-{
-    return AppDir() + QStringLiteral("Data/Tides/ticon4-brazil.tcd");
-}
-
 QString TideCellPath(const QString& folder)
 {
     if (VectorKernel::IsDefaultDataFolder(folder))
@@ -78,9 +72,9 @@ TideTable::TideTable(double longitude, double latitude, const QString& settingsF
     }
     // the program's own stations are a help where the cell has none, never a
     // reason to refuse the cell's: a missing or unreadable file is passed over
-    const QString bundled = BundledTideFile();
-    if (QFileInfo::exists(bundled) && bundled != path_)
-        if (auto cell = S57Kernel.MapTideCell(bundled))
+    const QString own = S57Kernel.OwnTideFile();
+    if (QFileInfo::exists(own) && own != path_)
+        if (auto cell = S57Kernel.MapTideCell(own))
             cells_.push_back(std::move(cell));
     if (!cellError_.isEmpty())
         lines_ << cellError_;

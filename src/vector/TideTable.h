@@ -19,9 +19,6 @@ QString TideDataFolder(const QString& settingsFile);
 QString TideCellPath(const QString& folder);
 // Debian's xtide-data file.
 QString SystemTideFile();
-// The program's own tide file (Data/Tides of its folder): the Brazilian
-// stations, read beside the tide cell.
-QString BundledTideFile();
 
 class TideTable {
 public:

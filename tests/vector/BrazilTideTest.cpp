@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,7 +15,6 @@
 
 #include "TestSupport.h"
 #include "TideFiles.h"
-#include "platform/AppDir.h"
 #include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "vector/TidePrediction.h"
@@ -25,24 +23,15 @@
 
 namespace {
 
-// The program's folder as it is built: Data/Tides holds the committed file.
-class BundledTides {
+// The kernel reads the committed file as the program reads the one built
+// beside it; the default again at the end.
+class OwnTideFile {
 public:
-    BundledTides()
-    {
-        QDir(temp_.path()).mkpath(QStringLiteral("Data/Tides"));
-        copied_ = QFile::copy(testsupport::SourceDir() + QStringLiteral("/resources/tides/ticon4-brazil.tcd"),
-                              temp_.filePath(QStringLiteral("Data/Tides/ticon4-brazil.tcd")));
-        SetAppDir(temp_.path());
-    }
-    ~BundledTides() { SetAppDir(QString()); }
-    BundledTides(const BundledTides&) = delete;
-    BundledTides& operator=(const BundledTides&) = delete;
-    bool Copied() const { return copied_; }
-
-private:
-    QTemporaryDir temp_;
-    bool copied_ = false;
+    OwnTideFile() { S57Kernel.SetOwnTideFile(Path()); }
+    ~OwnTideFile() { S57Kernel.SetOwnTideFile(QString()); }
+    OwnTideFile(const OwnTideFile&) = delete;
+    OwnTideFile& operator=(const OwnTideFile&) = delete;
+    static QString Path() { return testsupport::SourceDir() + QStringLiteral("/resources/tides/ticon4-brazil.tcd"); }
 };
 
 struct Extreme {
@@ -93,8 +82,7 @@ TEST(BrazilTides, NearestStationOfEitherFile)
 {
     if (DebianTideFile().isEmpty())
         GTEST_SKIP() << "xtide-data is not installed";
-    BundledTides bundled;
-    ASSERT_TRUE(bundled.Copied());
+    OwnTideFile own;
     TideKernel kernel;
     kernel.UseDefaultFolder();
 
@@ -130,16 +118,15 @@ TEST(BrazilTides, DamagedOwnFileIsPassedOver)
     if (DebianTideFile().isEmpty())
         GTEST_SKIP() << "xtide-data is not installed";
     QTemporaryDir temp;
-    QDir(temp.path()).mkpath(QStringLiteral("Data/Tides"));
-    QFile damaged(temp.filePath(QStringLiteral("Data/Tides/ticon4-brazil.tcd")));
+    QFile damaged(temp.filePath(QStringLiteral("ticon4-brazil.tcd")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("[VERSION] = PFM Software - libtcd\n");
     damaged.close();
-    SetAppDir(temp.path());
+    S57Kernel.SetOwnTideFile(damaged.fileName());
     TideKernel kernel;
     kernel.UseDefaultFolder();
     TideTable rio(-43.2, -22.9, kernel.Settings());
-    SetAppDir(QString());
+    S57Kernel.SetOwnTideFile(QString());
     EXPECT_EQ(rio.Stations().size(), 1080);
     rio.Predict(2019, 1, 1);
     EXPECT_EQ(rio.ResultLines()[0], "EcTidesStationInitialize failed (102)");
@@ -151,10 +138,9 @@ TEST(BrazilTides, WeekOfHighAndLowWatersAgainstReference)
 {
     const auto reference = ReferenceExtremes();
     ASSERT_EQ(reference.size(), 6u);
-    BundledTides bundled;
-    ASSERT_TRUE(bundled.Copied());
+    OwnTideFile own;
     TideKernel kernel;
-    const auto cell = S57Kernel.MapTideCell(BundledTideFile());
+    const auto cell = S57Kernel.MapTideCell(OwnTideFile::Path());
     ASSERT_TRUE(cell);
     ASSERT_EQ(cell->Stations.size(), 23u);
 
