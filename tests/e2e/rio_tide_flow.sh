@@ -29,14 +29,8 @@ WINDOW=$(program_window '^VELMORA' 1)
 sleep 1
 shot 01-rio
 
-# 2. "Exibir", "Tábua de Marés" (the tenth item below "Alarmes", as in the
-# demo's tide flow)
-xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+e sleep 0.5 \
-  key --delay 150 Down Down Down Down Down Down Down Down Down Down Return
-TIDES=$(program_window '^T.*bua de Mar' 200)
-[ -n "$TIDES" ] || { shot 02-no-tides; fail "no tide table"; }
-sleep 1
-shot 02-tide-table
+# 2. "Exibir", "Tábua de Marés"
+open_tide_table
 
 # 3. the table's text: a click in it, all of it copied, the clipboard read
 eval "$(xdotool getwindowgeometry --shell "$TIDES")"
