@@ -74,8 +74,10 @@ TideTable::TideTable(double longitude, double latitude, const QString& settingsF
     // reason to refuse the cell's: a missing or unreadable file is passed over
     const QString own = S57Kernel.OwnTideFile();
     if (QFileInfo::exists(own) && own != path_)
-        if (auto cell = S57Kernel.MapTideCell(own))
+        if (auto cell = S57Kernel.MapTideCell(own)) {
             cells_.push_back(std::move(cell));
+            ownPath_ = own;
+        }
     if (!cellError_.isEmpty())
         lines_ << cellError_;
     if (cells_.empty())
@@ -87,6 +89,12 @@ TideTable::TideTable(double longitude, double latitude, const QString& settingsF
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     radius_ = ListedRadiusNm;
+}
+
+QString TideTable::PathLabel() const
+{
+    return QStringLiteral("(") + path_ + (ownPath_.isEmpty() ? QString() : QStringLiteral("; ") + ownPath_) +
+           QStringLiteral(")");
 }
 
 QString TideTable::LatitudeText() const

@@ -29,7 +29,8 @@ public:
 
     QString LatitudeText() const;
     QString LongitudeText() const;
-    QString PathLabel() const { return QStringLiteral("(") + path_ + QStringLiteral(")"); }
+    // The tide cell's path, and the program's own file's when it was read.
+    QString PathLabel() const;
     const QStringList& Stations() const { return stations_; }
     double Latitude() const { return latitude_; }
     double Longitude() const { return longitude_; }
@@ -55,6 +56,7 @@ private:
     double latitude_, longitude_;
     double radius_ = 0;
     QString path_;
+    QString ownPath_;   // empty unless the program's own file was read
     QString cellError_;
     // the tide cell first (when it could be read), then the program's own file
     std::vector<std::shared_ptr<const TideCell>> cells_;

@@ -87,7 +87,7 @@ TEST(BrazilTides, NearestStationOfEitherFile)
     kernel.UseDefaultFolder();
 
     TideTable rio(-43.2, -22.9, kernel.Settings());
-    EXPECT_EQ(rio.PathLabel(), "(" + DebianTideFile() + ")");
+    EXPECT_EQ(rio.PathLabel(), "(" + DebianTideFile() + "; " + OwnTideFile::Path() + ")");
     EXPECT_EQ(rio.Stations().size(), 1080 + 23);
     rio.Predict(2019, 1, 1);
     ASSERT_EQ(rio.ResultLines().size(), 27) << rio.ResultLines().join('\n').toStdString();
@@ -128,6 +128,7 @@ TEST(BrazilTides, DamagedOwnFileIsPassedOver)
     TideTable rio(-43.2, -22.9, kernel.Settings());
     S57Kernel.SetOwnTideFile(QString());
     EXPECT_EQ(rio.Stations().size(), 1080);
+    EXPECT_EQ(rio.PathLabel(), "(" + DebianTideFile() + ")");
     rio.Predict(2019, 1, 1);
     EXPECT_EQ(rio.ResultLines()[0], "EcTidesStationInitialize failed (102)");
 }
