@@ -16,6 +16,11 @@ QString DefaultTideReader()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-tcd"));
 }
 
+QString DefaultOwnTideFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Tides/ticon4-brazil.tcd"));
+}
+
 std::shared_ptr<const TideCell> ReadTideCell(const QString& reader, const QString& path,
                                              std::string* error)
 {

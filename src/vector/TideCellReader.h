@@ -11,6 +11,9 @@
 
 // velmora-tcd in the folder of the running program.
 QString DefaultTideReader();
+// The program's own tide file, the Brazilian stations, in Data/Tides of the
+// folder of the running program.
+QString DefaultOwnTideFile();
 
 // Null (error says why) when the reader is missing, fails, dies or prints
 // anything ParseTideCell refuses.

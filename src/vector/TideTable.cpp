@@ -60,23 +60,41 @@ TideTable::TideTable(double longitude, double latitude, const QString& settingsF
     path_ = TideCellPath(TideDataFolder(settingsFile));
     if (!S57KernelActive || !S57Kernel.Dictionary) {
         cellError_ = LoadStr(1353);
-    } else if (!QFileInfo::exists(path_)) {
-        cellError_ = LoadStr(1359);
-    } else {
-        cell_ = S57Kernel.MapTideCell(path_);
-        if (!cell_)
-            cellError_ = LoadStr(1352);
-    }
-    if (!cellError_.isEmpty()) {
         lines_ << cellError_;
         return;
     }
-    for (const TideStation& s : cell_->Stations)
-        stations_ << s.Name;
+    if (!QFileInfo::exists(path_)) {
+        cellError_ = LoadStr(1359);
+    } else if (auto cell = S57Kernel.MapTideCell(path_)) {
+        cells_.push_back(std::move(cell));
+    } else {
+        cellError_ = LoadStr(1352);
+    }
+    // the program's own stations are a help where the cell has none, never a
+    // reason to refuse the cell's: a missing or unreadable file is passed over
+    const QString own = S57Kernel.OwnTideFile();
+    if (QFileInfo::exists(own) && own != path_)
+        if (auto cell = S57Kernel.MapTideCell(own)) {
+            cells_.push_back(std::move(cell));
+            ownPath_ = own;
+        }
+    if (!cellError_.isEmpty())
+        lines_ << cellError_;
+    if (cells_.empty())
+        return;
+    for (const auto& cell : cells_)
+        for (const TideStation& s : cell->Stations)
+            stations_ << s.Name;
     std::stable_sort(stations_.begin(), stations_.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     radius_ = ListedRadiusNm;
+}
+
+QString TideTable::PathLabel() const
+{
+    return QStringLiteral("(") + path_ + (ownPath_.isEmpty() ? QString() : QStringLiteral("; ") + ownPath_) +
+           QStringLiteral(")");
 }
 
 QString TideTable::LatitudeText() const
@@ -107,9 +125,21 @@ void TideTable::Predict(int year, int month, int day)
     // the reason there is no station to find stays in sight
     if (!cellError_.isEmpty())
         lines_ << cellError_;
+    // the nearest station of all the files; on a tie the cell's
+    const TideCell* cell = cells_.empty() ? nullptr : cells_.front().get();
+    double nearest = 0;
+    bool found = false;
+    for (const auto& c : cells_) {
+        double distance = 0;
+        if (NearestTideStation(*c, latitude_, longitude_, radius_, &distance) >= 0 &&
+            (!found || distance < nearest)) {
+            cell = c.get();
+            nearest = distance;
+            found = true;
+        }
+    }
     QString name;
-    const int station =
-        S57Kernel.TideStationInitialize(cell_.get(), latitude_, longitude_, radius_, name);
+    const int station = S57Kernel.TideStationInitialize(cell, latitude_, longitude_, radius_, name);
     if (station < 0) {
         lines_ << QStringLiteral("EcTidesStationInitialize failed (%1)").arg(Hex(S57Kernel.TideLastError()))
                << LoadStr(1361);
@@ -124,7 +154,7 @@ void TideTable::Predict(int year, int month, int day)
     start.Month = month;
     start.Day = day;
     std::vector<S57TideValue> values;
-    const int n = S57Kernel.TidesPredict(cell_.get(), station, start, NextDay(start), StepMinutes, values);
+    const int n = S57Kernel.TidesPredict(cell, station, start, NextDay(start), StepMinutes, values);
     if (n < 1) {
         lines_ << QStringLiteral("EcTidesPredict failed (%1)").arg(Hex(S57Kernel.TideLastError()));
         return;
@@ -142,15 +172,19 @@ void TideTable::Predict(int year, int month, int day)
 
 bool TideTable::Pick(const QString& item)
 {
-    if (item.isEmpty() || !cell_)
+    if (item.isEmpty() || cells_.empty())
         return false;
     QStringList names;
-    for (const TideStation& s : cell_->Stations)
-        names << s.Name;
+    std::vector<const TideStation*> stations;
+    for (const auto& cell : cells_)
+        for (const TideStation& s : cell->Stations) {
+            names << s.Name;
+            stations.push_back(&s);
+        }
     const int found = Find(names, item, Qt::CaseInsensitive);
     if (found < 0)
         return false;
-    const TideStation& s = cell_->Stations[static_cast<std::size_t>(found)];
+    const TideStation& s = *stations[static_cast<std::size_t>(found)];
     radius_ = PickedRadiusNm;
     latitude_ = s.Latitude;
     longitude_ = s.Longitude;

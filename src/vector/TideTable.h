@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "vector/TideCell.h"
 
@@ -21,20 +22,23 @@ QString SystemTideFile();
 
 class TideTable {
 public:
-    // The cell is mapped at once (while the kernel runs); a failure leaves
-    // its line (ResultLines) and an empty station list.
+    // The cell and the program's own tide file are mapped at once (while the
+    // kernel runs); a failure of the cell leaves its line (ResultLines), and
+    // the stations are those of the files that could be read.
     TideTable(double longitude, double latitude, const QString& settingsFile);
 
     QString LatitudeText() const;
     QString LongitudeText() const;
-    QString PathLabel() const { return QStringLiteral("(") + path_ + QStringLiteral(")"); }
+    // The tide cell's path, and the program's own file's when it was read.
+    QString PathLabel() const;
     const QStringList& Stations() const { return stations_; }
     double Latitude() const { return latitude_; }
     double Longitude() const { return longitude_; }
     double SearchRadius() const { return radius_; }
 
     // A day of hourly heights (25 values, 00:00 to 00:00 of the next day, UTC)
-    // at the station nearest to the point; the point becomes the station's.
+    // at the station nearest to the point, in whichever file has it; the
+    // point becomes the station's.
     void Predict(int year, int month, int day);
     const QStringList& ResultLines() const { return lines_; }
     // The station list's row the last prediction selected, -1 for none.
@@ -52,8 +56,10 @@ private:
     double latitude_, longitude_;
     double radius_ = 0;
     QString path_;
+    QString ownPath_;   // empty unless the program's own file was read
     QString cellError_;
-    std::shared_ptr<const TideCell> cell_;
+    // the tide cell first (when it could be read), then the program's own file
+    std::vector<std::shared_ptr<const TideCell>> cells_;
     QStringList stations_;
     QStringList lines_;
     int selected_ = -1;

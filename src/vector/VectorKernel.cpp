@@ -213,6 +213,11 @@ std::shared_ptr<const TideCell> VectorKernel::MapTideCell(const QString& path)
     return cell;
 }
 
+QString VectorKernel::OwnTideFile() const
+{
+    return ownTideFile_.isEmpty() ? DefaultOwnTideFile() : ownTideFile_;
+}
+
 int VectorKernel::TideStationInitialize(const TideCell* cell, double& latitude, double& longitude,
                                         double radiusNm, QString& name)
 {

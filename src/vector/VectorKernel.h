@@ -76,6 +76,9 @@ public:
     static bool IsDefaultDataFolder(const QString& folder);
     // The program that reads TCD files (DefaultTideReader unless replaced).
     void SetTideReader(const QString& program) { tideReader_ = program; }
+    // The tide file read beside the tide cell (DefaultOwnTideFile unless replaced).
+    void SetOwnTideFile(const QString& path) { ownTideFile_ = path; }
+    QString OwnTideFile() const;
     // The tide cell at path, from memory while the file keeps its modification
     // time and size; null when it cannot be read.
     std::shared_ptr<const TideCell> MapTideCell(const QString& path);
@@ -129,6 +132,7 @@ private:
 
     Missing forced_ = Missing::Nothing;
     QString tideReader_;
+    QString ownTideFile_;
     std::map<QString, TideCached> tideCells_;
     TideError tideError_ = TideError::None;
     QString dataDirectory_;

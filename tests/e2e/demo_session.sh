@@ -32,3 +32,16 @@ python3 "$SOURCE/scripts/nmea-replay" serve "${REPLAY_LOG:-$SOURCE/demo/humminbi
 PIDS+=($!)
 for _ in $(seq 100); do [ -e "$GPS_LINK" ] && break; sleep 0.1; done
 [ -e "$GPS_LINK" ] || fail "the replay made no pseudo-terminal"
+
+# "Exibir", "Tábua de Marés": sets TIDES to the tide table's window (a shot
+# and a failure when none opens). The item, without a mnemonic, is the tenth
+# below "Alarmes"; the title's letters outside ASCII are matched by ".*":
+# whether xdotool reads them depends on its locale.
+open_tide_table() {
+  xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+e sleep 0.5 \
+    key --delay 150 Down Down Down Down Down Down Down Down Down Down Return
+  TIDES=$(program_window '^T.*bua de Mar' 200)
+  [ -n "$TIDES" ] || { shot 02-no-tides; fail "no tide table"; }
+  sleep 1
+  shot 02-tide-table
+}

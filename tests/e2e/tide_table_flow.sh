@@ -19,16 +19,8 @@ grep -a -q '^ActivateOnOpening=N' "$HOME_DIR/redov.ini" 2>/dev/null && fail "the
 sleep 1
 shot 01-demo
 
-# 2. "Exibir", "Tábua de Marés": the tide table of the nearest station; the
-# item, without a mnemonic, is the tenth below "Alarmes" (the title's letters
-# outside ASCII are matched by ".*": whether xdotool reads them depends on
-# its locale)
-xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+e sleep 0.5 \
-  key --delay 150 Down Down Down Down Down Down Down Down Down Down Return
-TIDES=$(program_window '^T.*bua de Mar' 200)
-[ -n "$TIDES" ] || { shot 02-no-tides; fail "no tide table"; }
-sleep 1
-shot 02-tide-table
+# 2. "Exibir", "Tábua de Marés": the tide table of the nearest station
+open_tide_table
 
 # 3. a day stepped up in the date field (its day digits clicked, the Up key)
 # redraws the heights at once, while the focus stays in the field: the
