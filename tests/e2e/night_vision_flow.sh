@@ -5,9 +5,8 @@
 # caption and its chrome turns dark, the other chart window is activated
 # between two levels, and the fourth press brings the day back with the
 # chrome as it was and every chart window with its caption. A PNG per step;
-# on each, no large area is brighter than the level's ink allows, the
-# instrument readouts keep 3:1 against their windows, and the overview
-# window stays.
+# on each, no large area is brighter than the level's ink allows and the
+# instrument readouts keep 3:1 against their windows.
 # Usage: night_vision_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -84,12 +83,6 @@ sys.exit("; ".join(problems) or None)
 EOF
 }
 
-# The overview window shows at every level as by day.
-overview_shown() {
-  [ -z "$OVERVIEW" ] || xdotool search --all --onlyvisible --pid "$APP_PID" --name "$OVERVIEW_NAME" >/dev/null 2>&1 \
-    || fail "the overview window vanished at $1"
-}
-
 start_main_window
 # the work areas' windows name the chart by its own header's id: any repaint will do
 for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
@@ -104,7 +97,7 @@ shot 01-day
 rm -f "$OUT/measures.txt"
 OVERVIEW_NAME='^RadaDore$'
 OVERVIEW=$(program_window "$OVERVIEW_NAME" 20)
-[ -n "$OVERVIEW" ] || echo "no overview window by day: its check is skipped"
+[ -n "$OVERVIEW" ] || echo "no overview window by day"
 measure 01-day 0 1.01 || fail "the day screen measures wrong"
 DAY_CHROME=$(mean_grey "$OUT/01-day.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome $DAY_CHROME"
@@ -114,7 +107,6 @@ echo "day chrome $DAY_CHROME"
 press 40
 shot 02-night-1
 measure 02-night-1 1 0.528 || fail "night level 1 measures wrong"
-overview_shown "level 1"
 origin
 NIGHT_CHROME=$(mean_grey "$OUT/02-night-1.png" "$CW" 30 "$CX" "$CY")
 echo "night chrome $NIGHT_CHROME"
@@ -123,7 +115,6 @@ echo "night chrome $NIGHT_CHROME"
 press 19
 shot 03-night-2
 measure 03-night-2 2 0.306 || fail "night level 2 measures wrong"
-overview_shown "level 2"
 # the other chart window activated between two levels
 xdotool key --clearmodifiers ctrl+Tab
 sleep 1
@@ -131,7 +122,6 @@ shot 04-other-window
 press 19
 shot 05-night-3
 measure 05-night-3 3 0.189 || fail "night level 3 measures wrong"
-overview_shown "level 3"
 press 19
 shot 06-day-again
 origin

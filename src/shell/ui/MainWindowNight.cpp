@@ -17,8 +17,6 @@
 #include <QMetaObject>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -69,29 +67,16 @@ void MainWindowNight::ShowMainChrome(bool shown)
     form_.menuBar()->setVisible(shown);
     const bool visible = form_.isVisible();
     const Qt::WindowStates state = form_.windowState();
-    // the tool windows (overview, alarms) showing now: hiding the main window
-    // hides them with it, and showing it again does not bring them back
-    QList<QWidget*> tools;
-    for (QWidget* tool : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (tool->isWindow() && tool->isVisible())
-            tools << tool;
     // changing the caption bits hides a top-level window: show it again as it
     // was, maximised when it was (a window manager maps it anew otherwise)
     form_.setWindowFlag(Qt::FramelessWindowHint, !shown);
     form_.setWindowState(state);
     if (visible) {
         form_.show();
-        // and over the window shown anew: mapped again once the window
-        // manager has the new main window, so that they stay its own
-        QList<QPointer<QWidget>> kept(tools.begin(), tools.end());
-        QTimer::singleShot(0, &form_, [kept] {
-            for (const QPointer<QWidget>& tool : kept)
-                if (tool) {
-                    tool->hide();
-                    tool->show();
-                    tool->raise();
-                }
-        });
+        // the tool windows (overview, alarms) stay over the window shown anew
+        for (QWidget* tool : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (tool->isWindow() && tool->isVisible())
+                tool->raise();
     }
 }
 
