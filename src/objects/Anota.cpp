@@ -1,5 +1,8 @@
 #include "objects/Anota.h"
 
+#include "config/NightColours.h"
+#include "config/Settings.h"
+
 #include "geo/Utilities.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
@@ -142,8 +145,11 @@ bool Anota::DrawShape(DeviceContext& dc, const QPoint* points, int count, int le
     const QColor penColour = NightColour(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
     SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, penColour));
     SelectedFont font(dc, DrawingFont());
-    const QColor oldText = dc.SetTextColor(penColour);
-    const QColor oldBk = dc.SetBkColor(QColor(255, 255, 255));
+    // the text and its label follow the screen's night level, as every window's text does
+    const int level = NightLevel(Settings);
+    const QColor day(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+    const QColor oldText = dc.SetTextColor(level > 0 ? NightScreenColour(day, ScreenRole::Ink, level) : penColour);
+    const QColor oldBk = dc.SetBkColor(NightScreenColour(QColor(255, 255, 255), ScreenRole::Background, level));
     const BackgroundMode oldMode = dc.SetBkMode(etiquette_ ? BackgroundMode::Opaque : BackgroundMode::Transparent);
     const QString text = etiquette_ ? QLatin1Char(' ') + GetName() + QLatin1Char(' ') : GetName();
     const auto cross = [&](QPoint p) {

@@ -2,76 +2,6 @@
 
 #include "config/Settings.h"
 
-#include <algorithm>
-
-// The active caption stands twice; both entries are kept alike.
-const std::array<NightSysColour, 23> kNightColours {{
-    {"ActiveCaption", qRgb(128, 128, 128)},
-    {"ActiveBorder", qRgb(32, 32, 32)},
-    {"ActiveCaption", qRgb(128, 128, 128)},
-    {"AppWorkspace", qRgb(32, 32, 32)},
-    {"Background", qRgb(0, 128, 128)},
-    {"ButtonFace", qRgb(32, 32, 32)},
-    {"ButtonHighlight", qRgb(112, 112, 112)},
-    {"ButtonShadow", qRgb(128, 128, 128)},
-    {"ButtonText", qRgb(192, 192, 192)},
-    {"CaptionText", qRgb(0, 0, 0)},
-    {"GrayText", qRgb(128, 128, 128)},
-    {"Highlight", qRgb(0, 0, 128)},
-    {"HighlightText", qRgb(255, 255, 255)},
-    {"InactiveBorder", qRgb(48, 48, 48)},
-    {"InactiveCaption", qRgb(32, 32, 32)},
-    {"InactiveCaptionText", qRgb(0, 0, 0)},
-    {"Menu", qRgb(32, 32, 32)},
-    {"MenuText", qRgb(192, 192, 192)},
-    {"ScrollBar", qRgb(32, 32, 32)},
-    {"Window", qRgb(32, 32, 32)},
-    {"WindowFrame", qRgb(0, 0, 0)},
-    {"WindowText", qRgb(192, 192, 192)},
-    {"GradientActiveCaption", qRgb(128, 128, 128)},
-}};
-
-namespace {
-
-QColor Colour(const char* name)
-{
-    const auto it = std::find_if(kNightColours.begin(), kNightColours.end(),
-                                 [name](const NightSysColour& c) { return qstrcmp(c.Name, name) == 0; });
-    return QColor(it != kNightColours.end() ? it->Night : qRgb(0, 0, 0));
-}
-
-}  // namespace
-
-QPalette NightPalette()
-{
-    QPalette p;
-    const QColor face = Colour("ButtonFace"), text = Colour("WindowText"), grey = Colour("GrayText");
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, Colour("Menu"));
-        p.setColor(group, QPalette::WindowText, text);
-        p.setColor(group, QPalette::Base, Colour("Window"));
-        p.setColor(group, QPalette::AlternateBase, Colour("InactiveBorder"));
-        p.setColor(group, QPalette::Text, text);
-        p.setColor(group, QPalette::Button, face);
-        p.setColor(group, QPalette::ButtonText, Colour("ButtonText"));
-        p.setColor(group, QPalette::BrightText, Colour("HighlightText"));
-        p.setColor(group, QPalette::Light, Colour("ButtonHighlight"));
-        p.setColor(group, QPalette::Midlight, Colour("InactiveBorder"));
-        p.setColor(group, QPalette::Mid, Colour("ButtonShadow"));
-        p.setColor(group, QPalette::Dark, Colour("ButtonShadow"));
-        p.setColor(group, QPalette::Shadow, Colour("WindowFrame"));
-        p.setColor(group, QPalette::Highlight, Colour("Highlight"));
-        p.setColor(group, QPalette::HighlightedText, Colour("HighlightText"));
-        p.setColor(group, QPalette::ToolTipBase, Colour("Menu"));
-        p.setColor(group, QPalette::ToolTipText, Colour("MenuText"));
-        p.setColor(group, QPalette::PlaceholderText, grey);
-        p.setColor(group, QPalette::Link, Colour("Highlight"));
-    }
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, grey);
-    return p;
-}
-
 NightVision::NightVision(SettingsRecord& settings, NightVisionPort& port) : settings_(settings), port_(port) {}
 
 bool NightVision::On() const
@@ -138,12 +68,13 @@ void NightVision::ChoosePalette(int scheme)
     settings_.ColourScheme = scheme;
 }
 
-// A darker level while on: the colours stay, the pictures are drawn again.
+// A darker level while on: the level's colours, the pictures drawn again.
 void NightVision::GoTo(int level)
 {
     settings_.ColourScheme = SchemeOfLevel(level);
     settings_.NightVisionCoef = FactorOfLevel(level);
     level_ = level;
+    port_.SetApplicationPalette(NightPalette(level));
     port_.RefreshCharts();
 }
 
@@ -162,7 +93,7 @@ void NightVision::SwitchOn()
         port_.ShowMainChrome(false);
     port_.ShowChartCaptions(false, kNightStatusColour);
     port_.ShowReturnButton(true);
-    port_.SetApplicationPalette(NightPalette());
+    port_.SetApplicationPalette(NightPalette(level_));
     port_.RefreshCharts();
     port_.SetBusy(false);
 }

@@ -5,12 +5,15 @@
 // day. While on, the program's colours are the night table's, the main
 // window has neither menu nor caption and every chart window fills the frame
 // without caption. Only this program changes colour: the night colours
-// become the application's palette, never the desktop's.
+// become the application's palette, never the desktop's; each level has
+// its own (config/NightColours).
 //
 // One controller owns the level, the palette saved when night vision starts
 // and the settings it drives (NightMode, ColourScheme, NightVisionCoef): the
 // command, the return button, the options dialog's palette choice and the
 // close all go through it.
+#include "config/NightColours.h"
+
 #include <QPalette>
 #include <QRgb>
 
@@ -18,17 +21,6 @@
 #include <optional>
 
 struct SettingsRecord;
-
-// One of the 23 program colours night vision replaces, and its night value.
-struct NightSysColour
-{
-    const char* Name;
-    QRgb Night;
-};
-extern const std::array<NightSysColour, 23> kNightColours;
-
-// The night palette: the table's colours on the palette's roles.
-QPalette NightPalette();
 
 // What night vision changes outside the settings; the main window implements it.
 class NightVisionPort
@@ -58,7 +50,7 @@ public:
 class NightVision
 {
 public:
-    static constexpr int kLevels = 3;
+    static constexpr int kLevels = kNightLevels;
     static constexpr QRgb kNightStatusColour = qRgb(70, 70, 70);
     static constexpr QRgb kDayStatusColour = qRgb(0, 180, 180);
 

@@ -6,16 +6,20 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ogr_geometry.h>
 
+#include "config/NightColours.h"
 #include "geo/Mercator.h"
+#include "platform/Contrast.h"
 #include "platform/Numbers.h"
 #include "vector/S57cell.h"
 
 namespace {
 
-// Day colours; the other schemes are this table dimmed and tinted.
+// Day colours; the other schemes are this table dimmed and tinted, the ink
+// of the dark schemes lightened (SchemeColourOf).
 constexpr QRgb DayColours[] = {
     qRgb(201, 185, 122),   // land
     qRgb(82, 90, 92),      // coastline
@@ -163,17 +167,80 @@ int S57UsageBandForScale(double scale)
     return 32;
 }
 
-QColor S57SchemeColour(int scheme, S57Colour colour)
+namespace {
+
+QColor ScaledColour(int scheme, QRgb dayColour)
 {
-    const int i = std::clamp(static_cast<int>(colour), 0, static_cast<int>(S57Colour::Count) - 1);
-    const QColor day = QColor::fromRgb(DayColours[i]);
+    const QColor day = QColor::fromRgb(dayColour);
     switch (scheme) {
     case 1: return day.lighter(112);
     case 2: return day.darker(130);
     case 3: return QColor(day.red() * 45 / 100, day.green() * 45 / 100, day.blue() * 55 / 100);
-    case 4: return QColor(day.red() * 22 / 100, day.green() * 18 / 100, day.blue() * 15 / 100);
+    case 4: return QColor(day.red() * 18 / 100, day.green() * 15 / 100, day.blue() * 13 / 100);
     default: return day;
     }
+}
+
+// The contrast the lines, symbols and text a navigator reads need against
+// every area; 0 for the rest (areas, the contour web, grid and hatch).
+double InkContrast(S57Colour colour)
+{
+    switch (colour) {
+    case S57Colour::SoundingShallow:
+    case S57Colour::Danger:
+    case S57Colour::Text: return 4.5;
+    case S57Colour::Coast:
+    case S57Colour::SafetyContour:
+    case S57Colour::Sounding:
+    case S57Colour::Light:
+    case S57Colour::Aid: return 3.5;
+    default: return 0;
+    }
+}
+
+constexpr S57Colour kAreas[] = {S57Colour::Land, S57Colour::DepthIntertidal, S57Colour::DepthVeryShallow,
+                                S57Colour::DepthMediumShallow, S57Colour::DepthMediumDeep, S57Colour::DepthDeep,
+                                S57Colour::NoData};
+
+// Dusk and night dim the day colours, and the day's dark ink would vanish on
+// the dimmed sea: where a light ink of the ink's hue, no brighter than the
+// screen's night level allows, stands out better than the dimmed dark ink,
+// the ink turns light, as far as its contrast asks.
+QColor SchemeColourOf(int scheme, S57Colour colour)
+{
+    const QRgb day = DayColours[static_cast<int>(colour)];
+    const QColor scaled = ScaledColour(scheme, day);
+    const double contrast = InkContrast(colour);
+    if (scheme < 3 || contrast == 0)
+        return scaled;
+    double darkest = 1, brightest = 0;
+    for (S57Colour area : kAreas) {
+        const double l = RelativeLuminance(ScaledColour(scheme, DayColours[static_cast<int>(area)]));
+        darkest = std::min(darkest, l);
+        brightest = std::max(brightest, l);
+    }
+    const double cap = RelativeLuminance(NightInk(scheme - 1));
+    const double light = std::min(cap, LuminanceForContrast(brightest, contrast));
+    const double lightRatio = (light + 0.05) / (brightest + 0.05);
+    const double darkRatio = (darkest + 0.05) / (RelativeLuminance(scaled) + 0.05);
+    return lightRatio > darkRatio ? ColourAtLuminance(QColor::fromRgb(day), light) : scaled;
+}
+
+}  // namespace
+
+QColor S57SchemeColour(int scheme, S57Colour colour)
+{
+    constexpr int kColours = static_cast<int>(S57Colour::Count);
+    using Table = std::array<std::array<QRgb, kColours>, 5>;
+    static const Table table = [] {
+        Table t {};
+        for (int s = 0; s < 5; ++s)
+            for (int c = 0; c < kColours; ++c)
+                t[s][c] = SchemeColourOf(s, static_cast<S57Colour>(c)).rgb();
+        return t;
+    }();
+    const int i = std::clamp(static_cast<int>(colour), 0, kColours - 1);
+    return QColor::fromRgb(table[static_cast<std::size_t>(std::clamp(scheme, 0, 4))][static_cast<std::size_t>(i)]);
 }
 
 S57Colour S57DepthAreaColour(double drval1, double drval2, const S57Portrayal& p)

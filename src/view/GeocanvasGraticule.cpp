@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/NightColours.h"
 #include "geo/Geopoint.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
@@ -139,6 +140,8 @@ bool GeoCanvas::DrawGraticuleLine(DeviceContext& dc, const ViewRect& rect, const
     } else {
         return true;
     }
+    // read on the dimmed chart as any text of the screen at the night level
+    textColour = NightScreenColour(textColour, ScreenRole::Ink, NightLevel(Settings));
 
     double angle = 0; // tenths of a degree
     if (x1 != x2) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "config/NightColours.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
 #include "objects/ActiveLeg.h"
@@ -576,8 +577,9 @@ bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& t, const ViewRect& d
         if (t.GetShowName()) {
             SelectedFont font(dc, ViewFont(12, 0, 500));
             const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
-            const QColor oldBk = dc.SetBkColor(Settings.NightMode ? QColor(100, 100, 100) : QColor(255, 255, 255));
-            const QColor oldText = dc.SetTextColor(QColor(NightComponent(255), 0, 0));
+            const int level = NightLevel(Settings);
+            const QColor oldBk = dc.SetBkColor(NightScreenColour(QColor(255, 255, 255), ScreenRole::Background, level));
+            const QColor oldText = dc.SetTextColor(NightScreenColour(QColor(255, 0, 0), ScreenRole::Ink, level));
             dc.TextOut(Trunc(sx + 8.5), Trunc(sy + 8.5), t.GetName().trimmed());
             dc.SetTextColor(oldText);
             dc.SetBkColor(oldBk);

@@ -4,7 +4,9 @@
 # "Brilho" goes one level darker, the main window loses its menu and
 # caption and its chrome turns dark, the other chart window is activated
 # between two levels, and the fourth press brings the day back with the
-# chrome as it was and every chart window with its caption. A PNG per step.
+# chrome as it was and every chart window with its caption. A PNG per step;
+# on each, no large area is brighter than the level's ink allows and the
+# instrument readouts keep 3:1 against their windows.
 # Usage: night_vision_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -46,6 +48,41 @@ press() {
   sleep 1.5
 }
 
+# Measured on a screenshot: the mean luminance of its brightest 64 x 64
+# square (but for the overview's title bar, the window manager's), and the contrast of the instrument column's readouts (six rows of
+# the column at the main window's right edge) against their windows.
+measure() {
+  local name="$1" level="$2" limit="$3"
+  convert "$OUT/$name.png" -depth 8 "$HOME_DIR/$name.ppm"
+  local bright rows frames=""
+  # the window manager draws the tool windows' frames in the desktop's colours
+  if [ -n "$OVERVIEW" ]; then
+    local info
+    info=$(xwininfo -id "$OVERVIEW" 2>/dev/null || true)
+    local ox oy ow
+    ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    ow=$(sed -n 's/.*Width: *//p' <<<"$info")
+    [ -n "$ox" ] && frames="$((ox - 8)) $((oy - 32)) $((ow + 16)) 32"
+  fi
+  bright=$(python3 "$(dirname "$0")/screen_contrast.py" brightest "$HOME_DIR/$name.ppm" $frames)
+  origin
+  rows=$(python3 "$(dirname "$0")/screen_contrast.py" blocks "$HOME_DIR/$name.ppm" \
+           $((CX + CW - 208)) $((CY + 100)) 200 640 6)
+  echo "level $level: brightest square $bright (at most $limit), readout contrast $rows" | tee -a "$OUT/measures.txt"
+  python3 - "$bright" "$limit" $rows <<'EOF'
+import sys
+bright, limit = float(sys.argv[1]), float(sys.argv[2])
+rows = [float(r) for r in sys.argv[3:]]
+problems = []
+if bright > limit:
+    problems.append("a bright area (%.3f) above the level's %.3f" % (bright, limit))
+if min(rows) < 3.0:
+    problems.append("readouts at %.2f:1" % min(rows))
+sys.exit("; ".join(problems) or None)
+EOF
+}
+
 start_main_window
 # the work areas' windows name the chart by its own header's id: any repaint will do
 for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
@@ -57,6 +94,11 @@ origin
 xdotool mousemove $((CX + CW / 2)) $((CY + 400))
 sleep 0.5
 shot 01-day
+rm -f "$OUT/measures.txt"
+OVERVIEW_NAME='^RadaDore$'
+OVERVIEW=$(program_window "$OVERVIEW_NAME" 20)
+[ -n "$OVERVIEW" ] || echo "no overview window by day"
+measure 01-day 0 1.01 || fail "the day screen measures wrong"
 DAY_CHROME=$(mean_grey "$OUT/01-day.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome $DAY_CHROME"
 [ "$DAY_CHROME" -gt 128 ] || fail "the day chrome is dark ($DAY_CHROME)"
@@ -64,6 +106,7 @@ echo "day chrome $DAY_CHROME"
 # the menu bar is about 25 px high by day; the toolbar's button below it
 press 40
 shot 02-night-1
+measure 02-night-1 1 0.528 || fail "night level 1 measures wrong"
 origin
 NIGHT_CHROME=$(mean_grey "$OUT/02-night-1.png" "$CW" 30 "$CX" "$CY")
 echo "night chrome $NIGHT_CHROME"
@@ -71,12 +114,14 @@ echo "night chrome $NIGHT_CHROME"
 
 press 19
 shot 03-night-2
+measure 03-night-2 2 0.306 || fail "night level 2 measures wrong"
 # the other chart window activated between two levels
 xdotool key --clearmodifiers ctrl+Tab
 sleep 1
 shot 04-other-window
 press 19
 shot 05-night-3
+measure 05-night-3 3 0.189 || fail "night level 3 measures wrong"
 press 19
 shot 06-day-again
 origin

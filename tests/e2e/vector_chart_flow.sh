@@ -6,7 +6,8 @@
 # ship; the chart window is zoomed out with its keys until the coast shows,
 # a PNG by day; the options dialog's palette "noturna" (tab "Vetorial")
 # switches night vision, a PNG at night. The colours of each picture tell a
-# drawn cell from a blank one and day from night.
+# drawn cell from a blank one and day from night, and the ink of the night
+# picture keeps 3:1 against the sea where the day picture has its dark ink.
 # Usage: vector_chart_flow.sh <velmora binary> <source folder> <folder of S-57 cells> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -52,14 +53,16 @@ for rgb, n in counts.items():
         dark += n
 def share(rgb):
     return counts.get(rgb, 0) / total
-# the kernel's day colours, and the night scheme's (day x 22 %, 18 %, 15 %)
+# the kernel's day colours, and the night scheme's areas (day x 18 %, 15 %, 13 %)
 day_land = (201, 185, 122)
 day_depths = [(115, 182, 239), (152, 197, 242), (186, 213, 225), (212, 234, 238)]
-night = lambda c: (c[0] * 22 // 100, c[1] * 18 // 100, c[2] * 15 // 100)
+night = lambda c: (c[0] * 18 // 100, c[1] * 15 // 100, c[2] * 13 // 100)
+# at night the inks turn light, as bright as the darkest level allows
+night_ink, night_grey_ink = (120, 120, 120), (110, 121, 124)
 night_land = night(day_land)
 night_depths = [night(c) for c in day_depths]
-ink = counts.get((7, 7, 7), 0) + counts.get(night((7, 7, 7)), 0)
-grey_ink = counts.get((125, 137, 140), 0) + counts.get(night((125, 137, 140)), 0)
+ink = counts.get((7, 7, 7), 0) + counts.get(night_ink, 0)
+grey_ink = counts.get((125, 137, 140), 0) + counts.get(night_grey_ink, 0)
 mean = brightness / total
 which = sys.argv[1]
 report = "%s: land %.1f %%, depth areas %s %%, night land %.1f %%, night depth areas %s %%, ink %d px, dark %d px, grey ink %d px, mean %.1f" % (
@@ -87,8 +90,8 @@ else:
         problems.append("fewer than two night depth-area shades")
     if share(day_land) + sum(share(c) for c in day_depths) > 0.001:
         problems.append("day colours at night")
-    # the soundings' inks dimmed the same way
-    if counts.get(night((7, 7, 7)), 0) < 100 or counts.get(night((125, 137, 140)), 0) < 300:
+    # the soundings in their night inks
+    if counts.get(night_ink, 0) < 100 or counts.get(night_grey_ink, 0) < 300:
         problems.append("no soundings at night")
     if dark < 0.9 * total:
         problems.append("less than 90 % of the chart dark at night")
@@ -145,5 +148,17 @@ done
 settle
 shot 03-vector-night
 check_colours night "$OUT/03-vector-night.png" || fail "the cell is not drawn at night"
+# the soundings, danger marks and texts drawn in black by day, found again at
+# night: their contrast against the area about them (WCAG), at least 3:1
+for which in day night; do
+  picture="$OUT/01-vector-day.png"
+  [ "$which" = night ] && picture="$OUT/03-vector-night.png"
+  convert "$picture" -depth 8 "$HOME_DIR/$which.ppm"
+done
+read -r INKS MEDIAN LOW SHIFT < <(python3 "$(dirname "$0")/screen_contrast.py" inks "$HOME_DIR/day.ppm" "$HOME_DIR/night.ppm")
+echo "ink pixels $INKS (night picture shifted $SHIFT rows), night contrast median $MEDIAN:1, 10th percentile $LOW:1" \
+  | tee -a "$OUT/colours.txt"
+[ "$INKS" -ge 100 ] || fail "no dark ink by day to follow ($INKS pixels)"
+python3 -c "import sys; sys.exit(float('$MEDIAN') < 3.0)" || fail "the night ink has $MEDIAN:1 against the sea (less than 3:1)"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "all steps done"

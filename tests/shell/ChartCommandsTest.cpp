@@ -736,6 +736,28 @@ TEST_F(MainWindowChartCommands, TheOverviewFollowsItsItemAndButton)
     EXPECT_FALSE(button->isChecked());
 }
 
+// A chart window that opens after the overview has been placed brings its
+// "MENU" button (shown while an action is armed): the overview moves clear of
+// it, unless the navigator has moved the overview himself.
+TEST_F(MainWindowChartCommands, TheOverviewLeavesANewChartWindowsMenuButtonClear)
+{
+    TMainForm form;
+    Show(form);
+    form.CreateToolWindows();
+    ASSERT_NE(OmniForm, nullptr);
+    OmniForm->show();
+    QCoreApplication::processEvents();
+    TMDIChild* child = form.OpenChartWindow(Chart("14988_2"));
+    ASSERT_NE(child, nullptr);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QPushButton* button = child->MenuButton;
+    const QRect menu(button->parentWidget()->mapToGlobal(button->pos()), button->sizeHint().expandedTo(button->size()));
+    EXPECT_FALSE(OmniForm->frameGeometry().intersects(menu))
+        << "overview " << OmniForm->frameGeometry().x() << "," << OmniForm->frameGeometry().y() << " menu "
+        << menu.x() << "," << menu.y();
+}
+
 TEST_F(MainWindowChartCommands, TheAtlasRebuildMessageShowsInTheCaption)
 {
     TMainForm form;

@@ -134,8 +134,8 @@ TEST_F(NightVisionTest, LevelsOfTheCommandTheReturnButtonAndThePaletteChoice)
             EXPECT_EQ(port.chartCaptions, after.level == 0);
             EXPECT_EQ(port.mainChrome, after.level == 0);
             EXPECT_EQ(port.status, after.level ? NightVision::kNightStatusColour : NightVision::kDayStatusColour);
-            // the program's colours: the night table's while on, the day's exactly after
-            EXPECT_EQ(port.palette, after.level ? NightPalette() : DayPalette());
+            // the program's colours: the level's night palette while on, the day's exactly after
+            EXPECT_EQ(port.palette, after.level ? NightPalette(after.level) : DayPalette());
             EXPECT_EQ(port.busyDepth, 0);
         }
     }

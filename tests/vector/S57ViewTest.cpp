@@ -7,6 +7,8 @@
 #include <ogr_geometry.h>
 
 #include "VectorFixture.h"
+#include "config/NightColours.h"
+#include "platform/Contrast.h"
 #include "platform/DeviceContext.h"
 #include "vector/S57portrayal.h"
 
@@ -102,6 +104,40 @@ protected:
 
 // A window of another size gets a view of its own size: the same picture as
 // when it is painted alone.
+// At night the ink a navigator reads (soundings, dangers, text, lights, aids,
+// the coast and the safety contour) stands out from every area colour of
+// the scheme by 3:1 at least (WCAG relative luminance), shallow soundings,
+// dangers and text by more than deep soundings; nothing is brighter than the
+// screen's ink at that night level, and the areas are darker than at dusk.
+TEST(S57Portrayal, NightInkKeepsItsContrastOnEveryArea)
+{
+    const S57Colour areas[] = {S57Colour::Land, S57Colour::DepthIntertidal, S57Colour::DepthVeryShallow,
+                               S57Colour::DepthMediumShallow, S57Colour::DepthMediumDeep, S57Colour::DepthDeep};
+    const struct {
+        S57Colour ink;
+        double least;
+    } inks[] = {{S57Colour::SoundingShallow, 3.3}, {S57Colour::Danger, 3.3}, {S57Colour::Text, 3.3},
+                {S57Colour::Sounding, 3.0},        {S57Colour::Light, 3.0},  {S57Colour::Aid, 3.0},
+                {S57Colour::Coast, 3.0},           {S57Colour::SafetyContour, 3.0}};
+    const double cap = RelativeLuminance(NightInk(3));
+    for (const auto& [ink, least] : inks) {
+        const QColor night = S57SchemeColour(4, ink);
+        SCOPED_TRACE(night.name().toStdString());
+        EXPECT_LE(RelativeLuminance(night), cap + 1e-9) << static_cast<int>(ink);
+        for (S57Colour area : areas)
+            EXPECT_GE(ContrastRatio(night, S57SchemeColour(4, area)), least)
+                << static_cast<int>(ink) << " on " << static_cast<int>(area);
+    }
+    EXPECT_GT(RelativeLuminance(S57SchemeColour(4, S57Colour::SoundingShallow)),
+              RelativeLuminance(S57SchemeColour(4, S57Colour::Sounding)));
+    for (S57Colour area : areas)
+        EXPECT_LE(RelativeLuminance(S57SchemeColour(4, area)), RelativeLuminance(S57SchemeColour(3, area)));
+    // by day and in the light schemes the ink stays the dark day ink
+    for (int scheme : {0, 1, 2})
+        EXPECT_LT(RelativeLuminance(S57SchemeColour(scheme, S57Colour::SoundingShallow)), 0.01) << scheme;
+    EXPECT_EQ(S57SchemeColour(0, S57Colour::SoundingShallow), QColor(7, 7, 7));
+}
+
 TEST_F(S57ViewDrawing, TwoWindowSizesEachEqualTheirLonePicture)
 {
     const QImage small = Draw(400, 300, -32.485, 60.985, 0.5, 0);

@@ -1,5 +1,7 @@
 #include "shell/ui/AlarmForm.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include "shell/ui/AlarmHistoryForm.h"
 
 #include "shell/AlarmBannerPlace.h"
@@ -53,12 +55,9 @@ QColor TAlarmForm::TextColour() const
 void TAlarmForm::Paint(const QColor& text)
 {
     text_ = text;
-    QPalette palette = RichEdit1->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, background_);
-        palette.setColor(group, QPalette::Text, text_);
-    }
-    RichEdit1->setPalette(palette);
+    SetScreenColour(*RichEdit1, QPalette::Base, background_);
+    // the blink's hidden phase: text in the background's colour is no text at any level
+    SetScreenColour(*RichEdit1, QPalette::Text, text_ == background_ ? QColor(Qt::transparent) : text_);
 }
 
 void TAlarmForm::Place(const QString& text)

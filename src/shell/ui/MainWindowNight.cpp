@@ -1,5 +1,7 @@
 #include "shell/ui/MainWindowNight.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include "charts/ui/TOmniForm.h"
 #include "shell/Globals.h"
 #include "shell/ui/TMainForm.h"
@@ -16,6 +18,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 MainWindowNight::MainWindowNight(TMainForm& form) : form_(form), dayWorkspace_(form.ClientArea->background()) {}
 
@@ -47,8 +51,10 @@ QPalette MainWindowNight::ApplicationPalette() const
 void MainWindowNight::SetApplicationPalette(const QPalette& palette)
 {
     QApplication::setPalette(palette);
-    const bool night = form_.Night().On();
-    form_.ClientArea->setBackground(night ? QBrush(QColor(kNightColours[3].Night)) : dayWorkspace_);
+    const int level = form_.Night().Level();
+    form_.ClientArea->setBackground(level > 0 ? QBrush(palette.color(QPalette::Window)) : dayWorkspace_);
+    // the colours windows chose for themselves, at the same level
+    ShowNightLevel(level);
 }
 
 bool MainWindowNight::TouchScreenLayout() const
@@ -81,11 +87,8 @@ void MainWindowNight::ShowChartCaptions(bool shown, QRgb statusColour)
     for (QMdiSubWindow* sub : form_.ClientArea->subWindowList()) {
         sub->setWindowFlag(Qt::FramelessWindowHint, !shown);
         sub->showMaximized();
-        if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) {
-            QPalette palette = child->StatusBar1->palette();
-            palette.setColor(QPalette::Window, QColor(statusColour));
-            child->StatusBar1->setPalette(palette);
-        }
+        if (auto* child = dynamic_cast<TMDIChild*>(sub->widget()))
+            SetScreenColour(*child->StatusBar1, QPalette::Window, QColor(statusColour));
     }
     if (active)
         form_.ClientArea->setActiveSubWindow(active);
@@ -96,7 +99,18 @@ void MainWindowNight::ShowReturnButton(bool shown)
     QToolButton* button = form_.FSButton;
     if (shown) {
         button->adjustSize();
-        button->move(5, form_.SpeedPanelHeight() + 5);
+        // at the chart area's foot beside the object bar: never over the
+        // bar's buttons nor under the tool windows at the chart's top
+        int left = 5;
+        if (const auto* objects = form_.findChild<QWidget*>(QStringLiteral("ObjectPanel"));
+            objects && objects->isVisible()) {
+            const int right = objects->mapTo(&form_, QPoint(objects->width(), 0)).x();
+            if (right < form_.width() / 2)
+                left = right + 5;
+        }
+        const QStatusBar* status = form_.statusBar();
+        const int foot = form_.height() - (status && status->isVisible() ? status->height() : 0);
+        button->move(left, std::max(form_.SpeedPanelHeight() + 5, foot - button->height() - 5));
         button->raise();
     }
     button->setVisible(shown);

@@ -1,5 +1,7 @@
 #include "shell/ui/TCtrlNavForm.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "view/ViewFont.h"
@@ -69,9 +71,7 @@ TCtrlNavForm::TCtrlNavForm(QWidget* parent) : QWidget(parent), PopupMenu1(std::m
             auto* splitter = new QFrame(this);
             splitter->setObjectName(QStringLiteral("Splitter%1").arg(i + 1));
             splitter->setAutoFillBackground(true);
-            QPalette black = splitter->palette();
-            black.setColor(QPalette::Window, Qt::black);
-            splitter->setPalette(black);
+            SetScreenColour(*splitter, QPalette::Window, Qt::black);
             Splitters[static_cast<std::size_t>(i)] = splitter;
         }
         QAction* item = PopupMenu1->addAction(LoadStr(t.Item));

@@ -1,5 +1,7 @@
 #include "shell/ui/TInstrumentForm.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "view/ViewFont.h"
@@ -51,14 +53,9 @@ void FitLabel(QLabel* label, const ValueFontMeasure& measure, int pixelSize)
     label->resize(std::max(1, measure.TextWidth(pixelSize, label->text())), measure.LineHeight(pixelSize));
 }
 
-QColor ColourOf(ValueColour colour, const QPalette& palette)
+QColor ColourOf(ValueColour colour)
 {
-    switch (colour) {
-    case ValueColour::Blue: return QColor(0, 0, 255);
-    case ValueColour::Red: return QColor(255, 0, 0);
-    case ValueColour::ButtonText: break;
-    }
-    return palette.color(QPalette::ButtonText);
+    return colour == ValueColour::Red ? QColor(255, 0, 0) : QColor(0, 0, 255);
 }
 
 QFont GlyphFont()
@@ -77,9 +74,7 @@ TInstrumentForm::TInstrumentForm(int index, QWidget* parent)
     setObjectName(QLatin1String(kind.Name));
     setMouseTracking(true);
     setAutoFillBackground(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
+    setBackgroundRole(QPalette::Button);
     setToolTip(LoadStr(kind.HintId));
 
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -103,13 +98,14 @@ TInstrumentForm::TInstrumentForm(int index, QWidget* parent)
     Label1 = MakeLabel(this, "Label1");
     Label1->setFont(BundledFont(titleSize_, false));
     Label1->setText(LoadStr(kind.TitleId));
-    const QColor valueColour = ColourOf(kind.Colour, palette());
     auto valueLabel = [&](const char* name, bool opaque) {
         QLabel* label = MakeLabel(this, name);
         label->setFont(BundledFont(valueSize_, true));
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, valueColour);
-        label->setPalette(p);
+        label->setBackgroundRole(QPalette::Button);
+        if (kind.Colour == ValueColour::ButtonText)
+            label->setForegroundRole(QPalette::ButtonText);
+        else
+            SetScreenColour(*label, QPalette::WindowText, ColourOf(kind.Colour));
         label->setAutoFillBackground(opaque);
         return label;
     };
@@ -119,9 +115,7 @@ TInstrumentForm::TInstrumentForm(int index, QWidget* parent)
     if (index == kDptWindow) {
         DPTSrcLabel = MakeLabel(this, "DPTSrcLabel");
         DPTSrcLabel->setFont(BundledFont(PixelSizeForCell(TitleMeasure(), 8), false));
-        QPalette p = DPTSrcLabel->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        DPTSrcLabel->setPalette(p);
+        SetScreenColour(*DPTSrcLabel, QPalette::WindowText, QColor(0, 0, 255));
     }
     PlaceTitle();
     hide();

@@ -1,5 +1,7 @@
 #include "shell/ui/TNewPanelForm.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include "shell/AlarmBannerPlace.h"
 
 #include "platform/StringTable.h"
@@ -45,9 +47,7 @@ TNewPanelForm::TNewPanelForm(TouchPanelPort& port, QWidget* owner) : QWidget(own
 {
     setObjectName(QStringLiteral("NewPanelForm"));
     setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    SetScreenColour(*this, QPalette::Window, Qt::black);
     for (int state = 0; state < 5; ++state)
         ImageList1[static_cast<std::size_t>(state)] = StateGlyph(state);
 
@@ -150,9 +150,7 @@ QLabel* TNewPanelForm::MakeLabel(const char* name, int caption)
 {
     auto* label = new QLabel(LoadStr(caption), this);
     label->setObjectName(QString::fromLatin1(name));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(p);
+    SetScreenColour(*label, QPalette::WindowText, Qt::white);
     return label;
 }
 
@@ -162,10 +160,8 @@ QLabel* TNewPanelForm::MakeValue(const char* name, const QColor& colour)
     value->setObjectName(QString::fromLatin1(name));
     value->setAlignment(Qt::AlignCenter);
     value->setAutoFillBackground(true);
-    QPalette p = value->palette();
-    p.setColor(QPalette::Window, QWidget::palette().color(QPalette::Button));
-    p.setColor(QPalette::WindowText, colour);
-    value->setPalette(p);
+    value->setBackgroundRole(QPalette::Button);
+    SetScreenColour(*value, QPalette::WindowText, colour);
     return value;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/ui/TTopPanelForm.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include "platform/StringTable.h"
 #include "shell/TouchPanel.h"
 #include "view/ViewFont.h"
@@ -25,9 +27,7 @@ QLabel* PanelLabel(QWidget* owner, const char* name, const QString& hint, int pi
     font.setPixelSize(pixels);
     font.setBold(bold);
     label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(p);
+    SetScreenColour(*label, QPalette::WindowText, Qt::white);
     return label;
 }
 
@@ -37,9 +37,7 @@ TTopPanelForm::TTopPanelForm(QWidget* owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("TopPanelForm"));
     setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    SetScreenColour(*this, QPalette::Window, Qt::black);
     lblHoraCorrente = PanelLabel(this, "lblHoraCorrente", QStringLiteral("Data corrente"), 14, true);
     lblCaption = PanelLabel(this, "lblCaption", QStringLiteral("Número da carta / Datum da carta"), 13, true);
     lblInfo = PanelLabel(this, "lblInfo", QStringLiteral("Posição do cursor do mouse"), 13, false);

@@ -5,6 +5,8 @@
 #include "view/ui/ChildWin.h"
 
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -35,6 +37,19 @@ QRect MenuButtonRect(const TMDIChild* child)
 ToolWindowPlacer::ToolWindowPlacer(TMainForm& form) : QObject(&form), form_(form)
 {
     form_.installEventFilter(this);
+    // a chart window that opens brings its "MENU" button's place: the tool
+    // windows not moved by the navigator leave it clear
+    if (form_.ClientArea)
+        connect(form_.ClientArea, &QMdiArea::subWindowActivated, this, [this] { PlaceSoon(); });
+}
+
+void ToolWindowPlacer::PlaceSoon()
+{
+    if (pending_)
+        return;
+    // once the window manager's answer has arrived
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] { Place(); });
 }
 
 void ToolWindowPlacer::Add(QWidget* window)
@@ -84,11 +99,8 @@ bool ToolWindowPlacer::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == &form_) {
-        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && !pending_) {
-            // once the window manager's answer has arrived
-            pending_ = true;
-            QTimer::singleShot(0, this, [this] { Place(); });
-        }
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+            PlaceSoon();
         return false;
     }
     for (Placed& p : windows_)

@@ -2,8 +2,9 @@
 // Keeps the tool windows (overview, approach panel, radar plot) where
 // ToolWindowPlace puts them, from the main window's geometry as the window
 // manager reports it: the first places, computed before the main window is
-// framed, are done again at each move and resize of the main window, until
-// the navigator moves a tool window himself; from then on it stays.
+// framed, are done again at each move and resize of the main window and
+// whenever a chart window opens or comes forward, until the navigator moves
+// a tool window himself; from then on it stays.
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -20,6 +21,8 @@ public:
     void Add(QWidget* window);
     // Places every window not moved by the navigator.
     void Place();
+    // Place() after the events queued now (the window manager's answer, a new chart window's layout).
+    void PlaceSoon();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

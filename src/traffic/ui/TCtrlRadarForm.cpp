@@ -1,5 +1,7 @@
 #include "traffic/ui/TCtrlRadarForm.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
@@ -59,9 +61,7 @@ TCtrlRadarForm::TCtrlRadarForm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     setObjectName(QStringLiteral("CtrlRadarForm"));
     setWindowTitle(QStringLiteral("Radar"));
     setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, Qt::black);
-    setPalette(shade);
+    SetScreenColour(*this, QPalette::Window, Qt::black);
 
     Image1 = new PlotImage(
         this, picture_,
@@ -74,14 +74,14 @@ TCtrlRadarForm::TCtrlRadarForm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("QLabel { color: silver; background: black; }"));
+    SetScreenColour(*Label1, QPalette::WindowText, QColor(192, 192, 192));
     QFont status(QStringLiteral("Arial"));
     status.setPixelSize(9);
     Label1->setFont(status);
 
     Label2 = new QLabel(Image1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setStyleSheet(QStringLiteral("QLabel { color: grey; background: black; }"));
+    SetScreenColour(*Label2, QPalette::WindowText, QColor(128, 128, 128));
     QFont range(QStringLiteral("Arial Black"));
     range.setPixelSize(12);
     range.setBold(true);

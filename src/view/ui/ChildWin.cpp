@@ -1,5 +1,7 @@
 #include "view/ui/ChildWin.h"
 
+#include "config/ui/NightWidgets.h"
+
 #include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -136,9 +138,7 @@ TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    QPalette palette = StatusBar1->palette();
-    palette.setColor(QPalette::Window, QColor(0, 180, 180));
-    StatusBar1->setPalette(palette);
+    SetScreenColour(*StatusBar1, QPalette::Window, QColor(0, 180, 180));
     StatusBar1->setAutoFillBackground(true);
     layout->addWidget(StatusBar1);
     // a permanent part of the status bar: the position line does not hide it

@@ -1,0 +1,14 @@
+#pragma once
+// Colours a window chooses for itself (a readout's blue, a panel's black, a
+// banner's alarm colour) follow the night levels like the application's
+// palette: the window names the day colour once, and every change of level
+// shows it through the one night rule (config/NightColours).
+#include <QColor>
+#include <QPalette>
+
+class QWidget;
+
+// Sets the role's colour in every colour group: the day colour by day, its night colour at night.
+void SetScreenColour(QWidget& widget, QPalette::ColorRole role, const QColor& day);
+// Every window's own colours shown again at the level (0 by day).
+void ShowNightLevel(int level);
