@@ -33,12 +33,11 @@ shot 02-tide-table
 # read from the clipboard while the program still holds it
 xdotool mousemove --window "$TIDES" 241 462 sleep 0.2 click 1 sleep 0.2 key ctrl+a ctrl+c
 sleep 0.3
-python3 - "$(date +%d.%m.%Y)" <<'EOF' || fail "the tide table does not show South Pass's day"
-import re, sys, tkinter
-root = tkinter.Tk()
-root.withdraw()
-lines = [l for l in root.clipboard_get().splitlines() if l.strip()]
-root.destroy()
+python3 - "$(date +%d.%m.%Y)" "$SOURCE/tests/e2e" <<'EOF' || fail "the tide table does not show South Pass's day"
+import re, sys
+sys.path.insert(0, sys.argv[2])
+from clipboard import text
+lines = [l for l in text().splitlines() if l.strip()]
 if not lines or not lines[0].startswith("South Pass, Louisiana @ 28.990000 -89.140000"):
     sys.exit(f"no South Pass header: {lines[:1]}")
 rows = [re.match(r"(\d+):\s+(\S+)\s+(\d\d):00 GMT\s+h = (-?\d+\.\d\d) m$", l) for l in lines[1:]]
