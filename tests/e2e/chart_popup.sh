@@ -3,7 +3,9 @@
 # arguments, its window moved to the corner; at, a point of the window on the
 # screen; click and popup, the left and right button there; window_named, the
 # id of a window of that exact title once it shows (the step fails without
-# one); gone, that window closed (the step fails while it stays).
+# one); gone, that window closed (the step fails while it stays); click_in,
+# a click at a place of a dialog; save_from, a list's "Salva" answered in
+# the file dialog it opens.
 start_chart() {
   "$VELMORA" --chart "$CHART" "$@" >"$HOME_DIR/run.out" 2>&1 &
   APP_PID=$!
@@ -26,7 +28,34 @@ window_named() {
 gone() {
   window_gone "^$1\$" || fail "window \"$1\" stayed open ($2)"
 }
-# A route of three legs drawn in route mode and finished through the popup
+# Clicks inside a window at a fraction of its width and a distance from its
+# bottom edge (the dialogs put their buttons there).
+click_in() {
+  local info
+  info=$(xdotool getwindowgeometry --shell "$1")
+  eval "$info"
+  xdotool mousemove --window "$1" $(( WIDTH * $2 / 100 )) $(( HEIGHT - $3 )) sleep 0.15 click 1 sleep 0.3
+}
+# A list's "Salva" (at a fraction of the list's width and a distance from
+# its bottom) answered with Return in the file dialog, which proposes the
+# object's name in the kind's folder of the data folder; waits up to 5 s for
+# the file expected there.
+save_from() {
+  local dialog
+  click_in "$1" "$2" "$3"
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^(Save|Salvar)' 2>/dev/null | head -1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { shot "no-save-dialog"; fail "no file dialog for \"Salva\" ($4)"; }
+  sleep 0.5
+  shot "$5"
+  xdotool key Return
+  for _ in $(seq 50); do [ -s "$4" ] && break; sleep 0.1; done
+  [ -s "$4" ] || { shot "no-saved-file"; fail "\"Salva\" wrote no $4"; }
+}
+# A route of three waypoints drawn in route mode and finished through the popup
 # ("Termina") with the name typed.
 draw_route() {
   click 200 200

@@ -3,7 +3,8 @@
 # demo: the data folder holds a waypoint file, a subfolder, a link back to
 # the folder itself and a FIFO named like a waypoint file. "Super Browser"
 # (Alt+S) opens the browser; the keyboard walks to the disk waypoints, the
-# FIFO (its preview must not block the window) and the waypoint file; Esc
+# FIFO (its preview must not block the window) and the waypoint file, whose
+# preview, copied through the clipboard, shows what the file holds; Esc
 # closes it and the program goes on. A PNG of the screen at each step.
 # Usage: object_browser_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
@@ -47,6 +48,14 @@ shot 04-fifo
 xdotool key --delay 200 Down
 sleep 0.5
 shot 05-waypoint-file
+# the preview, copied whole: the file's waypoint as written there
+xdotool mousemove --window "$BROWSER" 600 400 sleep 0.2 click 1 sleep 0.2 key ctrl+a ctrl+c
+sleep 0.3
+PREVIEW=$(python3 "$SOURCE/tests/e2e/clipboard.py")
+for text in "Ilha Rasa" "LAT:  57°57.000' N" "LON:  152°27.000' W" "RAIO:  0.100 M" "XTE:  0.250 M" \
+  "ARQ:  $W/Ilha.wpt"; do
+  grep -qF "$text" <<<"$PREVIEW" || fail "the preview of Ilha.wpt lacks \"$text\": $PREVIEW"
+done
 xdotool key Escape
 window_gone '^Super Browser$' || fail "the browser stayed open after Esc (blocked?)"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"

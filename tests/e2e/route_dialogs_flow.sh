@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The route dialogs under a real X server: a route of three legs is drawn on
-# a chart opened with "velmora --chart" and finished through the popup menu
-# with a typed name; the popup on one of its waypoints opens the route editor
-# ("Propriedades da rota"), and the popup's "Lista" > "Rotas" the route list,
-# whose "Edita" opens the editor again. A PNG of the screen at each step.
+# The route dialogs under a real X server: a route of three waypoints is
+# drawn on a chart opened with "velmora --chart" and finished through the
+# popup menu with a typed name; the popup on one of its waypoints opens the
+# route editor ("Propriedades da rota"), and the popup's "Lista" > "Rotas"
+# the route list, whose "Edita" opens the editor again; its "Salva" writes
+# the route and its waypoints, read back for the name and the three clicked
+# positions. A PNG of the screen at each step.
 # Usage: route_dialogs_flow.sh <velmora binary> <chart file> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -22,8 +24,10 @@ start_x_session
 
 # shellcheck source=chart_popup.sh
 source "$(dirname "$0")/chart_popup.sh"
+# the list's "Salva" proposes the waypoints folder of the data folder
+mkdir -p "$HOME_DIR/Waypoints"
 
-# 1. a route of three legs, finished with "Termina" and named
+# 1. a route of three waypoints, finished with "Termina" and named
 start_chart --mode route
 draw_route RIO1
 shot 01-route
@@ -53,14 +57,23 @@ sleep 0.5
 shot 05-route-list
 xdotool windowfocus --sync "$LIST"
 # "Edita": the third button of the list's first row of buttons
-eval "$(xdotool getwindowgeometry --shell "$LIST")"
-xdotool mousemove --window "$LIST" $(( WIDTH / 2 )) $(( HEIGHT - 50 )) sleep 0.15 click 1
+click_in "$LIST" 50 50
 EDITOR=$(window_named "Edita rota" "Edita")
 sleep 0.5
 shot 06-route-editor-from-list
 xdotool windowfocus --sync "$EDITOR"
 xdotool key Escape
 gone "Edita rota" "Esc in the editor from the list"
+
+# 4. "Salva", the first button of the second row: the route file names its
+# three waypoints' files, written beside it, each at the point clicked
+FILE="$HOME_DIR/Waypoints/RIO1.rte"
+save_from "$LIST" 11 26 "$FILE" 07-save-dialog
+grep -q '^Wp3=' "$FILE" && fail "the route has more than three waypoints: $(cat "$FILE")"
+wp() { sed -n "s/^Wp$1=//p" "$FILE" | tr -d '\r'; }
+python3 "$(dirname "$0")/object_files.py" "$FILE" Name=RIO1 \
+  "$(wp 0)" at=200,200,20 "$(wp 1)" at=450,260,20 "$(wp 2)" at=600,450,20 \
+  || fail "the saved route is not the one drawn: $(cat "$FILE")"
 xdotool windowfocus --sync "$LIST"
 xdotool key Escape
 gone "Lista de rotas" "Esc in the list"

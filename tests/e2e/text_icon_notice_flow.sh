@@ -3,8 +3,9 @@
 # with "velmora --chart": a text placed by a click ("--mode text") and typed,
 # a notice read from the data folder edited through the popup's
 # "Propriedades" and written back to its file, then an icon placed by a click
-# ("--mode icon") with a picture of the symbol library chosen by keyboard.
-# A PNG of the screen at each step.
+# ("--mode icon") with a picture of the symbol library chosen by keyboard,
+# saved from the icon list and its file read back. A PNG of the screen at
+# each step.
 # (The chart shows 28°59.407' N 089°08.558' W at (300, 250) and
 # 28°58.909' N 089°07.692' W at (650, 480) of its window.)
 # Usage: text_icon_notice_flow.sh <velmora binary> <chart file> <output folder>
@@ -29,24 +30,16 @@ printf '[Notice]\r\nNumber=AVISO1\r\nText=Boia apagada\r\nInitialValDate=45700.0
 mkdir -p "$HOME_DIR/SYMBOLS/Boias"
 convert -size 24x24 xc:orange -fill black -draw "circle 12,12 12,4" "BMP3:$HOME_DIR/SYMBOLS/Boias/boia.bmp"
 printf '[IconInfo]\r\nTitle=Boia de luz\r\nPath=\r\n' >"$HOME_DIR/SYMBOLS/Boias/boia.inf"
+# the icon list's "Salva" proposes the icons folder of the data folder
+mkdir -p "$HOME_DIR/Icones"
 
-start() {
-  "$VELMORA" --chart "$CHART" "$@" >"$HOME_DIR/run.out" 2>&1 &
-  APP_PID=$!
-  WINDOW=$(xdotool search --sync --onlyvisible --pid "$APP_PID" | head -1)
-  xdotool windowmove --sync "$WINDOW" 0 0
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-  OX=$X
-  OY=$Y
-}
+# shellcheck source=chart_popup.sh
+source "$(dirname "$0")/chart_popup.sh"
 stop() {
   kill "$APP_PID" 2>/dev/null || true
   wait "$APP_PID" 2>/dev/null || true
   APP_PID=""
 }
-at() { echo "$(( OX + $1 )) $(( OY + $2 ))"; }
-click() { xdotool mousemove $(at "$1" "$2") sleep 0.15 click 1 sleep 0.15; }
 window_named() {
   local id
   # a sanitizer build on a slow machine takes seconds to open a dialog
@@ -54,12 +47,9 @@ window_named() {
   [ -n "$id" ] || fail "no window \"$1\" ($2)"
   echo "$id"
 }
-gone() {
-  window_gone "^$1\$" || fail "window \"$1\" stayed open ($2)"
-}
 
 # 1. a text by a click
-start --mode text
+start_chart --mode text
 shot 01-chart-with-notice
 click 300 250
 DIALOG=$(window_named "Propriedades do Texto" "click in text mode")
@@ -92,7 +82,7 @@ shot 06-notice-edited
 stop
 
 # 3. an icon by a click, its picture chosen with the keyboard
-start --mode icon
+start_chart --mode icon
 click 500 300
 DIALOG=$(window_named "Propriedades do Icone" "click in icon mode")
 xdotool windowfocus --sync "$DIALOG"
@@ -105,5 +95,20 @@ xdotool key Return
 gone "Propriedades do Icone" "Ok"
 sleep 0.5
 shot 08-icon-placed
+
+# 4. the popup's "Lista" > "Ícones" (the item after "Rotas"), its "Salva"
+# for the icon: the file holds the title, the picture and the place clicked
+xdotool mousemove $(at 800 600) sleep 0.15 click 3 sleep 0.5
+xdotool key --delay 150 Up Up Up Up Up Right
+sleep 0.3
+xdotool key --delay 150 Down Return
+LIST=$(window_named "Lista de .*cones" "Lista > Ícones")
+sleep 0.5
+shot 09-icon-list
+FILE="$HOME_DIR/Icones/Boia de luz.icn"
+save_from "$LIST" 50 25 "$FILE" 10-save-icon
+grep -q '^BitmapFile=.*boia\.bmp' "$FILE" || fail "the icon saved has not its picture: $(cat "$FILE")"
+python3 "$(dirname "$0")/object_files.py" "$FILE" "Title=Boia de luz" at=500,300,20 \
+  || fail "the icon saved is not the one placed: $(cat "$FILE")"
 stop
 echo "all steps done"

@@ -4,8 +4,9 @@
 # "Lista" > "Waypoints" opens the waypoint list; the popup on a waypoint its
 # route editor ("Propriedades da rota"); "Propriedades" the waypoint's
 # properties, whose "..." opens the point editor; the list's "Novo UTM" its
-# own UTM dialog, which makes a waypoint the list then shows. A PNG of the
-# screen at each step.
+# own UTM dialog, which makes a waypoint the list then shows; its "Salva"
+# writes the waypoint's file, read back for its name and position. A PNG of
+# the screen at each step.
 # Usage: waypoint_dialogs_flow.sh <velmora binary> <chart file> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -24,15 +25,7 @@ start_x_session
 
 # shellcheck source=chart_popup.sh
 source "$(dirname "$0")/chart_popup.sh"
-
-# Clicks inside a window at a fraction of its width and a distance from its
-# bottom edge (the dialogs put their buttons there).
-click_in() {
-  local info
-  info=$(xdotool getwindowgeometry --shell "$1")
-  eval "$info"
-  xdotool mousemove --window "$1" $(( WIDTH * $2 / 100 )) $(( HEIGHT - $3 )) sleep 0.15 click 1 sleep 0.3
-}
+CHECK="$(dirname "$0")/object_files.py"
 
 # The popup of a bare point: "Lista" is its fifth item from the bottom,
 # "Waypoints" the last of that submenu.
@@ -44,7 +37,10 @@ open_waypoint_list() {
   window_named "Lista de Waypoints" "$1"
 }
 
-# 1. a route of three legs, finished with "Termina" and named
+# the list's "Salva" proposes the waypoints folder of the data folder
+mkdir -p "$HOME_DIR/Waypoints"
+
+# 1. a route of three waypoints, finished with "Termina" and named
 start_chart --mode route
 draw_route RIO1
 
@@ -110,6 +106,14 @@ xdotool key Escape
 gone "Cria waypoint em UTM" "Esc in the UTM dialog"
 sleep 0.5
 shot 07-list-with-utm-waypoint
+
+# 6. the new waypoint's row (the fourth, below the route's three), then
+# "Salva", the fifth button of the first row: its file holds the name and
+# the position PROJ gives for 23K 680000 E 7460000 N on WGS-84
+xdotool mousemove --window "$LIST" 158 135 sleep 0.15 click 1 sleep 0.3
+FILE="$HOME_DIR/Waypoints/UTM1.wpt"
+save_from "$LIST" 74 52 "$FILE" 08-save-dialog
+python3 "$CHECK" "$FILE" Name=UTM1 near=-22.9584847,-43.2443149,1 || fail "UTM1 saved wrong"
 xdotool windowfocus --sync "$LIST"
 xdotool key Escape
 gone "Lista de Waypoints" "Esc in the list again"
