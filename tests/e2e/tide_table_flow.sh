@@ -51,7 +51,9 @@ EOF
 read -r TX TY <<<"$(corner "$TIDES")"
 heights() { import -window "$TIDES" -crop 500x200+15+360 +repage "$HOME_DIR/$1.png"; md5sum <"$HOME_DIR/$1.png"; }
 BEFORE=$(heights heights-before)
-xdotool mousemove $((TX + 462)) $((TY + 44)) click 1 sleep 0.3 key Up
+# the date field ends the first row, its day digits 98 px left of the window's right edge
+TW=$(xdotool getwindowgeometry --shell "$TIDES" | sed -n 's/^WIDTH=//p')
+xdotool mousemove $((TX + TW - 98)) $((TY + 44)) click 1 sleep 0.3 key Up
 sleep 1
 shot 02b-next-day
 AFTER=$(heights heights-after)
