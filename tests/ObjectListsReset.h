@@ -12,27 +12,14 @@
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
 #include "shell/Globals.h"
+#include "shell/ObjectListsEnd.h"
 #include "traffic/Target.h"
 
 namespace testsupport {
 
 inline void EmptyObjectLists()
 {
-    TrackRecorder.Detach();
-    ActiveWaypoint = PreviousWaypoint = nullptr;
-    ActiveRoute = nullptr;
-    FollowedLeg = LegIndex();
-    RouteList.DeleteAll();
-    WaypointList.DeleteAll();
-    TargetList.DeleteAll();
-    BearingMarkList.DeleteAll();
-    EstimatedPositionList.DeleteAll();
-    ZoneList.DeleteAll();
-    NoticeList.DeleteAll();
-    TrackList.DeleteAll();
-    IconList.DeleteAll();
-    TextList.DeleteAll();
-    SpareZoneList.DeleteAll();
+    FreeObjectLists();
 }
 
 } // namespace testsupport

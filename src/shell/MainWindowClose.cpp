@@ -157,23 +157,35 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
 
     // The new set replaces the old as a whole, and only when every window was
     // saved: a kill or a failed write leaves the old set for the next start.
+    // The windows' own work areas are written beside the last session's and
+    // take their place only then too.
     if (choices.RestoreWorkArea) {
         const QString extension = LoadStr(7561);
+        QStringList fresh;
         QStringList saved;
         QStringList failed;
         for (int index = window.ChartWindowCount() - 1, first = 1; index >= 0; --index) {
             const QString file = QDir(choices.DataFolder)
                                      .filePath(QStringLiteral("lastSession%1.%2").arg(index).arg(extension));
+            fresh << file + QStringLiteral(".tmp");
             CloseStepReached(QStringLiteral("Save%1").arg(index).toLatin1().constData());
-            if (window.SaveChartWindow(index, file, first != 0)) {
+            if (window.SaveChartWindow(index, fresh.last(), first != 0)) {
                 first = 0;
-                saved << file;
+                saved << fresh.last();
             } else {
                 failed << QFileInfo(file).fileName();
             }
         }
         CloseStepReached("PublishWorkAreas");
-        if (!failed.isEmpty() || !PublishAutoloadSet(choices.AutoloadFolder, saved, QDateTime::currentDateTime())) {
+        const bool published =
+            failed.isEmpty() && PublishAutoloadSet(choices.AutoloadFolder, saved, QDateTime::currentDateTime());
+        for (const QString& file : fresh) {
+            const QString last = file.chopped(4);
+            if (published && FileExists(file) && !CopyFile(file, last))
+                WriteLog("%s não gravado", qUtf8Printable(last));
+            DeleteFile(file);
+        }
+        if (!published) {
             WriteLog("Área de trabalho não gravada: %s", qUtf8Printable(failed.join(QLatin1Char(' '))));
             window.TellUser(CloseSaveFailedText(failed));
         }

@@ -204,12 +204,18 @@ TEST_F(MainWindowCloseTest, AFailedSaveKeepsTheOldSetAndTellsTheUser)
 {
     choices.RestoreWorkArea = true;
     Write(autoload + "/notes.txt", "kept");
+    Write(folder + "Data/lastSession0.wka", "last0");
+    Write(folder + "Data/lastSession1.wka", "last1");
     FakeWindow window(autoload, 2);
     window.failAt = 0;
     RunMainWindowClose(window, choices);
     RecoverAutoloadSet(autoload);
     EXPECT_EQ(AutoloadNames(autoload), QStringList({"old1.wka", "old2.wka"}));
     EXPECT_EQ(Read(autoload + "/notes.txt"), "kept");
+    // the window saved before the failure neither replaces nor leaves anything
+    EXPECT_EQ(Read(folder + "Data/lastSession0.wka"), "last0");
+    EXPECT_EQ(Read(folder + "Data/lastSession1.wka"), "last1");
+    EXPECT_EQ(QDir(folder + "Data").entryList({"*.tmp"}, QDir::Files), QStringList());
     ASSERT_EQ(window.told.size(), 1);
     EXPECT_TRUE(window.told[0].contains("lastSession0.wka")) << window.told[0].toStdString();
     EXPECT_TRUE(window.told[0].contains(QString::fromUtf8("última área de trabalho gravada")));
@@ -221,6 +227,9 @@ TEST_F(MainWindowCloseTest, AFailedSaveKeepsTheOldSetAndTellsTheUser)
     RunMainWindowClose(again, choices);
     EXPECT_EQ(AutoloadContents().mid(0, 2), QStringList({"area1", "area0"}));
     EXPECT_EQ(Read(autoload + "/notes.txt"), "kept");
+    EXPECT_EQ(Read(folder + "Data/lastSession0.wka"), "area0");
+    EXPECT_EQ(Read(folder + "Data/lastSession1.wka"), "area1");
+    EXPECT_EQ(QDir(folder + "Data").entryList({"*.tmp"}, QDir::Files), QStringList());
     EXPECT_TRUE(again.told.isEmpty());
 }
 

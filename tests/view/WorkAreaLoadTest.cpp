@@ -20,6 +20,13 @@
 #include "shell/MainWindowClose.h"
 #include "view/ChartWindowLogic.h"
 
+#include <QMap>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace viewfakes;
 using namespace workareatest;
 using ChartWindow::OpenChartWindowFile;
@@ -475,6 +482,140 @@ TEST(WorkAreaExit, KilledWhileSavingTheNextStartFindsTheOldOrTheNewObjects)
     };
     testsupport::ExpectKilledSavesLeaveOldOrNewState(nextStart, saveNew, saveOld, oldState, newState, 20,
                                                      500, 20000);
+}
+
+namespace {
+
+// Every file below a folder and its bytes.
+QMap<QString, QByteArray> FileBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> bytes;
+    for (const QString& name : FilesBelow(folder)) {
+        QFile file(folder + "/" + name);
+        if (file.open(QIODevice::ReadOnly))
+            bytes.insert(name, file.readAll());
+    }
+    return bytes;
+}
+
+// The program's close in a child process whose files may not grow beyond
+// limit bytes, as on a disk with that much room left: its writes fail with
+// EFBIG (the signal that would end it is ignored). What the user was told.
+QStringList ExitOnAFullDisk(std::vector<std::unique_ptr<GeoCanvas>>& views, rlim_t limit)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit room {};
+        ::getrlimit(RLIMIT_FSIZE, &room);
+        room.rlim_cur = limit;
+        if (::setrlimit(RLIMIT_FSIZE, &room) != 0)
+            ::_exit(2);
+        QStringList told;
+        Exit(views, &told);
+        const QByteArray text = told.join(QLatin1Char('\n')).toUtf8();
+        const bool sent = ::write(pipe[1], text.constData(), static_cast<size_t>(text.size())) == text.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipe[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, got);
+    ::close(pipe[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return text.isEmpty() ? QStringList() : QString::fromUtf8(text).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(WorkAreaExit, OnAFullDiskTheLastSavedStateStaysWholeAndTheUserIsTold)
+{
+    // room for no byte, then room for all but one large file (the close gets part-way)
+    for (const bool partWay : {false, true}) {
+        SCOPED_TRACE(partWay ? "part-way" : "nothing written");
+        Folders f;
+        FakeScene scene;
+        FillFixtureObjects(f);
+        AddOutAndBackRoute();
+        std::vector<std::unique_ptr<GeoCanvas>> views;
+        views.push_back(scene.MakeView(400, 300));
+        views.push_back(scene.MakeView(400, 300));
+        const auto moveTo = [](const GeoPoint& p) {
+            for (int i = 0; i < WaypointList.Count(); ++i)
+                if (WaypointList.GetAt(i)->GetName() == "Ida A")
+                    WaypointList.GetAt(i)->SetPositionPoint(p);
+        };
+        const auto signature = [] {
+            QStringList objects = ObjectsSignature();
+            objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                         [](const QString& s) { return s.startsWith("trg"); }),
+                          objects.end());
+            return objects;
+        };
+        // the last good state, saved by a close with room enough
+        QStringList told;
+        Exit(views, &told);
+        ASSERT_TRUE(told.isEmpty());
+        const QStringList oldState = signature();
+        const QMap<QString, QByteArray> before = FileBytes(f.Data);
+        moveTo(GeoPoint(-23.5, -43.6));
+        AddWaypoint("Nova", -23.55, -43.65);
+        // a zone of many points: a file larger than the work area naming it
+        std::vector<GeoPoint> outline;
+        for (int i = 0; i < 400; ++i)
+            outline.emplace_back(-23.6 - 0.001 * i, -43.7 + 0.0005 * (i % 2));
+        ZoneList.Append(new Zone(10, "Costa", outline, 0xff, 0, 1, true, false, false, 128, false, false, false));
+        const QStringList newState = signature();
+        ASSERT_NE(newState, oldState);
+
+        // part-way: every file but the large zone's has room, the work areas too
+        const rlim_t limit = partWay ? static_cast<rlim_t>(before.value("lastSession1.wka").size() + 1024) : 0;
+        told = ExitOnAFullDisk(views, limit);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QString::fromUtf8("não pôde ser gravada"))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains("lastSession")) << told[0].toStdString();
+
+        // the auto-load set and the last session's work areas as they were,
+        // nothing left beside them; part-way, an object file written in full
+        // holds its new bytes (checked by what the next start reads)
+        const QMap<QString, QByteArray> after = FileBytes(f.Data);
+        EXPECT_EQ(after.contains("Waypoints/Nova.wpt"), partWay);
+        for (auto file = before.begin(); file != before.end(); ++file) {
+            const QString name = file.key();
+            ASSERT_TRUE(after.contains(name)) << name.toStdString();
+            if (!partWay || name.startsWith("autoload/", Qt::CaseInsensitive) || name.startsWith("lastSession")) {
+                EXPECT_EQ(QString::fromUtf8(after.value(name)), QString::fromUtf8(file.value())) << name.toStdString();
+            }
+        }
+        for (const QString& name : after.keys()) {
+            if (!name.contains('/') || name.startsWith("autoload", Qt::CaseInsensitive)) {
+                EXPECT_TRUE(before.contains(name)) << "left over: " << name.toStdString();
+            }
+        }
+
+        // the next start opens the last good state (part-way, an object whose
+        // file was written in full comes with its new position)
+        views.clear();
+        views = Start(scene);
+        EXPECT_EQ(views.size(), 2u);
+        const QStringList opened = signature();
+        if (!partWay) {
+            EXPECT_EQ(opened, oldState);
+        } else {
+            ASSERT_EQ(opened.size(), oldState.size());
+            for (const QString& line : opened)
+                EXPECT_TRUE(oldState.contains(line) || newState.contains(line)) << line.toStdString();
+        }
+    }
 }
 
 struct PerChart : ::testing::Test {

@@ -31,6 +31,7 @@
 #include "shell/ui/WidgetMessages.h"
 #include "config/SettingsTable.h"
 #include "shell/Globals.h"
+#include "shell/ObjectListsEnd.h"
 #include "traffic/Vessel.h"
 #include "view/ChartSnapshots.h"
 #include "view/MapViewChart.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv)
             WriteLog("%s", summary.at(i).toUtf8().constData());
     }
 
+    // every window that reached the objects is gone, and their files are stored
+    FreeObjectLists();
     WriteLog("Fim.");
     SetMessageWindowMaker(nullptr);
     SetMessageService(nullptr);
