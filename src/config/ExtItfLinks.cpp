@@ -44,6 +44,8 @@ bool ExtItfLinks::RestartExtItfServer(int port, QString& error)
             server_->SetLineHandler(lineHandler_);
         if (arrivalHandler_)
             server_->SetArrivalHandler(arrivalHandler_);
+        if (dropHandler_)
+            server_->SetDropHandler(dropHandler_);
     }
     const ExtItfServer::RestartResult result = server_->Restart(port);
     if (!result.Ok)
@@ -63,6 +65,13 @@ void ExtItfLinks::SetArrivalHandler(ExtItfServer::ArrivalHandler handler)
     arrivalHandler_ = std::move(handler);
     if (server_)
         server_->SetArrivalHandler(arrivalHandler_);
+}
+
+void ExtItfLinks::SetDropHandler(ExtItfServer::DropHandler handler)
+{
+    dropHandler_ = std::move(handler);
+    if (server_)
+        server_->SetDropHandler(dropHandler_);
 }
 
 void ExtItfLinks::ShowGpsTest()

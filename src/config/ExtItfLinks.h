@@ -38,6 +38,8 @@ public:
     void SetLineHandler(ExtItfServer::LineHandler handler);
     // What runs once the lines of one arrival are handled; kept the same way.
     void SetArrivalHandler(ExtItfServer::ArrivalHandler handler);
+    // What hears of lines dropped with the server's queue full; kept the same way.
+    void SetDropHandler(ExtItfServer::DropHandler handler);
     // The autopilot port, closed until opened.
     AutoPilot& AutoPilotPort() { return autoPilot_; }
 
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<ExtItfServer> server_;
     ExtItfServer::LineHandler lineHandler_;
     ExtItfServer::ArrivalHandler arrivalHandler_;
+    ExtItfServer::DropHandler dropHandler_;
     std::function<void()> showGpsTest_;
     std::function<void()> showClientServer_;
     GarminPvtStream* pvt_ = nullptr;

@@ -11,7 +11,12 @@
 #include <cstddef>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <string_view>
+
+// utf8 up to its first NUL, cut at a character boundary to maxChars
+// characters as Windows-1252 counts them.
+std::string BoundedUtf8(std::string_view utf8, std::size_t maxChars);
 
 // Untyped access to one FixedText, for code that walks the settings table.
 class TextFieldRef
@@ -89,4 +94,65 @@ public:
 private:
     // Four UTF-8 bytes per character at most, and the terminator.
     char bytes_[4 * MaxChars + 1] = {};
+};
+
+// The same bounded text held on the heap, only as long as it is: for the
+// texts of objects the program keeps by the hundred thousand (waypoints,
+// marks), where FixedText's room for four bytes a character would cost a
+// kilobyte a field whatever the text.
+template <std::size_t N>
+class BoundedText
+{
+    static_assert(N >= 1, "a text needs room for its terminator");
+
+public:
+    static constexpr std::size_t Size = N;
+    static constexpr std::size_t MaxChars = N - 1;
+
+    BoundedText() = default;
+    explicit BoundedText(std::string_view utf8) { assign(utf8); }
+
+    BoundedText& operator=(std::string_view utf8)
+    {
+        assign(utf8);
+        return *this;
+    }
+    BoundedText& operator=(const QString& text)
+    {
+        assign(text);
+        return *this;
+    }
+    BoundedText& operator=(const char* utf8)
+    {
+        assign(utf8);
+        return *this;
+    }
+
+    // Stores utf8 cut to MaxChars characters; returns false when it was cut.
+    bool assign(std::string_view utf8)
+    {
+        text_ = BoundedUtf8(utf8, MaxChars);
+        text_.shrink_to_fit();
+        return text_.size() == utf8.size();
+    }
+    bool assign(const char* utf8) { return assign(std::string_view(utf8 ? utf8 : "")); }
+    bool assign(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        return assign(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+
+    const char* c_str() const { return text_.c_str(); }
+    std::string_view view() const { return text_; }
+    QString toQString() const { return QString::fromStdString(text_); }
+    bool empty() const { return text_.empty(); }
+    void clear() { std::string().swap(text_); }
+
+    friend bool operator==(const BoundedText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const BoundedText& a, const char* b) { return a.view() == std::string_view(b ? b : ""); }
+    friend bool operator==(const BoundedText& a, const BoundedText& b) { return a.view() == b.view(); }
+    friend std::ostream& operator<<(std::ostream& out, const BoundedText& text) { return out << text.view(); }
+
+private:
+    std::string text_;
 };

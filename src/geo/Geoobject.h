@@ -191,15 +191,15 @@ protected:
     GeoRegion& Region() { return Points; }
     const GeoRegion& Region() const { return Points; }
 
-    FixedText<80> Name;
-    FixedText<255> Comment;
+    BoundedText<80> Name;
+    BoundedText<255> Comment;
     GeoRegion Points;
     bool Active = false;
     bool Visible = true;
     int32_t SymbolWidth = 10;
     int32_t SymbolHeight = 10;
     bool Saved = false;
-    FixedText<255> FileName;
+    BoundedText<255> FileName;
     std::vector<QPoint> Outline;
     bool Fill = false;
     FixedText<4> SymbolSection;
@@ -220,8 +220,8 @@ protected:
     bool ProtectedSymbol = true;
     double VectorWidth = 0.0;
     double VectorLength = 0.0;
-    FixedText<255> WorkAreaFile;
-    FixedText<50> Contact;
+    BoundedText<255> WorkAreaFile;
+    BoundedText<50> Contact;
     bool HideSymbol = false;
     bool ShowName = true;
     std::array<int32_t, MaxOutlineParts> OutlinePartStarts{};

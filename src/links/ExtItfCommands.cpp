@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -53,6 +55,11 @@ void ExtItfCommands::HandleLine(std::string_view line)
             Own(f);
         return;
     }
+    // a line of no known object costs no more than its parse
+    static constexpr std::string_view kViewObjects[] = {"ALVO", "ARPA", "RASTRO", "WPT", "AREA", "CARTA"};
+    if (std::none_of(std::begin(kViewObjects), std::end(kViewObjects),
+                     [&f](std::string_view object) { return SameText(f.Object, object); }))
+        return;
     ExtItfView* view = host_.ActiveView();
     if (!view)
         return;

@@ -1,12 +1,16 @@
 #include "links/ExtItfServer.h"
 
 #include "links/ServerLimits.h"
+#include "platform/Log.h"
 #include "platform/Text.h"
 
 #include <QHostAddress>
+#include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,22 +31,53 @@ QString ListenFailure(const QTcpServer& server)
 
 } // namespace
 
-ExtItfServer::ExtItfServer()
-    : server_(std::make_unique<QTcpServer>())
+// The reading side: the listening socket and its clients, all on the
+// server's thread.
+class ExtItfServer::Reader
 {
-    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
-}
+public:
+    Reader(UiBatchQueue<Received>& queue, std::atomic<int>& port, std::atomic<int>& clientCount)
+        : queue_(queue), port_(port), clientCount_(clientCount), home_(std::make_unique<QObject>()),
+          server_(new QTcpServer(home_.get()))
+    {
+        QObject::connect(server_, &QTcpServer::newConnection, server_, [this] { Accept(); });
+    }
 
-ExtItfServer::~ExtItfServer()
-{
-    // no handler runs for the connections torn down with the server
-    lineHandler_ = nullptr;
-    errorHandler_ = nullptr;
-    arrivalHandler_ = nullptr;
-    Close();
-}
+    // What runs work on the reading thread: moved there with the server.
+    QObject* Home() const { return home_.get(); }
+    // On the reading thread, before it ends: the server and its clients go.
+    void Shut()
+    {
+        Close();
+        delete server_;
+        server_ = nullptr;
+    }
 
-ExtItfServer::RestartResult ExtItfServer::Restart(int port)
+    RestartResult Restart(int port);
+    void Close();
+
+private:
+    struct Client {
+        QByteArray Pending;    // received after the last LF
+        bool Dropping = false; // inside an overlong line, until its LF
+        std::uint64_t Lines = 0, MaxQueued = 0, QueueFull = 0, TooLong = 0;
+    };
+
+    void Accept();
+    void ReadLines(QTcpSocket* socket);
+    void Disconnected(QTcpSocket* socket);
+    void Queue(Client& client, QByteArray line, bool complete);
+    void LogCounts(const Client& client) const;
+
+    UiBatchQueue<Received>& queue_;
+    std::atomic<int>& port_;
+    std::atomic<int>& clientCount_;
+    std::unique_ptr<QObject> home_;  // deleted once the thread has ended
+    QTcpServer* server_;             // a child of home_
+    std::unordered_map<QTcpSocket*, Client> clients_;
+};
+
+ExtItfServer::RestartResult ExtItfServer::Reader::Restart(int port)
 {
     RestartResult result;
     Close();
@@ -55,6 +90,7 @@ ExtItfServer::RestartResult ExtItfServer::Restart(int port)
     else
         result.Ok = true;
     if (result.Ok) {
+        port_ = server_->serverPort();
         result.MemoLines << QStringLiteral("TCP Srv %1 open...").arg(port);
     } else {
         const QString number = QString::number(port);
@@ -64,32 +100,21 @@ ExtItfServer::RestartResult ExtItfServer::Restart(int port)
     return result;
 }
 
-void ExtItfServer::Close()
+void ExtItfServer::Reader::Close()
 {
     server_->close();
-    // take the table first: aborting a socket may run its disconnect handling
-    std::vector<QTcpSocket*> sockets;
-    for (const auto& entry : clients_)
-        sockets.push_back(entry.first);
-    clients_.clear();
-    for (QTcpSocket* socket : sockets) {
-        QObject::disconnect(socket, nullptr, server_.get(), nullptr);
+    port_ = 0;
+    for (auto& [socket, client] : clients_) {
+        LogCounts(client);
+        QObject::disconnect(socket, nullptr, server_, nullptr);
         socket->abort();
-        socket->deleteLater();
+        delete socket;
     }
+    clients_.clear();
+    clientCount_ = 0;
 }
 
-bool ExtItfServer::IsListening() const
-{
-    return server_->isListening();
-}
-
-int ExtItfServer::Port() const
-{
-    return server_->isListening() ? server_->serverPort() : 0;
-}
-
-void ExtItfServer::Accept()
+void ExtItfServer::Reader::Accept()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
         if (static_cast<int>(clients_.size()) >= ServerLimits::kMaxClients) {
@@ -97,40 +122,30 @@ void ExtItfServer::Accept()
             continue;
         }
         clients_.emplace(socket, Client{});
-        QObject::connect(socket, &QTcpSocket::readyRead, server_.get(), [this, socket] { Arrived(ReadLines(socket)); });
-        QObject::connect(socket, &QTcpSocket::disconnected, server_.get(),
-                         [this, socket] { Arrived(DisconnectLines(socket)); });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, server_.get(),
+        clientCount_ = static_cast<int>(clients_.size());
+        QObject::connect(socket, &QTcpSocket::readyRead, server_, [this, socket] { ReadLines(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, server_, [this, socket] { Disconnected(socket); });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, server_,
                          [this](QAbstractSocket::SocketError error) {
-                             if (error != QAbstractSocket::RemoteHostClosedError && errorHandler_)
-                                 errorHandler_(error);
+                             // a client closing its end is no error
+                             if (error != QAbstractSocket::RemoteHostClosedError)
+                                 queue_.Push({QString(), true, int(error)});
                          });
         // bytes may have come with the connection itself
         if (socket->bytesAvailable() > 0)
-            Arrived(ReadLines(socket));
+            ReadLines(socket);
     }
 }
 
-void ExtItfServer::Arrived(bool delivered)
+void ExtItfServer::Reader::ReadLines(QTcpSocket* socket)
 {
-    if (delivered && arrivalHandler_)
-        arrivalHandler_();
-}
-
-bool ExtItfServer::ReadLines(QTcpSocket* socket)
-{
-    const auto found = clients_.find(socket);
-    if (found == clients_.end())
-        return false;
-    bool delivered = false;
+    const auto it = clients_.find(socket);
+    if (it == clients_.end())
+        return;
+    Client& client = it->second;
     const QByteArray data = socket->readAll();
     qsizetype start = 0;
     while (start < data.size()) {
-        // the handler may close the server: look the client up again each time
-        const auto it = clients_.find(socket);
-        if (it == clients_.end())
-            return delivered;
-        Client& client = it->second;
         const qsizetype lf = data.indexOf('\n', start);
         const qsizetype end = lf < 0 ? data.size() : lf;
         if (!client.Dropping) {
@@ -138,6 +153,7 @@ bool ExtItfServer::ReadLines(QTcpSocket* socket)
             if (client.Pending.size() > kMaxLine) {
                 client.Pending.clear();
                 client.Dropping = true;
+                ++client.TooLong;
             }
         }
         if (lf < 0)
@@ -147,37 +163,110 @@ bool ExtItfServer::ReadLines(QTcpSocket* socket)
         client.Dropping = false;
         QByteArray line;
         line.swap(client.Pending);
-        if (!dropped) {
-            Deliver(std::move(line), true);
-            delivered = true;
-        }
+        if (!dropped)
+            Queue(client, std::move(line), true);
     }
-    return delivered;
 }
 
-bool ExtItfServer::DisconnectLines(QTcpSocket* socket)
+void ExtItfServer::Reader::Disconnected(QTcpSocket* socket)
 {
-    bool delivered = socket->bytesAvailable() > 0 && ReadLines(socket);
+    if (socket->bytesAvailable() > 0)
+        ReadLines(socket);
     const auto it = clients_.find(socket);
     if (it == clients_.end())
-        return delivered;
+        return;
+    Client& client = it->second;
     // what came after the last LF is still a line
-    QByteArray rest = std::move(it->second.Pending);
-    const bool dropped = it->second.Dropping;
+    if (!client.Dropping && !client.Pending.isEmpty())
+        Queue(client, std::move(client.Pending), false);
+    LogCounts(client);
     clients_.erase(it);
+    clientCount_ = static_cast<int>(clients_.size());
     socket->deleteLater();
-    if (!dropped && !rest.isEmpty()) {
-        Deliver(std::move(rest), false);
-        delivered = true;
-    }
-    return delivered;
 }
 
-void ExtItfServer::Deliver(QByteArray line, bool complete)
+void ExtItfServer::Reader::Queue(Client& client, QByteArray line, bool complete)
 {
     const qsizetype cr = line.indexOf('\r');
     if (cr >= 0)
         line.truncate(cr);
-    if (lineHandler_)
-        lineHandler_(FromCp1252(line), complete);
+    const auto pushed = queue_.Push({FromCp1252(line), complete, -1});
+    if (pushed.outcome == UiBatchQueue<Received>::Outcome::Dropped)
+        ++client.QueueFull;
+    else if (pushed.outcome == UiBatchQueue<Received>::Outcome::Queued)
+        ++client.Lines;
+    client.MaxQueued = std::max<std::uint64_t>(client.MaxQueued, pushed.queued);
+}
+
+void ExtItfServer::Reader::LogCounts(const Client& c) const
+{
+    WriteLog("TCP Srv %d: %llu linhas à janela, fila máxima %llu, %llu descartadas (fila cheia %llu, longas %llu)",
+             int(port_), static_cast<unsigned long long>(c.Lines), static_cast<unsigned long long>(c.MaxQueued),
+             static_cast<unsigned long long>(c.QueueFull + c.TooLong), static_cast<unsigned long long>(c.QueueFull),
+             static_cast<unsigned long long>(c.TooLong));
+}
+
+// ---- ExtItfServer
+
+ExtItfServer::ExtItfServer()
+    : handlers_(std::make_shared<Handlers>()), queue_(kQueueBound, kBatchIntervalMs, 0),
+      thread_(std::make_unique<QThread>())
+{
+    // the queue's handlers hold the handlers, not the server: a batch may be
+    // handled after the server went
+    queue_.SetHandlers(
+        [h = handlers_](Received& r) {
+            if (r.Error >= 0) {
+                if (h->Error)
+                    h->Error(static_cast<QAbstractSocket::SocketError>(r.Error));
+                return;
+            }
+            h->Delivered = true;
+            if (h->Line)
+                h->Line(r.Line, r.Complete);
+        },
+        [h = handlers_](std::uint64_t dropped) {
+            if (dropped > 0 && h->Drop)
+                h->Drop(dropped);
+            const bool delivered = h->Delivered;
+            h->Delivered = false;
+            if (delivered && h->Arrival)
+                h->Arrival();
+        });
+    reader_ = new Reader(queue_, port_, clientCount_);
+    thread_->setObjectName(QStringLiteral("ExtItfServer"));
+    reader_->Home()->moveToThread(thread_.get());
+    thread_->start();
+}
+
+ExtItfServer::~ExtItfServer()
+{
+    // no handler runs for the connections torn down with the server
+    queue_.Stop();
+    OnReader([this] { reader_->Shut(); });
+    thread_->quit();
+    thread_->wait();
+    delete reader_;
+}
+
+void ExtItfServer::OnReader(const std::function<void()>& work)
+{
+    QMetaObject::invokeMethod(reader_->Home(), work, Qt::BlockingQueuedConnection);
+}
+
+ExtItfServer::RestartResult ExtItfServer::Restart(int port)
+{
+    RestartResult result;
+    OnReader([&] { result = reader_->Restart(port); });
+    // the lines of the connections just dropped are not delivered
+    queue_.Discard();
+    handlers_->Delivered = false;
+    return result;
+}
+
+void ExtItfServer::Close()
+{
+    OnReader([this] { reader_->Close(); });
+    queue_.Discard();
+    handlers_->Delivered = false;
 }

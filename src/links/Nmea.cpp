@@ -301,6 +301,16 @@ int Nmea::PortCallback(Nmea* object, int code, const SentenceEvent& data)
     return object ? object->OnPortMessage(code, data) : 0;
 }
 
+void Nmea::ReportDropped(const std::string& source, std::uint64_t count, const char* what)
+{
+    // say so where the navigator and the log reader look
+    char line[320];
+    std::snprintf(line, sizeof line, "%s: %llu %s descartadas (fila cheia)", source.c_str(),
+                  static_cast<unsigned long long>(count), what);
+    WriteLog("%s", line);
+    MonitorLog(line);
+}
+
 int Nmea::OnPortMessage(int code, const SentenceEvent& data)
 {
     if (code == NMEA_TIMEOUT || code == NMEA_ERROR) {
@@ -311,14 +321,7 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
         return 1;
     }
     if (code == NMEA_OVERFLOW) {
-        // The window fell behind the port: say so where the navigator and
-        // the log reader look.
-        const std::uint64_t count = std::strtoull(data.text.c_str(), nullptr, 10);
-        char line[320];
-        std::snprintf(line, sizeof line, "NMEA %s: %llu sentenças descartadas (fila cheia)",
-                      data.portName.c_str(), static_cast<unsigned long long>(count));
-        WriteLog("%s", line);
-        MonitorLog(line);
+        ReportDropped("NMEA " + data.portName, std::strtoull(data.text.c_str(), nullptr, 10), "sentenças");
         return 1;
     }
     if (code != NMEA_DATA)

@@ -106,6 +106,9 @@ public:
     // when there is one.
     static int PortCallback(Nmea* object, int code, const SentenceEvent& data);
     int OnPortMessage(int code, const SentenceEvent& data);
+    // An input that fell behind the window dropped count of its items
+    // (what names them): said in the program log and the monitor.
+    void ReportDropped(const std::string& source, std::uint64_t count, const char* what);
     bool FeedSentence(const std::string& text);
     bool ParseBlock(const std::string& block);
 

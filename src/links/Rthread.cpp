@@ -85,58 +85,8 @@ std::string LatestSentenceTable::Get(int kind) const
 
 // ---- ReadThread
 
-struct ReadThread::Outbox
-{
-    struct Pending
-    {
-        int code;
-        SentenceEvent event;
-    };
-    std::mutex lock;
-    std::condition_variable drained;  // the window took the queue, or the thread stops
-    std::vector<Pending> queue;
-    bool overflowing = false;         // full since the reader last waited for the window
-    Callback callback;
-    std::atomic<bool> stopped{false};
-    std::uint64_t dropped = 0;   // queue full, all told
-    std::uint64_t reported = 0;  // of those, told to the owner
-    std::string portName;        // for the report
-};
-
-void ReadThread::Drain(const std::shared_ptr<Outbox>& box)
-{
-    std::vector<Outbox::Pending> batch;
-    Callback callback;
-    std::uint64_t dropped = 0;
-    std::string portName;
-    {
-        std::lock_guard<std::mutex> guard(box->lock);
-        batch.swap(box->queue);
-        callback = box->callback;
-        dropped = box->dropped - box->reported;
-        box->reported = box->dropped;
-        portName = box->portName;
-    }
-    box->drained.notify_all();
-    if (!callback)
-        return;
-    // in the order they came; a stop from inside the callback ends the batch
-    for (Outbox::Pending& p : batch) {
-        if (box->stopped)
-            return;
-        callback(p.code, p.event);
-    }
-    if (dropped > 0 && !box->stopped) {
-        SentenceEvent event;
-        event.portName = std::move(portName);
-        event.text = std::to_string(dropped);
-        callback(NMEA_OVERFLOW, event);
-    }
-}
-
 ReadThread::ReadThread(int fd, int sleepMs)
-    : fd_(fd), sleepMs_(std::max(0, sleepMs)), outbox_(std::make_shared<Outbox>()),
-      pump_([box = outbox_] { Drain(box); }, kBatchIntervalMs)
+    : fd_(fd), sleepMs_(std::max(0, sleepMs)), outbox_(kQueueBound, kBatchIntervalMs, kFullWaitMs)
 {
     LatestSentence.Clear();
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -153,8 +103,35 @@ ReadThread::~ReadThread()
 
 void ReadThread::SetCallback(Callback callback)
 {
-    std::lock_guard<std::mutex> guard(outbox_->lock);
-    outbox_->callback = std::move(callback);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        callback_ = std::move(callback);
+    }
+    InstallHandlers();
+}
+
+void ReadThread::InstallHandlers()
+{
+    Callback callback;
+    std::string portName;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        callback = callback_;
+        portName = portName_;
+    }
+    if (!callback) {
+        outbox_.SetHandlers(nullptr, nullptr);
+        return;
+    }
+    outbox_.SetHandlers([callback](Pending& p) { callback(p.code, p.event); },
+                        [callback, portName](std::uint64_t dropped) {
+                            if (dropped == 0)
+                                return;
+                            SentenceEvent event;
+                            event.portName = portName;
+                            event.text = std::to_string(dropped);
+                            callback(NMEA_OVERFLOW, event);
+                        });
 }
 
 bool ReadThread::AddEventCode(int code)
@@ -171,8 +148,7 @@ void ReadThread::SetPortName(const std::string& name)
         std::lock_guard<std::mutex> guard(lock_);
         portName_ = name.substr(0, 255);
     }
-    std::lock_guard<std::mutex> guard(outbox_->lock);
-    outbox_->portName = name.substr(0, 255);
+    InstallHandlers();
 }
 
 std::string ReadThread::PortName() const
@@ -196,19 +172,10 @@ bool ReadThread::Subscribed(int code) const
 void ReadThread::Stop()
 {
     stop_ = true;
-    {
-        std::lock_guard<std::mutex> guard(outbox_->lock);
-        outbox_->stopped = true;
-    }
-    outbox_->drained.notify_all();
+    outbox_.Stop();
     {
         std::lock_guard<std::mutex> guard(lock_);
         codes_.clear();
-    }
-    pump_.Cancel();
-    {
-        std::lock_guard<std::mutex> guard(outbox_->lock);
-        outbox_->queue.clear();
     }
     Wake();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
@@ -239,33 +206,12 @@ bool ReadThread::Notify(int code, const SentenceEvent& event)
 {
     if (stop_ || !Subscribed(code))
         return false;
-    {
-        std::unique_lock<std::mutex> guard(outbox_->lock);
-        Outbox& box = *outbox_;
-        if (box.queue.size() >= kQueueBound && !box.overflowing) {
-            // A source faster than any serial line (a pseudo-terminal, a
-            // replay) waits for the window a while, as the line would; a
-            // window that stays away loses what comes, counted.
-            box.drained.wait_for(guard, std::chrono::milliseconds(kFullWaitMs),
-                                 [&box] { return box.queue.size() < kQueueBound || box.stopped; });
-        }
-        if (box.stopped)
-            return false;
-        if (box.queue.size() >= kQueueBound) {
-            box.overflowing = true;
-            ++box.dropped;
-            std::lock_guard<std::mutex> counts(lock_);
-            ++counts_.queueFull;
-            return false;
-        }
-        box.overflowing = false;
-        outbox_->queue.push_back({code, event});
-        const std::uint64_t queued = outbox_->queue.size();
-        std::lock_guard<std::mutex> counts(lock_);
-        counts_.maxQueued = std::max(counts_.maxQueued, queued);
-    }
-    pump_.Request();
-    return true;
+    const auto pushed = outbox_.Push({code, event});
+    std::lock_guard<std::mutex> counts(lock_);
+    if (pushed.outcome == UiBatchQueue<Pending>::Outcome::Dropped)
+        ++counts_.queueFull;
+    counts_.maxQueued = std::max<std::uint64_t>(counts_.maxQueued, pushed.queued);
+    return pushed.outcome == UiBatchQueue<Pending>::Outcome::Queued;
 }
 
 bool ReadThread::GetLatestSentences(std::string& out)

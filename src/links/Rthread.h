@@ -7,11 +7,10 @@
 // that is full drops what comes and counts it. It also writes the one text
 // queued for output and reports silence and read errors.
 #include "links/Sentence.h"
-#include "platform/UiBatchPump.h"
+#include "platform/UiBatchQueue.h"
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,10 +144,9 @@ private:
     std::atomic<int> silenceMs_{kDefaultSilenceMs};
     std::atomic<bool> stop_{false};
 
-    // The queue to the user-interface thread, shared with the drain that
-    // runs there, which may outlive this thread object.
-    struct Outbox;
-    static void Drain(const std::shared_ptr<Outbox>& box);
+    // Gives the queue the owner's callback and the port name, which the
+    // drain on the user-interface thread holds copies of.
+    void InstallHandlers();
 
     mutable std::mutex lock_;  // codes, port name, output slot, ring, counts
     std::vector<int> codes_;
@@ -161,8 +159,12 @@ private:
     std::string joined_;
     std::uint64_t loggedEvents_ = 0;  // reader thread only: events at the last silence report
 
-    std::shared_ptr<Outbox> outbox_;
-    UiBatchPump pump_;
+    struct Pending {
+        int code;
+        SentenceEvent event;
+    };
+    UiBatchQueue<Pending> outbox_;
+    Callback callback_;  // under lock_
 
     std::string line_;  // reader thread only
     std::thread thread_;

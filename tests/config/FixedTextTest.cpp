@@ -26,6 +26,10 @@ TEST(FixedText, KeepsAtMostSizeLessOneCharactersAndNeverSplitsASequence)
         FixedText<5> text;
         EXPECT_EQ(text.assign(c.input), c.whole) << c.input;
         EXPECT_EQ(std::string(text.view()), c.kept) << c.input;
+        // the heap-held text keeps exactly the same
+        BoundedText<5> held;
+        EXPECT_EQ(held.assign(c.input), c.whole) << c.input;
+        EXPECT_EQ(std::string(held.view()), c.kept) << c.input;
     }
 }
 
@@ -37,6 +41,9 @@ TEST(FixedText, MalformedInputStaysInsideTheBuffer)
     const std::string input = "a\xE2" + std::string(40, '\x80');
     EXPECT_FALSE(text.assign(input));
     EXPECT_EQ(std::string(text.view()), "a\xE2\x80\x80");
+    BoundedText<3> held;
+    EXPECT_FALSE(held.assign(input));
+    EXPECT_EQ(std::string(held.view()), "a\xE2\x80\x80");
 }
 
 TEST(FixedText, AssignmentReplacesTheWholeText)
@@ -48,4 +55,21 @@ TEST(FixedText, AssignmentReplacesTheWholeText)
     EXPECT_EQ(port.toQString(), QString("COM1"));
     port = "";
     EXPECT_TRUE(port.empty());
+}
+
+TEST(BoundedText, CostsWhatItHoldsNotItsBound)
+{
+    // an object's comment: up to 254 characters, mostly none
+    BoundedText<255> comment;
+    EXPECT_LT(sizeof comment, sizeof(FixedText<255>) / 20);
+    comment = std::string(300, 'x');
+    EXPECT_EQ(comment.view().size(), 254u);
+    comment = QString("Boia");
+    EXPECT_EQ(comment, "Boia");
+    EXPECT_EQ(comment.toQString(), QString("Boia"));
+    const BoundedText<255> copy = comment;
+    EXPECT_EQ(copy, comment);
+    comment.clear();
+    EXPECT_TRUE(comment.empty());
+    EXPECT_STREQ(comment.c_str(), "");
 }

@@ -31,12 +31,7 @@ cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
 cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
 GPS_LINK="$HOME_DIR/gps.pty"
 printf '[Ports]\r\nCOM1=%s\r\n' "$GPS_LINK" >> "$HOME_DIR/orvodef.ini"
-export VELMORA_HOME="$HOME_DIR"
-export VELMORA_FRAME_LOG="$OUT/frames.log"
-rm -f "$VELMORA_FRAME_LOG"
-hide_instrument_windows "$HOME_DIR/orvodef.ini"
-start_x_session
-rm -f "$HOME_DIR/go" "$OUT/feed.txt"
+start_fed_session
 python3 "$SOURCE/tests/e2e/ais_flood.py" "$GPS_LINK" "$COUNT" "$SECONDS_FED" 28.989 -89.135 "$OUT/feed.txt" \
   "$HOME_DIR/go" &
 FEED=$!

@@ -4,7 +4,7 @@
 # the end of the program's log and output; shot, a PNG of the screen in OUT;
 # paints, program_window, window_gone, drag_chart and corner, what the flows ask of
 # the program's windows; start_x_session, a private X server with a window manager, the program's
-# environment pointed at it (the servers' ids join PIDS).
+# environment pointed at it (the servers' ids join PIDS), and start_fed_session for the flows that feed it.
 HOME_DIR="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/free-display.sh"
 PIDS=()
@@ -105,6 +105,19 @@ start_x_session() {
       && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
     sleep 0.1
   done
+}
+
+# For a flow that feeds the program: its folder is HOME_DIR, its frame log
+# OUT/frames.log (emptied), the instrument windows of HOME_DIR/orvodef.ini
+# hidden, the X session started, and the feed's start file and statistics
+# (HOME_DIR/go, OUT/feed.txt) removed.
+start_fed_session() {
+  export VELMORA_HOME="$HOME_DIR"
+  export VELMORA_FRAME_LOG="$OUT/frames.log"
+  rm -f "$VELMORA_FRAME_LOG"
+  hide_instrument_windows "$HOME_DIR/orvodef.ini"
+  start_x_session
+  rm -f "$HOME_DIR/go" "$OUT/feed.txt"
 }
 
 # Starts the whole program (its output in run.out) and waits up to 30 s for

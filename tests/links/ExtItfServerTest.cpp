@@ -1,6 +1,7 @@
 // The external-interface server on 127.0.0.1: restarting on a port with its
 // memo lines, refused and busy ports reported as failures, and the lines of
-// several clients delivered whole whatever the arrivals.
+// several clients delivered whole whatever the arrivals, read while the
+// window is busy and handed over in batches, what a full queue drops counted.
 #include "PtySupport.h"
 #include "links/ExtItfServer.h"
 #include "ServerBound.h"
@@ -11,6 +12,10 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +47,14 @@ protected:
         EXPECT_TRUE(socket->waitForConnected(10000));
         EXPECT_TRUE(WaitFor([&] { return server.ClientCount() == before + 1; }));
         return socket;
+    }
+    // Waits up to 20 s, running no event of this thread (the window's), for
+    // the reader to see every client leave.
+    bool ReaderDoneWithoutTheWindow()
+    {
+        for (int i = 0; i < 200 && server.ClientCount() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return server.ClientCount() == 0;
     }
     void Send(QTcpSocket& socket, const QByteArray& bytes)
     {
@@ -218,6 +231,54 @@ TEST_F(ServerFixture, RestartDropsTheConnectionsAndHandlersMayCloseTheServer)
     RunEvents(50);
     EXPECT_EQ(got.size(), 1u);
     EXPECT_FALSE(server.IsListening());
+}
+
+TEST_F(ServerFixture, AWindowThatFallsBehindLosesCountedLinesNeverTheReader)
+{
+    std::vector<int> arrivals;  // lines handed over by each batch's end
+    std::uint64_t dropped = 0;
+    server.SetArrivalHandler([&] { arrivals.push_back(static_cast<int>(got.size())); });
+    server.SetDropHandler([&](std::uint64_t n) { dropped += n; });
+    auto a = Connect();
+    const int extra = 5000;
+    const int total = static_cast<int>(ExtItfServer::kQueueBound) + extra;
+    QByteArray lines;
+    for (int i = 0; i < total; ++i)
+        lines += "OBJ=ALVO,NOME=T" + QByteArray::number(i) + "\r\n";
+    // the window is busy: nothing here runs its events while the reader reads
+    Send(*a, lines);
+    a->disconnectFromHost();
+    EXPECT_TRUE(ReaderDoneWithoutTheWindow());
+    ASSERT_TRUE(WaitFor([&] { return dropped > 0; }));
+    RunEvents(ExtItfServer::kBatchIntervalMs * 2);
+    // the first lines, in their order, and the rest counted
+    ASSERT_EQ(got.size(), ExtItfServer::kQueueBound);
+    EXPECT_EQ(got.front().line, QStringLiteral("OBJ=ALVO,NOME=T0"));
+    EXPECT_EQ(got.back().line, QStringLiteral("OBJ=ALVO,NOME=T%1").arg(ExtItfServer::kQueueBound - 1));
+    EXPECT_EQ(dropped, static_cast<std::uint64_t>(extra));
+    // the queue was taken at once: one batch, not a signal per line
+    EXPECT_EQ(arrivals, (std::vector<int>{static_cast<int>(ExtItfServer::kQueueBound)}));
+}
+
+TEST_F(ServerFixture, RandomBytesAreReadWhileTheWindowIsBusy)
+{
+    auto a = Connect();
+    std::mt19937 random(57);
+    QByteArray bytes(2 * 1024 * 1024, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    const qsizetype lfs = bytes.count('\n');
+    Send(*a, bytes);
+    a->disconnectFromHost();
+    // all read and cut into lines before the window takes any
+    EXPECT_TRUE(ReaderDoneWithoutTheWindow());
+    EXPECT_TRUE(got.empty());
+    ASSERT_TRUE(WaitFor([&] { return got.size() >= static_cast<std::size_t>(lfs) - 1; }));
+    RunEvents(ExtItfServer::kBatchIntervalMs * 2);
+    // every LF ends a line, bar those inside overlong ones; the rest at the end is one more
+    EXPECT_LE(got.size(), static_cast<std::size_t>(lfs) + 1);
+    for (const Received& r : got)
+        EXPECT_FALSE(r.line.contains(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "config/OptionsModel.h"
 #include "config/ui/TPreferDlg.h"
 #include "config/Settings.h"
+#include "links/Nmea.h"
 #include "platform/AppDir.h"
 #include "platform/MessageWindow.h"
 #include "platform/StringTable.h"
@@ -31,11 +32,20 @@ void ExtItfWiring::OpenExtSockets()
     if (Settings.PortRx != 0) {
         form_.Links().SetLineHandler([this](const QString& line, bool complete) {
             if (complete)
-                ShowReceivedLine(line);
+                if (OptionsModel* options = form_.Options())
+                    options->AddReceivedLine(line);
             commands_.HandleLine(line.toStdString());
         });
-        // the chart windows are drawn again once an arrival's lines are all in
-        form_.Links().SetArrivalHandler([this] { commands_.Finish(); });
+        // the dialog's list and the chart windows are drawn again once per
+        // batch of lines, not per line
+        form_.Links().SetArrivalHandler([this] {
+            ShowReceivedLines();
+            commands_.Finish();
+        });
+        form_.Links().SetDropHandler([this](std::uint64_t dropped) {
+            form_.NmeaInput().ReportDropped(QStringLiteral("TCP Srv %1").arg(Settings.PortRx).toStdString(),
+                                            dropped, "linhas");
+        });
         QString error;
         if (!form_.Links().RestartExtItfServer(Settings.PortRx, error))
             ShowOrDeferMessageWindow(QStringLiteral("Erro ao definir socket servidor!\nO TCP/IP não está instalado ou "
@@ -59,14 +69,12 @@ void ExtItfWiring::OpenExtSockets()
     }
 }
 
-void ExtItfWiring::ShowReceivedLine(const QString& line)
+void ExtItfWiring::ShowReceivedLines()
 {
     // the options dialog's list, once that dialog exists
-    if (OptionsModel* options = form_.Options()) {
-        options->AddReceivedLine(line);
+    if (form_.Options())
         if (TPreferDlg* dialog = form_.PreferDlg())
             dialog->ShowReceivedLines();
-    }
 }
 
 void ExtItfWiring::CloseSockets()
@@ -78,6 +86,7 @@ void ExtItfWiring::CloseSockets()
     }
     form_.Links().SetLineHandler(nullptr);
     form_.Links().SetArrivalHandler(nullptr);
+    form_.Links().SetDropHandler(nullptr);
 }
 
 int ExtItfWiring::OwnPositionMode()

@@ -38,8 +38,9 @@ public:
     void RefreshChartWindows() override;
 
 private:
-    // A whole line from the companion, shown in the options dialog.
-    void ShowReceivedLine(const QString& line);
+    // The whole lines from the companion kept so far, shown in the options
+    // dialog when it is open.
+    void ShowReceivedLines();
 
     TMainForm& form_;
     GpsFix& gps_;
