@@ -55,7 +55,7 @@ void Utilities::StripCoordinateText(QString& text) const
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char(' ') || c == QLatin1Char('"') || c == QLatin1Char('\'') ||
-            c == QLatin1Char('.') || c == QChar(0x00B0))
+            c == QLatin1Char('.') || c == QLatin1Char(',') || c == QChar(0x00B0))
             continue;
         kept.append(c);
     }

@@ -1,6 +1,7 @@
 #include "objects/Waypointcfg.h"
 
 #include "objects/ActiveLeg.h"
+#include "objects/DisplayTexts.h"
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
 #include "platform/Numbers.h"
@@ -31,9 +32,7 @@ WaypointCfgFields WaypointCfgFieldsOf(const WayPoint& waypoint)
 
 QString WaypointDistanceText(double nm)
 {
-    const int decimals = std::clamp(static_cast<int>(Settings.DistancesDecPlaces), 0, 17);
-    return FormatDecimalText(nm * Settings.DistanceFactor, decimals) + u' ' +
-           Settings.DistanceUnitLabel.toQString();
+    return DisplayDistanceText(nm);
 }
 
 bool TypedDistance(const QString& text, double& nm)

@@ -43,7 +43,7 @@ QString WaypointListBearingText(double trueBearing)
     b = std::round(b * 10.0) / 10.0;
     if (b >= 360.0)
         b -= 360.0;
-    return FormatDecimalText(b, 1) + QStringLiteral("° ") + Settings.CourseRefLabel.toQString();
+    return DisplayDecimalText(b, 1) + QStringLiteral("° ") + Settings.CourseRefLabel.toQString();
 }
 
 bool TypedTimeToGo(const QString& text, double& hours)
@@ -90,7 +90,7 @@ QStringList WaypointListModel::Row(int index, const WayPoint& waypoint, bool des
     const double d = greatCircle_ ? reference_.GreatCircleDistance(at) : reference_.RhumbDistance(at);
     row[WptColumnBearing] = WaypointListBearingText(b);
     row[WptColumnDistance] = WaypointDistanceText(d);
-    row[WptColumnSpeed] = FormatDecimalText(v * Settings.SpeedFactor, 1) + u' ' + Settings.SpeedUnitLabel.toQString();
+    row[WptColumnSpeed] = DisplayDecimalText(v * Settings.SpeedFactor, 1) + u' ' + Settings.SpeedUnitLabel.toQString();
     double t = 0.0;
     if (v != 0.0 && std::isfinite(d / v)) {
         // to the millisecond: a typed time to go reads back as typed, not a
@@ -110,9 +110,9 @@ QStringList WaypointListModel::Row(int index, const WayPoint& waypoint, bool des
     } else {
         row[WptColumnArrival] = QStringLiteral("N/A");
     }
-    row[WptColumnLatitude] = at.Lat.Format(Settings.CoordinatesDecPlaces);
-    row[WptColumnLongitude] = at.Lon.Format(Settings.CoordinatesDecPlaces);
-    row[WptColumnRadius] = FormatDecimalText(waypoint.ArrivalRadius() * Settings.DistanceFactor, 2) + u' ' +
+    row[WptColumnLatitude] = DisplayDecimalPoint(at.Lat.Format(Settings.CoordinatesDecPlaces));
+    row[WptColumnLongitude] = DisplayDecimalPoint(at.Lon.Format(Settings.CoordinatesDecPlaces));
+    row[WptColumnRadius] = DisplayDecimalText(waypoint.ArrivalRadius() * Settings.DistanceFactor, 2) + u' ' +
                            Settings.DistanceUnitLabel.toQString();
     return row;
 }

@@ -37,7 +37,7 @@ void ShiftStarts(ZoneEdit& edit, int after, int by)
 QString CoordinateCell(const GeoPoint& p, bool latitude)
 {
     const int decimals = std::clamp(Settings.CoordinatesDecPlaces, 0, 6);
-    return latitude ? p.Lat.Format(decimals) : p.Lon.Format(decimals);
+    return DisplayDecimalPoint(latitude ? p.Lat.Format(decimals) : p.Lon.Format(decimals));
 }
 
 AreaRings AreaOf(const ZoneEdit& edit)
@@ -191,7 +191,7 @@ QString PolyEditLengthText(const ZoneEdit& edit)
 QString PolyEditAreaText(const ZoneEdit& edit)
 {
     const double factor = Settings.DistanceFactor;
-    return FormatDecimalText(PolyEditAreaNm2(edit) * factor * factor, std::clamp(Settings.DistancesDecPlaces, 0, 17))
+    return DisplayDecimalText(PolyEditAreaNm2(edit) * factor * factor, std::clamp(Settings.DistancesDecPlaces, 0, 17))
            + QLatin1Char(' ') + Settings.DistanceUnitLabel.toQString() + QLatin1Char('2');
 }
 
@@ -252,7 +252,7 @@ QString ZoneNameTyped(const QString& text)
 
 QString CircleRadiusText(double radiusNm)
 {
-    return FormatDecimalText(radiusNm * Settings.DistanceFactor, 2) + QLatin1Char(' ')
+    return DisplayDecimalText(radiusNm * Settings.DistanceFactor, 2) + QLatin1Char(' ')
            + Settings.DistanceUnitLabel.toQString();
 }
 

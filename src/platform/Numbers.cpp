@@ -105,5 +105,10 @@ QString FormatDecimalText(double value, int decimals)
 
 QString DisplayDecimalText(double value, int decimals)
 {
-    return FormatDecimalText(value, decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return DisplayDecimalPoint(FormatDecimalText(value, decimals));
+}
+
+QString DisplayDecimalPoint(QString text)
+{
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }

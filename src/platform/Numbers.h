@@ -25,3 +25,6 @@ QString FormatDecimalText(double value, int decimals);
 // A number shown to the user: as FormatDecimalText, with the decimal point of the user's locale
 // ("0,050" under pt_BR). Only for what is read on the screen, never for what is stored.
 QString DisplayDecimalText(double value, int decimals);
+// A text of numbers written with '.' (a coordinate, a distance with its unit) as shown to the
+// user: each '.' becomes the decimal point of the user's locale.
+QString DisplayDecimalPoint(QString text);

@@ -34,7 +34,7 @@ QString ZoomPreview::Move(int position, int maximum)
     Show(factor_);
     s_.AppliedDistance = distance;
     typed_ = false;
-    return FormatDecimalText(distance, 2);
+    return DisplayDecimalText(distance, 2);
 }
 
 void ZoomPreview::Show(double factor)

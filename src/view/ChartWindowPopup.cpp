@@ -171,7 +171,7 @@ ScaleOutcome ScaleAtPoint(GeoCanvas& view, ZoomSelectorPort& selector, int x, in
     s.ClickX = x;
     s.ClickY = y;
     s.OpeningResampling = view.Resampling();
-    s.Edit = FormatDecimalText(s.StartDistance, 2) + QLatin1Char(' ') + Settings.DistanceUnitLabel.toQString();
+    s.Edit = DisplayDecimalText(s.StartDistance, 2) + QLatin1Char(' ') + Settings.DistanceUnitLabel.toQString();
     s.Repaint = std::move(repaint);
     const bool ok = selector.Execute(s);
     // whatever the box left previewed goes: the distance applies to the view as it opened

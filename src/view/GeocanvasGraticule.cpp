@@ -130,11 +130,11 @@ bool GeoCanvas::DrawGraticuleLine(DeviceContext& dc, const ViewRect& rect, const
     QColor textColour = Qt::black;
     const int decimals = CoordinateDecimals(Settings);
     if (lat1 == lat2) {
-        text = Latitude(lat1).Format(decimals, true);
+        text = DisplayDecimalPoint(Latitude(lat1).Format(decimals, true));
         if (worldStyle)
             textColour = QColor(0, 255, 255);
     } else if (lon1 == lon2) {
-        text = Longitude(lon1).Format(decimals, true);
+        text = DisplayDecimalPoint(Longitude(lon1).Format(decimals, true));
         if (worldStyle)
             textColour = QColor(255, 0, 255);
     } else {
@@ -215,7 +215,7 @@ void GeoCanvas::DrawScaleBar(DeviceContext& dc, const ViewRect& rect)
     }
     const double v = len * f;
     const int decimals = v >= 1 ? 0 : static_cast<int>(-std::ceil(std::log10(v)));
-    const QString label = FormatDecimalText(v, decimals) + u' ' + Settings.DistanceUnitLabel.toQString();
+    const QString label = DisplayDecimalText(v, decimals) + u' ' + Settings.DistanceUnitLabel.toQString();
     const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Transparent);
     const QColor oldColour = dc.SetTextColor(QColor(255, 0, 0));
     const int oldAlign = dc.SetTextAlign(TextLeft | TextTop);

@@ -298,10 +298,10 @@ TEST_F(WaypointRules, ListRowsFromTheShip)
     QStringList row = model.Row(0, north, true, 0.0, today);
     EXPECT_EQ(row[WptColumnSaved], QStringLiteral("*"));
     EXPECT_EQ(row[WptColumnName], QStringLiteral(">> N12"));
-    EXPECT_EQ(row[WptColumnBearing], QStringLiteral("0.0° T"));
+    EXPECT_EQ(row[WptColumnBearing], DisplayDecimalPoint(QStringLiteral("0.0° T")));
     EXPECT_EQ(row[WptColumnTimeToGo], QStringLiteral("N/A"));
     EXPECT_EQ(row[WptColumnArrival], QStringLiteral("N/A"));
-    EXPECT_EQ(row[WptColumnRadius], QStringLiteral("0.05 M"));
+    EXPECT_EQ(row[WptColumnRadius], DisplayDecimalPoint(QStringLiteral("0.05 M")));
 
     // two hours typed for 12 nm: 6 knots, that row only
     ASSERT_EQ(model.EditText(WptColumnTimeToGo, north, row[WptColumnTimeToGo]), QStringLiteral("00d 00h 00m 00s"));
@@ -310,7 +310,7 @@ TEST_F(WaypointRules, ListRowsFromTheShip)
     EXPECT_NEAR(model.RowSpeed(0, 0), 6.0, 0.05);
     EXPECT_EQ(model.RowSpeed(1, 3.0), 3.0);
     row = model.Row(0, north, false, 0.0, today);
-    EXPECT_EQ(row[WptColumnSpeed], QStringLiteral("6.0 nós"));
+    EXPECT_EQ(row[WptColumnSpeed], DisplayDecimalPoint(QStringLiteral("6.0 nós")));
     EXPECT_TRUE(row[WptColumnArrival].startsWith(QStringLiteral("13/12/2026 "))) << row[WptColumnArrival].toStdString();
     EXPECT_TRUE(row[WptColumnArrival].endsWith(QStringLiteral("12:00 AM")));
     model.SetDeparture(today + 10.0 / 24);
@@ -319,9 +319,9 @@ TEST_F(WaypointRules, ListRowsFromTheShip)
     // a true bearing of 10° with declination -20 reads 350.0° M; 359.96 never reads 360.0
     Settings.CourseRefLabel = "M";
     Settings.MagneticDeclination = -20;
-    EXPECT_EQ(WaypointListBearingText(10), QStringLiteral("350.0° M"));
+    EXPECT_EQ(WaypointListBearingText(10), DisplayDecimalPoint(QStringLiteral("350.0° M")));
     Settings.MagneticDeclination = 0;
-    EXPECT_EQ(WaypointListBearingText(359.96), QStringLiteral("0.0° M"));
+    EXPECT_EQ(WaypointListBearingText(359.96), DisplayDecimalPoint(QStringLiteral("0.0° M")));
 }
 
 TEST_F(WaypointRules, CellEditsApplyOnEnterWhenChangedAndEditTheBareName)

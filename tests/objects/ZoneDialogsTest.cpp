@@ -14,6 +14,7 @@
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "ObjectsFixture.h"
+#include "platform/Numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,7 +238,7 @@ TEST_F(ZoneDialogs, CircleEditorOkCloseBoxAndRadiusTexts)
     edit.name = QStringLiteral("c");
     {
         TCircleEditDlg editor(nullptr, edit);
-        EXPECT_EQ(editor.Edit1->text(), QStringLiteral("1.50 M"));
+        EXPECT_EQ(editor.Edit1->text(), DisplayDecimalPoint(QStringLiteral("1.50 M")));
         editor.show();
         editor.Edit1->setText(QStringLiteral("2,5 M"));
         editor.Edit2->setText(QStringLiteral("outro"));

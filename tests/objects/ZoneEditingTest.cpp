@@ -10,6 +10,7 @@
 
 #include "ObjectsFixture.h"
 #include "TestSupport.h"
+#include "platform/Numbers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -317,7 +318,7 @@ TEST(ZoneEditTotals, AreasAgreeWithGeodesicPolygonAreas)
     box.vertices = {GeoPoint(10.0, 179.8), GeoPoint(10.3, 179.8), GeoPoint(10.3, -179.8), GeoPoint(10.0, -179.8)};
     EXPECT_NEAR(PolyEditAreaNm2(box), 424.1, 424.1 * 1e-4);
     EXPECT_NEAR(PolyEditAreaNm2(box), GeodesicAreaNm2({box.vertices}), GeodesicAreaNm2({box.vertices}) * 3e-4);
-    EXPECT_EQ(PolyEditAreaText(box), QStringLiteral("424.085 M2"));
+    EXPECT_EQ(PolyEditAreaText(box), DisplayDecimalPoint(QStringLiteral("424.085 M2")));
 
     auto holed = ZoneOfRings(kHoled);
     const ZoneEdit edit = EditOf(*holed);
@@ -386,10 +387,10 @@ TEST(ZoneEditCouplings, CircleRadiusIsANumberReadWithEitherDecimalMark)
 {
     DefaultObjectSettings settings;
     UseNauticalMiles();
-    EXPECT_EQ(CircleRadiusText(1.5), QStringLiteral("1.50 M"));
+    EXPECT_EQ(CircleRadiusText(1.5), DisplayDecimalPoint(QStringLiteral("1.50 M")));
     Settings.DistanceFactor = 1.852;
     Settings.DistanceUnitLabel = QStringLiteral("km");
-    EXPECT_EQ(CircleRadiusText(1.5), QStringLiteral("2.78 km"));
+    EXPECT_EQ(CircleRadiusText(1.5), DisplayDecimalPoint(QStringLiteral("2.78 km")));
     const struct {
         const char* text;
         bool read;

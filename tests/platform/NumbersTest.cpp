@@ -1,6 +1,8 @@
 // Numbers as text are the same in every locale: '.' before the fraction, in and out.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -64,4 +66,34 @@ TEST(Numbers, ReadAndWrittenWithAPointUnderACommaLocale)
         EXPECT_EQ(FormatDecimal(w.value, w.decimals), w.text) << w.value << " " << w.decimals;
         EXPECT_EQ(FormatDecimalText(w.value, w.decimals), QString::fromLatin1(w.text));
     }
+}
+
+// What the screen shows follows the user's locale; what is stored keeps the point.
+TEST(Numbers, DisplayTextsTakeTheUsersDecimalPoint)
+{
+    const QLocale before;
+    struct Case {
+        const char* locale;
+        double value;
+        int decimals;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"pt_BR", 0.05, 3, "0,050"},
+        {"pt_BR", 0.96, 2, "0,96"},
+        {"pt_BR", -28.5, 1, "-28,5"},
+        {"pt_BR", 12.0, 0, "12"},
+        {"en_US", 0.05, 3, "0.050"},
+        {"C", 424.085, 3, "424.085"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(DisplayDecimalText(c.value, c.decimals), QString::fromLatin1(c.shown));
+        EXPECT_EQ(FormatDecimalText(c.value, c.decimals), QString::fromLatin1(c.shown).replace(u',', u'.'));
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+    EXPECT_EQ(DisplayDecimalPoint(QString::fromUtf8("28°59.385'S")), QString::fromUtf8("28°59,385'S"));
+    EXPECT_EQ(DisplayDecimalPoint(QStringLiteral("1.50 M")), QStringLiteral("1,50 M"));
+    QLocale::setDefault(before);
 }

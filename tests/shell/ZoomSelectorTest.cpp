@@ -237,7 +237,7 @@ TEST_F(ZoomSelectorView, TheBoxWindow)
     const std::vector<Step> steps = {
         {"Ok after zooming in", [&] {
              box.ScrollBar1->setValue(0);
-             EXPECT_EQ(box.Edit1->text(), FormatDecimalText(start / 16, 2));
+             EXPECT_EQ(box.Edit1->text(), DisplayDecimalText(start / 16, 2));
              EXPECT_NEAR(view->Resampling(), r0 / 16, 1e-12 * r0);
              QTest::mouseClick(box.Button1, Qt::LeftButton);
          },
@@ -269,7 +269,7 @@ TEST_F(ZoomSelectorView, TheBoxWindow)
             step.act();
         });
         EXPECT_EQ(ScaleAtPoint(*view, box, 500, 350), step.outcome);
-        EXPECT_EQ(opened, FormatDecimalText(start, 2) + QStringLiteral(" M"));
+        EXPECT_EQ(opened, DisplayDecimalText(start, 2) + QStringLiteral(" M"));
         EXPECT_EQ(caption, QString::fromUtf8("Mudança de Escala"));
         if (step.factor == 1) {
             EXPECT_EQ(view->Resampling(), r0);

@@ -370,7 +370,7 @@ TEST_F(ChartWindowPopupCommands, ScaleBoxClosedWithoutOkUndoesItsPreview)
         selector.ok = c.ok;
         selector.asked = c.asked;
         EXPECT_EQ(ScaleAtPoint(*view, selector, 150, 100), c.outcome);
-        EXPECT_EQ(selector.opened, FormatDecimalText(before, 2) + QStringLiteral(" M"));
+        EXPECT_EQ(selector.opened, DisplayDecimalText(before, 2) + QStringLiteral(" M"));
         EXPECT_EQ(selector.openedAsked, before);
         if (c.ratio == 1)
             EXPECT_EQ(view->Resampling(), r0);
