@@ -145,7 +145,7 @@ void PaintCold(benchmark::State& state)
     state.counters["tiles_decoded_per_paint"] =
         benchmark::Counter(scene.factory.Count.ImagesDecoded, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(PaintCold)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintCold)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void DecodeVisibleRows(benchmark::State& state)
 {
@@ -153,7 +153,7 @@ void DecodeVisibleRows(benchmark::State& state)
     auto view = scene.ChartView(static_cast<int>(state.range(0)));
     DecodeVisibleWindow(state, *view);
 }
-BENCHMARK(DecodeVisibleRows)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeVisibleRows)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void PaintRerenderFromCachedTiles(benchmark::State& state)
 {
@@ -167,7 +167,7 @@ void PaintRerenderFromCachedTiles(benchmark::State& state)
         target.Flush();
     }
 }
-BENCHMARK(PaintRerenderFromCachedTiles)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintRerenderFromCachedTiles)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void PaintWarm(benchmark::State& state)
 {
@@ -200,7 +200,7 @@ void PaintWarm(benchmark::State& state)
     const double paintNs = double(paintTimer.nsecsElapsed()) / blits;
     state.counters["ratio_to_plain_blit"] = paintNs / blitNs;
 }
-BENCHMARK(PaintWarm)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintWarm)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void Quilt20Charts(benchmark::State& state)
 {
@@ -232,17 +232,33 @@ void Quilt20Charts(benchmark::State& state)
 }
 BENCHMARK(Quilt20Charts)->Unit(benchmark::kMillisecond);
 
+// The first course-up paint after a north-up one, which builds the kept
+// north-up layer, timed on its own (first_paint_ms) and left out of the timed
+// loop, so the loop's figure is the steady repaint whatever its length.
+void FirstCourseUpPaint(benchmark::State& state, GeoCanvas& view, Vessel& vessel, double course,
+                        DeviceContext& target)
+{
+    Settings.CourseUp = false;
+    Paint(view, target);
+    Settings.CourseUp = true;
+    Settings.CutSpeed = 0.5;
+    vessel.SetCourse(course);
+    QElapsedTimer clock;
+    clock.start();
+    Paint(view, target);
+    target.Flush();
+    state.counters["first_paint_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
 void CourseUpRepaint(benchmark::State& state)
 {
     Scene scene;
     DeviceContext target(W, H);
     auto view = scene.ChartView(1, true);
-    Settings.CourseUp = true;
-    Settings.CutSpeed = 0.5;
     scene.vessel.SetPosition(-23, -42.2, 10);
     scene.vessel.SetSpeed(6);
     double course = 10;
-    Paint(*view, target);
+    FirstCourseUpPaint(state, *view, scene.vessel, course, target);
     for (auto _ : state) {
         course = course >= 350 ? 10 : course + 7; // every paint turns the view
         scene.vessel.SetCourse(course);
@@ -361,13 +377,11 @@ void RealChartCourseUpRepaint(benchmark::State& state)
     }
     double lat = 0, lon = 0;
     view->ScreenToGeo(W / 2, H / 2, lat, lon, view->ClientRect());
-    Settings.CourseUp = true;
-    Settings.CutSpeed = 0.5;
     vessel.SetPosition(lat, lon, 10);
     vessel.SetSpeed(6);
     DeviceContext target(W, H);
     double course = 10;
-    Paint(*view, target);
+    FirstCourseUpPaint(state, *view, vessel, course, target);
     for (auto _ : state) {
         course = course >= 350 ? 10 : course + 7;
         vessel.SetCourse(course);
@@ -395,7 +409,7 @@ void RealChartDecodeVisibleRows(benchmark::State& state)
     }
     DecodeVisibleWindow(state, *view);
 }
-BENCHMARK(RealChartDecodeVisibleRows)->Arg(10)->Arg(30)->Arg(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealChartDecodeVisibleRows)->DenseRange(10, 80, 10)->Arg(55)->Unit(benchmark::kMillisecond);
 
 // A busy frame on the real chart: 500 targets, 100 zones of 1,000 vertices
 // and a route of 200 waypoints spread over the window.
@@ -508,7 +522,7 @@ void RealChartPaintCold(benchmark::State& state)
     }
     state.counters["resampling"] = view->Resampling();
 }
-BENCHMARK(RealChartPaintCold)->Arg(10)->Arg(30)->Arg(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealChartPaintCold)->DenseRange(10, 80, 10)->Arg(55)->Unit(benchmark::kMillisecond);
 
 void RealChartPaintWarm(benchmark::State& state)
 {

@@ -160,6 +160,10 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
         lo = std::min(lo, start);
         hi = std::max(hi, end);
     }
+    // rows outside the image show colour index 0
+    for (int j = 0; j < outH; ++j)
+        if (spans[static_cast<size_t>(j)].start >= spans[static_cast<size_t>(j)].end)
+            std::memset(out + j * stride, 0, static_cast<size_t>(outW));
     if (lo >= hi)
         return DecodeOk; // nothing of the image in the window
 
@@ -244,6 +248,12 @@ bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapR
         }
         x += run.length;
     }
+    // columns with no source pixel: left of the image, right of limit
+    const std::int64_t first = x0 >= 0 ? 0 : std::min<std::int64_t>(outW, (-x0 + n - 1) / n);
+    const std::int64_t end =
+        limit > x0 ? std::clamp<std::int64_t>((limit - x0 + n - 1) / n, first, outW) : first;
+    std::memset(row, 0, static_cast<size_t>(first));
+    std::memset(row + end, 0, static_cast<size_t>(outW - end));
     return true;
 }
 
@@ -262,7 +272,8 @@ DibBlock NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h,
         return {};
     QRgb colours[256] = {};
     PrepareColours(colourTable, colourCount, colours);
-    DibBlock dib = NewDib(outW, outH, 8, colours, 256);
+    // DecodeIndices writes every pixel of the window
+    DibBlock dib = NewDibForOverwrite(outW, outH, 8, colours, 256);
     if (dib.isNull()) {
         ShowDecodeFailure(ErrNoMemoryDib2);
         return {};
@@ -273,6 +284,7 @@ DibBlock NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h,
     SetDibHeader(dib, header);
 
     // The top of the window is the last row of the block.
+    ClearDibPadding(dib);
     std::uint8_t* top = DibRow(dib, 0);
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(DibRowBytes(outW, 8));
     const int err = DecodeIndices(path, x0, y0, w, h, n, depth, rowStep, imageWidth, imageHeight, top,

@@ -16,8 +16,9 @@ void ShowDecodeFailure(int id);
 // Expands the runs of one coded row (after its row number) from p into the
 // decoder's colour indices of the window's sampled columns: output column k is
 // source column x0 + k n, for sources below limit (the window's right edge or
-// the image's, whichever is first). False when the runs end before limit or
-// run past e.
+// the image's, whichever is first); the row's other columns (left of the
+// image or right of limit) are set to 0, so the row's outW bytes are all
+// written. False when the runs end before limit or run past e.
 bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
                   std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row);
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n,
@@ -21,11 +22,13 @@ DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int
     const int outW = w / n, outH = h / n;
     QRgb colours[256] = {};
     PrepareColours(colourTable, colourCount, colours);
-    DibBlock dib = NewDib(outW, outH, 8, colours, 256);
+    // every row is decoded or cleared below
+    DibBlock dib = NewDibForOverwrite(outW, outH, 8, colours, 256);
     if (dib.isNull()) {
         ShowDecodeFailure(1006);
         return {};
     }
+    ClearDibPadding(dib);
     const std::size_t k = static_cast<std::size_t>(index_.headLength);
     const std::size_t rows = index_.offsets.size() - 1;
     // depth 7 always continues its colour over several bytes
@@ -34,8 +37,10 @@ DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int
     std::vector<std::uint8_t> bytes;
     for (int j = 0; j < outH; ++j) {
         const std::int64_t r = static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j) * n;
-        if (r < 0 || r >= imageHeight)
+        if (r < 0 || r >= imageHeight) {
+            std::memset(DibRow(dib, j), 0, static_cast<std::size_t>(outW));
             continue;
+        }
         const std::size_t e = static_cast<std::size_t>(r / rowStep);
         if (e >= rows || (e + 1) * k > static_cast<std::size_t>(index_.heads.size())) {
             ShowDecodeFailure(1051);
@@ -44,8 +49,11 @@ DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int
         const std::uint32_t start = index_.offsets[e], end = index_.offsets[e + 1];
         const std::uint64_t tailStart = static_cast<std::uint64_t>(start) + k;
         const std::uint64_t tail = end > tailStart ? end - tailStart : 0;
-        if (tail > MaxRowTail)
-            continue; // left blank; the rows after it keep their places
+        if (tail > MaxRowTail) {
+            // left blank; the rows after it keep their places
+            std::memset(DibRow(dib, j), 0, static_cast<std::size_t>(outW));
+            continue;
+        }
         bytes.assign(index_.heads.constData() + e * k, index_.heads.constData() + (e + 1) * k);
         if (tail > 0) {
             bytes.resize(k + tail);

@@ -42,7 +42,9 @@ int64_t DibImageBytes(const BitmapInfoHeader& header)
     return DibRows(header) * DibRowBytes(header.width, header.bitCount);
 }
 
-DibBlock NewDib(int width, int height, int bitCount, const QRgb* colours, int count)
+namespace {
+
+DibBlock MakeDib(int width, int height, int bitCount, const QRgb* colours, int count, bool clearPixels)
 {
     if (width <= 0 || height <= 0)
         return DibBlock();
@@ -63,11 +65,17 @@ DibBlock NewDib(int width, int height, int bitCount, const QRgb* colours, int co
         header.clrUsed = header.clrImportant = static_cast<uint32_t>(entries);
     }
     DibBlock dib;
+    const int64_t prefix = kDibHeaderSize + int64_t(entries) * 4;
     try {
-        dib = DibBlock(kDibHeaderSize + entries * 4 + image, '\0');
+        if (clearPixels)
+            dib = DibBlock(prefix + image, '\0');
+        else
+            dib = DibBlock(prefix + image, Qt::Uninitialized);
     } catch (const std::bad_alloc&) {
         return DibBlock();
     }
+    if (!clearPixels)
+        std::memset(dib.data(), 0, static_cast<size_t>(prefix));
     SetDibHeader(dib, header);
     if (colours && entries > 0) {
         uint8_t* table = reinterpret_cast<uint8_t*>(dib.data()) + kDibHeaderSize;
@@ -80,6 +88,34 @@ DibBlock NewDib(int width, int height, int bitCount, const QRgb* colours, int co
         }
     }
     return dib;
+}
+
+} // namespace
+
+DibBlock NewDib(int width, int height, int bitCount, const QRgb* colours, int count)
+{
+    return MakeDib(width, height, bitCount, colours, count, true);
+}
+
+DibBlock NewDibForOverwrite(int width, int height, int bitCount, const QRgb* colours, int count)
+{
+    return MakeDib(width, height, bitCount, colours, count, false);
+}
+
+void ClearDibPadding(DibBlock& dib)
+{
+    BitmapInfoHeader header;
+    if (!DibHeaderOf(dib, header) || header.width <= 0 || header.compression != DibRgb)
+        return;
+    const int64_t stride = DibRowBytes(header.width, header.bitCount);
+    const int64_t used = (int64_t(header.width) * header.bitCount + 7) / 8;
+    if (used >= stride)
+        return;
+    const int64_t offset = DibBitsOffset(header);
+    const int64_t rows = std::min<int64_t>(DibRows(header), (dib.size() - offset) / stride);
+    auto* bits = reinterpret_cast<uint8_t*>(dib.data()) + offset;
+    for (int64_t r = 0; r < rows; ++r)
+        std::memset(bits + r * stride + used, 0, static_cast<size_t>(stride - used));
 }
 
 namespace {

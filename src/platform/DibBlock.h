@@ -78,6 +78,15 @@ int64_t DibImageBytes(const BitmapInfoHeader& header);
 // used and important say that many. Null for a size that is not positive or a
 // bit count not listed.
 DibBlock NewDib(int width, int height, int bitCount, const QRgb* colours = nullptr, int count = 0);
+// NewDib for a decoder that writes every byte of the pixel rows, padding
+// included: header and colour table as NewDib makes them, the pixels left as
+// the allocator gives them (clearing megabytes only to overwrite them costs a
+// pass over memory per tile).
+DibBlock NewDibForOverwrite(int width, int height, int bitCount, const QRgb* colours = nullptr,
+                            int count = 0);
+
+// Sets the padding bytes after the last pixel of every row to 0.
+void ClearDibPadding(DibBlock& dib);
 
 // Start of the pixel row `rowFromTop` (0 = the top row of the picture), or
 // null when the block does not hold that row.
