@@ -102,10 +102,13 @@ TInstrumentForm::TInstrumentForm(int index, QWidget* parent)
         QLabel* label = MakeLabel(this, name);
         label->setFont(BundledFont(valueSize_, true));
         label->setBackgroundRole(QPalette::Button);
-        if (kind.Colour == ValueColour::ButtonText)
+        // on a button background Qt would draw with ButtonText unless told otherwise
+        if (kind.Colour == ValueColour::ButtonText) {
             label->setForegroundRole(QPalette::ButtonText);
-        else
+        } else {
+            label->setForegroundRole(QPalette::WindowText);
             SetScreenColour(*label, QPalette::WindowText, ColourOf(kind.Colour));
+        }
         label->setAutoFillBackground(opaque);
         return label;
     };
