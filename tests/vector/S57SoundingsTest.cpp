@@ -263,8 +263,11 @@ TEST_F(S57DenseSoundings, DenseCellAnswersLikeAScanOfEverySounding)
     ASSERT_TRUE(nodes);
     OGRMultiPoint copies;
     const auto copy = [&](const OGRPoint& p) {
-        for (int k = 1; k <= 4; ++k)
-            copies.addGeometry(new OGRPoint(p.getX() - 0.002 * k, p.getY() + 0.001 * k, p.getZ() + 0.1 * k));
+        for (int k = 1; k <= 4; ++k) {
+            // the multipoint keeps a copy of what it is given
+            const OGRPoint shifted(p.getX() - 0.002 * k, p.getY() + 0.001 * k, p.getZ() + 0.1 * k);
+            copies.addGeometry(&shifted);
+        }
     };
     for (auto& f : *nodes) {
         // a sounding node is a 3-D point or multipoint
