@@ -28,7 +28,7 @@ elapsed_ms() {
 # close step named by VELMORA_CLOSE_PAUSE instead of waiting for its end.
 close_program() {
   local window
-  window=$(xdotool search --name '^VELMORA' | head -1 || true)
+  window=$(xdotool search --onlyvisible --name '^VELMORA' | head -1 || true)
   [ -n "$window" ] || fail "no main window to close"
   local dialog=""
   # the title is not ASCII, and whether xdotool can read such a window name
