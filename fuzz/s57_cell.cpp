@@ -1,6 +1,6 @@
-// Bytes as an ENC cell, through everything that reads a cell: the catalogue,
-// the depth under a point, the guard zone, the cell opened as a chart and
-// the drawing of the view.
+// Bytes as an ENC cell, through everything that reads a cell: its data set
+// identification, the catalogue, the depth under a point, the guard zone, the
+// cell opened as a chart and the drawing of the view.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
 #include "vector/Dencmap.h"
+#include "vector/S57DataSetId.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 
@@ -42,6 +43,9 @@ bool Started()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // the identification read before updates are applied
+    S57DataSetId id;
+    ReadS57DataSetId(data, size, id);
     if (!Started())
         return 0;
     const QString path = fuzzfiles::Folder() + QStringLiteral("/FUZZ0001.000");

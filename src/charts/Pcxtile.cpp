@@ -38,7 +38,13 @@ const std::array<QRgb, 16>& StandardPcxColours()
 
 bool DecodePcxTile(const std::uint8_t* data, std::size_t size, PcxTile& tile)
 {
-    if (data == nullptr || size < PcxTile::HeaderSize)
+    return DecodePcxImage(data, size, PcxTile::Width, PcxTile::Height, tile);
+}
+
+bool DecodePcxImage(const std::uint8_t* data, std::size_t size, int width, int height, PcxTile& tile)
+{
+    if (data == nullptr || size < PcxTile::HeaderSize || width < 1 || width > PcxTile::Width
+        || height < 1 || height > PcxTile::Height)
         return false;
     const std::uint8_t* h = data;
     if (h[0] != 10 || h[2] != 1 || h[3] != 1)
@@ -47,13 +53,14 @@ bool DecodePcxTile(const std::uint8_t* data, std::size_t size, PcxTile& tile)
     if (planes != 3 && planes != 4)
         return false;
     const int xMin = Le16(h + 4), yMin = Le16(h + 6), xMax = Le16(h + 8), yMax = Le16(h + 10);
-    if (xMax < xMin || yMax < yMin || xMax - xMin + 1 != PcxTile::Width
-        || yMax - yMin + 1 != PcxTile::Height)
+    if (xMax < xMin || yMax < yMin || xMax - xMin + 1 != width || yMax - yMin + 1 != height)
         return false;
     const int bytesPerLine = Le16(h + 66);
-    if (bytesPerLine < PcxTile::Width / 8 || bytesPerLine > MaxBytesPerLine)
+    if (bytesPerLine < (width + 7) / 8 || bytesPerLine > MaxBytesPerLine)
         return false;
 
+    tile.width = width;
+    tile.height = height;
     tile.version = h[1];
     tile.planes = planes;
     tile.bitCount = 4; // 1 bit x 3 or 4 planes, 3 raised to 4
@@ -79,9 +86,9 @@ bool DecodePcxTile(const std::uint8_t* data, std::size_t size, PcxTile& tile)
         anyColour = anyColour || (tile.colours[i] & 0xFFFFFF) != 0;
     tile.paletteUsable = anyColour && tile.version != 0 && tile.version != 1 && tile.version != 3;
 
-    // Expand exactly the scan lines: Height lines of planes x bytesPerLine bytes.
+    // Expand exactly the scan lines: height lines of planes x bytesPerLine bytes.
     const std::size_t lineBytes = static_cast<std::size_t>(planes) * bytesPerLine;
-    const std::size_t total = lineBytes * PcxTile::Height;
+    const std::size_t total = lineBytes * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> raw(total);
     std::size_t out = 0;
     std::size_t in = PcxTile::HeaderSize;
@@ -101,14 +108,14 @@ bool DecodePcxTile(const std::uint8_t* data, std::size_t size, PcxTile& tile)
         }
     }
 
-    tile.pixels.assign(static_cast<std::size_t>(PcxTile::Width) * PcxTile::Height, 0);
-    for (int y = 0; y < PcxTile::Height; ++y) {
+    tile.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y) {
         const std::uint8_t* line = raw.data() + static_cast<std::size_t>(y) * lineBytes;
-        std::uint8_t* row = tile.pixels.data() + static_cast<std::size_t>(y) * PcxTile::Width;
+        std::uint8_t* row = tile.pixels.data() + static_cast<std::size_t>(y) * width;
         for (int p = 0; p < planes; ++p) {
             const std::uint8_t* plane = line + static_cast<std::size_t>(p) * bytesPerLine;
             const std::uint8_t bit = static_cast<std::uint8_t>(1u << p);
-            for (int x = 0; x < PcxTile::Width; ++x)
+            for (int x = 0; x < width; ++x)
                 if (plane[x >> 3] & (0x80 >> (x & 7)))
                     row[x] |= bit;
         }
@@ -130,17 +137,18 @@ bool ReadPcxTile(const QString& path, PcxTile& tile)
 
 std::vector<std::uint8_t> EncodePcxTile(const std::vector<std::uint8_t>& pixels,
                                         const std::array<QRgb, 16>& colours,
-                                        const std::array<QRgb, 256>* trailer256)
+                                        const std::array<QRgb, 256>* trailer256, int width,
+                                        int height)
 {
     constexpr int planes = 4;
-    constexpr int bytesPerLine = PcxTile::Width / 8;
+    const int bytesPerLine = (width + 7) / 8;
     std::vector<std::uint8_t> out(PcxTile::HeaderSize, 0);
     out[0] = 10;
     out[1] = trailer256 ? 5 : 2;
     out[2] = 1;
     out[3] = 1;
-    PutLe16(&out[8], PcxTile::Width - 1);
-    PutLe16(&out[10], PcxTile::Height - 1);
+    PutLe16(&out[8], width - 1);
+    PutLe16(&out[10], height - 1);
     PutLe16(&out[12], 72);
     PutLe16(&out[14], 72);
     for (int i = 0; i < 16; ++i) {
@@ -153,11 +161,11 @@ std::vector<std::uint8_t> EncodePcxTile(const std::vector<std::uint8_t>& pixels,
     PutLe16(&out[66], bytesPerLine);
     PutLe16(&out[68], 1);
 
-    std::vector<std::uint8_t> line(planes * bytesPerLine);
-    for (int y = 0; y < PcxTile::Height; ++y) {
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(planes) * bytesPerLine);
+    for (int y = 0; y < height; ++y) {
         std::fill(line.begin(), line.end(), 0);
-        for (int x = 0; x < PcxTile::Width; ++x) {
-            const std::uint8_t v = pixels[static_cast<std::size_t>(y) * PcxTile::Width + x];
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t v = pixels[static_cast<std::size_t>(y) * width + x];
             for (int p = 0; p < planes; ++p)
                 if (v & (1 << p))
                     line[p * bytesPerLine + (x >> 3)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));

@@ -33,10 +33,13 @@ struct PcxTile {
     // False when the colours carry nothing usable (versions 0, 1 and 3 have no
     // palette; all black is none either).
     bool paletteUsable = false;
-    // The 4-bit value of every pixel, row by row from the top, Width x Height.
+    // The window decoded: Width x Height for a tile.
+    int width = Width;
+    int height = Height;
+    // The 4-bit value of every pixel, row by row from the top, width x height.
     std::vector<std::uint8_t> pixels;
 
-    std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * Width + x]; }
+    std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // The 16 standard colours a 16-colour PCX image takes when its file carries
@@ -46,13 +49,18 @@ const std::array<QRgb, 16>& StandardPcxColours();
 // Decodes a whole tile file held in memory; false (tile untouched or partly
 // filled, not to be used) when it is not a tile as above.
 bool DecodePcxTile(const std::uint8_t* data, std::size_t size, PcxTile& tile);
+// The same for an image whose window must be width x height (1 to Width,
+// 1 to Height) instead of a tile's: the fuzz target decodes small ones, the
+// same code at a fraction of the work.
+bool DecodePcxImage(const std::uint8_t* data, std::size_t size, int width, int height, PcxTile& tile);
 // Reads and decodes a tile file; false when it cannot be read or decoded.
 bool ReadPcxTile(const QString& path, PcxTile& tile);
 
-// The coded bytes of a tile of the given pixels (4-bit values, Width x Height)
-// with 4 planes and the given 16 header colours; with trailer256 set, version 5
-// and a 256-colour trailer (header colour 0 black). Used by fixture and fuzz
-// seed generators.
+// The coded bytes of a tile of the given pixels (4-bit values, width x height,
+// a whole tile unless told) with 4 planes and the given 16 header colours; with
+// trailer256 set, version 5 and a 256-colour trailer (header colour 0 black).
+// Used by fixture and fuzz seed generators.
 std::vector<std::uint8_t> EncodePcxTile(const std::vector<std::uint8_t>& pixels,
                                         const std::array<QRgb, 16>& colours,
-                                        const std::array<QRgb, 256>* trailer256 = nullptr);
+                                        const std::array<QRgb, 256>* trailer256 = nullptr,
+                                        int width = PcxTile::Width, int height = PcxTile::Height);

@@ -14,6 +14,7 @@
 #include <cpl_error.h>
 
 #include "geo/Sailings.h"
+#include "vector/S57DataSetId.h"
 
 namespace {
 
@@ -270,6 +271,15 @@ std::unique_ptr<S57Cell> S57Cell::Read(const std::string& path, std::string& err
         notes.push_back("update " + std::to_string(run + 1) + " missing: updates "
                         + std::to_string(run + 1) + "-" + std::to_string(updates.back())
                         + " not applied");
+    // Updates that do not follow the base would make the reader stop part
+    // way (and lose memory doing it): the base is read alone instead.
+    if (run > 0) {
+        const std::string unfit = S57UpdatesUnfit(path, run);
+        if (!unfit.empty()) {
+            notes.push_back("updates do not fit the base cell (" + unfit + "): base only");
+            run = 0;
+        }
+    }
 
     auto cell = std::make_unique<S57Cell>();
     cell->Path = path;

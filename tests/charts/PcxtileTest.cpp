@@ -136,3 +136,31 @@ TEST(PcxTile, ReadsFromAFileAndFailsForAMissingOne)
     EXPECT_TRUE(ReadPcxTile(path, tile));
     EXPECT_FALSE(ReadPcxTile(dir.filePath(QStringLiteral("T.B01")), tile));
 }
+
+// Images smaller than a tile decode through the same code; a window of
+// another size than the one asked for is refused either way.
+TEST(PcxTile, SmallImagesDecodeAndOtherWindowsAreRefused)
+{
+    for (const auto& [w, h] : {std::pair{64, 48}, std::pair{13, 5}, std::pair{1, 1}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>((x * 3 + y) % 16);
+        const auto file = EncodePcxTile(pixels, Colours(), nullptr, w, h);
+        PcxTile tile;
+        ASSERT_TRUE(DecodePcxImage(file.data(), file.size(), w, h, tile));
+        EXPECT_EQ(tile.width, w);
+        EXPECT_EQ(tile.height, h);
+        EXPECT_EQ(tile.pixels, pixels);
+        EXPECT_EQ(tile.At(w - 1, h - 1), pixels.back());
+        PcxTile other;
+        EXPECT_FALSE(Decode(file, other));
+        EXPECT_FALSE(DecodePcxImage(file.data(), file.size(), w + 1, h, other));
+    }
+    const auto whole = EncodePcxTile(Pattern(), Colours());
+    PcxTile tile;
+    EXPECT_FALSE(DecodePcxImage(whole.data(), whole.size(), 64, 48, tile));
+    EXPECT_FALSE(DecodePcxImage(whole.data(), whole.size(), PcxTile::Width + 1, PcxTile::Height, tile));
+    EXPECT_TRUE(DecodePcxImage(whole.data(), whole.size(), PcxTile::Width, PcxTile::Height, tile));
+}
