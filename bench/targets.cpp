@@ -251,6 +251,37 @@ void BM_IntakeFirstSecond(benchmark::State& state)
 }
 BENCHMARK(BM_IntakeFirstSecond)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// New vessels joining a list of n: the first reports of 500 vessels not yet
+// listed, each becoming a target. The time per new target is the same at
+// every n when creating one does not grow with the list.
+void BM_NewTargetsBeside(benchmark::State& state)
+{
+    constexpr int kNew = 500;
+    const int n = static_cast<int>(state.range(0));
+    std::string fresh;
+    for (int i = 0; i < kNew; ++i) {
+        const std::uint32_t mmsi = 720000000u + static_cast<std::uint32_t>(i);
+        fresh += aistest::PositionReport(mmsi, -23.0 + 1e-4 * i, -43.0 - 1e-4 * i) + "\r\n";
+    }
+    Intake intake;
+    intake.Take(SecondOfReports(n, 0));
+    if (TargetList.Count() != n) {
+        state.SkipWithError("the first second did not list every vessel");
+        return;
+    }
+    for (auto _ : state) {
+        intake.Take(fresh);
+        state.PauseTiming();
+        if (TargetList.Count() != n + kNew)
+            state.SkipWithError("not every new vessel was listed");
+        while (TargetList.Count() > n)
+            intake.view.RemoveTarget(TargetList.Count() - 1);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kNew);
+}
+BENCHMARK(BM_NewTargetsBeside)->Arg(500)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The floor: the same second's sentences read into memory, line by line,
 // without the program's work.
 void BM_IntakeFloor(benchmark::State& state)
@@ -293,6 +324,8 @@ int main(int argc, char** argv)
                                      std::string("BM_IntakeFloor/") + n + "/real_time", "reading them",
                                      "time per target the same at every count");
         }
+        reporter.PrintRatio("500 new targets beside 20,000 against beside 500", "BM_NewTargetsBeside/20000/real_time",
+                            "BM_NewTargetsBeside/500/real_time", "beside 500", "new targets/s");
         reporter.PrintRatio("Hakefjord VDM decoded into targets", "BM_HakefjordDecodeAndCopy/real_time",
                             "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "messages/s");
         reporter.PrintRatio("5,000 targets updated, half recording against none", "BM_UpdateTargetsHalfRecording/real_time",
