@@ -24,9 +24,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -263,6 +265,7 @@ void BM_NewTargetsBeside(benchmark::State& state)
         const std::uint32_t mmsi = 720000000u + static_cast<std::uint32_t>(i);
         fresh += aistest::PositionReport(mmsi, -23.0 + 1e-4 * i, -43.0 - 1e-4 * i) + "\r\n";
     }
+    const std::string known = aistest::PositionReport(710000000u, -23.0, -43.0) + "\r\n";
     Intake intake;
     intake.Take(SecondOfReports(n, 0));
     if (TargetList.Count() != n) {
@@ -276,6 +279,9 @@ void BM_NewTargetsBeside(benchmark::State& state)
             state.SkipWithError("not every new vessel was listed");
         while (TargetList.Count() > n)
             intake.view.RemoveTarget(TargetList.Count() - 1);
+        // a report of a listed vessel: the index by identifier, made again
+        // after the removals, is ready before the clock runs
+        intake.Take(known);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kNew);
@@ -310,6 +316,9 @@ int main(int argc, char** argv)
     // a program folder as the program has it: new targets read their symbol there
     QTemporaryDir home;
     QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/symbols.ini"), home.filePath(QStringLiteral("symbols.ini")));
+    // a program folder's symbols file is older than the few seconds within
+    // which a change may not show in its time stamps: only then is it read once
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     qputenv("VELMORA_HOME", home.path().toLocal8Bit());
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
         for (const char* n : {"500", "5000", "20000"}) {

@@ -646,22 +646,27 @@ public:
         return *pictures;
     }
 
-    QImage Get(const Font& font, const QString& text, const QColor& background, const QColor& ink,
-               QImage::Format format, QPainter::RenderHints hints, const TextCache::Face& face,
-               const TextCache::Laid& laid)
+    struct Label {
+        QImage picture; // null when the text is drawn each time
+        QPoint offset;  // of the picture's top-left from the text's reference point
+    };
+
+    Label Get(const Font& font, const QString& text, const QColor& background, const QColor& ink,
+              QImage::Format format, QPainter::RenderHints hints, int align)
     {
-        const Key key{text, font, background.rgba(), ink.rgba(), int(format), static_cast<int>(hints.toInt())};
+        const Key key{text, font, background.rgba(), ink.rgba(), int(format), static_cast<int>(hints.toInt()), align};
         std::lock_guard lock(mutex_);
-        if (const auto found = pictures_.constFind(key); found != pictures_.constEnd())
+        if (const auto found = labels_.constFind(key); found != labels_.constEnd())
             return *found;
-        QImage picture = Draw(background, ink, format, hints, face, laid);
-        if (bytes_ + picture.sizeInBytes() > kMaxBytes) {
-            pictures_.clear();
+        const auto [face, laid] = TextCache::Instance().Get(font, text);
+        const Label label{Draw(background, ink, format, hints, face, laid), TextBoxOffset(align, face, laid)};
+        if (bytes_ + label.picture.sizeInBytes() > kMaxBytes) {
+            labels_.clear();
             bytes_ = 0;
         }
-        pictures_.insert(key, picture);
-        bytes_ += picture.sizeInBytes();
-        return picture;
+        labels_.insert(key, label);
+        bytes_ += label.picture.sizeInBytes();
+        return label;
     }
 
 private:
@@ -705,16 +710,16 @@ private:
         QRgb ink = 0;
         int format = 0;
         int hints = 0;
+        int align = 0;
         bool operator==(const Key&) const = default;
         friend size_t qHash(const Key& k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.text, k.font.face, k.font.height, k.font.width, k.font.weight, k.background,
-                              k.ink, k.format, k.hints);
+            return qHashMulti(seed, k.text, k.font.height, k.font.weight, k.background, k.ink, k.align);
         }
     };
 
     std::mutex mutex_;
-    QHash<Key, QImage> pictures_;
+    QHash<Key, Label> labels_;
     qsizetype bytes_ = 0;
 };
 
@@ -863,16 +868,15 @@ void DeviceContext::TextsOut(const std::vector<PlacedText>& texts)
         if (t.text.isEmpty())
             continue;
         if (pictures) {
-            const auto [face, laid] = TextCache::Instance().Get(font_, t.text);
-            const QImage picture = LabelPictures::Instance().Get(font_, t.text, bkColour_, textColour_, format,
-                                                                 painter_->renderHints(), face, laid);
-            if (!picture.isNull()) {
-                painter_->setTransform(base);
-                painter_->drawImage(t.at + TextBoxOffset(textAlign_, face, laid), picture);
+            const LabelPictures::Label label = LabelPictures::Instance().Get(
+                font_, t.text, bkColour_, textColour_, format, painter_->renderHints(), textAlign_);
+            if (!label.picture.isNull()) {
+                painter_->drawImage(t.at + label.offset, label.picture);
                 continue;
             }
         }
         PaintText(t.at.x(), t.at.y(), t.text, base);
+        painter_->setTransform(base); // the next picture goes where the texts' points are
     }
     painter_->restore();
 }

@@ -112,7 +112,7 @@ constexpr qsizetype kMaxSegmentShapes = 40000;
 
 struct SegmentShapes {
     std::mutex mutex;
-    QHash<QByteArray, StampRuns> byShape;
+    QHash<quint64, StampRuns> byShape;
 };
 
 SegmentShapes& Segments()
@@ -163,13 +163,12 @@ StampRuns StrokeSegment(const QPoint& delta, const QPen& pen)
 
 StampRuns SegmentRuns(const QPoint& delta, const QPen& pen)
 {
-    if (std::abs(delta.x()) > kMaxSegmentSpan || std::abs(delta.y()) > kMaxSegmentSpan)
+    if (std::abs(delta.x()) > kMaxSegmentSpan || std::abs(delta.y()) > kMaxSegmentSpan || pen.width() > 255)
         return nullptr;
-    const QPoint points[2] = {QPoint(0, 0), delta};
-    QPen shape = pen;
-    shape.setColor(Qt::black); // the runs are the same in every colour
-    const QByteArray key = KeyOf(points, 2, QPoint(0, 0), shape)
-                           + QByteArray::number(static_cast<int>(pen.capStyle()) * 16 + static_cast<int>(pen.joinStyle()));
+    // the runs are the same in every colour: the shape is the segment, the width, caps and joins
+    const quint64 key = quint64(delta.x() + kMaxSegmentSpan) | quint64(delta.y() + kMaxSegmentSpan) << 10
+                        | quint64(pen.width()) << 20 | quint64(pen.capStyle()) << 28
+                        | quint64(pen.joinStyle()) << 36;
     SegmentShapes& shapes = Segments();
     {
         std::lock_guard lock(shapes.mutex);
