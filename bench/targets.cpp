@@ -24,9 +24,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -251,6 +253,41 @@ void BM_IntakeFirstSecond(benchmark::State& state)
 }
 BENCHMARK(BM_IntakeFirstSecond)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// New vessels joining a list of n: the first reports of 500 vessels not yet
+// listed, each becoming a target. The time per new target is the same at
+// every n when creating one does not grow with the list.
+void BM_NewTargetsBeside(benchmark::State& state)
+{
+    constexpr int kNew = 500;
+    const int n = static_cast<int>(state.range(0));
+    std::string fresh;
+    for (int i = 0; i < kNew; ++i) {
+        const std::uint32_t mmsi = 720000000u + static_cast<std::uint32_t>(i);
+        fresh += aistest::PositionReport(mmsi, -23.0 + 1e-4 * i, -43.0 - 1e-4 * i) + "\r\n";
+    }
+    const std::string known = aistest::PositionReport(710000000u, -23.0, -43.0) + "\r\n";
+    Intake intake;
+    intake.Take(SecondOfReports(n, 0));
+    if (TargetList.Count() != n) {
+        state.SkipWithError("the first second did not list every vessel");
+        return;
+    }
+    for (auto _ : state) {
+        intake.Take(fresh);
+        state.PauseTiming();
+        if (TargetList.Count() != n + kNew)
+            state.SkipWithError("not every new vessel was listed");
+        while (TargetList.Count() > n)
+            intake.view.RemoveTarget(TargetList.Count() - 1);
+        // a report of a listed vessel: the index by identifier, made again
+        // after the removals, is ready before the clock runs
+        intake.Take(known);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kNew);
+}
+BENCHMARK(BM_NewTargetsBeside)->Arg(500)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The floor: the same second's sentences read into memory, line by line,
 // without the program's work.
 void BM_IntakeFloor(benchmark::State& state)
@@ -279,6 +316,9 @@ int main(int argc, char** argv)
     // a program folder as the program has it: new targets read their symbol there
     QTemporaryDir home;
     QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/resources/symbols.ini"), home.filePath(QStringLiteral("symbols.ini")));
+    // a program folder's symbols file is older than the few seconds within
+    // which a change may not show in its time stamps: only then is it read once
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     qputenv("VELMORA_HOME", home.path().toLocal8Bit());
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
         for (const char* n : {"500", "5000", "20000"}) {
@@ -293,6 +333,8 @@ int main(int argc, char** argv)
                                      std::string("BM_IntakeFloor/") + n + "/real_time", "reading them",
                                      "time per target the same at every count");
         }
+        reporter.PrintRatio("500 new targets beside 20,000 against beside 500", "BM_NewTargetsBeside/20000/real_time",
+                            "BM_NewTargetsBeside/500/real_time", "beside 500", "new targets/s");
         reporter.PrintRatio("Hakefjord VDM decoded into targets", "BM_HakefjordDecodeAndCopy/real_time",
                             "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "messages/s");
         reporter.PrintRatio("5,000 targets updated, half recording against none", "BM_UpdateTargetsHalfRecording/real_time",

@@ -2,6 +2,8 @@
 // at a screen point, the course vector, the marker square, the visibility test
 // of a screen polyline and the base drawing of shapes and polygons.
 #include "geo/Geoobject.h"
+#include "geo/CourseVector.h"
+#include "geo/SymbolOutlines.h"
 
 #include <QRegularExpression>
 
@@ -123,31 +125,12 @@ void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileNam
         SymbolWidth = SymbolHeight = 0;
         return;
     }
-    Fill = GetPrivateProfileString(section, QStringLiteral("Fill"), QString(), 2, fileName)
-               .startsWith(QLatin1Char('T'));
-    QString colour = GetPrivateProfileString(section, QStringLiteral("Color"), QString(), 19, fileName);
-    if (colour.isEmpty())
-        colour = QStringLiteral("255255255");
-    ParseColor(colour);
-    // a count out of reason is taken as the most a symbol may have
-    const int count = std::clamp(GetPrivateProfileInt(section, QStringLiteral("NumPoints"), 0, fileName), 0,
-                                 MaxSymbolPoints);
-    Outline.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const int x = GetPrivateProfileInt(section, QStringLiteral("p%1X").arg(i), 0, fileName);
-        const int y = GetPrivateProfileInt(section, QStringLiteral("p%1Y").arg(i), 0, fileName);
-        Outline.emplace_back(x, y);
-    }
-    if (Outline.empty()) {
-        SymbolWidth = SymbolHeight = 0;
-        return;
-    }
-    const auto [minX, maxX] = std::minmax_element(Outline.begin(), Outline.end(),
-                                                  [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    const auto [minY, maxY] = std::minmax_element(Outline.begin(), Outline.end(),
-                                                  [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
-    SymbolWidth = std::abs(maxX->x() - minX->x());
-    SymbolHeight = std::abs(maxY->y() - minY->y());
+    SymbolOutline symbol = SymbolOutlineOf(section, fileName);
+    Fill = symbol.fill;
+    ParseColor(symbol.colour);
+    Outline = std::move(symbol.points);
+    SymbolWidth = symbol.width;
+    SymbolHeight = symbol.height;
 }
 
 bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle, int left, int top, int right,
@@ -197,16 +180,12 @@ bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle,
 
 bool GeoObject::DrawVectorLine(DeviceContext& dc, int x, int y, double angle, int lengthPixels)
 {
-    if (lengthPixels <= 0)
+    const std::optional<QLine> line = CourseVectorLine(x, y, angle, lengthPixels);
+    if (!line)
         return true;
-    QPoint segment[2] = {QPoint(0, 0), QPoint(lengthPixels, 0)};
-    if (angle > 0.0 && angle < 360.0)
-        Utilities().RotatePoints(segment, 2, angle);
-    for (QPoint& p : segment)
-        p = QPoint(x + p.x(), y - p.y());
-    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, NightColour(128, 128, 128)));
-    dc.MoveTo(segment[0].x(), segment[0].y());
-    dc.LineTo(segment[1].x(), segment[1].y());
+    SelectedPen pen(dc, CourseVectorPen());
+    dc.MoveTo(line->x1(), line->y1());
+    dc.LineTo(line->x2(), line->y2());
     return true;
 }
 

@@ -615,29 +615,138 @@ QSize DeviceContext::TextExtent(const QString& text) const
     return QSize(laid.width, face.height);
 }
 
+namespace {
+
+// Where a laid-out text's box goes from its reference point, by the text alignment.
+QPoint TextBoxOffset(int align, const TextCache::Face& face, const TextCache::Laid& laid)
+{
+    int dx = 0;
+    if ((align & TextCenter) == TextCenter)
+        dx = -laid.width / 2;
+    else if (align & TextRight)
+        dx = -laid.width;
+    int dy = 0; // top of the text box relative to the reference point
+    if ((align & TextBaseline) == TextBaseline)
+        dy = -face.ascent;
+    else if (align & TextBottom)
+        dy = -face.height;
+    return {dx, dy};
+}
+
+// A text on an opaque background looks the same wherever it is drawn: a
+// fleet's labels are each drawn once into a picture of their box and copied
+// from it in later frames. A text whose glyphs reach out of its box (they
+// would fall on what lies under the label) gets no picture.
+class LabelPictures
+{
+public:
+    static LabelPictures& Instance()
+    {
+        static LabelPictures* pictures = new LabelPictures; // never destroyed, as the text cache
+        return *pictures;
+    }
+
+    struct Label {
+        QImage picture; // null when the text is drawn each time
+        QPoint offset;  // of the picture's top-left from the text's reference point
+    };
+
+    Label Get(const Font& font, const QString& text, const QColor& background, const QColor& ink,
+              QImage::Format format, QPainter::RenderHints hints, int align)
+    {
+        const Key key{text, font, background.rgba(), ink.rgba(), int(format), static_cast<int>(hints.toInt()), align};
+        std::lock_guard lock(mutex_);
+        if (const auto found = labels_.constFind(key); found != labels_.constEnd())
+            return *found;
+        const auto [face, laid] = TextCache::Instance().Get(font, text);
+        const Label label{Draw(background, ink, format, hints, face, laid), TextBoxOffset(align, face, laid)};
+        if (bytes_ + label.picture.sizeInBytes() > kMaxBytes) {
+            labels_.clear();
+            bytes_ = 0;
+        }
+        labels_.insert(key, label);
+        bytes_ += label.picture.sizeInBytes();
+        return label;
+    }
+
+private:
+    static constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;
+
+    static QImage Draw(const QColor& background, const QColor& ink, QImage::Format format,
+                       QPainter::RenderHints hints, const TextCache::Face& face, const TextCache::Laid& laid)
+    {
+        const int width = laid.width, height = face.height;
+        if (width <= 0 || height <= 0)
+            return {};
+        const QPointF at(0, face.ascent - face.exactAscent);
+        const auto drawText = [&](QImage& image, const QPointF& offset) {
+            QPainter p(&image);
+            p.setRenderHints(hints);
+            p.setFont(face.font);
+            p.setPen(ink);
+            p.drawStaticText(at + offset, laid.glyphs);
+        };
+        constexpr int margin = 8;
+        QImage probe(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+        probe.fill(Qt::transparent);
+        drawText(probe, QPointF(margin, margin));
+        for (int y = 0; y < probe.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+            const bool inside = y >= margin && y < margin + height;
+            for (int x = 0; x < probe.width(); ++x)
+                if (qAlpha(row[x]) != 0 && (!inside || x < margin || x >= margin + width))
+                    return {};
+        }
+        QImage picture(width, height, format);
+        picture.fill(background);
+        drawText(picture, QPointF(0, 0));
+        return picture;
+    }
+
+    struct Key {
+        QString text;
+        Font font;
+        QRgb background = 0;
+        QRgb ink = 0;
+        int format = 0;
+        int hints = 0;
+        int align = 0;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.text, k.font.height, k.font.weight, k.background, k.ink, k.align);
+        }
+    };
+
+    std::mutex mutex_;
+    QHash<Key, Label> labels_;
+    qsizetype bytes_ = 0;
+};
+
+} // namespace
+
 void DeviceContext::TextOut(int x, int y, const QString& text)
 {
     if (!Drawing() || text.isEmpty())
         return;
+    painter_->save();
+    ApplyMix(true);
+    PaintText(x, y, text, painter_->transform());
+    painter_->restore();
+}
+
+void DeviceContext::PaintText(int x, int y, const QString& text, const QTransform& base)
+{
     const auto [face, laid] = TextCache::Instance().Get(font_, text);
     const int width = laid.width;
     const int height = face.height;
-    int dx = 0;
-    if ((textAlign_ & TextCenter) == TextCenter)
-        dx = -width / 2;
-    else if (textAlign_ & TextRight)
-        dx = -width;
-    int dy = 0; // top of the text box relative to the reference point
-    if ((textAlign_ & TextBaseline) == TextBaseline)
-        dy = -face.ascent;
-    else if (textAlign_ & TextBottom)
-        dy = -height;
+    const QPoint box = TextBoxOffset(textAlign_, face, laid);
+    const int dx = box.x(), dy = box.y();
 
-    painter_->save();
+    painter_->setTransform(base);
     painter_->translate(x, y);
     if (font_.escapement != 0)
         painter_->rotate(-font_.escapement / 10.0);
-    ApplyMix(true);
     if (bkMode_ == BackgroundMode::Opaque)
         painter_->fillRect(QRect(dx, dy, width, height), bkColour_);
     painter_->setFont(face.font);
@@ -647,6 +756,127 @@ void DeviceContext::TextOut(int x, int y, const QString& text)
         painter_->drawStaticText(QPointF(dx, dy + face.ascent - face.exactAscent), laid.glyphs);
     } else {
         painter_->drawText(QPoint(dx, dy + face.ascent), text);
+    }
+}
+
+namespace {
+
+// Sets the pixels of wide opaque segments (the painter's pen, an identity
+// transform) straight into a 32-bit picture, clipped as the painter clips;
+// false, with nothing set, when the picture or the clip does not allow it.
+// Segments without a stamp are left in `rest` for the painter.
+bool SetSegmentPixels(QImage& image, const QPainter& painter, const std::vector<QLine>& lines,
+                      std::vector<QLine>& rest)
+{
+    const QImage::Format format = image.format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+         && format != QImage::Format_ARGB32_Premultiplied)
+        || image.devicePixelRatio() != 1.0 || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QRect bounds = image.rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1)
+            return false;
+        bounds &= clip.boundingRect();
+    }
+    const QPen& pen = painter.pen();
+    const QRgb colour = pen.color().rgba();
+    // the painter writes through the same shared buffer: no detach
+    auto* bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    for (const QLine& line : lines) {
+        const StampRuns runs = SegmentRuns(line.p2() - line.p1(), pen);
+        if (!runs) {
+            rest.push_back(line);
+            continue;
+        }
+        for (const StampRun& run : *runs) {
+            const int y = line.y1() + run.dy;
+            if (y < bounds.top() || y > bounds.bottom())
+                continue;
+            const int from = std::max(line.x1() + run.dx, bounds.left());
+            const int to = std::min(line.x1() + run.dx + run.length - 1, bounds.right());
+            if (from > to)
+                continue;
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(row + from, row + to + 1, colour);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void DeviceContext::Lines(const std::vector<QLine>& lines)
+{
+    if (!Drawing() || lines.empty() || pen_.style == PenStyle::Null)
+        return;
+    if (IsRasterOp(mix_) || pen_.style != PenStyle::Solid) {
+        // each line on its own: XOR undoes itself line by line, a dash pattern starts anew on each
+        for (const QLine& line : lines) {
+            const QPoint points[2] = {line.p1(), line.p2()};
+            DeviceContext::Polyline(points, 2);
+        }
+        return;
+    }
+    painter_->save();
+    ApplyPen();
+    ApplyMix(false);
+    painter_->setBrush(Qt::NoBrush);
+    // the painter's own lines end differently where the picture's edge cuts
+    // them: those it draws, it draws as single polylines
+    std::vector<QLine> stroked;
+    if (!image_ || pen_.width <= 1 || pen_.colour.alpha() != 255 || !painter_->transform().isIdentity()
+        || !SetSegmentPixels(*image_, *painter_, lines, stroked))
+        stroked = lines;
+    for (const QLine& line : stroked) {
+        const QPoint points[2] = {line.p1(), line.p2()};
+        painter_->drawPolyline(points, 2);
+    }
+    painter_->restore();
+}
+
+void DeviceContext::Polygons(const std::vector<QPoint>& points, int corners)
+{
+    if (!Drawing() || corners < 2 || points.size() < static_cast<std::size_t>(corners))
+        return;
+    painter_->save();
+    ApplyPen();
+    ApplyBrush(brush_);
+    ApplyMix(false);
+    const Qt::FillRule rule = fillMode_ == PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    for (std::size_t i = 0; i + static_cast<std::size_t>(corners) <= points.size(); i += static_cast<std::size_t>(corners))
+        painter_->drawPolygon(points.data() + i, corners, rule);
+    painter_->restore();
+}
+
+void DeviceContext::TextsOut(const std::vector<PlacedText>& texts)
+{
+    if (!Drawing() || texts.empty())
+        return;
+    painter_->save();
+    ApplyMix(true);
+    const QTransform base = painter_->transform();
+    const QImage::Format format = image_ ? image_->format() : QImage::Format_Invalid;
+    const bool pictures = (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
+                          && bkMode_ == BackgroundMode::Opaque && bkColour_.alpha() == 255
+                          && font_.escapement == 0 && !font_.underline && !font_.strikeOut && base.isIdentity()
+                          && painter_->opacity() == 1.0 && image_->devicePixelRatio() == 1.0;
+    for (const PlacedText& t : texts) {
+        if (t.text.isEmpty())
+            continue;
+        if (pictures) {
+            const LabelPictures::Label label = LabelPictures::Instance().Get(
+                font_, t.text, bkColour_, textColour_, format, painter_->renderHints(), textAlign_);
+            if (!label.picture.isNull()) {
+                painter_->drawImage(t.at + label.offset, label.picture);
+                continue;
+            }
+        }
+        PaintText(t.at.x(), t.at.y(), t.text, base);
+        painter_->setTransform(base); // the next picture goes where the texts' points are
     }
     painter_->restore();
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Null };
 
@@ -171,6 +172,19 @@ public:
     virtual void TextOut(int x, int y, const QString& text);
     QSize TextExtent(const QString& text) const;
 
+    // Many figures of one layer at once (a fleet's course vectors, triangles
+    // or labels), drawn as the single calls would draw them one after the
+    // other, with the state of drawing set once: separate lines as MoveTo and
+    // LineTo would (the current position is left alone), polygons of `corners`
+    // points each from consecutive points, texts as TextOut.
+    struct PlacedText {
+        QPoint at;
+        QString text;
+    };
+    virtual void Lines(const std::vector<QLine>& lines);
+    virtual void Polygons(const std::vector<QPoint>& points, int corners);
+    virtual void TextsOut(const std::vector<PlacedText>& texts);
+
     // Block transfers from a bitmap (a QImage of any format).
     virtual void BitBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy,
                         BlitOp op = BlitOp::SrcCopy);
@@ -193,6 +207,8 @@ private:
     void ApplyBrush(const Brush& brush);
     void ApplyMix(bool forText);
     void ApplyClip();
+    // One text at (x, y) on a painter whose mix is set, from the base transform.
+    void PaintText(int x, int y, const QString& text, const QTransform& base);
     bool Drawing() const { return painter_ && painter_->isActive(); }
 
     std::unique_ptr<QImage> ownImage_;

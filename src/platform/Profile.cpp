@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include "platform/FdWrite.h"
+#include "platform/FileSignature.h"
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
 #include "platform/Text.h"
@@ -21,37 +22,13 @@
 
 namespace {
 
-// File times have the resolution of a clock tick (or worse on some file
-// systems), so a file changed again within that time may keep its size and
-// times. Until a file has been left alone this long its bytes are compared
-// on every call.
-constexpr qint64 kSettleNs = 3'000'000'000;
 constexpr int kMaxCachedFiles = 64;
 
-struct Signature {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    bool operator==(const Signature&) const = default;
-};
-
-qint64 Ns(const timespec& t)
-{
-    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-Signature SignatureOf(const struct stat& st)
-{
-    return {st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
-}
+using Signature = FileSignature;
 
 bool Settled(const Signature& sig)
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return Ns(now) - std::max(sig.mtimeNs, sig.ctimeNs) > kSettleNs;
+    return SignatureSettled(sig);
 }
 
 enum class ReadResult { Ok, Missing, Failed };

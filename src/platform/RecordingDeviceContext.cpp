@@ -76,6 +76,29 @@ void RecordingDeviceContext::TextOut(int x, int y, const QString& text)
     DeviceContext::TextOut(x, y, text);
 }
 
+// The figures of a layer noted one by one, as the single calls note them.
+void RecordingDeviceContext::Lines(const std::vector<QLine>& lines)
+{
+    for (const QLine& line : lines)
+        Note(DrawCall::Line, {line.p1(), line.p2()}, CurrentBrush());
+    DeviceContext::Lines(lines);
+}
+
+void RecordingDeviceContext::Polygons(const std::vector<QPoint>& points, int corners)
+{
+    for (std::size_t i = 0; corners > 0 && i + static_cast<std::size_t>(corners) <= points.size();
+         i += static_cast<std::size_t>(corners))
+        Note(DrawCall::Polygon, Vertices(points.data() + i, corners), CurrentBrush());
+    DeviceContext::Polygons(points, corners);
+}
+
+void RecordingDeviceContext::TextsOut(const std::vector<PlacedText>& texts)
+{
+    for (const PlacedText& t : texts)
+        Note(DrawCall::Text, {t.at}, CurrentBrush(), t.text);
+    DeviceContext::TextsOut(texts);
+}
+
 void RecordingDeviceContext::BitBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy,
                                     BlitOp op)
 {

@@ -33,6 +33,9 @@ public:
     void FillRegion(const Region& region, const Brush& brush) override;
     void SetPixel(int x, int y, const QColor& colour) override;
     void TextOut(int x, int y, const QString& text) override;
+    void Lines(const std::vector<QLine>& lines) override;
+    void Polygons(const std::vector<QPoint>& points, int corners) override;
+    void TextsOut(const std::vector<PlacedText>& texts) override;
     void BitBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, BlitOp op) override;
     void StretchBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sourceWidth,
                     int sourceHeight, BlitOp op) override;

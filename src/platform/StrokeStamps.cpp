@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -102,4 +103,82 @@ StrokeStamp StrokedStamp(const QPoint* points, int count, const QPen& pen)
         }
     }
     return {stamp.image, corner + stamp.origin};
+}
+
+namespace {
+
+constexpr int kMaxSegmentSpan = 256;
+constexpr qsizetype kMaxSegmentShapes = 40000;
+
+struct SegmentShapes {
+    std::mutex mutex;
+    QHash<quint64, StampRuns> byShape;
+};
+
+SegmentShapes& Segments()
+{
+    static SegmentShapes shapes;
+    return shapes;
+}
+
+StampRuns StrokeSegment(const QPoint& delta, const QPen& pen)
+{
+    const int margin = pen.width() + 2;
+    const QRect box = QRect(QPoint(0, 0), delta).normalized();
+    QImage image(box.width() + 2 * margin, box.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPen black = pen;
+        black.setColor(Qt::black);
+        p.setPen(black);
+        p.setBrush(Qt::NoBrush);
+        p.translate(margin - box.left(), margin - box.top());
+        const QPoint points[2] = {QPoint(0, 0), delta};
+        p.drawPolyline(points, 2);
+    }
+    const QPoint origin(box.left() - margin, box.top() - margin); // of the image's top-left, from the first point
+    auto runs = std::make_shared<std::vector<StampRun>>();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            const int alpha = qAlpha(row[x]);
+            if (alpha == 0) {
+                ++x;
+                continue;
+            }
+            if (alpha != 255)
+                return nullptr; // not a plain aliased stroke: drawn by the painter
+            const int start = x;
+            while (x < image.width() && qAlpha(row[x]) == 255)
+                ++x;
+            runs->push_back({origin.x() + start, origin.y() + y, x - start});
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+StampRuns SegmentRuns(const QPoint& delta, const QPen& pen)
+{
+    if (std::abs(delta.x()) > kMaxSegmentSpan || std::abs(delta.y()) > kMaxSegmentSpan || pen.width() > 255)
+        return nullptr;
+    // the runs are the same in every colour: the shape is the segment, the width, caps and joins
+    const quint64 key = quint64(delta.x() + kMaxSegmentSpan) | quint64(delta.y() + kMaxSegmentSpan) << 10
+                        | quint64(pen.width()) << 20 | quint64(pen.capStyle()) << 28
+                        | quint64(pen.joinStyle()) << 36;
+    SegmentShapes& shapes = Segments();
+    {
+        std::lock_guard lock(shapes.mutex);
+        if (const auto found = shapes.byShape.constFind(key); found != shapes.byShape.constEnd())
+            return *found;
+    }
+    StampRuns runs = StrokeSegment(delta, pen);
+    std::lock_guard lock(shapes.mutex);
+    if (shapes.byShape.size() >= kMaxSegmentShapes)
+        shapes.byShape.clear();
+    shapes.byShape.insert(key, runs);
+    return runs;
 }

@@ -6,6 +6,9 @@
 #include <QPen>
 #include <QPoint>
 
+#include <memory>
+#include <vector>
+
 struct StrokeStamp {
     QImage image;  // transparent where the stroke does not reach
     QPoint origin; // where the stamp's top-left pixel goes on the device
@@ -17,3 +20,17 @@ bool FitsStrokeStamp(const QPoint* points, int count);
 // The stamp of a polyline stroked, aliased, with a solid opaque pen: the same
 // pixels drawPolyline would set, wherever the polyline lies.
 StrokeStamp StrokedStamp(const QPoint* points, int count, const QPen& pen);
+
+// A row of pixels of a stroked segment, from the segment's first point.
+struct StampRun {
+    int dx = 0;
+    int dy = 0;
+    int length = 0;
+};
+using StampRuns = std::shared_ptr<const std::vector<StampRun>>;
+
+// The pixels a two-point segment from (0, 0) to delta sets when stroked,
+// aliased, with a solid opaque pen, as runs along rows: a fleet's course
+// vectors are set into the picture without stroking each one. Null when the
+// segment is too long to keep.
+StampRuns SegmentRuns(const QPoint& delta, const QPen& pen);

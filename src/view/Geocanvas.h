@@ -39,6 +39,7 @@ class Notice;
 class PMark;
 class Route;
 class Target;
+class TargetSymbols;
 class TileCache;
 class Track;
 class TrackManager;
@@ -453,9 +454,14 @@ public:
     bool DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRect& objects, GeoObject& object);
     // A target drawn to scale from its hull dimensions.
     bool DrawTargetSymbol(DeviceContext& dc, Target& target, const ViewRect& draw);
-    // A triangle pointing along a screen angle (radians, anticlockwise from east).
-    void DrawTriangle(DeviceContext& dc, double latitude, double longitude, double angle,
-                      const ViewRect& draw, int length, int width, const QColor& colour);
+    // The same target with its hull and trail drawn now, its other figures
+    // added to a fleet's layers.
+    bool CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, Target& target, const ViewRect& draw);
+    static QColor TargetColour();
+    // The corners of a triangle pointing along a screen angle (radians,
+    // anticlockwise from east); false when it is off the drawn area.
+    bool TriangleAt(double latitude, double longitude, double angle, const ViewRect& draw, int length, int width,
+                    QPoint (&points)[3]);
     // The cross-track lines of a leg, distanceNm either side of it.
     void DrawBox(DeviceContext& dc, const ViewRect& draw, double latitude1, double longitude1,
                  double latitude2, double longitude2, double distanceNm);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "config/NightColours.h"
+#include "geo/CourseVector.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
 #include "objects/ActiveLeg.h"
@@ -30,6 +31,7 @@
 #include "view/Geocanvas.h"
 #include "view/RotationScope.h"
 #include "view/ShapeClip.h"
+#include "view/TargetSymbols.h"
 #include "view/ViewFont.h"
 
 namespace {
@@ -224,6 +226,7 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
     DrawEach(*this, ZoneList, dc, draw, open);
     DrawEach(*this, NoticeList, dc, draw, objects);
     const qint64 now = MonotonicMs();
+    TargetSymbols fleet;
     for (int i = 0; i < TargetList.Count(); ++i) {
         Target* t = Item(TargetList, i);
         if (!t)
@@ -236,8 +239,9 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
         if (!toScale)
             DrawObject(dc, draw, objects, *t);
         else if (t->IsVisible() && t->IsShownAt(now))
-            DrawTargetSymbol(dc, *t, draw);
+            CollectTargetSymbol(dc, fleet, *t, draw);
     }
+    fleet.Draw(dc, TargetColour());
     DrawEach(*this, TextList, dc, draw, objects);
     DrawEach(*this, IconList, dc, draw, objects);
     DrawEach(*this, RouteList, dc, draw, open);
@@ -515,7 +519,20 @@ void GeoCanvas::DrawRangeRings(DeviceContext& dc, const ViewRect& draw, const Vi
             dc.Ellipse(Trunc(sx - r), Trunc(sy - r), Trunc(sx + r), Trunc(sy + r));
 }
 
-bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& t, const ViewRect& draw)
+QColor GeoCanvas::TargetColour()
+{
+    return NightColour(0, 196, 49);
+}
+
+bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& target, const ViewRect& draw)
+{
+    TargetSymbols figures;
+    const bool drawn = CollectTargetSymbol(dc, figures, target, draw);
+    figures.Draw(dc, TargetColour());
+    return drawn;
+}
+
+bool GeoCanvas::CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, Target& t, const ViewRect& draw)
 {
     double lat = 0, lon = 0;
     ViewPoint screen;
@@ -524,7 +541,7 @@ bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& t, const ViewRect& d
     if (screen.X < draw.Left || screen.X > draw.Right || screen.Y < draw.Top || screen.Y > draw.Bottom)
         return false;
     const int sx = Trunc(screen.X), sy = Trunc(screen.Y);
-    const QColor colour = NightColour(0, 196, 49);
+    const QColor colour = TargetColour();
 
     for (int k = 0; k < t.GetTrailCount(); ++k) {
         double tlat = 0, tlon = 0;
@@ -572,54 +589,42 @@ bool GeoCanvas::DrawTargetSymbol(DeviceContext& dc, Target& t, const ViewRect& d
                 ClippedLine(dc, corners[k], corners[next], draw);
         }
     }
-    {
-        SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, colour));
-        if (t.GetShowName()) {
-            SelectedFont font(dc, ViewFont(12, 0, 500));
-            const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
-            const int level = NightLevel(Settings);
-            const QColor oldBk = dc.SetBkColor(NightScreenColour(QColor(255, 255, 255), ScreenRole::Background, level));
-            const QColor oldText = dc.SetTextColor(NightScreenColour(QColor(255, 0, 0), ScreenRole::Ink, level));
-            dc.TextOut(Trunc(sx + 8.5), Trunc(sy + 8.5), t.GetName().trimmed());
-            dc.SetTextColor(oldText);
-            dc.SetBkColor(oldBk);
-            dc.SetBkMode(oldMode);
-        }
-        DrawTriangle(dc, lat, lon, s, draw, 17, 8, colour);
-        if (t.HeadingValid) {
-            const double c = std::cos(s), n = std::sin(s);
-            dc.MoveTo(Trunc(sx + 8 * c), Trunc(sy - 8 * n));
-            dc.LineTo(Trunc(sx + 34 * c), Trunc(sy - 34 * n));
-        }
+    if (t.GetShowName())
+        figures.AddLabel(QPoint(Trunc(sx + 8.5), Trunc(sy + 8.5)), t.GetName().trimmed());
+    QPoint triangle[3];
+    if (TriangleAt(lat, lon, s, draw, 17, 8, triangle))
+        figures.AddTriangle(triangle);
+    if (t.HeadingValid) {
+        const double c = std::cos(s), n = std::sin(s);
+        figures.AddHeading(QLine(Trunc(sx + 8 * c), Trunc(sy - 8 * n), Trunc(sx + 34 * c), Trunc(sy - 34 * n)));
     }
     if (t.SpeedValid && t.CourseValid)
-        t.DrawVectorLine(dc, sx, sy, ScreenAngle(t.GetCourse() + north, Rotation_), range);
+        if (const std::optional<QLine> vector
+            = CourseVectorLine(sx, sy, ScreenAngle(t.GetCourse() + north, Rotation_), range))
+            figures.AddVector(*vector);
     return true;
 }
 
-void GeoCanvas::DrawTriangle(DeviceContext& dc, double latitude, double longitude, double angle,
-                             const ViewRect& draw, int length, int width, const QColor& colour)
+bool GeoCanvas::TriangleAt(double latitude, double longitude, double angle, const ViewRect& draw, int length,
+                           int width, QPoint (&points)[3])
 {
     ViewPoint screen;
     if (!GeoToScreen(latitude, longitude, screen, draw, DatumShift::On))
-        return;
+        return false;
     const int reach = std::max(length, width);
     if (screen.X < draw.Left - reach || screen.X > draw.Right + reach || screen.Y < draw.Top - reach
         || screen.Y > draw.Bottom + reach)
-        return;
+        return false;
     const double shape[3][2] = {{std::trunc(length / 2.0), 0},
                                 {std::trunc(-length / 2.0), std::trunc(width / 2.0)},
                                 {std::trunc(-length / 2.0), std::trunc(-width / 2.0)}};
     const double c = std::cos(angle), s = std::sin(angle);
-    QPoint points[3];
     for (int k = 0; k < 3; ++k) {
         const double x = shape[k][0] * c - shape[k][1] * s;
         const double y = shape[k][0] * s + shape[k][1] * c;
         points[k] = QPoint(Trunc(screen.X + x), Trunc(screen.Y - y));
     }
-    SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, QColor(0, 0, 0)));
-    SelectedBrush brush(dc, Brush::Solid(colour));
-    dc.Polygon(points, 3);
+    return true;
 }
 
 void GeoCanvas::DrawBox(DeviceContext& dc, const ViewRect& draw, double latitude1, double longitude1,

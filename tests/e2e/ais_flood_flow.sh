@@ -10,8 +10,8 @@
 # frame times of the drag, and the newest time the target list shows, read
 # from its window after the drag. Fails when a sentence was dropped, a vessel
 # is missing from what the port handed over, the drag drew no frame, or the
-# newest time of a list page shown 3 s after the list opened was 2 s old or
-# older when the page was asked for.
+# newest time of the first list page shown, or of one shown 3 s after the list
+# opened, was 2 s old or older when the page was asked for.
 # Usage: ais_flood_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -101,8 +101,10 @@ cpu=$(python3 -c "print(f'{100 * ($cpu1 - $cpu0) / $CLK / ($t1 - $t0):.1f}')")
   echo "  a page shown 3 s later: $listed"
   python3 "$SOURCE/scripts/frame-times" "$VELMORA_FRAME_LOG" || true
 } | tee "$OUT/ais-flood.txt"
-age=$(sed -n 's/.* asked \(-\?[0-9.]*\) .*/\1/p' <<<"$listed")
-python3 -c "import sys; sys.exit(0 if $age < 2 else 1)" || fail "the target list's newest time was $age s old when asked for"
+for page in "$opened" "$listed"; do
+  age=$(sed -n 's/.* asked \(-\?[0-9.]*\) .*/\1/p' <<<"$page")
+  python3 -c "import sys; sys.exit(0 if $age < 2 else 1)" || fail "the target list's newest time was $age s old when asked for"
+done
 [ "$taken" = "$sent" ] || fail "written $sent, handed to the window $taken"
 [ "$dropped" = "0" ] || fail "$dropped sentences dropped"
 grep -aq "descartadas (fila cheia)" "$HOME_DIR/log.txt" && fail "the queue to the window overflowed"

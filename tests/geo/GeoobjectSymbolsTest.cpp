@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "PictureCheck.h"
 #include "TestSupport.h"
@@ -385,4 +388,42 @@ TEST(GeoObjectSymbolsPicture, Culling)
     o.DrawSymbolOutline(dc, 9, 48, 90, 40, 0, 99, 63);
     o.DrawSymbolOutline(dc, 70, 48, 90, 40, 0, 99, 63);
     EXPECT_TRUE(testsupport::SamePicture(*dc.Image(), QStringLiteral("symbols_culling"), kTolerance, kBudget));
+}
+
+// Outlines are read once and kept, yet a symbols file changed, replaced or
+// renamed while the program runs is read anew: here with time stamps an hour
+// old, as a program folder's file has them, so that only the comparison of
+// the file and its folder tells.
+TEST(GeoObjectSymbols, KeptOutlinesFollowTheFileAndItsFolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("symbols.ini"));
+    int age = 3600;
+    const auto write = [&](const QString& file, const QByteArray& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        // a new stamp for each version, an hour or so in the past
+        age -= 60;
+        const timespec stamp{time(nullptr) - age, 0};
+        const timespec times[2] = {stamp, stamp};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), times, 0), 0);
+    };
+    const auto points = [&]() {
+        GeoObject o;
+        o.LoadSymbolOutline(QStringLiteral("7"), path);
+        return static_cast<int>(o.GetOutline().size());
+    };
+    write(path, "[7]\r\nNumPoints=2\r\np0X=0\r\np0Y=0\r\np1X=5\r\np1Y=5\r\n");
+    EXPECT_EQ(points(), 2);
+    EXPECT_EQ(points(), 2);
+    write(path, "[7]\r\nNumPoints=3\r\np0X=0\r\np0Y=0\r\np1X=5\r\np1Y=5\r\np2X=9\r\np2Y=1\r\n");
+    EXPECT_EQ(points(), 3);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(points(), 0);
+    // found without regard to case, as the profile reader finds it
+    write(dir.filePath(QStringLiteral("SYMBOLS.INI")), "[7]\r\nNumPoints=1\r\np0X=2\r\np0Y=2\r\n");
+    EXPECT_EQ(points(), 1);
 }

@@ -4,6 +4,8 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/DeviceContext.h"
 
@@ -336,4 +338,71 @@ TEST(DeviceContext, OpaqueTextFillsItsBoxWithTheBackgroundColour)
     EXPECT_EQ(At(dc, 100, 29), qRgb(255, 255, 255));
     EXPECT_EQ(At(dc, 99, 30), qRgb(255, 255, 255));
     EXPECT_EQ(At(dc, 99 - extent.width(), 29), qRgb(255, 255, 255));
+}
+
+// A layer of figures drawn at once sets the same pixels as the single calls
+// one after the other: course vectors (wide round-capped lines, every
+// direction and length, some cut by the clip or the picture's edge), heading
+// lines, triangles and labels.
+TEST(DeviceContext, LayersDrawnAtOnceMatchTheSingleCalls)
+{
+    constexpr int size = 300;
+    std::vector<QLine> wide, thin;
+    std::vector<QPoint> triangles;
+    std::vector<DeviceContext::PlacedText> texts;
+    for (int i = 0; i < 400; ++i) {
+        const QPoint from((i * 37) % (size + 40) - 20, (i * 53) % (size + 40) - 20);
+        const int length = i % 90;
+        const double angle = i * 0.37;
+        const QPoint to = from + QPoint(int(length * std::cos(angle)), int(-length * std::sin(angle)));
+        (i % 3 == 0 ? thin : wide).emplace_back(from, to);
+        triangles.insert(triangles.end(), {from, from + QPoint(8, 3), from + QPoint(2, -7)});
+        if (i % 5 == 0)
+            texts.push_back({from, QStringLiteral("NAVIO %1").arg(i)});
+    }
+    const auto setUp = [](DeviceContext& dc, bool clipped) {
+        dc.FillRect(0, 0, size, size, Brush::Solid(QColor(200, 220, 240)));
+        if (clipped)
+            dc.IntersectClipRect(10, 20, size - 30, size - 5);
+        Font font;
+        font.height = 12;
+        font.weight = 500;
+        dc.SelectFont(font);
+        dc.SetBkMode(BackgroundMode::Opaque);
+        dc.SetBkColor(Qt::white);
+        dc.SetTextColor(Qt::red);
+        dc.SelectBrush(Brush::Solid(QColor(0, 196, 49)));
+    };
+    for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped);
+        DeviceContext one(size, size), layer(size, size);
+        setUp(one, clipped);
+        setUp(layer, clipped);
+        for (const auto& t : texts)
+            one.TextOut(t.at.x(), t.at.y(), t.text);
+        layer.TextsOut(texts);
+        one.SelectPen(Pen::Make(PenStyle::Solid, 1, Qt::black));
+        layer.SelectPen(Pen::Make(PenStyle::Solid, 1, Qt::black));
+        for (std::size_t i = 0; i < triangles.size(); i += 3)
+            one.Polygon(triangles.data() + i, 3);
+        layer.Polygons(triangles, 3);
+        for (const int width : {1, 2}) {
+            const std::vector<QLine>& lines = width == 1 ? thin : wide;
+            const Pen pen = Pen::Make(PenStyle::Solid, width, QColor(128, 128, 128));
+            one.SelectPen(pen);
+            layer.SelectPen(pen);
+            for (const QLine& l : lines) {
+                one.MoveTo(l.x1(), l.y1());
+                one.LineTo(l.x2(), l.y2());
+            }
+            layer.Lines(lines);
+        }
+        const QImage a = one.Image()->convertToFormat(QImage::Format_RGB32);
+        const QImage b = layer.Image()->convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }

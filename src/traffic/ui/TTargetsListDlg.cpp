@@ -192,9 +192,12 @@ TTargetsListDlg::TTargetsListDlg(QWidget* owner, CanvasSource canvas, std::funct
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { close(); });
 
+    // A page shows the targets of the moment it is shown: one built earlier
+    // (while the dialog opened, or before it was left) would show reports
+    // seconds old under a busy channel.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index >= 0 && index < kTargetListPageCount && stale_[static_cast<std::size_t>(index)])
-            BuildPage(static_cast<TargetListPage>(index));
+        if (index >= 0 && index < kTargetListPageCount)
+            RefreshAll();
     });
 
     Timer1 = new QTimer(this);
