@@ -441,6 +441,30 @@ TEST_F(TrackDialogs, ColumnWidthsAreThoseOfEveryCell)
 
 // ---- the windows
 
+TEST_F(TrackDialogs, PropertiesOkRefusesADistanceThatDoesNotReadWhole)
+{
+    MessagesDouble messages;
+    auto* track = new Track();
+    track->SetName(QStringLiteral("Ida"));
+    track->SetDistanceDelta(0.5);
+    TrackList.Append(track);
+    TTrackCfgDlg dialog(nullptr, -1, track);
+    dialog.Edit1->setText(QStringLiteral("Volta"));
+    dialog.Edit4->setText(QStringLiteral("5x"));
+    dialog.Button2->click();
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+    ASSERT_EQ(messages.Questions().size(), 1);
+    EXPECT_EQ(messages.Questions()[0].text,
+              QStringLiteral("Var.Distância: \"5x\" não é um número (vírgula ou ponto como separador decimal)."));
+    EXPECT_EQ(track->DistanceDelta(), 0.5);
+    EXPECT_EQ(track->GetName(), QStringLiteral("Ida")) << "nothing changes until the entry reads";
+    dialog.Edit4->setText(QStringLiteral("5"));
+    dialog.Button2->click();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(messages.Questions().size(), 1);
+    EXPECT_EQ(track->GetName(), QStringLiteral("Volta"));
+}
+
 TEST_F(TrackDialogs, PropertiesCouplingsAndOk)
 {
     auto* track = new Track();
