@@ -4,6 +4,7 @@
 #include "geo/Utilities.h"
 #include "objects/Estimatedposition.h"
 #include "objects/Markslist.h"
+#include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
@@ -18,8 +19,6 @@ namespace {
 
 const QString kTimeToGoMask = QStringLiteral("00d 00h 00m 00s;1;_");
 const QString kTimeToGoZero = QStringLiteral("00d 00h 00m 00s");
-// the letter each piece of the time to go carries
-const QString kTimeToGoUnits[4] = {QStringLiteral("d"), QStringLiteral("h"), QStringLiteral("m"), QStringLiteral("s")};
 
 } // namespace
 
@@ -50,16 +49,8 @@ QString WaypointListBearingText(double trueBearing)
 
 bool TypedTimeToGo(const QString& text, double& hours)
 {
-    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
-    if (pieces.size() != 4)
-        return false;
-    double v[4] = {};
-    for (int i = 0; i < 4; ++i)
-        if (!pieces[i].endsWith(kTimeToGoUnits[i], Qt::CaseInsensitive) ||
-            !ReadTypedEntry(pieces[i], v[i], kTimeToGoUnits[i]) || v[i] < 0)
-            return false;
-    const double h = v[0] * 24 + v[1] + v[2] / 60 + v[3] / 3600;
-    if (!(h > 0) || !std::isfinite(h))
+    double h = 0.0;
+    if (!TypedDurationHours(text, h) || !(h > 0))
         return false;
     hours = h;
     return true;
