@@ -12,8 +12,8 @@
 
 #include "objects/Pointedit.h"
 #include "objects/RouteTimes.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Utmposcfg.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -47,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double v = 0.0;
     if (ReadUtmMetres(f[1], v) && (!std::isfinite(v) || v < 0.0))
         std::abort();
-    if (LeadingTypedNumber(f[3], v) && !std::isfinite(v))
-        std::abort();
-    if (LeadingTypedMagnitude(f[3], v) && (!std::isfinite(v) || v < 0.0))
+    if (ReadTypedEntry(f[3], v, f[4]) && !std::isfinite(v))
         std::abort();
     for (bool latitude : {true, false})
         if (ReadEditorCompact(f[3], latitude, v) && (!std::isfinite(v) || std::fabs(v) > (latitude ? 89.9 : 180.0)))

@@ -58,14 +58,11 @@ char UtmBandLetter(double latDeg)
     return Bands[band];
 }
 
-void ToUtmOn(double a, double e2, double latDeg, double lonDeg, double& northing, double& easting,
-             QString& zone)
-{
-    const double lon = WrapLongitude(lonDeg);
-    const int z = static_cast<int>(std::trunc((lon + 180.0) / 6.0)) + 1;
-    const double lon0 = 6.0 * z - 183.0;
-    zone = QStringLiteral("%1%2").arg(z).arg(QLatin1Char(UtmBandLetter(latDeg)));
+namespace {
 
+// The grid position on the meridian lon0 of a point dLonDeg east of it.
+void ProjectOn(double a, double e2, double latDeg, double dLonDeg, double& northing, double& easting)
+{
     const double phi = latDeg * DegToRad;
     const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
@@ -76,7 +73,7 @@ void ToUtmOn(double a, double e2, double latDeg, double lonDeg, double& northing
     const double N = a / std::sqrt(1 - e2 * sinPhi * sinPhi);
     const double T = tanPhi * tanPhi;
     const double C = ep2 * cosPhi * cosPhi;
-    const double A = cosPhi * (lon - lon0) * DegToRad;
+    const double A = cosPhi * dLonDeg * DegToRad;
     const double M = a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
                           (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
                           (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) -
@@ -95,6 +92,18 @@ void ToUtmOn(double a, double e2, double latDeg, double lonDeg, double& northing
                               (61 - 58 * T + T * T + 600 * C - 330 * ep2) * A6 / 720));
     if (latDeg < 0)
         northing += FalseNorthing;
+}
+
+} // namespace
+
+void ToUtmOn(double a, double e2, double latDeg, double lonDeg, double& northing, double& easting,
+             QString& zone)
+{
+    const double lon = WrapLongitude(lonDeg);
+    const int z = static_cast<int>(std::trunc((lon + 180.0) / 6.0)) + 1;
+    const double lon0 = 6.0 * z - 183.0;
+    zone = QStringLiteral("%1%2").arg(z).arg(QLatin1Char(UtmBandLetter(latDeg)));
+    ProjectOn(a, e2, latDeg, lon - lon0, northing, easting);
 }
 
 bool FromUtmOn(double a, double e2, double northing, double easting, const QString& zone,
@@ -157,6 +166,16 @@ bool LatLonToUtm(int ellipsoidId, double latDeg, double lonDeg, double& northing
     const Ellipsoid& e = EllipsoidTable()[ellipsoidId];
     ToUtmOn(e.EquatorialRadius, e.EccentricitySquared, latDeg, lonDeg, northing, easting, zone);
     return true;
+}
+
+bool LatLonToUtmInZone(int ellipsoidId, double latDeg, double lonDeg, int zone, double& northing,
+                       double& easting)
+{
+    if (!IsEllipsoidId(ellipsoidId) || zone < 1 || zone > 60)
+        return false;
+    const Ellipsoid& e = EllipsoidTable()[ellipsoidId];
+    ProjectOn(e.EquatorialRadius, e.EccentricitySquared, latDeg, lonDeg - (6.0 * zone - 183.0), northing, easting);
+    return std::isfinite(northing) && std::isfinite(easting);
 }
 
 bool UtmToLatLon(int ellipsoidId, double northing, double easting, const QString& zone,

@@ -10,6 +10,10 @@ char UtmBandLetter(double latDeg);
 // On the ellipsoid of the named table's row (1..23); false for another id.
 bool LatLonToUtm(int ellipsoidId, double latDeg, double lonDeg, double& northing, double& easting,
                  QString& zone);
+// The same in the given zone (1..60), the longitude taken as it is, not
+// wrapped: a point far outside the zone gives a grid position far off.
+bool LatLonToUtmInZone(int ellipsoidId, double latDeg, double lonDeg, int zone, double& northing,
+                       double& easting);
 // Zone text: the zone number (1..60), then the band letter; a letter from 'N'
 // on is north, an earlier one south, none south. False (outputs untouched) for
 // an unknown ellipsoid, a text without a valid zone number, or a result that

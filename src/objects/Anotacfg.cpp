@@ -2,9 +2,9 @@
 
 #include "objects/Anota.h"
 #include "objects/Markslist.h"
-#include "objects/TypedNumbers.h"
-#include "objects/Waypointcfg.h"
 #include "objects/ObjectFiles.h"
+#include "objects/Waypointcfg.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 
 #include <QStringList>
@@ -53,9 +53,21 @@ QString AnotaAngleText(int degrees)
     return QString::number(degrees) + QStringLiteral(" °");
 }
 
-int TypedAnotaAngle(const QString& text)
+namespace {
+
+const QString kAngleField = QStringLiteral("Ângulo");
+const QString kAngleUnit = QStringLiteral("°");
+constexpr int kMaxAngle = 360;
+
+} // namespace
+
+bool TypedAnotaAngle(const QString& text, int& degrees)
 {
-    return LeadingWholeNumber(text);
+    long long read = 0;
+    if (!ReadTypedWholeEntry(text, read, kAngleUnit) || read < -kMaxAngle || read > kMaxAngle)
+        return false;
+    degrees = static_cast<int>(read);
+    return true;
 }
 
 QString TypedAnotaText(const QString& text)
@@ -72,6 +84,11 @@ QString AnotaCfgRefusal(const AnotaCfgFields& typed)
 {
     if (!FitsCp1252(typed.text) || !FitsCp1252(typed.font.face))
         return QStringLiteral("O texto tem caracteres que não podem ser gravados.");
+    long long angle = 0;
+    if (!ReadTypedWholeEntry(typed.angle, angle, kAngleUnit))
+        return TypedEntryProblem(kAngleField, typed.angle);
+    if (angle < -kMaxAngle || angle > kMaxAngle)
+        return TypedRangeProblem(kAngleField, typed.angle, -kMaxAngle, kMaxAngle);
     return QString();
 }
 
@@ -80,7 +97,8 @@ void ApplyAnotaCfg(Anota& text, const AnotaCfgFields& opened, const AnotaCfgFiel
     TakeAnotaFont(text, typed.font);
     Settings.FontHeight = text.fontHeight;
     text.SetName(typed.text);
-    text.SetAngle(TypedAnotaAngle(typed.angle));
+    if (int angle = 0; TypedAnotaAngle(typed.angle, angle))
+        text.SetAngle(angle);
     text.SetHasArrow(typed.arrow);
     text.SetMark(typed.mark);
     text.SetEtiquette(typed.etiquette);

@@ -36,17 +36,18 @@ struct AnotaCfgFields {
 
 AnotaCfgFields AnotaCfgFieldsOf(const Anota& text);
 
-// The angle field: whole degrees followed by " °"; read back by its leading
-// whole number (0 when none).
+// The angle field: whole degrees followed by " °"; read back whole (the "°"
+// allowed after the number), from -360 to 360; false for anything else.
 QString AnotaAngleText(int degrees);
-int TypedAnotaAngle(const QString& text);
+bool TypedAnotaAngle(const QString& text, int& degrees);
 
 // The text typed into the text field, without "*", "/", "<", ">", "?" and "\".
 QString TypedAnotaText(const QString& text);
 // OK is offered while the text holds a character.
 bool AnotaOkEnabled(const QString& text);
 // The message that refuses OK, empty when none does: a text the file cannot
-// hold (outside Windows-1252) would come back as "?".
+// hold (outside Windows-1252) would come back as "?"; an angle that does not
+// read.
 QString AnotaCfgRefusal(const AnotaCfgFields& typed);
 
 // OK: font, the settings' next font height, text, angle, the three options,

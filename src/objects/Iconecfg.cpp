@@ -1,9 +1,8 @@
 #include "objects/Iconecfg.h"
 
 #include "objects/Icone.h"
-#include "objects/TypedNumbers.h"
-#include "platform/TypedEntry.h"
 #include "objects/Waypointcfg.h"
+#include "platform/TypedEntry.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "objects/ObjectFiles.h"
@@ -106,10 +105,19 @@ QString IconZoomText(int percent)
     return QString::number(percent) + QStringLiteral(" %");
 }
 
-int TypedIconZoom(const QString& text)
+namespace {
+
+const QString kZoomUnit = QStringLiteral("%");
+
+} // namespace
+
+bool TypedIconZoom(const QString& text, int& percent)
 {
-    const long long z = std::llabs(static_cast<long long>(LeadingWholeNumber(text)));
-    return static_cast<int>(std::clamp<long long>(z, kMinZoom, kMaxZoom));
+    long long read = 0;
+    if (!ReadTypedWholeEntry(text, read, kZoomUnit) || read < kMinZoom || read > kMaxZoom)
+        return false;
+    percent = static_cast<int>(read);
+    return true;
 }
 
 IconeCfgFields IconeCfgFieldsOf(const Icone& icon)
@@ -135,7 +143,7 @@ QString IconeCfgRefusal(const IconeCfgFields& opened, const IconeCfgFields& type
         return QStringLiteral("O caminho do conteúdo é longo demais.");
     long long zoom = 0;
     if (typed.zoom != opened.zoom) {
-        if (!ReadTypedWholeEntry(typed.zoom, zoom, QStringLiteral("%")))
+        if (!ReadTypedWholeEntry(typed.zoom, zoom, kZoomUnit))
             return TypedEntryProblem(QStringLiteral("Zoom"), typed.zoom);
         if (zoom < kMinZoom || zoom > kMaxZoom)
             return TypedRangeProblem(QStringLiteral("Zoom"), typed.zoom, kMinZoom, kMaxZoom);
@@ -155,9 +163,10 @@ void ApplyIconeCfg(Icone& icon, const IconeCfgFields& opened, const IconeCfgFiel
 {
     icon.SetName(typed.title);
     icon.SetContentPath(typed.contentPath);
-    const int zoom = TypedIconZoom(typed.zoom);
-    icon.SetZoomPercent(zoom);
-    Settings.IcnSymbolZoom = zoom / 100.0;
+    if (int zoom = 0; TypedIconZoom(typed.zoom, zoom)) {
+        icon.SetZoomPercent(zoom);
+        Settings.IcnSymbolZoom = zoom / 100.0;
+    }
     icon.SetBitmapPath(typed.bitmapPath);
     double lat = 0.0, lon = 0.0;
     if (icon.GetPoint(0, lat, lon)

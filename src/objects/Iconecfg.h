@@ -33,10 +33,10 @@ QString PictureLabel(const QString& path);
 // is no such file.
 bool PictureSuggestions(const QString& picturePath, QString& title, QString& contentPath);
 
-// The zoom field: the percent followed by " %"; read back as the absolute
-// value of its leading whole number, held within 1..1000.
+// The zoom field: the percent followed by " %"; read back whole (the "%"
+// allowed after the number), from 1 to 1000; false for anything else.
 QString IconZoomText(int percent);
-int TypedIconZoom(const QString& text);
+bool TypedIconZoom(const QString& text, int& percent);
 
 struct IconeCfgFields {
     QString title;

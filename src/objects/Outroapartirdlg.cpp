@@ -1,24 +1,39 @@
 #include "objects/Outroapartirdlg.h"
 
 #include "config/Settings.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Waypoint.h"
+#include "objects/Waypointcfg.h"
+#include "platform/TypedEntry.h"
 #include "view/Geocanvas.h"
 
 #include <cmath>
 
+namespace {
+
+const QString kBearingUnit = QStringLiteral("T");
+
+} // namespace
+
 bool ReadChainStep(const QString& distance, const QString& bearing, ChainStep& step)
 {
-    double typed = 0.0, course = 0.0;
-    if (!LeadingTypedMagnitude(distance, typed) || !LeadingTypedNumber(bearing, course) ||
-        !(Settings.DistanceFactor > 0.0))
-        return false;
-    const double nm = typed / Settings.DistanceFactor;
-    if (!std::isfinite(nm))
+    double nm = 0.0, course = 0.0;
+    if (!TypedDistance(distance, nm) || !ReadTypedEntry(bearing, course, kBearingUnit))
         return false;
     step.nm = nm;
     step.bearing = course;
     return true;
+}
+
+QString ChainStepProblem(const QString& distance, const QString& bearing)
+{
+    double value = 0.0;
+    if (!ReadTypedEntry(distance, value, Settings.DistanceUnitLabel.toQString()))
+        return TypedEntryProblem(QStringLiteral("Distância"), distance);
+    if (value < 0.0)
+        return QStringLiteral("Distância: a distância não pode ser negativa.");
+    if (!ReadTypedEntry(bearing, value, kBearingUnit))
+        return TypedEntryProblem(QStringLiteral("Rumo"), bearing);
+    return QString();
 }
 
 std::vector<GeoPoint> ChainPoints(GeoPoint start, const ChainStep& step, int repeat)

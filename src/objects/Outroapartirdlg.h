@@ -13,9 +13,12 @@ struct ChainStep {
 };
 
 // The distance in the user's unit (to nautical miles) and the bearing in
-// degrees true, "," or "." as the decimal point; false when either does not
-// read, the distance is negative or the bearing not finite.
+// degrees true, each read whole ("," or "." as the decimal point, the unit's
+// label allowed after it); false when either does not read or the distance is
+// negative.
 bool ReadChainStep(const QString& distance, const QString& bearing, ChainStep& step);
+// What is wrong with them, in the dialog's words; empty when they read.
+QString ChainStepProblem(const QString& distance, const QString& bearing);
 
 // repeat + 1 points, each one step further from start.
 std::vector<GeoPoint> ChainPoints(GeoPoint start, const ChainStep& step, int repeat);

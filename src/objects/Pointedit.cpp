@@ -2,7 +2,6 @@
 
 #include "config/Settings.h"
 #include "geo/Geopoint.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Utmposcfg.h"
 #include "objects/Waypoint.h"
 #include "objects/Waypointcfg.h"
@@ -27,16 +26,24 @@ bool Listed(LinkedList<WayPoint>& waypoints, const WayPoint* waypoint)
 bool ReadDmsCoordinate(const QString& deg, const QString& min, const QString& rest, bool latitude,
                        double& value)
 {
+    // the rest as shown: seconds, their mark, the hemisphere's letter ("36.000''S")
+    const QString trimmed = rest.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QChar letter = trimmed.back().toUpper();
+    QString seconds = trimmed.chopped(1).trimmed();
+    for (const QString& mark : {QStringLiteral("''"), QStringLiteral("\""), QStringLiteral("″")})
+        if (seconds.endsWith(mark)) {
+            seconds.chop(mark.size());
+            break;
+        }
     double d = 0.0, m = 0.0, s = 0.0;
-    if (!ReadTypedEntry(deg, d) || !ReadTypedEntry(min, m) || !LeadingTypedMagnitude(rest, s) || d < 0.0 || m < 0.0)
+    if (!ReadTypedEntry(deg, d) || !ReadTypedEntry(min, m) || !ReadTypedEntry(seconds, s) || d < 0.0 || m < 0.0 ||
+        s < 0.0)
         return false;
     const double limit = latitude ? 90.0 : 180.0;
     if (m >= 60.0 || s >= 60.0 || d + m / 60.0 + s / 3600.0 > limit)
         return false;
-    const QString letters = rest.trimmed();
-    if (letters.isEmpty())
-        return false;
-    const QChar letter = letters.back().toUpper();
     const QChar positive = latitude ? u'N' : u'E';
     const QChar negative = latitude ? u'S' : u'W';
     if (letter != positive && letter != negative)

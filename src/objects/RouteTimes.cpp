@@ -6,6 +6,7 @@
 #include "objects/Estimatedposition.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 
 #include <QStringList>
@@ -54,6 +55,7 @@ bool TypedDurationHours(const QString& text, double& hours)
     if (fields.size() != 4)
         return false;
     static const double unitHours[] = {24.0, 1.0, 1.0 / 60.0, 1.0 / 3600.0};
+    static const char16_t units[] = {u'd', u'h', u'm', u's'};
     double sum = 0.0;
     for (int i = 0; i < 4; ++i) {
         int value = 0, digits = 0;
@@ -64,7 +66,8 @@ bool TypedDurationHours(const QString& text, double& hours)
             if (++digits > 6)
                 return false;
         }
-        if (digits == 0)
+        // the whole field: its digits, then its own unit letter and nothing else
+        if (digits == 0 || fields[i].size() != digits + 1 || fields[i][digits].toLower() != QChar(units[i]))
             return false;
         sum += value * unitHours[i];
     }
@@ -74,13 +77,9 @@ bool TypedDurationHours(const QString& text, double& hours)
 
 bool TypedSpeedKnots(const QString& text, double& knots)
 {
-    std::string bytes = text.trimmed().toStdString();
-    for (char& c : bytes)
-        if (c == ',')
-            c = '.';
     double value = 0.0;
-    if (!ParseDecimal(bytes.data(), bytes.data() + bytes.size(), value) || !std::isfinite(value) || value < 0.0
-        || !(Settings.SpeedFactor > 0.0))
+    if (!ReadTypedEntry(text, value, Settings.SpeedUnitLabel.toQString()) || value < 0.0 ||
+        !(Settings.SpeedFactor > 0.0))
         return false;
     knots = value / Settings.SpeedFactor;
     return std::isfinite(knots);

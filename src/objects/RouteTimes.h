@@ -26,12 +26,12 @@ QString RouteBearingText(double trueBearing);
 QString RouteSpeedText(double knots);
 
 // A typed time "01d 02h 30m 00s" in hours: four blank-separated fields, each
-// digits with its unit letter; false when any field holds no number.
+// digits with its unit letter, in that order; false for anything else.
 bool TypedDurationHours(const QString& text, double& hours);
 
-// A typed speed in the user's unit back to knots: the leading number, with
-// "," or "." before the fraction, finite and not negative; false otherwise
-// (also for a speed factor that is not positive).
+// A typed speed in the user's unit back to knots: the whole entry, "," or "."
+// before the fraction, the unit's label allowed after it, finite and not
+// negative; false otherwise (also for a speed factor that is not positive).
 bool TypedSpeedKnots(const QString& text, double& knots);
 
 // The rhumb-line distance between two positions in nautical miles.

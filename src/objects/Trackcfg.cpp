@@ -7,9 +7,10 @@
 #include "objects/ObjectFiles.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Waypoint.h"
+#include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaFiles.h"
@@ -48,20 +49,18 @@ TrackCfgFields TrackCfgFieldsOf(const Track& track)
     return f;
 }
 
-bool TypedWholeNumber(const QString& text, int& value)
+namespace {
+
+const QString kSecondsUnit = QStringLiteral("s");
+const QString kDegreesUnit = QStringLiteral("°");
+const QString kPointsUnit = QStringLiteral("pts");
+
+} // namespace
+
+bool TypedWholeNumber(const QString& text, const QString& unit, int& value)
 {
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    const qsizetype digitsFrom = end;
-    while (end < t.size() && t[end] >= u'0' && t[end] <= u'9')
-        ++end;
-    if (end == digitsFrom)
-        return false;
-    bool ok = false;
-    const long long read = t.left(end).toLongLong(&ok);
-    if (!ok || read > INT_MAX || read < -INT_MAX)
+    long long read = 0;
+    if (!ReadTypedWholeEntry(text, read, unit) || read > INT_MAX || read < -INT_MAX)
         return false;
     value = static_cast<int>(read);
     return true;
@@ -70,7 +69,7 @@ bool TypedWholeNumber(const QString& text, int& value)
 bool TypedMaxRecords(const QString& text, int& value)
 {
     int read = 0;
-    if (!TypedWholeNumber(text, read) || std::abs(read) < 1)
+    if (!TypedWholeNumber(text, kPointsUnit, read) || std::abs(read) < 1)
         return false;
     value = std::abs(read);
     return true;
@@ -82,25 +81,47 @@ TrackCfgEdit::TrackCfgEdit(const Track* track)
         opened_ = TrackCfgFieldsOf(*track);
 }
 
+QString TrackCfgEdit::Refusal(const TrackCfgFields& typed) const
+{
+    int whole = 0;
+    if (typed.interval != opened_.interval && !TypedWholeNumber(typed.interval, kSecondsUnit, whole))
+        return TypedEntryProblem(QStringLiteral("Intervalo"), typed.interval);
+    if (typed.courseChange != opened_.courseChange && !TypedWholeNumber(typed.courseChange, kDegreesUnit, whole))
+        return TypedEntryProblem(QStringLiteral("Var.Rumo"), typed.courseChange);
+    double distance = 0.0;
+    if (typed.distance != opened_.distance) {
+        if (!TypedDistanceNm(typed.distance, distance))
+            return TypedEntryProblem(QStringLiteral("Var.Distância"), typed.distance);
+        if (distance < 0.0)
+            return QStringLiteral("Var.Distância: a distância não pode ser negativa.");
+    }
+    if (typed.maxRecords != opened_.maxRecords && !TypedMaxRecords(typed.maxRecords, whole))
+        return TypedEntryProblem(QStringLiteral("Novo arquivo a cada"), typed.maxRecords);
+    if (typed.shownOnly && (typed.shownCount != opened_.shownCount || !opened_.shownOnly) &&
+        !TypedWholeNumber(typed.shownCount, kPointsUnit, whole))
+        return TypedEntryProblem(QStringLiteral("Exibir somente últimos"), typed.shownCount);
+    return QString();
+}
+
 void TrackCfgEdit::Apply(Track& track, const TrackCfgFields& typed) const
 {
     if (typed.name != opened_.name)
         track.SetName(typed.name);
     track.SetAndLogic(typed.andLogic);
     int whole = 0;
-    if (typed.interval != opened_.interval && TypedWholeNumber(typed.interval, whole))
+    if (typed.interval != opened_.interval && TypedWholeNumber(typed.interval, kSecondsUnit, whole))
         track.SetTimeInterval(whole);
-    if (typed.courseChange != opened_.courseChange && TypedWholeNumber(typed.courseChange, whole))
+    if (typed.courseChange != opened_.courseChange && TypedWholeNumber(typed.courseChange, kDegreesUnit, whole))
         track.SetCourseDelta(whole);
     double distance = 0.0;
-    if (typed.distance != opened_.distance && LeadingTypedMagnitude(typed.distance, distance)
-        && Settings.DistanceFactor > 0.0)
-        track.SetDistanceDelta(distance / Settings.DistanceFactor);
+    if (typed.distance != opened_.distance && TypedDistance(typed.distance, distance))
+        track.SetDistanceDelta(distance);
     if (typed.maxRecords != opened_.maxRecords && TypedMaxRecords(typed.maxRecords, whole))
         track.SetMaxRecords(whole);
     if (!typed.shownOnly)
         track.SetShownCount(0);
-    else if ((typed.shownCount != opened_.shownCount || !opened_.shownOnly) && TypedWholeNumber(typed.shownCount, whole))
+    else if ((typed.shownCount != opened_.shownCount || !opened_.shownOnly) &&
+             TypedWholeNumber(typed.shownCount, kPointsUnit, whole))
         track.SetShownCount(whole);
     track.SetColor(static_cast<int16_t>(typed.red), static_cast<int16_t>(typed.green),
                    static_cast<int16_t>(typed.blue));

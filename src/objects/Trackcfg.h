@@ -36,9 +36,9 @@ struct TrackCfgFields {
 // The texts and choices of a track in the settings' units.
 TrackCfgFields TrackCfgFieldsOf(const Track& track);
 
-// The whole number a user typed at the start of a text ("12 s"); false when
-// none starts it.
-bool TypedWholeNumber(const QString& text, int& value);
+// The whole number a user typed, read whole, the unit the field shows allowed
+// after it ("12 s"); false for anything else or beyond int.
+bool TypedWholeNumber(const QString& text, const QString& unit, int& value);
 
 // The largest record count of a file before a new one is begun: the
 // magnitude of the typed number, refused below 1 (a file per record).
@@ -50,6 +50,10 @@ public:
     // The fields the dialog opens with (empty without a track).
     explicit TrackCfgEdit(const Track* track);
     const TrackCfgFields& Opened() const { return opened_; }
+
+    // What is wrong with a changed number field, in the dialog's words; empty
+    // when they all read. OK changes nothing until it is empty.
+    QString Refusal(const TrackCfgFields& typed) const;
 
     // OK: the changed fields applied; a number that does not read leaves its
     // value. The appearance is always set, so the next record carries it.

@@ -16,6 +16,11 @@ constexpr int Wgs84Row = 23;
 constexpr double MinEasting = 100000.0;
 constexpr double MaxEasting = 900000.0;
 constexpr double MaxNorthing = 10000000.0;
+// The inverse series drifts far from the central meridian near the poles (up
+// to 2.4 km at the grid's corners at 84 N) and gives nonsense for a grid
+// position no point of the zone has (northing 50670 in band K: beyond the
+// pole); a position that does not read back within this is none.
+constexpr double MaxReadBackMetres = 5000.0;
 
 int BandIndex(char band)
 {
@@ -128,7 +133,10 @@ UtmReading ReadUtmPosition(const QString& zone, const QString& northing, const Q
     const int row = ellipsoid == UtmInternational ? InternationalRow : Wgs84Row;
     const QString zoneText = QStringLiteral("%1%2").arg(number).arg(QLatin1Char(band));
     double lat = 0.0, lon = 0.0;
-    const bool converted = UtmToLatLon(row, north, east, zoneText, lat, lon);
+    double backNorth = 0.0, backEast = 0.0;
+    const bool converted = UtmToLatLon(row, north, east, zoneText, lat, lon) &&
+                           LatLonToUtmInZone(row, lat, lon, number, backNorth, backEast) &&
+                           std::hypot(backNorth - north, backEast - east) <= MaxReadBackMetres;
     if (!converted || std::abs(LatitudeBandIndex(lat) - BandIndex(band)) > 1) {
         r.why = QStringLiteral("Posição fora da banda %1").arg(QLatin1Char(band));
         return r;

@@ -4,10 +4,11 @@
 #include "geo/Utilities.h"
 #include "objects/Estimatedposition.h"
 #include "objects/Markslist.h"
+#include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 
 #include <qnamespace.h>
@@ -48,15 +49,8 @@ QString WaypointListBearingText(double trueBearing)
 
 bool TypedTimeToGo(const QString& text, double& hours)
 {
-    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
-    if (pieces.size() != 4)
-        return false;
-    double v[4] = {};
-    for (int i = 0; i < 4; ++i)
-        if (!LeadingTypedNumber(pieces[i], v[i]) || v[i] < 0)
-            return false;
-    const double h = v[0] * 24 + v[1] + v[2] / 60 + v[3] / 3600;
-    if (!(h > 0) || !std::isfinite(h))
+    double h = 0.0;
+    if (!TypedDurationHours(text, h) || !(h > 0))
         return false;
     hours = h;
     return true;
@@ -162,8 +156,13 @@ bool WaypointListModel::ApplyEdit(int column, int index, const QString& text)
     WayPoint* waypoint = editing_.Get();
     const bool armed = enter_;
     enter_ = false;
+    problem_.clear();
     if (!waypoint || !armed || text == opened_)
         return false;
+    const auto refuse = [&](const QString& why) {
+        problem_ = why;
+        return false;
+    };
     double value = 0.0;
     switch (column) {
     case WptColumnName: {
@@ -176,25 +175,36 @@ bool WaypointListModel::ApplyEdit(int column, int index, const QString& text)
     case WptColumnTimeToGo: {
         double hours = 0.0;
         GeoPoint at;
-        if (!TypedTimeToGo(text, hours) || !waypoint->GetPosition(at) || index < 0)
+        if (!waypoint->GetPosition(at) || index < 0)
             return false;
+        if (!TypedTimeToGo(text, hours))
+            return refuse(QStringLiteral("TTG: \"%1\" não é um tempo maior que zero (dias, horas, minutos e segundos).")
+                              .arg(text.trimmed()));
         RowSpeed(index, 0.0);
         speeds_[index] = at.RhumbDistance(reference_) / hours;
         return true;
     }
     case WptColumnSpeed:
-        if (!LeadingTypedNumber(text, value) || index < 0 || !(Settings.SpeedFactor > 0))
+        if (index < 0 || !(Settings.SpeedFactor > 0))
             return false;
+        if (!ReadTypedEntry(text, value, Settings.SpeedUnitLabel.toQString()))
+            return refuse(TypedEntryProblem(QStringLiteral("Veloc"), text));
         RowSpeed(index, 0.0);
         speeds_[index] = std::fabs(value) / Settings.SpeedFactor;
         return true;
     case WptColumnLatitude:
-        return ReadCompactLatitude(text, value) && waypoint->SetLatitude(value);
+        if (!ReadCompactLatitude(text, value))
+            return refuse(CompactLatitudeProblem(text));
+        return waypoint->SetLatitude(value);
     case WptColumnLongitude:
-        return ReadCompactLongitude(text, value) && waypoint->SetLongitude(value);
+        if (!ReadCompactLongitude(text, value))
+            return refuse(CompactLongitudeProblem(text));
+        return waypoint->SetLongitude(value);
     case WptColumnRadius:
-        if (!LeadingTypedNumber(text, value) || !(Settings.DistanceFactor > 0))
+        if (!(Settings.DistanceFactor > 0))
             return false;
+        if (!ReadTypedEntry(text, value, Settings.DistanceUnitLabel.toQString()))
+            return refuse(TypedEntryProblem(QStringLiteral("Raio"), text));
         waypoint->SetArrivalRadius(std::fabs(value) / Settings.DistanceFactor);
         return true;
     default:

@@ -78,6 +78,9 @@ public:
     // when armed by Enter, changed, and the waypoint still exists. True when
     // something changed.
     bool ApplyEdit(int column, int index, const QString& text);
+    // Why the last edit was refused, in the list's words; empty when it was
+    // taken or not armed.
+    const QString& Problem() const { return problem_; }
 
 private:
     GeoPoint reference_;
@@ -86,6 +89,7 @@ private:
     std::vector<double> speeds_;
     bool enter_ = false;
     QString opened_;
+    QString problem_;
     ObjectHold<WayPoint> editing_;
 };
 

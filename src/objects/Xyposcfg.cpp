@@ -2,9 +2,9 @@
 
 #include "config/Settings.h"
 #include "geo/Geopoint.h"
+#include "objects/DisplayTexts.h"
 #include "objects/Markslist.h"
 #include "objects/Pointedit.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "platform/TypedEntry.h"
 
@@ -30,13 +30,10 @@ void ApplyReferencePoint(GeoPoint& point, const QString& latText, const QString&
 
 bool ReadXYDistance(const QString& text, double& nm)
 {
-    double value = 0.0;
-    if (!LeadingTypedNumber(text, value) || !(Settings.DistanceFactor > 0.0))
+    double miles = 0.0;
+    if (!TypedDistanceNm(text, miles))
         return false;
-    const double miles = std::fabs(value) / Settings.DistanceFactor;
-    if (!std::isfinite(miles))
-        return false;
-    nm = miles;
+    nm = std::fabs(miles);
     return true;
 }
 
@@ -47,12 +44,10 @@ QString XYWaypointName(const QString& text)
 
 QString XYEntryRefusal(const QString& xText, const QString& yText, const QString& name)
 {
-    // the dialog's fields are read whole: "2x" is no distance there
-    const QString unit = Settings.DistanceUnitLabel.toQString();
     double nm = 0.0;
-    if (!ReadTypedEntry(xText, nm, unit) || !ReadXYDistance(xText, nm))
+    if (!ReadXYDistance(xText, nm))
         return TypedEntryProblem(QStringLiteral("Dist.X"), xText);
-    if (!ReadTypedEntry(yText, nm, unit) || !ReadXYDistance(yText, nm))
+    if (!ReadXYDistance(yText, nm))
         return TypedEntryProblem(QStringLiteral("Dist.Y"), yText);
     return WaypointNameProblem(XYWaypointName(name));
 }

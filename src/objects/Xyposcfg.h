@@ -17,8 +17,8 @@ bool XYDisplayAfter(int result, bool wasOn);
 void ApplyReferencePoint(GeoPoint& point, const QString& latText, const QString& lonText);
 
 // A typed XY distance in the user's unit to nautical miles, as a magnitude
-// (the quadrant gives the direction); false when no finite number starts it
-// (the readouts' texts carry the unit and the quadrant after it).
+// (the quadrant gives the direction): the whole entry, the unit's label
+// allowed after the number; false for anything else.
 bool ReadXYDistance(const QString& text, double& nm);
 
 // OK of the XY dialog: what is wrong with the distances or the name, in the

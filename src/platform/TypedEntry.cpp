@@ -9,12 +9,24 @@
 namespace {
 
 // The entry without its blanks and its unit label; empty when nothing is left.
+// The label's blanks are optional: "045°T" is as good as the shown "045° T".
 QString NumberPart(const QString& text, const QString& unit)
 {
-    QString number = text.trimmed();
-    const QString label = unit.trimmed();
-    if (!label.isEmpty() && number.endsWith(label, Qt::CaseInsensitive))
-        number = number.left(number.size() - label.size()).trimmed();
+    const QString number = text.trimmed();
+    QString label = unit;
+    label.remove(u' ');
+    qsizetype end = number.size();
+    for (qsizetype i = label.size(); i > 0 && end > 0; --end) {
+        if (number[end - 1] == u' ')
+            continue;
+        if (number[end - 1].toCaseFolded() != label[i - 1].toCaseFolded())
+            return number;
+        --i;
+        if (i == 0) {
+            --end;
+            return number.left(end).trimmed();
+        }
+    }
     return number;
 }
 

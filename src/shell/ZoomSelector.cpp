@@ -1,8 +1,9 @@
 #include "shell/ZoomSelector.h"
 
-#include "objects/TypedNumbers.h"
+#include "config/Settings.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 
 #include <cmath>
 
@@ -19,10 +20,19 @@ double ZoomSliderFactor(int position, int maximum)
 bool TypedScaleDistance(const QString& text, double& distance)
 {
     double value = 0;
-    if (!LeadingTypedNumber(text, value) || !(value > 0))
+    if (!ReadTypedEntry(text, value, Settings.DistanceUnitLabel.toQString()) || !(value > 0))
         return false;
     distance = value;
     return true;
+}
+
+QString ScaleDistanceProblem(const QString& text)
+{
+    const QString field = QStringLiteral("Distância");
+    double value = 0;
+    if (!ReadTypedEntry(text, value, Settings.DistanceUnitLabel.toQString()))
+        return TypedEntryProblem(field, text);
+    return value > 0 ? QString() : QStringLiteral("%1: a distância deve ser maior que zero.").arg(field);
 }
 
 QString ZoomPreview::Move(int position, int maximum)
@@ -72,6 +82,11 @@ bool ZoomPreview::Accept()
     }
     s_.Asked = distance;
     return true;
+}
+
+QString ZoomPreview::Problem() const
+{
+    return typed_ ? ScaleDistanceProblem(text_) : QString();
 }
 
 void ZoomPreview::Undo()

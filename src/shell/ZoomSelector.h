@@ -12,9 +12,11 @@
 // right, down to 1/16 at the far left.
 double ZoomSliderFactor(int position, int maximum);
 
-// A distance typed into the box (display unit): a number at the start of the
-// text as the dialogs read one, any unit after it; false unless above 0.
+// A distance typed into the box (display unit): the whole entry as the dialogs
+// read one, the unit's label allowed after it; false unless above 0.
 bool TypedScaleDistance(const QString& text, double& distance);
+// What is wrong with such a text, in the box's words; empty when it reads.
+QString ScaleDistanceProblem(const QString& text);
 
 class ZoomPreview
 {
@@ -32,6 +34,8 @@ public:
     // when the user typed, else the slider's) and the view goes back to its
     // resampling at opening. False when the typed text holds no distance.
     bool Accept();
+    // Why Ok cannot take the typed text; empty when it can (or none was typed).
+    QString Problem() const;
     // The preview undone (also what a close without Ok does).
     void Undo();
 

@@ -3,7 +3,7 @@
 #include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
-#include "objects/TypedNumbers.h"
+#include "objects/Waypointcfg.h"
 #include "objects/Waypoint.h"
 #include "shell/Globals.h"
 #include "traffic/Pma.h"
@@ -148,11 +148,8 @@ bool ApproachFollower::Follows() const
 
 bool ApproachFollower::SetRadiusText(const QString& text)
 {
-    double typed = 0;
-    if (!LeadingTypedMagnitude(text, typed) || !(Settings.DistanceFactor > 0.0))
-        return false;
-    const double nm = typed / Settings.DistanceFactor;
-    if (!std::isfinite(nm))
+    double nm = 0;
+    if (!TypedDistance(text, nm))
         return false;
     radiusNm_ = nm;
     return true;

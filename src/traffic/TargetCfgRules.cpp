@@ -1,9 +1,9 @@
 #include "traffic/TargetCfgRules.h"
 
 #include "objects/Markslist.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 #include "traffic/ShipTypeTexts.h"
 #include "traffic/SymbolRows.h"
@@ -19,9 +19,12 @@ QString SpeedText(double knots)
     return FormatDecimalText(knots * Settings.SpeedFactor, 2) + u' ' + Settings.SpeedUnitLabel.toQString();
 }
 
+const QString kCourseUnit = QStringLiteral("° T");
+const QString kSecondsUnit = QStringLiteral("s");
+
 QString CourseText(double degrees)
 {
-    return FormatDecimalText(degrees, 3) + QStringLiteral("° T");
+    return FormatDecimalText(degrees, 3) + kCourseUnit;
 }
 
 QString NumberText(double value)
@@ -124,7 +127,7 @@ bool TargetCfgEdit::Apply(Target& target, const TargetBasicFields& typed, const 
     };
     double v = 0.0;
     if (typed.course != opened_.course) {
-        if (LeadingTypedNumber(typed.course, v)) {
+        if (ReadTypedEntry(typed.course, v, kCourseUnit)) {
             target.SetCourse(v);
             changed = true;
         } else {
@@ -132,7 +135,7 @@ bool TargetCfgEdit::Apply(Target& target, const TargetBasicFields& typed, const 
         }
     }
     if (typed.speed != opened_.speed) {
-        if (LeadingTypedNumber(typed.speed, v) && Settings.SpeedFactor > 0.0) {
+        if (ReadTypedEntry(typed.speed, v, Settings.SpeedUnitLabel.toQString()) && Settings.SpeedFactor > 0.0) {
             target.SetSpeed(v / Settings.SpeedFactor);
             changed = true;
         } else {
@@ -160,7 +163,7 @@ bool TargetCfgEdit::Apply(Target& target, const TargetBasicFields& typed, const 
         }
     }
     if (typed.vectorSeconds != opened_.vectorSeconds) {
-        if (LeadingTypedNumber(typed.vectorSeconds, v) && std::fabs(v) < 1e9) {
+        if (ReadTypedEntry(typed.vectorSeconds, v, kSecondsUnit) && std::fabs(v) < 1e9) {
             target.SetVectorSeconds(static_cast<int>(v));
             changed = true;
         } else {

@@ -1,8 +1,8 @@
 #include "traffic/VesselCfgRules.h"
 
-#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 #include "traffic/SymbolRows.h"
 #include "traffic/Vessel.h"
@@ -31,10 +31,13 @@ VesselMode ModeOf(int mode)
     }
 }
 
+const QString kSecondsUnit = QStringLiteral("s");
+const QString kMetresUnit = QStringLiteral("m");
+
 bool TypedCount(const QString& text, int& value)
 {
     double v = 0.0;
-    if (!LeadingTypedNumber(text, v) || std::fabs(v) >= 2e9)
+    if (!ReadTypedEntry(text, v, kSecondsUnit) || std::fabs(v) >= 2e9)
         return false;
     value = static_cast<int>(v);
     return true;
@@ -65,7 +68,7 @@ QString VesselCourseText(double trueCourse)
 bool TypedVesselCourse(const QString& text, double& trueCourse)
 {
     double v = 0.0;
-    if (!LeadingTypedNumber(text, v))
+    if (!ReadTypedEntry(text, v, QStringLiteral("° ") + Settings.CourseRefLabel.toQString()))
         return false;
     const double t = Turned(v - Settings.MagneticDeclination);
     if (!std::isfinite(t))
@@ -184,7 +187,7 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
         }
     }
     if (typed.speed != opened_.speed) {
-        if (LeadingTypedNumber(typed.speed, v) && Settings.SpeedFactor > 0.0) {
+        if (ReadTypedEntry(typed.speed, v, Settings.SpeedUnitLabel.toQString()) && Settings.SpeedFactor > 0.0) {
             vessel.SetSpeed(v / Settings.SpeedFactor);
             changed = true;
         } else {
@@ -213,8 +216,8 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
         if (text == opened)
             return;
         double nm = 0.0;
-        if (LeadingTypedMagnitude(text, nm) && Settings.DistanceFactor > 0.0) {
-            (vessel.*set)(nm / Settings.DistanceFactor);
+        if (TypedDistance(text, nm)) {
+            (vessel.*set)(nm);
             changed = true;
         } else {
             reject(what);
@@ -238,7 +241,7 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
         vessel.SetPositionMode(static_cast<int>(typed.mode));
     }
     if (typed.zoom != opened_.zoom) {
-        if (LeadingTypedMagnitude(typed.zoom, v) && v > 0.0) {
+        if (ReadTypedEntry(typed.zoom, v) && v > 0.0) {
             vessel.SetSymbolZoom(v);
             changed = true;
         } else {
@@ -256,7 +259,7 @@ QString HullMetresText(double metres)
 bool TypedHullSize(const QString& text, double& metres)
 {
     double v = 0.0;
-    if (!LeadingTypedNumber(text, v))
+    if (!ReadTypedEntry(text, v, kMetresUnit))
         return false;
     metres = std::fabs(v);
     return true;
@@ -264,7 +267,7 @@ bool TypedHullSize(const QString& text, double& metres)
 
 bool TypedHullOffset(const QString& text, double& metres)
 {
-    return LeadingTypedNumber(text, metres);
+    return ReadTypedEntry(text, metres, kMetresUnit);
 }
 
 HullPreview HullPreviewOf(int width, int height, double beam, double length, double offsetX, double offsetY)

@@ -1,7 +1,6 @@
 // The rules of the point editor and of the UTM, XY and chain entries.
 #include "objects/Outroapartirdlg.h"
 #include "objects/Pointedit.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Utmposcfg.h"
 #include "objects/Waypoint.h"
 #include "objects/Xyposcfg.h"
@@ -65,6 +64,11 @@ TEST(UtmEntry, TextsAreCheckedBeforeTheyAreTrusted)
         {"23J", "7465000", "690000", true, -22.91, -43.15},
         {"23H", "7465000", "690000", false, 0, 0},
         {"7K", "7465000", "690000", true, -22.91, -43.15 - 96},
+        // Far off the central meridian near the poles: the corners of the grid read.
+        {"33X", "9328094", "100000", true, 83.0131, -16.0792},
+        {"33C", "1118414", "900000", true, -79.3842, 34.8229},
+        // Beyond the pole: no point of the zone has it (the series gave 7156 E).
+        {"23K", "50670", "0680000 m", false, 0, 0},
     };
     for (const Case& c : cases) {
         const UtmReading r = ReadUtmPosition(QString::fromUtf8(c.zone), QString::fromUtf8(c.north),
@@ -92,27 +96,6 @@ TEST(UtmEntry, ZoneListAndResultLine)
     r.longitude = -43.15;
     EXPECT_EQ(UtmResultLine("23K", "7465000", "690000", r, UtmWgs84),
               QStringLiteral("23K N=7465000 E=690000 -> -22.910000 -43.150000 WGS-84"));
-}
-
-TEST(TypedNumbers, CommaOrPointFiniteOnly)
-{
-    struct Case {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    const Case cases[] = {{"0,05", true, 0.05}, {"0.05", true, 0.05}, {" 12,5 M", true, 12.5},
-                          {"-3", true, -3},    {"nan", false, 0},    {"inf", false, 0},
-                          {"", false, 0},      {"abc", false, 0},    {"1e999", false, 0}};
-    for (const Case& c : cases) {
-        double v = -99;
-        EXPECT_EQ(LeadingTypedNumber(QString::fromUtf8(c.text), v), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
-        }
-    }
-    double v = 0;
-    EXPECT_FALSE(LeadingTypedMagnitude(QStringLiteral("-1"), v));
 }
 
 TEST(PointEditor, UntouchedTextsGiveThePointBackBitForBit)
@@ -197,6 +180,15 @@ TEST(PointEditor, TextsThatDoNotReadChangeNothing)
          [](PointEditModel& m) {
              return m.ReadDms("1x", m.Texts.latMin, m.Texts.latRest, m.Texts.lonDeg, m.Texts.lonMin, m.Texts.lonRest);
          }},
+        {"dms seconds with letters",
+         [](PointEditModel& m) {
+             return m.ReadDms(m.Texts.latDeg, m.Texts.latMin, "36D''S", m.Texts.lonDeg, m.Texts.lonMin, m.Texts.lonRest);
+         }},
+        {"dms seconds without number",
+         [](PointEditModel& m) {
+             return m.ReadDms(m.Texts.latDeg, m.Texts.latMin, "''S", m.Texts.lonDeg, m.Texts.lonMin, m.Texts.lonRest);
+         }},
+        {"utm beyond the pole", [](PointEditModel& m) { return m.ReadUtm("23K", "50670", "0680000 m"); }},
         {"displacement nan", [](PointEditModel& m) { return m.Displace("nan", "090"); }},
         {"displacement negative", [](PointEditModel& m) { return m.Displace("-1", "090"); }},
         {"displacement with letters", [](PointEditModel& m) { return m.Displace("1abc", "090"); }},
@@ -293,6 +285,8 @@ TEST(PointEditor, TheHemisphereLetterGivesTheSign)
         {-0.5, "00", "45", "", -0.75},
         {10.0, "10", "00", "00.000''S", -10.0}, // the letter typed decides
         {-10.0, "10", "00", "00,5''n", 10.0 + 0.5 / 3600},
+        {-10.0, "10", "00", "01\" S", -(10.0 + 1.0 / 3600)}, // the other seconds mark
+        {-10.0, "10", "00", "02 N", 10.0 + 2.0 / 3600},         // none
     };
     for (const Case& c : cases) {
         PointEditModel model = ModelAt(c.lat, 30.0);
@@ -407,6 +401,10 @@ TEST(XYEntry, ReferencePointResultsDistancesAndNames)
     ASSERT_TRUE(ReadXYDistance("-1.852", nm));
     EXPECT_DOUBLE_EQ(nm, 1.0);
     EXPECT_FALSE(ReadXYDistance("nan", nm));
+    EXPECT_FALSE(ReadXYDistance("5x", nm));
+    Settings.DistanceUnitLabel = "km";
+    ASSERT_TRUE(ReadXYDistance("3,704 km", nm));
+    EXPECT_DOUBLE_EQ(nm, 2.0);
     EXPECT_EQ(XYWaypointName(QString(100, u'a') + "?").size(), 79);
     EXPECT_EQ(XYWaypointName("a/b*c"), QStringLiteral("abc"));
     EXPECT_EQ(XYQuadrantText(2), QStringLiteral("Q3"));
@@ -423,6 +421,26 @@ TEST(ChainEntry, StepsAlongTheRhumbLine)
     EXPECT_FALSE(ReadChainStep("nan", "0", step));
     EXPECT_FALSE(ReadChainStep("1", "inf", step));
     EXPECT_FALSE(ReadChainStep("-1", "0", step));
+    Settings.DistanceUnitLabel = "km";
+    ASSERT_TRUE(ReadChainStep("3,704 km", "045 T", step));
+    EXPECT_DOUBLE_EQ(step.nm, 2.0);
+    EXPECT_DOUBLE_EQ(step.bearing, 45.0);
+    const struct {
+        const char *distance, *bearing, *why;
+    } refused[] = {
+        {"5x", "0", "Distância: \"5x\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"-1", "0", "Distância: a distância não pode ser negativa."},
+        {"1", "9O", "Rumo: \"9O\" não é um número (vírgula ou ponto como separador decimal)."},
+        {"1", "", "Rumo: \"\" não é um número (vírgula ou ponto como separador decimal)."},
+    };
+    for (const auto& c : refused) {
+        const ChainStep before = step;
+        EXPECT_FALSE(ReadChainStep(c.distance, c.bearing, step)) << c.distance << c.bearing;
+        EXPECT_EQ(step.nm, before.nm) << "a refused step leaves the step";
+        EXPECT_EQ(ChainStepProblem(c.distance, c.bearing), QString::fromUtf8(c.why));
+    }
+    EXPECT_EQ(ChainStepProblem("1,5", "90"), QString());
+    ASSERT_TRUE(ReadChainStep("1,852 km", "090,0", step));
     const auto points = ChainPoints(GeoPoint(-22.9, -43.2), step, 2);
     ASSERT_EQ(points.size(), 3u);
     GeoPoint start(-22.9, -43.2);

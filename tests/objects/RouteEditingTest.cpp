@@ -226,6 +226,27 @@ TEST_F(RouteEditing, BearingsJustBelowNorthShowNorth)
         EXPECT_EQ(RouteBearingText(c.bearing), QString::fromUtf8(c.shown)) << c.bearing;
 }
 
+TEST_F(RouteEditing, TypedSpeedsReadWhole)
+{
+    const double factor = Settings.SpeedFactor;
+    const QString label = Settings.SpeedUnitLabel.toQString();
+    Settings.SpeedFactor = 1.0;
+    Settings.SpeedUnitLabel = QStringLiteral("nós");
+    const struct {
+        const char* text;
+        bool reads;
+        double knots;
+    } cases[] = {{"6,5", true, 6.5}, {"6.5 nós", true, 6.5}, {"6nós", true, 6.0}, {"5x", false, 0},
+                 {"-1", false, 0},   {"", false, 0},          {"6 km/h", false, 0}};
+    for (const auto& c : cases) {
+        double knots = -1;
+        EXPECT_EQ(TypedSpeedKnots(QString::fromUtf8(c.text), knots), c.reads) << c.text;
+        EXPECT_EQ(knots, c.reads ? c.knots : -1) << c.text;
+    }
+    Settings.SpeedFactor = factor;
+    Settings.SpeedUnitLabel = label;
+}
+
 TEST_F(RouteEditing, TypedDurationsReadFourFields)
 {
     struct Case {
@@ -235,6 +256,8 @@ TEST_F(RouteEditing, TypedDurationsReadFourFields)
     } cases[] = {
         {"01d 02h 30m 00s", true, 26.5}, {"00d 00h 00m 36s", true, 0.01}, {"01d 02h 30m", false, 0},
         {"d h m s", false, 0},           {"", false, 0},                   {"00d 00h 90m 00s", true, 1.5},
+        {"01d 02x 30m 00s", false, 0},   {"01h 02d 30m 00s", false, 0},    {"01d 02h 30m 00sx", false, 0},
+        {"01D 02H 30M 00S", true, 26.5},
     };
     for (const Case& c : cases) {
         double hours = -1;

@@ -8,7 +8,6 @@
 #include "objects/Notice.h"
 #include "objects/Noticecfg.h"
 #include "objects/ObjectDialogs.h"
-#include "objects/TypedNumbers.h"
 #include "objects/ui/TAnotaCfgDlg.h"
 #include "objects/ui/TIconeCfgDlg.h"
 #include "objects/ui/TEstimatedPositionsListDlg.h"
@@ -91,22 +90,39 @@ protected:
 
 } // namespace
 
-TEST(TypedFields, LeadingNumbersOfAngleAndZoom)
+TEST(TypedFields, AngleAndZoomReadWhole)
 {
     struct Case {
         const char* text;
-        int whole;
+        bool angleOk;
+        int angle;
+        bool zoomOk;
         int zoom;
     };
     const Case cases[] = {
-        {"45 °", 45, 45},           {"  -30 %", -30, 30},         {"°", 0, 1},
-        {"", 0, 1},                 {"0 %", 0, 1},                {"5000 %", 5000, 1000},
-        {"-2147483648 %", INT_MIN, 1000}, {"99999999999999999999", INT_MAX, 1000}, {"+12x", 12, 12},
+        {"45 °", true, 45, false, 0},   {"45°", true, 45, false, 0},     {"  -30 ", true, -30, false, 0},
+        {"150 %", false, 0, true, 150}, {"150%", false, 0, true, 150},   {"1", true, 1, true, 1},
+        {"360", true, 360, true, 360},  {"361", false, 0, true, 361},    {"1000 %", false, 0, true, 1000},
+        {"0 %", false, 0, false, 0},    {"1001 %", false, 0, false, 0},  {"-30 %", false, 0, false, 0},
+        {"°", false, 0, false, 0},      {"", false, 0, false, 0},        {"+12x", false, 0, false, 0},
+        {"5x", false, 0, false, 0},     {"1,5", false, 0, false, 0},     {"99999999999999999999", false, 0, false, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LeadingWholeNumber(QString::fromUtf8(c.text)), c.whole) << c.text;
-        EXPECT_EQ(TypedAnotaAngle(QString::fromUtf8(c.text)), c.whole) << c.text;
-        EXPECT_EQ(TypedIconZoom(QString::fromUtf8(c.text)), c.zoom) << c.text;
+        int angle = -7, zoom = -7;
+        EXPECT_EQ(TypedAnotaAngle(QString::fromUtf8(c.text), angle), c.angleOk) << c.text;
+        EXPECT_EQ(angle, c.angleOk ? c.angle : -7) << c.text;
+        EXPECT_EQ(TypedIconZoom(QString::fromUtf8(c.text), zoom), c.zoomOk) << c.text;
+        EXPECT_EQ(zoom, c.zoomOk ? c.zoom : -7) << c.text;
+    }
+    AnotaCfgFields text;
+    text.text = QStringLiteral("Pedra");
+    for (const auto& [angle, why] : {
+             std::pair<const char*, const char*>{"30 °", ""},
+             {"5x", "Ângulo: \"5x\" não é um número (vírgula ou ponto como separador decimal)."},
+             {"400 °", "Ângulo: 400 ° fora da faixa de -360 a 360."},
+         }) {
+        text.angle = QString::fromUtf8(angle);
+        EXPECT_EQ(AnotaCfgRefusal(text), QString::fromUtf8(why)) << angle;
     }
 }
 

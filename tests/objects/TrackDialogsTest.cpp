@@ -282,6 +282,46 @@ TEST_F(TrackDialogs, OkWritesBackOnlyWhatWasEdited)
     }
 }
 
+TEST_F(TrackDialogs, OkRefusesANumberFieldThatDoesNotReadWhole)
+{
+    Track track;
+    track.SetTimeInterval(10);
+    track.SetMaxRecords(1000);
+    const TrackCfgEdit edit(&track);
+    const QString bad = QStringLiteral(" não é um número (vírgula ou ponto como separador decimal).");
+    struct Case {
+        QString TrackCfgFields::*field;
+        const char* text;
+        QString why; // empty: taken
+    };
+    const Case cases[] = {
+        {&TrackCfgFields::interval, "30 s", {}},
+        {&TrackCfgFields::interval, "30s", {}},
+        {&TrackCfgFields::interval, "5x", QStringLiteral("Intervalo: \"5x\"") + bad},
+        {&TrackCfgFields::interval, "1,5 s", QStringLiteral("Intervalo: \"1,5 s\"") + bad},
+        {&TrackCfgFields::courseChange, "15 °", {}},
+        {&TrackCfgFields::courseChange, "15 T", QStringLiteral("Var.Rumo: \"15 T\"") + bad},
+        {&TrackCfgFields::distance, "0,2 M", {}},
+        {&TrackCfgFields::distance, "0.2x", QStringLiteral("Var.Distância: \"0.2x\"") + bad},
+        {&TrackCfgFields::distance, "-1", QStringLiteral("Var.Distância: a distância não pode ser negativa.")},
+        {&TrackCfgFields::maxRecords, "500 pts", {}},
+        {&TrackCfgFields::maxRecords, "0", QStringLiteral("Novo arquivo a cada: \"0\"") + bad},
+        {&TrackCfgFields::maxRecords, "500 ptsx", QStringLiteral("Novo arquivo a cada: \"500 ptsx\"") + bad},
+    };
+    for (const Case& c : cases) {
+        TrackCfgFields typed = edit.Opened();
+        typed.*c.field = QString::fromUtf8(c.text);
+        EXPECT_EQ(edit.Refusal(typed), c.why) << c.text;
+    }
+    EXPECT_EQ(edit.Refusal(edit.Opened()), QString()) << "the fields as opened read";
+    TrackCfgFields shown = edit.Opened();
+    shown.shownOnly = true;
+    shown.shownCount = QStringLiteral("abc");
+    EXPECT_EQ(edit.Refusal(shown), QStringLiteral("Exibir somente últimos: \"abc\"") + bad);
+    shown.shownOnly = false;
+    EXPECT_EQ(edit.Refusal(shown), QString()) << "a count not asked for is not read";
+}
+
 TEST_F(TrackDialogs, SoundingsNeverTakenAreNotExported)
 {
     // what the recorder writes without a sounder
@@ -400,6 +440,30 @@ TEST_F(TrackDialogs, ColumnWidthsAreThoseOfEveryCell)
 }
 
 // ---- the windows
+
+TEST_F(TrackDialogs, PropertiesOkRefusesADistanceThatDoesNotReadWhole)
+{
+    MessagesDouble messages;
+    auto* track = new Track();
+    track->SetName(QStringLiteral("Ida"));
+    track->SetDistanceDelta(0.5);
+    TrackList.Append(track);
+    TTrackCfgDlg dialog(nullptr, -1, track);
+    dialog.Edit1->setText(QStringLiteral("Volta"));
+    dialog.Edit4->setText(QStringLiteral("5x"));
+    dialog.Button2->click();
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+    ASSERT_EQ(messages.Questions().size(), 1);
+    EXPECT_EQ(messages.Questions()[0].text,
+              QStringLiteral("Var.Distância: \"5x\" não é um número (vírgula ou ponto como separador decimal)."));
+    EXPECT_EQ(track->DistanceDelta(), 0.5);
+    EXPECT_EQ(track->GetName(), QStringLiteral("Ida")) << "nothing changes until the entry reads";
+    dialog.Edit4->setText(QStringLiteral("5"));
+    dialog.Button2->click();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(messages.Questions().size(), 1);
+    EXPECT_EQ(track->GetName(), QStringLiteral("Volta"));
+}
 
 TEST_F(TrackDialogs, PropertiesCouplingsAndOk)
 {

@@ -4,7 +4,6 @@
 #include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
-#include "objects/TypedNumbers.h"
 #include "objects/Waypointcfg.h"
 #include "objects/Waypointpick.h"
 #include "objects/Waypointslist.h"
@@ -189,18 +188,17 @@ TEST_F(WaypointRules, DistancesInEveryUnitAndTypedNumbers)
     EXPECT_DOUBLE_EQ(nm, 0.093 / 1.852);
     UseUnit(kUnits[0], 0);
     EXPECT_EQ(WaypointDistanceText(0.05), QStringLiteral("0 M"));
-    struct Case {
+    const struct {
         const char* text;
         bool ok;
-        double value;
-    } cases[] = {{"0,05", true, 0.05}, {"0.050 M", true, 0.05}, {"12", true, 12}, {"1,5 km", true, 1.5},
-                 {"nan", false, 0},    {"inf", false, 0},       {"", false, 0},   {"M", false, 0}};
-    for (const Case& c : cases) {
+        double nm;
+    } cases[] = {{"0,05", true, 0.05}, {"0.050 M", true, 0.05}, {"12", true, 12}, {"0,2m", true, 0.2},
+                 {"1,5 km", false, 0}, {"5x", false, 0},        {"nan", false, 0}, {"inf", false, 0},
+                 {"", false, 0},       {"M", false, 0},         {"-1", false, 0}};
+    for (const auto& c : cases) {
         double v = -1;
-        EXPECT_EQ(LeadingTypedNumber(QString::fromUtf8(c.text), v), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
-        }
+        EXPECT_EQ(TypedDistance(QString::fromUtf8(c.text), v), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.ok ? c.nm : -1) << c.text;
     }
 }
 
@@ -354,8 +352,41 @@ TEST_F(WaypointRules, CellEditsApplyOnEnterWhenChangedAndEditTheBareName)
     EXPECT_TRUE(model.ApplyEdit(WptColumnRadius, 0, QStringLiteral("0,02")));
     EXPECT_DOUBLE_EQ(w.ArrivalRadius(), 0.02);
 
+    // a cell that does not read whole changes nothing and says why
+    const QString bad = QStringLiteral(" não é um número (vírgula ou ponto como separador decimal).");
+    const struct {
+        int column;
+        const char* text;
+        QString why;
+    } refused[] = {
+        {WptColumnRadius, "5x", QStringLiteral("Raio: \"5x\"") + bad},
+        {WptColumnRadius, "0,02 km", QStringLiteral("Raio: \"0,02 km\"") + bad},
+        {WptColumnSpeed, "6 nósx", QStringLiteral("Veloc: \"6 nósx\"") + bad},
+        {WptColumnTimeToGo, "01d 02x 00m 00s",
+         QStringLiteral("TTG: \"01d 02x 00m 00s\" não é um tempo maior que zero (dias, horas, minutos e segundos).")},
+        {WptColumnLatitude, "9100000N", CompactLatitudeProblem(QStringLiteral("9100000N"))},
+    };
+    for (const auto& c : refused) {
+        const double radius = w.ArrivalRadius();
+        double lat = 0, lon = 0;
+        w.GetPositionDegrees(lat, lon);
+        model.EditText(c.column, w, QStringLiteral("0"));
+        model.KeyDown(Qt::Key_Return);
+        EXPECT_FALSE(model.ApplyEdit(c.column, 0, QString::fromUtf8(c.text))) << c.text;
+        EXPECT_EQ(model.Problem(), c.why) << c.text;
+        EXPECT_FALSE(c.why.isEmpty()) << c.text;
+        EXPECT_EQ(w.ArrivalRadius(), radius) << c.text;
+        double lat2 = 0, lon2 = 0;
+        w.GetPositionDegrees(lat2, lon2);
+        EXPECT_EQ(lat2, lat) << c.text;
+    }
+    model.EditText(WptColumnSpeed, w, QStringLiteral("0"));
+    model.KeyDown(Qt::Key_Return);
+    EXPECT_TRUE(model.ApplyEdit(WptColumnSpeed, 0, QStringLiteral("6,5 nós")));
+    EXPECT_EQ(model.Problem(), QString());
+
     // a time to go of zero or unreadable pieces changes nothing
-    for (const char* text : {"00d 00h 00m 00s", "__d __h __m __s", "01d 02h"}) {
+    for (const char* text : {"00d 00h 00m 00s", "__d __h __m __s", "01d 02h", "01h 02d 00m 00s", "1xd 00h 00m 00s"}) {
         double hours = 0;
         EXPECT_FALSE(TypedTimeToGo(QString::fromLatin1(text), hours)) << text;
     }

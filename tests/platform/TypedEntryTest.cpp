@@ -15,7 +15,10 @@ TEST(TypedEntry, WholeEntriesWithEitherMarkAndTheUnitLabel)
         {"0,2", "", true, 0.2},       {"0.2", "", true, 0.2},      {" 12 ", "", true, 12.0},
         {"-3,5", "", true, -3.5},     {"+7", "", true, 7.0},       {",5", "", true, 0.5},
         {"5,", "", true, 5.0},        {"0,050 M", "M", true, 0.05}, {"0.050m", "M", true, 0.05},
-        {"150 %", "%", true, 150.0},
+        {"150 %", "%", true, 150.0},  {"150%", "%", true, 150.0},
+        // the blanks of a label are optional
+        {"045° T", "° T", true, 45.0}, {"045°T", "° T", true, 45.0}, {"45 ° t", "° T", true, 45.0},
+        {"6,5 NÓS", "nós", true, 6.5}, {"5x M", "M", false, 0},    {"045° M", "° T", false, 0},
         {"abc", "", false, 0},        {"", "", false, 0},          {"  ", "", false, 0},
         {"1,2,3", "", false, 0},      {"1.2,3", "", false, 0},     {"5x", "", false, 0},
         {"1 000", "", false, 0},      {"1e3", "", false, 0},       {"nan", "", false, 0},

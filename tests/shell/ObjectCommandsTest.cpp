@@ -376,8 +376,9 @@ TEST(ObjectCommandsXY, ReadoutTypedBackLandsWithinTheRounding)
                     const QString quadrant = shown.Latitude.right(2);
                     ASSERT_EQ(quadrant, shown.Longitude.right(2));
                     double x = 0, y = 0;
-                    ASSERT_TRUE(ReadXYDistance(shown.Longitude, x));
-                    ASSERT_TRUE(ReadXYDistance(shown.Latitude, y));
+                    // typed as shown, without the quadrant
+                    ASSERT_TRUE(ReadXYDistance(shown.Longitude.chopped(2), x)) << shown.Longitude.toStdString();
+                    ASSERT_TRUE(ReadXYDistance(shown.Latitude.chopped(2), y)) << shown.Latitude.toStdString();
                     // half a unit of the last digit shown
                     const QString number = shown.Latitude.section(' ', 0, 0);
                     const int decimals = number.contains('.') ? int(number.size() - number.indexOf('.') - 1) : 0;

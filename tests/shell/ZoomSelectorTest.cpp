@@ -57,17 +57,22 @@ TEST(ZoomSelector, TypedDistances)
         bool ok;
         double distance;
     } cases[] = {
-        {"1.5", true, 1.5},   {"1,5 M", true, 1.5}, {" 2.25 km ", true, 2.25}, {"12", true, 12},
+        {"1.5", true, 1.5},   {"1,5 M", true, 1.5}, {" 2.25 m ", true, 2.25}, {"12", true, 12},
         {"abc", false, 0},    {"", false, 0},       {"0", false, 0},          {"0,00 M", false, 0},
         {"-1", false, 0},     {"nan", false, 0},    {"inf", false, 0},        {"1e999", false, 0},
-        {"M 2", false, 0},
+        {"M 2", false, 0},    {"5x", false, 0},     {"2.25 km", false, 0},    {"1,5,0", false, 0},
     };
+    Settings.DistanceUnitLabel = "M";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         double d = -7;
         EXPECT_EQ(TypedScaleDistance(QString::fromLatin1(c.text), d), c.ok);
         EXPECT_EQ(d, c.ok ? c.distance : -7);
+        EXPECT_EQ(ScaleDistanceProblem(QString::fromLatin1(c.text)).isEmpty(), c.ok);
     }
+    EXPECT_EQ(ScaleDistanceProblem("5x"),
+              QStringLiteral("Distância: \"5x\" não é um número (vírgula ou ponto como separador decimal)."));
+    EXPECT_EQ(ScaleDistanceProblem("0"), QStringLiteral("Distância: a distância deve ser maior que zero."));
 }
 
 namespace {

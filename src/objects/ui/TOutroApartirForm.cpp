@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "objects/Outroapartirdlg.h"
 #include "objects/Waypoint.h"
+#include "platform/Messages.h"
 #include "view/Geocanvas.h"
 
 #include <QGridLayout>
@@ -76,11 +77,15 @@ bool ChainFromWaypoint(QWidget* owner, GeoCanvas& view, GeoObject* object)
     TOutroApartirForm& form = kept ? *kept : *once;
     form.Label3->setText(Settings.DistanceUnitLabel.toQString());
     form.UpDown1->setValue(0);
-    if (form.exec() != 1)
-        return false;
     ChainStep step;
-    if (!ReadChainStep(form.Edit1->text(), form.Edit2->text(), step))
-        return false;
+    for (;;) {
+        if (form.exec() != 1)
+            return false;
+        if (ReadChainStep(form.Edit1->text(), form.Edit2->text(), step))
+            break;
+        ShowMessage(ChainStepProblem(form.Edit1->text(), form.Edit2->text()), form.windowTitle(), MB_OK,
+                    MB_ICONWARNING);
+    }
     // The object is looked up again: the modal loop may have removed it.
     int kind = -1;
     if (!object || view.ObjectKindOf(object, kind) < 0 || kind != GeoCanvas::KindWaypoint)

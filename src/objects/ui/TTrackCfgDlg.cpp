@@ -308,8 +308,14 @@ void TTrackCfgDlg::ShowColour()
 
 void TTrackCfgDlg::Button2Click()
 {
-    if (Track* track = track_.Get())
-        edit_.Apply(*track, Typed());
+    if (Track* track = track_.Get()) {
+        const TrackCfgFields typed = Typed();
+        if (const QString why = edit_.Refusal(typed); !why.isEmpty()) {
+            ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+            return;
+        }
+        edit_.Apply(*track, typed);
+    }
     accept();
 }
 

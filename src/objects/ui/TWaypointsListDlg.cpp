@@ -381,4 +381,6 @@ void TWaypointsListDlg::StringGridSetEditText(int column, int row, const QString
     FillGrid();
     if (changed)
         RepaintMainWindow();
+    else if (!model_.Problem().isEmpty())
+        ShowMessage(model_.Problem(), windowTitle(), MB_OK, MB_ICONWARNING);
 }

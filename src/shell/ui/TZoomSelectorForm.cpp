@@ -1,5 +1,6 @@
 #include "shell/ui/TZoomSelectorForm.h"
 
+#include "platform/Messages.h"
 #include "platform/StringTable.h"
 
 #include <QKeyEvent>
@@ -63,8 +64,13 @@ void TZoomSelectorForm::ScrollBar1Change()
 
 void TZoomSelectorForm::Button1Click()
 {
-    if (preview_)
+    if (preview_) {
+        if (const QString why = preview_->Problem(); !why.isEmpty()) {
+            ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+            return;
+        }
         preview_->Accept();
+    }
     done(1);
 }
 
