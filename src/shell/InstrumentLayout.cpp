@@ -1,5 +1,7 @@
 #include "shell/InstrumentLayout.h"
 
+#include "shell/ToolWindowPlacement.h"
+
 #include "view/ViewFont.h"
 
 #include <QFont>
@@ -271,10 +273,7 @@ QSize DefaultInstrumentSize(int index, QSize screen)
 
 QRect ClampIntoClient(const QRect& bounds, QSize client)
 {
-    QRect r = bounds;
-    r.moveLeft(std::max(0, std::min(r.left(), client.width() - r.width())));
-    r.moveTop(std::max(0, std::min(r.top(), client.height() - r.height())));
-    return r;
+    return OntoArea(bounds, QRect(QPoint(0, 0), client));
 }
 
 void DefaultLayout(InstrumentBoxes& boxes, QSize client, QSize screen)
@@ -298,6 +297,14 @@ QRect CreationBounds(const InstrumentGeometry& stored, QSize client)
     return ClampIntoClient(QRect(QPoint(left, stored.Top), size), client);
 }
 
+int StoredLeft(const QRect& bounds, int clientWidth)
+{
+    // against the right side, as the toolbar's slide leaves it: stored as
+    // such, so that a larger screen does not find it in the chart's middle
+    const int gap = clientWidth - (bounds.right() + 1);
+    return gap >= 0 && gap <= kRightSideGap ? 0 : bounds.left();
+}
+
 bool CreationVisible(const InstrumentGeometry& stored, bool touchLayout)
 {
     return stored.Visible && !touchLayout;
@@ -311,7 +318,7 @@ bool StoredVisibility(bool shown, bool loaded, bool touchLayout)
 int SlideLeft(int left, int width, int clientWidth)
 {
     const int rightmost = clientWidth - width - 5;
-    const int leftmost = clientWidth - width - 15;
+    const int leftmost = clientWidth - width - kRightSideGap;
     return std::max(leftmost, std::min(left, rightmost));
 }
 

@@ -192,6 +192,11 @@ void DefaultLayout(InstrumentBoxes& boxes, QSize client, QSize screen);
 // The bounds a window is created with from its stored geometry: a Left of 0
 // means against the right side; the window is kept inside the client area.
 QRect CreationBounds(const InstrumentGeometry& stored, QSize client);
+// The Left stored for a window at the end of the run: 0 (against the right
+// side) when its right edge is at most kRightSideGap px short of the client
+// area's right edge, else its left.
+inline constexpr int kRightSideGap = 15;
+int StoredLeft(const QRect& bounds, int clientWidth);
 bool CreationVisible(const InstrumentGeometry& stored, bool touchLayout);
 // The visibility stored at the end of the run: the touch layout hides every
 // window whatever the settings say, so it keeps the loaded one.

@@ -1,5 +1,7 @@
 #include "shell/MainMenuLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Sizes {
@@ -12,18 +14,39 @@ struct Sizes {
 constexpr Sizes kLarge {44, 52, 426, 514};
 constexpr Sizes kSmall {25, 25, 246, 246};
 
+// the tool button's frame and margins beside its text, as its size hint measures them
+constexpr int kCaptionFrame = 10;
+
+constexpr const char* kObjectColumn[] = {"SpeedButton14", "SpeedButton15", "SpeedButton16", "SpeedButton17",
+                                         "SpeedButton18", "SpeedButton19", "SpeedButton27", "SpeedButton26",
+                                         "SpeedButton24", "SpeedButton20"};
+
 } // namespace
 
-BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight)
+int CaptionedWidth(int textWidth, int spaceWidth)
+{
+    // a space either side, as the tool button leaves it, and its frame
+    return textWidth > 0 ? textWidth + 2 * spaceWidth + kCaptionFrame : 0;
+}
+
+BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight, const QHash<QString, int>& captionWidths)
 {
     const Sizes& s = small ? kSmall : kLarge;
     BarGeometry g;
     g.SpeedPanelHeight = s.button + 2;
-    g.ObjectPanelWidth = s.button + 2;
+    // one column as wide as its widest caption
+    int column = s.button;
+    for (const char* name : kObjectColumn)
+        column = std::max(column, captionWidths.value(QLatin1String(name)));
+    g.ObjectPanelWidth = column + 2;
     const int h = s.button;
-    auto place = [&g, h](const char* name, int left, int width, int top = 0) {
-        g.Buttons.insert(QLatin1String(name), QRect(left, top, width, h));
-        return left + width;
+    const auto width = [&captionWidths](const char* name, int fixed) {
+        return std::max(fixed, captionWidths.value(QLatin1String(name)));
+    };
+    auto place = [&g, h, &width](const char* name, int left, int fixed, int top = 0) {
+        const int w = width(name, fixed);
+        g.Buttons.insert(QLatin1String(name), QRect(left, top, w, h));
+        return left + w;
     };
 
     // left group
@@ -38,19 +61,21 @@ BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight)
     const int leftEnd = place("SpeedButton29", x, s.wide);
 
     // right group, from the window's edge
-    const int r23 = clientWidth - s.button - 2;
+    const int r23 = clientWidth - width("SpeedButton23", s.button) - 2;
     place("SpeedButton23", r23, s.button);
-    const int r12 = r23 - s.wide - 12;
+    const int r12 = r23 - width("SpeedButton12", s.wide) - 12;
     place("SpeedButton12", r12, s.wide);
-    const int r11 = r12 - s.button - 2;
+    const int r11 = r12 - width("SpeedButton11", s.button) - 2;
     place("SpeedButton11", r11, s.button);
-    const int r22 = r11 - s.wide - 2;
+    const int r22 = r11 - width("SpeedButton22", s.wide) - 2;
     place("SpeedButton22", r22, s.wide);
-    const int r21 = r22 - s.wide - 12;
+    const int r21 = r22 - width("SpeedButton21", s.wide) - 12;
     place("SpeedButton21", r21, s.wide);
 
     // centre group, in the room between the two
-    const int spare = r21 - leftEnd - (s.wide + s.button + s.button) - 40;
+    const int centre = width("SpeedButton5", s.wide) + width("SpeedButton7", s.button)
+                       + std::max(width("SpeedButton8", s.button), width("SpeedButton25", s.button));
+    const int spare = r21 - leftEnd - centre - 40;
     const int c5 = leftEnd + spare / 2 + 10;
     const int c7 = place("SpeedButton5", c5, s.wide) + 10;
     const int c8 = place("SpeedButton7", c7, s.button) + 10;
@@ -66,13 +91,13 @@ BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight)
     int y = 0;
     for (const char* name : {"SpeedButton14", "SpeedButton15", "SpeedButton16", "SpeedButton17", "SpeedButton18",
                              "SpeedButton19", "SpeedButton27"}) {
-        place(name, 0, s.button, y);
+        place(name, 0, column, y);
         y += h;
     }
-    place("SpeedButton26", 0, s.button, y);
+    place("SpeedButton26", 0, column, y);
     const int mob = objectBarHeight - h - 2;
-    place("SpeedButton24", 0, s.button, mob);
-    place("SpeedButton20", 0, s.button, mob - h);
+    place("SpeedButton24", 0, column, mob);
+    place("SpeedButton20", 0, column, mob - h);
     return g;
 }
 

@@ -18,7 +18,15 @@ struct BarGeometry {
 // bar of the given height (what it has once aligned under a shown or hidden
 // toolbar). The right-hand group is placed first and the centre group is
 // centred between "Termina" and "Opções" where they now are.
-BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight);
+// A button is as wide as the width given for it by name, when that is more
+// than its fixed size; the object bar's column as wide as its widest button.
+BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight,
+                       const QHash<QString, int>& captionWidths = {});
+
+// The width a bar button needs so that its caption shows whole: the text's
+// width (in the button's font), a space either side and the button's frame;
+// 0 without a caption.
+int CaptionedWidth(int textWidth, int spaceWidth);
 
 // The object bar's height under the toolbar: the client height less the
 // toolbar while it shows.

@@ -83,6 +83,36 @@ sys.exit("; ".join(problems) or None)
 EOF
 }
 
+# The overview where the navigator expects it at this level: shown, over the
+# main window in the window manager's stacking, on the screen, its frame below
+# the toolbar (whose buttons' middle is at the given height in the client
+# area) and right of the object bar.
+overview_placed() {
+  local name="$1" middle="$2" ov info ox oy ow oh top stacking main_at ov_at
+  ov=$(program_window "$OVERVIEW_NAME" 20)
+  [ -n "$ov" ] || { echo "$name: no overview shown"; return 1; }
+  info=$(xwininfo -id "$ov")
+  ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  ow=$(sed -n 's/.*Width: *//p' <<<"$info")
+  oh=$(sed -n 's/.*Height: *//p' <<<"$info")
+  top=$(xprop -id "$ov" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+  top=$((oy - ${top:-0}))
+  origin
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g')
+  main_at=$(tr ' ' '\n' <<<"$stacking" | grep -n -x "$(printf '0x%x' "$WINDOW")" | cut -d: -f1)
+  ov_at=$(tr ' ' '\n' <<<"$stacking" | grep -n -x "$(printf '0x%x' "$ov")" | cut -d: -f1)
+  echo "$name: overview frame top $top, client $ox,$oy ${ow}x$oh; toolbar foot $((CY + middle + 22)); stacked $ov_at over main $main_at" \
+    | tee -a "$OUT/measures.txt"
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  [ -n "$main_at" ] && [ -n "$ov_at" ] && [ "$ov_at" -gt "$main_at" ] || { echo "$name: the overview is under the main window"; return 1; }
+  [ "$top" -ge $((CY + middle + 22)) ] || { echo "$name: the overview covers the toolbar"; return 1; }
+  [ "$ox" -ge $((CX + 46)) ] || { echo "$name: the overview covers the object bar"; return 1; }
+  [ "$ox" -ge 0 ] && [ "$top" -ge 0 ] && [ $((ox + ow)) -le "$screen_w" ] && [ $((oy + oh)) -le "$screen_h" ] \
+    || { echo "$name: the overview is off the screen"; return 1; }
+}
+
 start_main_window
 # the work areas' windows name the chart by its own header's id: any repaint will do
 for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
@@ -99,6 +129,7 @@ OVERVIEW_NAME='^RadaDore$'
 OVERVIEW=$(program_window "$OVERVIEW_NAME" 20)
 [ -n "$OVERVIEW" ] || echo "no overview window by day"
 measure 01-day 0 1.01 || fail "the day screen measures wrong"
+overview_placed 01-day 40 || fail "the overview is out of place by day"
 DAY_CHROME=$(mean_grey "$OUT/01-day.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome $DAY_CHROME"
 [ "$DAY_CHROME" -gt 128 ] || fail "the day chrome is dark ($DAY_CHROME)"
@@ -107,6 +138,7 @@ echo "day chrome $DAY_CHROME"
 press 40
 shot 02-night-1
 measure 02-night-1 1 0.528 || fail "night level 1 measures wrong"
+overview_placed 02-night-1 19 || fail "the overview is out of place at night level 1"
 origin
 NIGHT_CHROME=$(mean_grey "$OUT/02-night-1.png" "$CW" 30 "$CX" "$CY")
 echo "night chrome $NIGHT_CHROME"
@@ -115,6 +147,7 @@ echo "night chrome $NIGHT_CHROME"
 press 19
 shot 03-night-2
 measure 03-night-2 2 0.306 || fail "night level 2 measures wrong"
+overview_placed 03-night-2 19 || fail "the overview is out of place at night level 2"
 # the other chart window activated between two levels
 xdotool key --clearmodifiers ctrl+Tab
 sleep 1
@@ -122,8 +155,10 @@ shot 04-other-window
 press 19
 shot 05-night-3
 measure 05-night-3 3 0.189 || fail "night level 3 measures wrong"
+overview_placed 05-night-3 19 || fail "the overview is out of place at night level 3"
 press 19
 shot 06-day-again
+overview_placed 06-day-again 40 || fail "the overview is out of place back by day"
 origin
 AGAIN=$(mean_grey "$OUT/06-day-again.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome again $AGAIN"

@@ -10,6 +10,8 @@
 #include "charts/Atlas.h"
 #include "charts/ui/TOmniForm.h"
 #include "charts/ui/TOpenChartDlg.h"
+#include "traffic/ui/TCtrlPMAForm.h"
+#include "traffic/ui/TCtrlRadarForm.h"
 #include "config/OptionsModel.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
@@ -30,6 +32,7 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QMdiArea>
@@ -756,6 +759,45 @@ TEST_F(MainWindowChartCommands, TheOverviewLeavesANewChartWindowsMenuButtonClear
     EXPECT_FALSE(OmniForm->frameGeometry().intersects(menu))
         << "overview " << OmniForm->frameGeometry().x() << "," << OmniForm->frameGeometry().y() << " menu "
         << menu.x() << "," << menu.y();
+}
+
+// The radar plot, also after its compact-form button, and the Garmin USB
+// console open in the tool windows' row below the toolbar, beside the
+// overview, never in the screen's middle over the chart and the bars.
+TEST_F(MainWindowChartCommands, TheRadarPlotAndTheGarminConsoleOpenInTheToolWindowsRow)
+{
+    TMainForm form;
+    Show(form);
+    form.CreateToolWindows();
+    ASSERT_NE(OmniForm, nullptr);
+    ASSERT_NE(CtrlRadarForm, nullptr);
+    OmniForm->show();
+    const int toolbarFoot = form.SpeedPanel->mapToGlobal(QPoint(0, form.SpeedPanel->height())).y();
+    const QRect objectBar(form.ObjectPanel->mapToGlobal(QPoint(0, 0)), form.ObjectPanel->size());
+    const auto expectInTheRow = [&](const QWidget* window) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QRect r = window->frameGeometry();
+        SCOPED_TRACE(window->objectName().toStdString() + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + " overview " + std::to_string(OmniForm->frameGeometry().right()) + "," + std::to_string(OmniForm->frameGeometry().bottom()) + " pma " + std::to_string(CtrlPMAForm->frameGeometry().right()) + "," + std::to_string(CtrlPMAForm->frameGeometry().bottom()));
+        EXPECT_GE(r.top(), toolbarFoot);
+        EXPECT_FALSE(r.intersects(objectBar));
+        // the test screen (800 x 600) has no free room beside the overview and the approach panel:
+        // the window keeps to the area's corner below the toolbar, on the screen
+        EXPECT_TRUE(form.screen()->availableGeometry().contains(r.topLeft()));
+    };
+    CtrlRadarForm->show();
+    expectInTheRow(CtrlRadarForm);
+    auto* compact = CtrlRadarForm->findChild<QPushButton*>(QStringLiteral("Button5"));
+    ASSERT_NE(compact, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        compact->click();
+        expectInTheRow(CtrlRadarForm);
+    }
+    if (QWidget* garmin = form.findChild<QWidget*>(QStringLiteral("GarminUSBCtrlForm"))) {
+        garmin->show();
+        expectInTheRow(garmin);
+        EXPECT_FALSE(garmin->frameGeometry().intersects(CtrlRadarForm->frameGeometry()));
+    }
 }
 
 TEST_F(MainWindowChartCommands, TheAtlasRebuildMessageShowsInTheCaption)

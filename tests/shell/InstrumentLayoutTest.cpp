@@ -214,6 +214,43 @@ TEST(InstrumentGroup, CreationFromTheStoredGeometry)
     EXPECT_FALSE(StoredVisibility(false, true, false));
 }
 
+// Stored at the end of one run, created at the start of the next on another
+// screen: a window against the right side comes back against it, one inside
+// the chart stays where it was as far as the new chart area allows.
+TEST(InstrumentGroup, StoredPlacesComeBackOnTheScreenOfTheNextRun)
+{
+    const QSize small(1239, 715), large(1879, 995); // the chart areas at 1280 x 800 and 1920 x 1080
+    const struct
+    {
+        const char* name;
+        QRect bounds;
+        QSize from, to;
+        int storedLeft;
+        QRect expected;
+    } cases[] = {
+        {"column at the right, to a larger screen", QRect(1021, 46, 213, 66), small, large, 0,
+         QRect(1879 - 213 - 5, 46, 213, 66)},
+        {"column slid 15 px in", QRect(1011, 46, 213, 66), small, large, 0, QRect(1879 - 213 - 5, 46, 213, 66)},
+        {"column at the right, to a smaller screen", QRect(1661, 900, 213, 66), large, small, 0,
+         QRect(1239 - 213 - 5, 715 - 66, 213, 66)},
+        {"inside the chart, to a smaller screen", QRect(1500, 300, 213, 50), large, small, 1500,
+         QRect(1239 - 213, 300, 213, 50)},
+        {"inside the chart, to a larger screen", QRect(600, 300, 213, 50), small, large, 600,
+         QRect(600, 300, 213, 50)},
+        {"right edge beyond the chart area", QRect(1100, 46, 213, 66), small, small, 1100,
+         QRect(1239 - 213, 46, 213, 66)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int left = StoredLeft(c.bounds, c.from.width());
+        EXPECT_EQ(left, c.storedLeft);
+        const InstrumentGeometry stored {c.bounds.width(), c.bounds.height(), c.bounds.top(), left, true};
+        const QRect created = CreationBounds(stored, c.to);
+        EXPECT_EQ(created, c.expected);
+        EXPECT_TRUE(QRect(QPoint(), c.to).contains(created));
+    }
+}
+
 TEST(InstrumentGroup, SlideBringsTheRightEdgeNearTheClientAreasRightEdge)
 {
     // the client area, not the screen: 1280 wide on a 1920 screen

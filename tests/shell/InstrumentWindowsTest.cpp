@@ -295,7 +295,10 @@ TEST_F(InstrumentWindowsTest, StoredGeometryIsKeptInsideTheClientAreaAndItsVisib
     EXPECT_TRUE(XTECtrlForm->isHidden());
     InstrumentGeometry g;
     ASSERT_TRUE(form->InstrumentGeometryOf(kSogWindow, g));
-    EXPECT_EQ(g.Left + g.Width, LatLonCtrlForm->geometry().right() + 1);
+    // stacked under the Lat/Lon window against the client area's right side: stored as such
+    EXPECT_EQ(LatLonCtrlForm->geometry().right() + 1, client.width());
+    EXPECT_EQ(g.Left, 0);
+    EXPECT_EQ(g.Width, 213);
     EXPECT_TRUE(g.Visible);
     ASSERT_TRUE(form->InstrumentGeometryOf(kXteWindow, g));
     EXPECT_FALSE(g.Visible);

@@ -133,6 +133,35 @@ TEST(MainMenuLayout, CentreGroupStaysCentredAfterEverySwitch)
     EXPECT_EQ(Left(s, "SpeedButton28"), 246);
 }
 
+// Captions wider than a button's fixed size widen it; the groups stay apart
+// and centred, and the object bar's column takes its widest caption.
+TEST(MainMenuLayout, ButtonsWidenToTheirCaptions)
+{
+    EXPECT_EQ(CaptionedWidth(0, 4), 0) << "no caption, no width of its own";
+    EXPECT_EQ(CaptionedWidth(50, 4), 68);
+    const QHash<QString, int> widths {{QStringLiteral("SpeedButton3"), 64}, // "Salvar H."
+                                      {QStringLiteral("SpeedButton7"), 58}, // "Arrasta"
+                                      {QStringLiteral("SpeedButton19"), 54}, // "Área C."
+                                      {QStringLiteral("SpeedButton1"), 30}}; // narrower than its fixed size
+    for (int width : {1280, 1920}) {
+        SCOPED_TRACE(width);
+        const BarGeometry fixed = LayoutBars(false, width, 700);
+        const BarGeometry g = LayoutBars(false, width, 700, widths);
+        EXPECT_EQ(g.Buttons.value(QStringLiteral("SpeedButton1")).width(), 44);
+        EXPECT_EQ(g.Buttons.value(QStringLiteral("SpeedButton3")).width(), 64);
+        EXPECT_EQ(g.Buttons.value(QStringLiteral("SpeedButton7")).width(), 58);
+        EXPECT_EQ(Left(g, "SpeedButton4"), Left(fixed, "SpeedButton4") + 12) << "the left group moves over";
+        EXPECT_EQ(g.ObjectPanelWidth, 56);
+        for (const QString& name : kShownOnObjectBar)
+            EXPECT_EQ(g.Buttons.value(name).width(), 54) << qPrintable(name);
+        EXPECT_FALSE(Overlap(g, kShownOnToolbar));
+        const auto [left, right] = CentreMargins(g);
+        EXPECT_LE(std::abs(left - right), 1);
+        EXPECT_EQ(Left(g, "SpeedButton8") - Right(g, "SpeedButton7"), 10);
+        EXPECT_EQ(Left(g, "SpeedButton23") + g.Buttons.value(QStringLiteral("SpeedButton23")).width(), width - 2);
+    }
+}
+
 TEST(MainMenuTree, EveryCaptionAgreesWithTheStringTable)
 {
     QSet<QString> names;

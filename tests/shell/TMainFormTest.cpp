@@ -21,6 +21,7 @@
 #include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/ui/TMainForm.h"
+#include "shell/ui/TPasswordPromptForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/ui/TGpsTestDlg.h"
 #include "shell/ui/MsgWindow.h"
@@ -46,6 +47,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -526,6 +528,35 @@ TEST_F(TMainFormTest, ImprimeOfTheMenuAndOfThePopupOpenThePrintDialog)
         command->trigger();
         EXPECT_TRUE(seen);
     }
+}
+
+// The print dialog's and the password prompt's titles fit their windows'
+// frames at the sizes the program runs at.
+TEST_F(TMainFormTest, TheDialogsTitlesAreNotCut)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    TMainForm form;
+    form.resize(1280, 800);
+    form.show();
+    QCoreApplication::processEvents();
+    const auto titleWhole = [](const QWidget& window) {
+        QFont bold = window.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // the frame's icon and three buttons take about a line's height each
+        const int room = window.width() - 4 * metrics.height() - 24;
+        return metrics.elidedText(window.windowTitle(), Qt::ElideMiddle, room) == window.windowTitle();
+    };
+    TScreenPrintParmDlg print(&form, true, std::nullopt, form.ActiveCanvas());
+    print.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(titleWhole(print)) << print.width();
+    print.hide();
+    TPasswordPromptForm prompt(&form);
+    prompt.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(titleWhole(prompt)) << prompt.width();
+    prompt.hide();
 }
 
 // The OZI import command opens the conversion window modally; the window

@@ -239,7 +239,7 @@ bool TMainForm::InstrumentGeometryOf(int index, InstrumentGeometry& geometry) co
     if (!form)
         return false;
     const QRect bounds = form->geometry();
-    geometry.Left = bounds.left();
+    geometry.Left = StoredLeft(bounds, ClientArea->width());
     geometry.Top = bounds.top();
     geometry.Width = bounds.width();
     geometry.Height = bounds.height();

@@ -17,9 +17,62 @@
 #include <QMetaObject>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// The tool windows (overview, alarms, panels) over the main window.
+void RaiseToolWindows(QWidget& form)
+{
+    for (QWidget* tool : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (tool->isWindow() && tool->isVisible())
+            tool->raise();
+}
+
+// A window manager that saw the main window go drops the tool windows' tie
+// to it and would stack them under it at its next raise (a click on it):
+// shown anew, they tell it again whose windows they are, over it.
+void ShowToolWindowsAnew(QWidget& form)
+{
+    for (QWidget* tool : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (tool->isWindow() && tool->isVisible()) {
+            tool->hide();
+            tool->show();
+        }
+}
+
+// Raises the tool windows once the window manager shows the main window's
+// native window again, then goes; gives up after a few seconds.
+class ToolWindowsOverMapped final : public QObject
+{
+public:
+    ToolWindowsOverMapped(QWidget& form, QWindow& window) : QObject(&window), form_(form)
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(3000, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window && window->isExposed()) {
+            // after the manager's own restacking of the mapped window
+            QTimer::singleShot(0, &form_, [form = &form_] { ShowToolWindowsAnew(*form); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& form_;
+};
+
+} // namespace
 
 MainWindowNight::MainWindowNight(TMainForm& form) : form_(form), dayWorkspace_(form.ClientArea->background()) {}
 
@@ -73,10 +126,11 @@ void MainWindowNight::ShowMainChrome(bool shown)
     form_.setWindowState(state);
     if (visible) {
         form_.show();
-        // the tool windows (overview, alarms) stay over the window shown anew
-        for (QWidget* tool : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (tool->isWindow() && tool->isVisible())
-                tool->raise();
+        RaiseToolWindows(form_);
+        // the window manager maps the window shown anew later, over whatever
+        // was raised meanwhile: the tool windows go over it again once it shows
+        if (QWindow* window = form_.windowHandle())
+            new ToolWindowsOverMapped(form_, *window);
     }
 }
 

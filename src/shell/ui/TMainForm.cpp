@@ -459,6 +459,9 @@ void TMainForm::CreateToolWindows()
         CtrlRadarForm->RepaintMainWindow = [this] { RefreshChartWindows(); };
         CtrlRadarForm->VisibilityChanged = [this](bool shown) { Rastreador1->setChecked(shown); };
     }
+    // the Garmin USB console, shown on demand, opens in the same row
+    if (QWidget* garmin = findChild<QWidget*>(QStringLiteral("GarminUSBCtrlForm")); garmin && garmin->isWindow())
+        toolPlacer_->Add(garmin);
     CreateInstrumentWindows();
 }
 

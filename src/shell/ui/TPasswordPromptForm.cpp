@@ -1,11 +1,14 @@
 #include "shell/ui/TPasswordPromptForm.h"
 
+#include "platform/CaptionFit.h"
 #include "shell/RestrictedMode.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 TPasswordPromptForm::TPasswordPromptForm(QWidget* owner) : QDialog(owner)
 {
@@ -33,4 +36,5 @@ TPasswordPromptForm::TPasswordPromptForm(QWidget* owner) : QDialog(owner)
     layout->addWidget(Label2, 1, 0, 1, 2);
     layout->addWidget(Button1, 2, 0, 1, 2, Qt::AlignHCenter);
     connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
+    setMinimumWidth(std::max(minimumSizeHint().width(), TitleFitWidth(windowTitle(), font())));
 }

@@ -12,9 +12,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
+
+// How long after a window shows its moves are the window manager's
+constexpr qint64 kSettleMs = 1000;
 
 QRect GlobalRect(const QWidget* widget)
 {
@@ -54,7 +58,9 @@ void ToolWindowPlacer::PlaceSoon()
 
 void ToolWindowPlacer::Add(QWidget* window)
 {
-    windows_.push_back({window, QPoint(), false});
+    if (std::any_of(windows_.begin(), windows_.end(), [window](const Placed& p) { return p.Window == window; }))
+        return;
+    windows_.push_back({window, QPoint(), false, QElapsedTimer()});
     window->installEventFilter(this);
     Place();
 }
@@ -70,6 +76,11 @@ void ToolWindowPlacer::Place()
         area = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
     if (const QScreen* screen = form_.screen())
         area &= screen->availableGeometry();
+    // below the toolbar and right of the object bar, even where nothing fits
+    if (const QRect bar = GlobalRect(form_.SpeedPanel); !bar.isEmpty())
+        area.setTop(std::max(area.top(), bar.bottom() + 1));
+    if (const QRect bar = GlobalRect(form_.ObjectPanel); !bar.isEmpty() && bar.left() <= area.left())
+        area.setLeft(std::max(area.left(), bar.right() + 1));
     if (area.isEmpty())
         return;
 
@@ -103,9 +114,24 @@ bool ToolWindowPlacer::eventFilter(QObject* watched, QEvent* event)
             PlaceSoon();
         return false;
     }
-    for (Placed& p : windows_)
-        if (p.Window == watched && type == QEvent::Move && p.Window->isVisible() && p.Window->pos() != p.At
-            && p.Window->frameGeometry().topLeft() != p.At)
-            p.Moved = true;
+    for (Placed& p : windows_) {
+        if (p.Window != watched)
+            continue;
+        if (type == QEvent::Move && p.Window->isVisible() && p.Window->pos() != p.At
+            && p.Window->frameGeometry().topLeft() != p.At) {
+            // the window manager's own moves right after a showing are not the navigator's
+            if (p.Shown.isValid() && p.Shown.elapsed() < kSettleMs)
+                PlaceSoon();
+            else
+                p.Moved = true;
+        }
+        // a new size (the radar plot's compact form) or the frame the window
+        // manager adds at the first showing changes what fits where
+        else if (!p.Moved && (type == QEvent::Resize || type == QEvent::Show)) {
+            if (type == QEvent::Show)
+                p.Shown.start();
+            PlaceSoon();
+        }
+    }
     return false;
 }

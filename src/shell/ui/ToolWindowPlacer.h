@@ -1,10 +1,11 @@
 #pragma once
-// Keeps the tool windows (overview, approach panel, radar plot) where
+// Keeps the tool windows (overview, approach panel, radar plot, Garmin USB console) where
 // ToolWindowPlace puts them, from the main window's geometry as the window
 // manager reports it: the first places, computed before the main window is
 // framed, are done again at each move and resize of the main window and
 // whenever a chart window opens or comes forward, until the navigator moves
 // a tool window himself; from then on it stays.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -17,7 +18,7 @@ class TMainForm;
 class ToolWindowPlacer final : public QObject {
 public:
     explicit ToolWindowPlacer(TMainForm& form);
-    // Places the window now and keeps it placed.
+    // Places the window now and keeps it placed; a window added before stays as it is.
     void Add(QWidget* window);
     // Places every window not moved by the navigator.
     void Place();
@@ -32,6 +33,7 @@ private:
         QPointer<QWidget> Window;
         QPoint At;
         bool Moved = false;
+        QElapsedTimer Shown; // since its last showing
     };
     TMainForm& form_;
     std::vector<Placed> windows_;

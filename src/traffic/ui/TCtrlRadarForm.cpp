@@ -6,12 +6,10 @@
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -124,12 +122,8 @@ void TCtrlRadarForm::PlaceWindow()
 {
     const QSize client = Compact ? QSize(CompactWidth, CompactHeight) : QSize(LargeWidth, LargeHeight);
     Button5->setText(Compact ? QStringLiteral(">>") : QStringLiteral("<<"));
+    // its place on the screen is the main window's: the tool windows' row below the toolbar
     resize(client);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const int top = (area.height() - client.height()) / 2 - (Compact ? 0 : 20);
-        move(area.left() + (area.width() - client.width()) / 2, area.top() + std::max(0, top));
-    }
     FormResize();
 }
 

@@ -14,7 +14,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/AppDir.h"
+#include "platform/CaptionFit.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "view/Geocanvas.h"
@@ -130,6 +133,8 @@ void TScreenPrintParmDlg::SetCaptions()
     CheckBox3->setText(LoadStr(4724));
     CheckBox4->setText(LoadStr(4725));
     Label1->clear();
+    // the whole title in the window manager's frame
+    setMinimumWidth(std::max(minimumSizeHint().width(), TitleFitWidth(windowTitle(), font())));
 }
 
 ExportArea TScreenPrintParmDlg::Area() const
