@@ -117,7 +117,7 @@ bool GeoObject::ParseColor(const QString& text)
 void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileName)
 {
     SymbolSection = section.left(3);
-    Outline.clear();
+    Outline = std::make_unique<std::vector<QPoint>>();
     Fill = false;
     if (fileName.isEmpty()) {
         SymbolWidth = SymbolHeight = 0;
@@ -132,19 +132,19 @@ void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileNam
     // a count out of reason is taken as the most a symbol may have
     const int count = std::clamp(GetPrivateProfileInt(section, QStringLiteral("NumPoints"), 0, fileName), 0,
                                  MaxSymbolPoints);
-    Outline.reserve(static_cast<size_t>(count));
+    Outline->reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int x = GetPrivateProfileInt(section, QStringLiteral("p%1X").arg(i), 0, fileName);
         const int y = GetPrivateProfileInt(section, QStringLiteral("p%1Y").arg(i), 0, fileName);
-        Outline.emplace_back(x, y);
+        Outline->emplace_back(x, y);
     }
-    if (Outline.empty()) {
+    if (Outline->empty()) {
         SymbolWidth = SymbolHeight = 0;
         return;
     }
-    const auto [minX, maxX] = std::minmax_element(Outline.begin(), Outline.end(),
+    const auto [minX, maxX] = std::minmax_element(Outline->begin(), Outline->end(),
                                                   [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
-    const auto [minY, maxY] = std::minmax_element(Outline.begin(), Outline.end(),
+    const auto [minY, maxY] = std::minmax_element(Outline->begin(), Outline->end(),
                                                   [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
     SymbolWidth = std::abs(maxX->x() - minX->x());
     SymbolHeight = std::abs(maxY->y() - minY->y());
@@ -153,7 +153,8 @@ void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileNam
 bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle, int left, int top, int right,
                                   int bottom)
 {
-    if (Outline.empty())
+    const std::vector<QPoint>& outline = OutlinePoints();
+    if (outline.empty())
         return true;
     constexpr int margin = 30;
     if (x < left - margin || x > right + margin || y < top - margin || y > bottom + margin)
@@ -169,9 +170,9 @@ bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle,
         dc.SetBkColor(oldBackground);
     }
 
-    std::vector<QPoint> points(Outline.size());
-    for (size_t i = 0; i < Outline.size(); ++i)
-        points[i] = QPoint(ZoomedPixel(Outline[i].x(), SymbolZoom), ZoomedPixel(Outline[i].y(), SymbolZoom));
+    std::vector<QPoint> points(outline.size());
+    for (size_t i = 0; i < outline.size(); ++i)
+        points[i] = QPoint(ZoomedPixel(outline[i].x(), SymbolZoom), ZoomedPixel(outline[i].y(), SymbolZoom));
     // an angle that is not a number (a heading not yet known upstream) leaves
     // the outline as it stands
     if (OrientedSymbol && std::isfinite(angle)) {

@@ -10,6 +10,7 @@
 #include "shell/CsvWaypoints.h"
 #include "shell/Globals.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -201,6 +202,54 @@ TEST(CsvWaypoints, ListsGoOutAndComeIn)
     EXPECT_FALSE(two->IsSaved());
     EXPECT_EQ(WaypointList.GetAt(2)->ArrivalRadius(), WayPoint().ArrivalRadius());
     testsupport::EmptyObjectLists();
+}
+
+TEST(CsvWaypoints, TheFileImportReadsBlockByBlockAsTheWholeBytesRead)
+{
+    // past two blocks of the import, with a quoted name broken over lines
+    // across each block's end, unusable and untagged lines, and a last line
+    // without its line end
+    QByteArray bytes = "tag,name,lat,lon\r\n";
+    int line = 0;
+    for (const qsizetype boundary : {qsizetype(1) << 20, qsizetype(2) << 20}) {
+        while (bytes.size() < boundary - 9) {
+            bytes += line % 97 == 0   ? QByteArray("W,bad,91,0\r\n")
+                     : line % 89 == 0 ? QByteArray("X,other\r\n")
+                                      : QByteArray("W,N") + QByteArray::number(line) + ",-23." +
+                                            QByteArray::number(line % 1000) + ",-43.5,0.1\r\n";
+            ++line;
+        }
+        bytes += "W,\"QUEBRADO\r\nEM DUAS\",-22.5,-42.5\r\n";
+    }
+    bytes += "W,ULTIMO,-21,-41";
+
+    LinkedList<WayPoint> whole, blocks;
+    const CsvReadResult read = ReadCsvWaypoints(bytes);
+    AppendCsvWaypoints(read.Waypoints, whole);
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const CsvImportResult imported = ImportCsvWaypoints(file, blocks);
+    EXPECT_TRUE(imported.Read);
+    EXPECT_EQ(imported.Skipped, read.Skipped);
+    EXPECT_GT(read.Skipped, 10);
+    EXPECT_EQ(imported.Appended, whole.Count());
+    ASSERT_EQ(blocks.Count(), whole.Count());
+    for (int i = 0; i < whole.Count(); ++i) {
+        double a = 0, b = 0, c = 0, d = 0;
+        whole.GetAt(i)->GetPositionDegrees(a, b);
+        blocks.GetAt(i)->GetPositionDegrees(c, d);
+        ASSERT_EQ(blocks.GetAt(i)->GetName(), whole.GetAt(i)->GetName()) << i;
+        ASSERT_EQ(a, c) << i;
+        ASSERT_EQ(b, d) << i;
+        ASSERT_EQ(blocks.GetAt(i)->ArrivalRadius(), whole.GetAt(i)->ArrivalRadius()) << i;
+    }
+    EXPECT_EQ(blocks.GetAt(blocks.Count() - 1)->GetName(), QStringLiteral("ULTIMO"));
+    int broken = 0;
+    for (int i = 0; i < blocks.Count(); ++i)
+        broken += blocks.GetAt(i)->GetName().startsWith(QStringLiteral("QUEBRADO")) ? 1 : 0;
+    EXPECT_EQ(broken, 2);
+    whole.DeleteAll();
+    blocks.DeleteAll();
 }
 
 namespace {
