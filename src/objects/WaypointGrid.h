@@ -28,7 +28,8 @@ public:
     void Refile(WayPoint& waypoint);
 
     // The filed waypoints whose positions lie in the box (degrees, west not
-    // above east, no crossing of 180), in the order they came into the list.
+    // above east, no crossing of 180), in the order they came into the list:
+    // the list's order for a list that appends, as the waypoint list does.
     std::vector<WayPoint*> Within(double south, double west, double north, double east) const;
     int Count() const { return count_; }
     // The largest range circle (nautical miles) a filed waypoint has drawn;
