@@ -234,19 +234,20 @@ TEST(CsvWaypoints, TheFileImportReadsBlockByBlockAsTheWholeBytesRead)
     EXPECT_GT(read.Skipped, 10);
     EXPECT_EQ(imported.Appended, whole.Count());
     ASSERT_EQ(blocks.Count(), whole.Count());
-    for (int i = 0; i < whole.Count(); ++i) {
-        double a = 0, b = 0, c = 0, d = 0;
-        whole.GetAt(i)->GetPositionDegrees(a, b);
-        blocks.GetAt(i)->GetPositionDegrees(c, d);
-        ASSERT_EQ(blocks.GetAt(i)->GetName(), whole.GetAt(i)->GetName()) << i;
-        ASSERT_EQ(a, c) << i;
-        ASSERT_EQ(b, d) << i;
-        ASSERT_EQ(blocks.GetAt(i)->ArrivalRadius(), whole.GetAt(i)->ArrivalRadius()) << i;
+    int i = 0;
+    for (auto *w = whole.NodeAt(0), *b = blocks.NodeAt(0); w && b; w = w->Next, b = b->Next, ++i) {
+        double lat = 0, lon = 0, blockLat = 0, blockLon = 0;
+        w->Item->GetPositionDegrees(lat, lon);
+        b->Item->GetPositionDegrees(blockLat, blockLon);
+        ASSERT_EQ(b->Item->GetName(), w->Item->GetName()) << i;
+        ASSERT_EQ(blockLat, lat) << i;
+        ASSERT_EQ(blockLon, lon) << i;
+        ASSERT_EQ(b->Item->ArrivalRadius(), w->Item->ArrivalRadius()) << i;
     }
     EXPECT_EQ(blocks.GetAt(blocks.Count() - 1)->GetName(), QStringLiteral("ULTIMO"));
     int broken = 0;
-    for (int i = 0; i < blocks.Count(); ++i)
-        broken += blocks.GetAt(i)->GetName().startsWith(QStringLiteral("QUEBRADO")) ? 1 : 0;
+    for (auto* b = blocks.NodeAt(0); b; b = b->Next)
+        broken += b->Item->GetName().startsWith(QStringLiteral("QUEBRADO")) ? 1 : 0;
     EXPECT_EQ(broken, 2);
     whole.DeleteAll();
     blocks.DeleteAll();
