@@ -24,6 +24,7 @@
 #include "BenchMain.h"
 #include "BusyObjects.h"
 #include "geo/Utilities.h"
+#include "objects/Waypoint.h"
 
 #include <cmath>
 
@@ -338,17 +339,25 @@ std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& til
     return view;
 }
 
+// The real chart's view at r 1; null, and the benchmark skipped, without
+// the chart.
+std::unique_ptr<GeoCanvas> RealChartViewOrSkip(benchmark::State& state, MapChartFactory& charts, TileCache& tiles)
+{
+    auto view = RealChartView(charts, tiles, 1);
+    if (!view)
+        state.SkipWithError("NZ61401 not found in the data root");
+    return view;
+}
+
 // The conversion every object position takes on its way to the screen: the
 // real chart's own, with its datum shift applied.
 void GeoToScreenWithDatumShift(benchmark::State& state)
 {
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartView(charts, tiles, 1);
-    if (!view) {
-        state.SkipWithError("NZ61401 not found in the data root");
+    auto view = RealChartViewOrSkip(state, charts, tiles);
+    if (!view)
         return;
-    }
     double lat0 = 0, lon0 = 0;
     view->ScreenToGeo(W / 2, H / 2, lat0, lon0, view->ClientRect(), DatumShift::On);
     double dlat = 0, dlon = 0;
@@ -426,6 +435,24 @@ struct BusyRealChart {
     std::unique_ptr<BusyObjects> objects;
 };
 
+// Frames of a view, each painted and flushed; with drag each first scrolls
+// by a few pixels, to and fro.
+void DragFrames(benchmark::State& state, GeoCanvas& view, bool drag)
+{
+    DeviceContext target(W, H);
+    Paint(view, target);
+    int step = 0;
+    for (auto _ : state) {
+        if (drag) {
+            const int dx = (step / 20) % 2 == 0 ? 3 : -3;
+            ++step;
+            view.ScrollBy(dx, 2 * dx / 3, false);
+        }
+        benchmark::DoNotOptimize(Paint(view, target));
+        target.Flush();
+    }
+}
+
 // Frames of the busy chart: nothing changed (warm), or a drag scrolling every
 // frame by a few pixels, to and fro.
 void BusyFrames(benchmark::State& state, bool drag)
@@ -435,18 +462,7 @@ void BusyFrames(benchmark::State& state, bool drag)
         state.SkipWithError("NZ61401 not found in the data root");
         return;
     }
-    DeviceContext target(W, H);
-    Paint(*scene.view, target);
-    int step = 0;
-    for (auto _ : state) {
-        if (drag) {
-            const int dx = (step / 20) % 2 == 0 ? 3 : -3;
-            ++step;
-            scene.view->ScrollBy(dx, 2 * dx / 3, false);
-        }
-        benchmark::DoNotOptimize(Paint(*scene.view, target));
-        target.Flush();
-    }
+    DragFrames(state, *scene.view, drag);
 }
 
 void BusyFrameWarm(benchmark::State& state) { BusyFrames(state, false); }
@@ -465,11 +481,9 @@ void RedrawWithTargets(benchmark::State& state)
     const int spread = static_cast<int>(state.range(1));
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartView(charts, tiles, 1);
-    if (!view) {
-        state.SkipWithError("NZ61401 not found in the data root");
+    auto view = RealChartViewOrSkip(state, charts, tiles);
+    if (!view)
         return;
-    }
     const int columns = static_cast<int>(std::ceil(std::sqrt(count * double(W) / H)));
     const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
     for (int i = 0; i < count; ++i) {
@@ -503,6 +517,35 @@ void RedrawWithTargets(benchmark::State& state)
     TargetList.DeleteAll();
 }
 BENCHMARK(RedrawWithTargets)->Args({0, 1})->Args({5000, 1})->Args({5000, 4})->Unit(benchmark::kMillisecond);
+
+// A pan on the real chart (a scroll of a few pixels and its paint) with the
+// waypoint list holding `count` waypoints spread over a region a hundred
+// windows wide each way, beside the same pan with an empty list.
+void PanWithWaypoints(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartViewOrSkip(state, charts, tiles);
+    if (!view)
+        return;
+    double north = 0, west = 0, south = 0, east = 0;
+    view->ScreenToGeo(0, 0, north, west, view->ClientRect(), DatumShift::On);
+    view->ScreenToGeo(W, H, south, east, view->ClientRect(), DatumShift::On);
+    const double latSpan = (north - south) * 100, lonSpan = (east - west) * 100;
+    const double latMid = (north + south) / 2, lonMid = (east + west) / 2;
+    std::uint64_t seed = 57;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(seed >> 11) / double(1ULL << 53) - 0.5;
+    };
+    for (int i = 0; i < count; ++i)
+        WaypointList.Append(new WayPoint(latMid + latSpan * next(), lonMid + lonSpan * next(), 2,
+                                         QStringLiteral("WPT%1").arg(i, 7, 10, QLatin1Char('0'))));
+    DragFrames(state, *view, true);
+    WaypointList.DeleteAll();
+}
+BENCHMARK(PanWithWaypoints)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void RealChartPaintCold(benchmark::State& state)
 {
@@ -605,5 +648,7 @@ int main(int argc, char** argv)
         r.PrintFloorRatio("full redraw NZ61401, 5,000 AIS targets, 1 in 16 on screen", "RedrawWithTargets/5000/4",
                           "RedrawWithTargets/0/1", "the same redraw without targets", "<= 16 ms more");
         r.PrintFloorRatio("busy frame on NZ61401, drag", "BusyFrameDrag", "PlainBlit", "PlainBlit", "<= 16 ms");
+        r.PrintFloorRatio("pan NZ61401 with 1,000,000 waypoints in the list", "PanWithWaypoints/1000000",
+                          "PanWithWaypoints/0", "the same pan with no waypoints", "<= 100 ms");
     });
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -111,6 +112,15 @@ public:
 
     BoundedText() = default;
     explicit BoundedText(std::string_view utf8) { assign(utf8); }
+    BoundedText(const BoundedText& other) { assign(other.view()); }
+    BoundedText(BoundedText&&) noexcept = default;
+    BoundedText& operator=(const BoundedText& other)
+    {
+        if (this != &other)
+            assign(other.view());
+        return *this;
+    }
+    BoundedText& operator=(BoundedText&&) noexcept = default;
 
     BoundedText& operator=(std::string_view utf8)
     {
@@ -131,9 +141,13 @@ public:
     // Stores utf8 cut to MaxChars characters; returns false when it was cut.
     bool assign(std::string_view utf8)
     {
-        text_ = BoundedUtf8(utf8, MaxChars);
-        text_.shrink_to_fit();
-        return text_.size() == utf8.size();
+        const std::string cut = BoundedUtf8(utf8, MaxChars);
+        text_.reset();
+        if (!cut.empty()) {
+            text_ = std::make_unique<char[]>(cut.size() + 1);
+            std::memcpy(text_.get(), cut.c_str(), cut.size() + 1);
+        }
+        return cut.size() == utf8.size();
     }
     bool assign(const char* utf8) { return assign(std::string_view(utf8 ? utf8 : "")); }
     bool assign(const QString& text)
@@ -142,11 +156,11 @@ public:
         return assign(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     }
 
-    const char* c_str() const { return text_.c_str(); }
-    std::string_view view() const { return text_; }
-    QString toQString() const { return QString::fromStdString(text_); }
-    bool empty() const { return text_.empty(); }
-    void clear() { std::string().swap(text_); }
+    const char* c_str() const { return text_ ? text_.get() : ""; }
+    std::string_view view() const { return c_str(); }
+    QString toQString() const { return QString::fromUtf8(c_str()); }
+    bool empty() const { return !text_; }
+    void clear() { text_.reset(); }
 
     friend bool operator==(const BoundedText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const BoundedText& a, const char* b) { return a.view() == std::string_view(b ? b : ""); }
@@ -154,5 +168,7 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const BoundedText& text) { return out << text.view(); }
 
 private:
-    std::string text_;
+    // one pointer, null for the empty text (most objects leave most texts
+    // empty); the text exactly as long as it is, terminated
+    std::unique_ptr<char[]> text_;
 };

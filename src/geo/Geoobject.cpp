@@ -43,7 +43,14 @@ GeoObject::GeoObject()
     const QDateTime now = LocalNow();
     Comment = now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     TimeStamp = DateTimeToDays(now);
-    Outline = {QPoint(-10, 10), QPoint(10, 10), QPoint(10, -10), QPoint(-10, -10), QPoint(-10, 10)};
+}
+
+const std::vector<QPoint>& GeoObject::OutlinePoints() const
+{
+    // every object starts with this square, shared until it loads its own
+    static const std::vector<QPoint> square = {QPoint(-10, 10), QPoint(10, 10), QPoint(10, -10), QPoint(-10, -10),
+                                               QPoint(-10, 10)};
+    return Outline ? *Outline : square;
 }
 
 GeoObject::~GeoObject()
@@ -80,7 +87,14 @@ bool GeoObject::GetPoint(int index, double& latitude, double& longitude) const
 
 bool GeoObject::SetPoint(int index, double latitude, double longitude)
 {
-    return Points.SetPoint(index, latitude, longitude);
+    return AfterMove(Points.SetPoint(index, latitude, longitude));
+}
+
+bool GeoObject::AfterMove(bool changed)
+{
+    if (changed)
+        PositionChanged();
+    return changed;
 }
 
 bool GeoObject::DrawSymbol(DeviceContext&, int, int, int, int, int, int, int, double)
@@ -218,7 +232,7 @@ bool GeoObject::SetPositionPoint(const GeoPoint& point)
     if (Points.Count() == 0)
         return false;
     Saved = false;
-    return Points.ReplacePoint(0, point);
+    return AfterMove(Points.ReplacePoint(0, point));
 }
 
 bool GeoObject::SetPosition(double latitude, double longitude)
@@ -226,7 +240,7 @@ bool GeoObject::SetPosition(double latitude, double longitude)
     if (Points.Count() == 0)
         return false;
     Saved = false;
-    return Points.SetPoint(0, latitude, longitude);
+    return AfterMove(Points.SetPoint(0, latitude, longitude));
 }
 
 bool GeoObject::SetLatitude(double degrees)
@@ -236,7 +250,7 @@ bool GeoObject::SetLatitude(double degrees)
         return false;
     point.Lat.Set(degrees);
     Saved = false;
-    return Points.ReplacePoint(0, point);
+    return AfterMove(Points.ReplacePoint(0, point));
 }
 
 bool GeoObject::SetLongitude(double degrees)
@@ -246,7 +260,7 @@ bool GeoObject::SetLongitude(double degrees)
         return false;
     point.Lon.Set(degrees);
     Saved = false;
-    return Points.ReplacePoint(0, point);
+    return AfterMove(Points.ReplacePoint(0, point));
 }
 
 // ---- motion and colour
@@ -340,7 +354,7 @@ bool GeoObject::DeadReckon(double seconds)
     }
     point.Lat.Set(newLatitude);
     point.Lon.AddMinutes(longitudeMinutes, true);
-    return Points.ReplacePoint(0, point);
+    return AfterMove(Points.ReplacePoint(0, point));
 }
 
 void GeoObject::UpdateDeadReckoning(double seconds)
@@ -355,13 +369,15 @@ bool GeoObject::AddOutlinePart(int firstPoint)
 {
     if (OutlinePartCount >= MaxOutlineParts)
         return false;
-    OutlinePartStarts[static_cast<size_t>(OutlinePartCount++)] = firstPoint;
+    if (!OutlinePartStarts)
+        OutlinePartStarts = std::make_unique<std::array<int32_t, MaxOutlineParts>>();
+    (*OutlinePartStarts)[static_cast<size_t>(OutlinePartCount++)] = firstPoint;
     return true;
 }
 
 int GeoObject::GetOutlinePartStart(int part) const
 {
-    if (part < 0 || part >= OutlinePartCount)
+    if (part < 0 || part >= OutlinePartCount || !OutlinePartStarts)
         return -1;
-    return OutlinePartStarts[static_cast<size_t>(part)];
+    return (*OutlinePartStarts)[static_cast<size_t>(part)];
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "config/FixedText.h"
@@ -171,7 +172,7 @@ public:
     int GetSymbolWidth() const { return SymbolWidth; }
     int GetSymbolHeight() const { return SymbolHeight; }
     // The outline points (x, y upward, pixels about the symbol's centre).
-    const std::vector<QPoint>& GetOutline() const { return Outline; }
+    const std::vector<QPoint>& GetOutline() const { return OutlinePoints(); }
     bool GetShowName() const { return ShowName; }
     void SetShowName(bool show) { ShowName = show; }
 
@@ -187,6 +188,11 @@ public:
     static constexpr int MaxSymbolPoints = 1000;
 
 protected:
+    // Told after any point of the object moved (an index that files the
+    // object by its position follows it from here).
+    virtual void PositionChanged() {}
+    // PositionChanged when changed; gives changed back.
+    bool AfterMove(bool changed);
     void MarkUnsaved() { Saved = false; }
     GeoRegion& Region() { return Points; }
     const GeoRegion& Region() const { return Points; }
@@ -200,11 +206,14 @@ protected:
     int32_t SymbolHeight = 10;
     bool Saved = false;
     BoundedText<255> FileName;
-    std::vector<QPoint> Outline;
+    // The symbol's outline as loaded; null: the square every object starts
+    // with (OutlinePoints), not copied into each of a million waypoints.
+    std::unique_ptr<std::vector<QPoint>> Outline;
+    const std::vector<QPoint>& OutlinePoints() const;
     bool Fill = false;
-    FixedText<4> SymbolSection;
-    FixedText<5> Tag;
-    FixedText<4> TagPrefix;
+    BoundedText<4> SymbolSection;
+    BoundedText<5> Tag;
+    BoundedText<4> TagPrefix;
     int16_t ColourRed = 255;
     int16_t ColourGreen = 255;
     int16_t ColourBlue = 255;
@@ -224,7 +233,7 @@ protected:
     BoundedText<50> Contact;
     bool HideSymbol = false;
     bool ShowName = true;
-    std::array<int32_t, MaxOutlineParts> OutlinePartStarts{};
+    std::unique_ptr<std::array<int32_t, MaxOutlineParts>> OutlinePartStarts; // made with the first part
     int32_t OutlinePartCount = 0;
     double SymbolZoom = 1.0;
 

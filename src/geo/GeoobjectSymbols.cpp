@@ -119,7 +119,7 @@ bool GeoObject::ParseColor(const QString& text)
 void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileName)
 {
     SymbolSection = section.left(3);
-    Outline.clear();
+    Outline = std::make_unique<std::vector<QPoint>>();
     Fill = false;
     if (fileName.isEmpty()) {
         SymbolWidth = SymbolHeight = 0;
@@ -128,7 +128,7 @@ void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileNam
     SymbolOutline symbol = SymbolOutlineOf(section, fileName);
     Fill = symbol.fill;
     ParseColor(symbol.colour);
-    Outline = std::move(symbol.points);
+    *Outline = std::move(symbol.points);
     SymbolWidth = symbol.width;
     SymbolHeight = symbol.height;
 }
@@ -136,7 +136,8 @@ void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileNam
 bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle, int left, int top, int right,
                                   int bottom)
 {
-    if (Outline.empty())
+    const std::vector<QPoint>& outline = OutlinePoints();
+    if (outline.empty())
         return true;
     constexpr int margin = 30;
     if (x < left - margin || x > right + margin || y < top - margin || y > bottom + margin)
@@ -152,9 +153,9 @@ bool GeoObject::DrawSymbolOutline(DeviceContext& dc, int x, int y, double angle,
         dc.SetBkColor(oldBackground);
     }
 
-    std::vector<QPoint> points(Outline.size());
-    for (size_t i = 0; i < Outline.size(); ++i)
-        points[i] = QPoint(ZoomedPixel(Outline[i].x(), SymbolZoom), ZoomedPixel(Outline[i].y(), SymbolZoom));
+    std::vector<QPoint> points(outline.size());
+    for (size_t i = 0; i < outline.size(); ++i)
+        points[i] = QPoint(ZoomedPixel(outline[i].x(), SymbolZoom), ZoomedPixel(outline[i].y(), SymbolZoom));
     // an angle that is not a number (a heading not yet known upstream) leaves
     // the outline as it stands
     if (OrientedSymbol && std::isfinite(angle)) {

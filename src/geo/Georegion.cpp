@@ -1,5 +1,6 @@
 #include "geo/Georegion.h"
 
+#include <climits>
 #include <new>
 #include <vector>
 
@@ -16,9 +17,11 @@ GeoRegion::GeoRegion(double lat1, double lon1, double lat2, double lon2)
     AddPoint(lat2, lon1);
 }
 
-GeoRegion::~GeoRegion()
+GeoRegion::~GeoRegion() = default;
+
+const GeoPoint* GeoRegion::At(int index) const
 {
-    Points.DeleteAll();
+    return index >= 0 && index < Count() ? &Points[std::size_t(index)] : nullptr;
 }
 
 void GeoRegion::EmptyBox()
@@ -46,22 +49,21 @@ void GeoRegion::Widen(const GeoPoint& point)
 void GeoRegion::RecomputeBounds()
 {
     EmptyBox();
-    for (int i = 0; i < Points.Count(); ++i)
-        if (const GeoPoint* p = Points.Get(i))
-            Widen(*p);
+    for (const GeoPoint& p : Points)
+        Widen(p);
 }
 
 int GeoRegion::AppendPoint(GeoPoint point)
 {
-    GeoPoint* copy = new (std::nothrow) GeoPoint(point);
-    if (!copy)
+    if (Points.size() >= std::size_t(INT_MAX))
         return -1;
-    if (!Points.Add(copy)) {
-        delete copy;
+    try {
+        Points.push_back(point);
+    } catch (const std::bad_alloc&) {
         return -1;
     }
-    Widen(*copy);
-    return Points.Count() - 1;
+    Widen(point);
+    return Count() - 1;
 }
 
 int GeoRegion::AddPoint(double latitude, double longitude)
@@ -74,13 +76,11 @@ int GeoRegion::AddPoint(double latitude, double longitude)
 
 bool GeoRegion::InsertPoint(int index, double latitude, double longitude)
 {
-    if (index < 0 || index > Points.Count())
+    if (index < 0 || index > Count() || Points.size() >= std::size_t(INT_MAX))
         return false;
-    GeoPoint* point = new (std::nothrow) GeoPoint(latitude, longitude);
-    if (!point)
-        return false;
-    if (!Points.Insert(index, point)) {
-        delete point;
+    try {
+        Points.insert(Points.begin() + index, GeoPoint(latitude, longitude));
+    } catch (const std::bad_alloc&) {
         return false;
     }
     RecomputeBounds();
@@ -94,27 +94,25 @@ bool GeoRegion::SetPoint(int index, double latitude, double longitude)
 
 bool GeoRegion::ReplacePoint(int index, GeoPoint point)
 {
-    if (index < 0 || index >= Points.Count())
+    if (index < 0 || index >= Count())
         return false;
-    GeoPoint* copy = new (std::nothrow) GeoPoint(point);
-    if (!copy)
-        return false;
-    Points.Set(index, copy, true);
+    Points[std::size_t(index)] = point;
     RecomputeBounds();
     return true;
 }
 
 bool GeoRegion::RemovePoint(int index)
 {
-    if (!Points.Delete(index, true))
+    if (index < 0 || index >= Count())
         return false;
+    Points.erase(Points.begin() + index);
     RecomputeBounds();
     return true;
 }
 
 bool GeoRegion::GetGeoPoint(int index, GeoPoint& point) const
 {
-    const GeoPoint* p = Points.Get(index);
+    const GeoPoint* p = At(index);
     if (!p)
         return false;
     point = *p;
@@ -123,7 +121,7 @@ bool GeoRegion::GetGeoPoint(int index, GeoPoint& point) const
 
 bool GeoRegion::GetPoint(int index, double& latitude, double& longitude) const
 {
-    const GeoPoint* p = Points.Get(index);
+    const GeoPoint* p = At(index);
     if (!p)
         return false;
     latitude = p->Lat.Degrees();
@@ -133,8 +131,8 @@ bool GeoRegion::GetPoint(int index, double& latitude, double& longitude) const
 
 bool GeoRegion::GetCorners(double& lat0, double& lon0, double& lat2, double& lon2) const
 {
-    const GeoPoint* first = Points.Get(0);
-    const GeoPoint* opposite = Points.Get(2);
+    const GeoPoint* first = At(0);
+    const GeoPoint* opposite = At(2);
     if (!first || !opposite)
         return false;
     lat0 = first->Lat.Degrees();
@@ -155,7 +153,7 @@ void GeoRegion::GetBounds(double& maxLatitude, double& minLongitude, double& min
 
 void GeoRegion::Clear()
 {
-    Points.DeleteAll();
+    std::vector<GeoPoint>().swap(Points);
     EmptyBox();
 }
 
@@ -164,9 +162,8 @@ bool GeoRegion::CopyTo(GeoRegion& other) const
     if (&other == this)
         return true;
     other.Clear();
-    for (int i = 0; i < Points.Count(); ++i) {
-        const GeoPoint* p = Points.Get(i);
-        if (!p || other.AddPoint(p->Lat.Degrees(), p->Lon.Degrees()) < 0) {
+    for (const GeoPoint& p : Points) {
+        if (other.AddPoint(p.Lat.Degrees(), p.Lon.Degrees()) < 0) {
             other.Clear();
             return false;
         }
@@ -177,15 +174,13 @@ bool GeoRegion::CopyTo(GeoRegion& other) const
 
 bool GeoRegion::Centroid(GeoPoint& centroid) const
 {
-    const int n = Points.Count();
+    const int n = Count();
     if (n < 3)
         return false;
     std::vector<QPointF> vertices;
     vertices.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const GeoPoint* p = Points.Get(i);
-        vertices.emplace_back(p->Lon.Degrees(), p->Lat.Degrees());
-    }
+    for (const GeoPoint& p : Points)
+        vertices.emplace_back(p.Lon.Degrees(), p.Lat.Degrees());
     double lon = 0.0, lat = 0.0;
     if (!Utilities().PolygonCentroid(vertices.data(), n, lon, lat))
         return false;

@@ -6,6 +6,8 @@
 #include "geo/Geopoint.h"
 #include "geo/Linkedlist.h"
 
+#include <vector>
+
 class GeoRegion
 {
 public:
@@ -36,7 +38,7 @@ public:
     void GetBounds(double& maxLatitude, double& minLongitude, double& minLatitude,
                    double& maxLongitude) const;
     void RecomputeBounds();
-    int Count() const { return Points.Count(); }
+    int Count() const { return static_cast<int>(Points.size()); }
     void Clear();
     // Makes other a copy of this region's points and closed flag (not the
     // route mark); on failure other is left empty and false returned.
@@ -53,8 +55,11 @@ public:
 private:
     void EmptyBox();
     void Widen(const GeoPoint& point);
+    const GeoPoint* At(int index) const;
 
-    FastLinkedList<GeoPoint> Points{3};
+    // by value: a waypoint's one point is one small block, not a block of
+    // pointers and a block for the point
+    std::vector<GeoPoint> Points;
     unsigned char Closed = 0;
     unsigned char RouteMark = 0;
     double MinLon = 180.0;

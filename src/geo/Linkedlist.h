@@ -12,9 +12,24 @@
 // destructors through the base's virtual destructor). Destroying a list frees
 // its nodes and leaves the items to whoever owns them; owners of their items
 // call DeleteAll first.
+//
+// A LinkedList may have one observer, told of every item that comes into the
+// list and every item that leaves it (before a Delete frees it), so that an
+// index kept beside the list follows it whoever changes it.
 #include <climits>
 #include <cstring>
 #include <new>
+
+template <class T>
+class ListObserver
+{
+public:
+    virtual void Added(T* item) = 0;
+    virtual void Removed(T* item) = 0;
+
+protected:
+    ~ListObserver() = default;
+};
 
 template <class T>
 class LinkedList
@@ -53,6 +68,8 @@ public:
         if (!First)
             First = node;
         ++ItemCount;
+        if (Observer)
+            Observer->Added(item);
         return 1;
     }
 
@@ -76,6 +93,8 @@ public:
             First = node;
         after->Previous = node;
         ++ItemCount;
+        if (Observer)
+            Observer->Added(item);
         return true;
     }
 
@@ -85,6 +104,10 @@ public:
         Node* node = NodeAt(index);
         if (!node)
             return false;
+        if (Observer && node->Item != item) {
+            Observer->Removed(node->Item);
+            Observer->Added(item);
+        }
         if (deleteOld && node->Item != item)
             delete node->Item;
         node->Item = item;
@@ -135,6 +158,11 @@ public:
     }
     int Count() const { return ItemCount; }
 
+    // The observer (not owned) is told of the items added and removed from
+    // now on; null stops the telling.
+    void SetObserver(ListObserver<T>* observer) { Observer = observer; }
+    ListObserver<T>* GetObserver() const { return Observer; }
+
 private:
     void ClearCache()
     {
@@ -159,6 +187,8 @@ private:
         --ItemCount;
         T* item = node->Item;
         delete node;
+        if (Observer)
+            Observer->Removed(item);
         if (deleteItem)
             delete item;
         return true;
@@ -169,6 +199,7 @@ private:
     int ItemCount = 0;
     int CachedIndex = -1;
     Node* CachedNode = nullptr;
+    ListObserver<T>* Observer = nullptr;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include "objects/GarminSymbols.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
+#include "objects/WaypointGrid.h"
 #include "platform/DeviceContext.h"
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
@@ -43,6 +44,25 @@ WayPoint::WayPoint(double latitude, double longitude, int symbol, const QString&
     TakeDefaults();
 }
 
+WayPoint::~WayPoint()
+{
+    if (grid_)
+        grid_->Removed(this);
+}
+
+void WayPoint::PositionChanged()
+{
+    if (grid_)
+        grid_->Refile(*this);
+}
+
+void WayPoint::SetRangeShown(bool shown)
+{
+    rangeShown = shown;
+    if (grid_)
+        grid_->Refile(*this);
+}
+
 void WayPoint::TakeDefaults()
 {
     arrivalRadius = Settings.WptRadius;
@@ -58,6 +78,8 @@ void WayPoint::SetArrivalRadius(double nm)
 {
     arrivalRadius = nm;
     MarkUnsaved();
+    if (grid_)
+        grid_->Refile(*this);
 }
 
 void WayPoint::SetMaxXte(double nm)

@@ -6,6 +6,7 @@
 #include "geo/Geoobject.h"
 
 class IniDocument;
+class WaypointGrid;
 
 class WayPoint : public GeoObject
 {
@@ -13,12 +14,13 @@ public:
     // One point at 0, 0; the file reader and the loaders start from this.
     WayPoint();
     WayPoint(double latitude, double longitude, int symbol, const QString& name);
+    ~WayPoint() override;
 
     void SetArrivalRadius(double nm); // saved flag cleared
     double ArrivalRadius() const { return arrivalRadius; }
     void SetMaxXte(double nm); // saved flag cleared
     double MaxXte() const { return maxXte; }
-    void SetRangeShown(bool shown) { rangeShown = shown; }
+    void SetRangeShown(bool shown);
     bool IsArrivalAsked() const { return arrivalAsked; }
     void SetArrivalAsked(bool asked) { arrivalAsked = asked; }
 
@@ -40,11 +42,19 @@ public:
     double arrivalTime = 0.0;    // when reached as destination; 0 none
     double activationTime = 0.0; // when it last became the destination; 0 never
 
+protected:
+    void PositionChanged() override;
+
 private:
+    friend class WaypointGrid;
     void TakeDefaults();
 
     double arrivalRadius = 0.0;
     double maxXte = 0.0;
     bool rangeShown = false;
     bool arrivalAsked = false;
+    // where the grid of its list filed it; null when in none
+    WaypointGrid* grid_ = nullptr;
+    std::int32_t gridCell_ = -1;
+    std::int32_t gridSlot_ = -1;
 };

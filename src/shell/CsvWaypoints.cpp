@@ -1,10 +1,12 @@
 #include "shell/CsvWaypoints.h"
 
+#include <QIODevice>
 #include <QStringList>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "geo/Linkedlist.h"
 #include "objects/Waypoint.h"
@@ -179,15 +181,24 @@ QByteArray CsvWaypointFile(const std::vector<CsvWaypoint>& waypoints, const QStr
     return ToCp1252(text);
 }
 
-CsvReadResult ReadCsvWaypoints(const QByteArray& bytes)
+namespace {
+
+// Reads the records of text from pos, handing every usable waypoint to take
+// and counting the others. More: the text is a block with more to come, so
+// a record left open at its end (a quoted field across lines) is not judged
+// yet: pos stays at its start and the reading stops.
+template <class Take>
+void ReadRecords(const QString& text, qsizetype& pos, bool more, int& skipped, Take take)
 {
-    CsvReadResult result;
-    const QString text = FromCp1252(bytes);
-    qsizetype pos = 0;
     while (pos < text.size()) {
+        const qsizetype start = pos;
         const Record record = ReadRecord(text, pos);
         if (!record.Waypoint)
             continue;
+        if (more && !record.Sound && pos >= text.size()) {
+            pos = start;
+            return;
+        }
         CsvWaypoint waypoint;
         const QStringList& f = record.Fields;
         const bool usable = record.Sound && record.Length <= MaxCsvRecordLength && f.size() >= 4
@@ -196,13 +207,70 @@ CsvReadResult ReadCsvWaypoints(const QByteArray& bytes)
                             && ReadDistance(f, 4, waypoint.ArrivalRadius, waypoint.HasArrivalRadius)
                             && ReadDistance(f, 5, waypoint.MaxXte, waypoint.HasMaxXte);
         if (!usable) {
-            ++result.Skipped;
+            ++skipped;
             continue;
         }
         waypoint.Name = f[1];
-        result.Waypoints.push_back(waypoint);
+        take(std::move(waypoint));
     }
+}
+
+bool AppendCsvWaypoint(const CsvWaypoint& entry, LinkedList<WayPoint>& list)
+{
+    auto w = std::make_unique<WayPoint>();
+    w->SetName(entry.Name);
+    w->SetPosition(entry.Latitude, entry.Longitude);
+    if (entry.HasArrivalRadius)
+        w->SetArrivalRadius(entry.ArrivalRadius);
+    if (entry.HasMaxXte)
+        w->SetMaxXte(entry.MaxXte);
+    if (list.Append(w.get()) != 1)
+        return false;
+    w.release();
+    return true;
+}
+
+} // namespace
+
+CsvReadResult ReadCsvWaypoints(const QByteArray& bytes)
+{
+    CsvReadResult result;
+    const QString text = FromCp1252(bytes);
+    qsizetype pos = 0;
+    ReadRecords(text, pos, false, result.Skipped,
+                [&result](CsvWaypoint&& waypoint) { result.Waypoints.push_back(std::move(waypoint)); });
     return result;
+}
+
+CsvImportResult ImportCsvWaypoints(QIODevice& file, LinkedList<WayPoint>& list)
+{
+    // A block at a time, each waypoint made as its line is read: a file of a
+    // million lines never sits whole in memory beside its waypoints.
+    constexpr qint64 kBlock = 1 << 20;
+    CsvImportResult result;
+    QByteArray pending;
+    for (;;) {
+        const QByteArray block = file.read(kBlock);
+        if (block.isEmpty() && !file.atEnd()) {
+            result.Read = false;
+            return result;
+        }
+        const bool more = !block.isEmpty();
+        pending += block;
+        // whole lines only while more is to come; one byte is one character
+        const qsizetype cut = more ? pending.lastIndexOf('\n') + 1 : pending.size();
+        if (cut > 0) {
+            const QString text = FromCp1252(pending.constData(), cut);
+            qsizetype pos = 0;
+            ReadRecords(text, pos, more, result.Skipped, [&](CsvWaypoint&& waypoint) {
+                if (AppendCsvWaypoint(waypoint, list))
+                    ++result.Appended;
+            });
+            pending.remove(0, pos);
+        }
+        if (!more)
+            return result;
+    }
 }
 
 std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list)
@@ -224,18 +292,7 @@ std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list)
 int AppendCsvWaypoints(const std::vector<CsvWaypoint>& waypoints, LinkedList<WayPoint>& list)
 {
     int appended = 0;
-    for (const CsvWaypoint& entry : waypoints) {
-        auto w = std::make_unique<WayPoint>();
-        w->SetName(entry.Name);
-        w->SetPosition(entry.Latitude, entry.Longitude);
-        if (entry.HasArrivalRadius)
-            w->SetArrivalRadius(entry.ArrivalRadius);
-        if (entry.HasMaxXte)
-            w->SetMaxXte(entry.MaxXte);
-        if (list.Append(w.get()) == 1) {
-            w.release();
-            ++appended;
-        }
-    }
+    for (const CsvWaypoint& entry : waypoints)
+        appended += AppendCsvWaypoint(entry, list) ? 1 : 0;
     return appended;
 }

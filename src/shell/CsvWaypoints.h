@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QIODevice;
 class WayPoint;
 template <class T>
 class LinkedList;
@@ -55,3 +56,13 @@ std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list);
 // Appends one new waypoint per entry (name, position, and radius and
 // cross-track limit where the line gave them); the number appended.
 int AppendCsvWaypoints(const std::vector<CsvWaypoint>& waypoints, LinkedList<WayPoint>& list);
+
+struct CsvImportResult {
+    bool Read = true; // false: the file failed part way (what was read stays appended)
+    int Appended = 0;
+    int Skipped = 0; // as ReadCsvWaypoints counts them
+};
+
+// Reads an opened file as ReadCsvWaypoints reads its bytes and appends each
+// waypoint as AppendCsvWaypoints does, as it is read.
+CsvImportResult ImportCsvWaypoints(QIODevice& file, LinkedList<WayPoint>& list);

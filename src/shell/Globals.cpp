@@ -1,6 +1,7 @@
 #include "shell/Globals.h"
 
 #include "objects/ActiveLeg.h"
+#include "objects/WaypointGrid.h"
 #include "vector/VectorKernel.h"
 #include "vector/View3DControls.h"
 
@@ -15,6 +16,10 @@ FastLinkedList<Anota> TextList(1000);
 Atlas ChartAtlas;
 Vessel OwnVessel;
 LinkedList<WayPoint> WaypointList;
+namespace {
+// kept with the list, reached through it (WaypointGrid::Of)
+WaypointGrid WaypointListGrid(WaypointList);
+} // namespace
 FastLinkedList<Target> TargetList(500);
 LinkedList<Route> RouteList;
 LinkedList<PMark> BearingMarkList;

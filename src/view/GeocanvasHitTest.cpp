@@ -1,6 +1,7 @@
 // Which object lies under a screen point, and what the chart window does
 // with it: delete it, delete its route, edit it, make it the destination.
 #include "view/Geocanvas.h"
+#include "view/WaypointsAbout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,20 @@ MouseBox MouseBoxAt(const GeoCanvas& view, const ViewRect& rect, int x, int y)
     return box;
 }
 
+// The first waypoint of the list that the hit test finds: only those in the
+// mouse box, through the grid kept with the list, when there is a box.
+template <class F>
+WayPoint* FirstWaypointHit(const MouseBox& box, F hit)
+{
+    std::vector<WayPoint*> near;
+    if (!box.Valid || !WaypointsInBox(PositionBox{box.South, box.West, box.North, box.East}, near))
+        return FirstHit(WaypointList, hit);
+    for (WayPoint* waypoint : near)
+        if (hit(*waypoint))
+            return waypoint;
+    return nullptr;
+}
+
 // The points of an object from its first shown one, converted now: a screen
 // cache could be stale (another view, a turned view) and would not name the
 // object's own point. The last point hit wins.
@@ -150,7 +165,7 @@ GeoObject* GeoCanvas::HitTest(const ViewRect& rect, int x, int y, int& index, QS
     auto hit = [&](const GeoObject& object) { return HitPoints(*this, rect, x, y, object, index, box); };
     if (hit(OwnVessel))
         return &OwnVessel;
-    if (GeoObject* w = FirstHit(WaypointList, hit))
+    if (GeoObject* w = FirstWaypointHit(box, hit))
         return w;
     for (int i = 0; i < TextList.Count(); ++i)
         if (Anota* text = TextList.Get(i); text && hit(*text))
@@ -240,8 +255,8 @@ bool GeoCanvas::ToggleDestinationAt(int x, int y)
     ForceRender_ = true;
     int index = -1;
     const MouseBox box = MouseBoxAt(*this, ClientRect_, x, y);
-    WayPoint* waypoint = FirstHit(
-        WaypointList, [&](const WayPoint& w) { return HitPoints(*this, ClientRect_, x, y, w, index, box); });
+    WayPoint* waypoint =
+        FirstWaypointHit(box, [&](const WayPoint& w) { return HitPoints(*this, ClientRect_, x, y, w, index, box); });
     return ToggleDestination(waypoint);
 }
 

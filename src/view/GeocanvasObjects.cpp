@@ -33,6 +33,7 @@
 #include "view/ShapeClip.h"
 #include "view/TargetSymbols.h"
 #include "view/ViewFont.h"
+#include "view/WaypointsAbout.h"
 
 namespace {
 
@@ -84,6 +85,23 @@ void DrawEach(GeoCanvas& view, List& list, DeviceContext& dc, const ViewRect& dr
     for (int i = 0; i < list.Count(); ++i)
         if (GeoObject* o = Item(list, i))
             view.DrawObject(dc, draw, objects, *o);
+}
+
+// Room about the screen for a symbol and its name beside the position.
+constexpr int kWaypointMargin = 256;
+
+// The waypoints about the screen, from the grid kept with the list; every
+// one only when the grid cannot say (no box for the screen).
+void DrawWaypoints(GeoCanvas& view, DeviceContext& dc, const ViewRect& draw, const ViewRect& objects)
+{
+    PositionBox box;
+    std::vector<WayPoint*> near;
+    if (!ScreenPositionBox(view, draw, objects, kWaypointMargin, box) || !WaypointsInBox(box, near)) {
+        DrawEach(view, WaypointList, dc, draw, objects);
+        return;
+    }
+    for (WayPoint* waypoint : near)
+        view.DrawObject(dc, draw, objects, *waypoint);
 }
 
 // How far beyond the object rectangle a clipped shape reaches, so that its
@@ -246,7 +264,7 @@ bool GeoCanvas::DrawObjects(DeviceContext& dc, const ViewRect& draw, const ViewR
     DrawEach(*this, IconList, dc, draw, objects);
     DrawEach(*this, RouteList, dc, draw, open);
     std::erase_if(RouteScreens_, [](const auto& entry) { return !entry.second.drawn; });
-    DrawEach(*this, WaypointList, dc, draw, objects);
+    DrawWaypoints(*this, dc, draw, objects);
     DrawEach(*this, BearingMarkList, dc, draw, objects);
     DrawObject(dc, draw, objects, OwnVessel);
     DrawRangeRings(dc, draw, objects);

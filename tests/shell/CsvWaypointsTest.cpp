@@ -10,6 +10,7 @@
 #include "shell/CsvWaypoints.h"
 #include "shell/Globals.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -201,6 +202,55 @@ TEST(CsvWaypoints, ListsGoOutAndComeIn)
     EXPECT_FALSE(two->IsSaved());
     EXPECT_EQ(WaypointList.GetAt(2)->ArrivalRadius(), WayPoint().ArrivalRadius());
     testsupport::EmptyObjectLists();
+}
+
+TEST(CsvWaypoints, TheFileImportReadsBlockByBlockAsTheWholeBytesRead)
+{
+    // past two blocks of the import, with a quoted name broken over lines
+    // across each block's end, unusable and untagged lines, and a last line
+    // without its line end
+    QByteArray bytes = "tag,name,lat,lon\r\n";
+    int line = 0;
+    for (const qsizetype boundary : {qsizetype(1) << 20, qsizetype(2) << 20}) {
+        while (bytes.size() < boundary - 9) {
+            bytes += line % 97 == 0   ? QByteArray("W,bad,91,0\r\n")
+                     : line % 89 == 0 ? QByteArray("X,other\r\n")
+                                      : QByteArray("W,N") + QByteArray::number(line) + ",-23." +
+                                            QByteArray::number(line % 1000) + ",-43.5,0.1\r\n";
+            ++line;
+        }
+        bytes += "W,\"QUEBRADO\r\nEM DUAS\",-22.5,-42.5\r\n";
+    }
+    bytes += "W,ULTIMO,-21,-41";
+
+    LinkedList<WayPoint> whole, blocks;
+    const CsvReadResult read = ReadCsvWaypoints(bytes);
+    AppendCsvWaypoints(read.Waypoints, whole);
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const CsvImportResult imported = ImportCsvWaypoints(file, blocks);
+    EXPECT_TRUE(imported.Read);
+    EXPECT_EQ(imported.Skipped, read.Skipped);
+    EXPECT_GT(read.Skipped, 10);
+    EXPECT_EQ(imported.Appended, whole.Count());
+    ASSERT_EQ(blocks.Count(), whole.Count());
+    int i = 0;
+    for (auto *w = whole.NodeAt(0), *b = blocks.NodeAt(0); w && b; w = w->Next, b = b->Next, ++i) {
+        double lat = 0, lon = 0, blockLat = 0, blockLon = 0;
+        w->Item->GetPositionDegrees(lat, lon);
+        b->Item->GetPositionDegrees(blockLat, blockLon);
+        ASSERT_EQ(b->Item->GetName(), w->Item->GetName()) << i;
+        ASSERT_EQ(blockLat, lat) << i;
+        ASSERT_EQ(blockLon, lon) << i;
+        ASSERT_EQ(b->Item->ArrivalRadius(), w->Item->ArrivalRadius()) << i;
+    }
+    EXPECT_EQ(blocks.GetAt(blocks.Count() - 1)->GetName(), QStringLiteral("ULTIMO"));
+    int broken = 0;
+    for (auto* b = blocks.NodeAt(0); b; b = b->Next)
+        broken += b->Item->GetName().startsWith(QStringLiteral("QUEBRADO")) ? 1 : 0;
+    EXPECT_EQ(broken, 2);
+    whole.DeleteAll();
+    blocks.DeleteAll();
 }
 
 namespace {

@@ -641,4 +641,65 @@ TEST_F(ObjectLayer, PictureTargetsWithAndWithoutDimensions)
     EXPECT_TRUE(testsupport::SamePicture(Paint(*view), "layer_targets", 8, 120));
 }
 
+// Counts the symbols drawn, as the layer draws them.
+struct CountedWaypoint final : WayPoint {
+    CountedWaypoint(double lat, double lon, int& drawn) : WayPoint(lat, lon, 2, QStringLiteral("C")), drawn_(drawn) {}
+    bool DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, int right, int bottom, int range,
+                    double rotation) override
+    {
+        ++drawn_;
+        return WayPoint::DrawSymbol(dc, x, y, left, top, right, bottom, range, rotation);
+    }
+    int& drawn_;
+};
+
+TEST_F(ObjectLayer, APaintVisitsOnlyTheWaypointsAboutTheScreenAfterAddsMovesAndDeletes)
+{
+    auto view = ChartView(-23, -43);
+    int onScreen = 0, offScreen = 0;
+    // on the same chart, hundreds of pixels off the window: a walk of the
+    // list would draw (and clip) every one of them
+    for (int i = 0; i < 3000; ++i)
+        WaypointList.Append(new CountedWaypoint(-23.5 - (i % 50) * 0.005, -43.5 + (i / 50) * 0.01, offScreen));
+    std::vector<CountedWaypoint*> near;
+    for (int i = 0; i < 5; ++i) {
+        near.push_back(new CountedWaypoint(-23.0 + i * 0.01, -43.0 + i * 0.01, onScreen));
+        WaypointList.Append(near.back());
+    }
+    const auto drawnSymbols = [&] {
+        onScreen = offScreen = 0;
+        Record(*view);
+        return std::pair{onScreen, offScreen};
+    };
+    EXPECT_EQ(drawnSymbols(), std::pair(5, 0));
+
+    // moved onto the screen and off it again, by the waypoints themselves
+    auto* far = static_cast<CountedWaypoint*>(WaypointList.GetAt(0));
+    ASSERT_TRUE(far->SetPosition(-23.02, -43.02));
+    EXPECT_EQ(drawnSymbols(), std::pair(5, 1));
+    ASSERT_TRUE(near[0]->SetLatitude(-23.9));
+    EXPECT_EQ(drawnSymbols(), std::pair(4, 1));
+
+    // deleted, taken out, and a new one in their place
+    const int last = WaypointList.Count() - 1;
+    ASSERT_TRUE(WaypointList.DeleteAt(last));
+    ASSERT_TRUE(WaypointList.RemoveAt(0));
+    EXPECT_EQ(drawnSymbols(), std::pair(3, 0));
+    delete far;
+    WaypointList.Append(new CountedWaypoint(-22.99, -42.99, onScreen));
+    EXPECT_EQ(drawnSymbols(), std::pair(4, 0));
+
+    // a range circle reaching the screen from far off it is drawn
+    int ringDrawn = 0;
+    auto* ringed = new CountedWaypoint(-23.95, -43.9, ringDrawn);
+    WaypointList.Append(ringed);
+    ringed->SetRangeShown(false);
+    ringed->SetArrivalRadius(60);
+    drawnSymbols();
+    EXPECT_EQ(ringDrawn, 0);
+    ringed->SetRangeShown(true);
+    drawnSymbols();
+    EXPECT_EQ(ringDrawn, 1);
+}
+
 } // namespace

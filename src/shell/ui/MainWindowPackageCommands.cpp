@@ -170,9 +170,10 @@ void TMainForm::ImportardeCSV1Click()
         if (!file.open(QIODevice::ReadOnly)) {
             ShowMessage(LoadStr(kNotRead).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
         } else {
-            const CsvReadResult read = ReadCsvWaypoints(file.readAll());
-            AppendCsvWaypoints(read.Waypoints, WaypointList);
-            if (read.Skipped > 0)
+            const CsvImportResult read = ImportCsvWaypoints(file, WaypointList);
+            if (!read.Read)
+                ShowMessage(LoadStr(kNotRead).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
+            else if (read.Skipped > 0)
                 ShowMessage(LoadStr(kSkippedLines).arg(read.Skipped), LoadStr(7261), MB_OK, MB_ICONWARNING);
         }
     }
