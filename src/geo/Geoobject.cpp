@@ -112,7 +112,7 @@ bool GeoObject::OpenContent()
     return false;
 }
 
-bool GeoObject::SaveToFile(const QString&)
+bool GeoObject::SaveToFile(const QString&, StagedFiles*)
 {
     return false;
 }

@@ -24,6 +24,7 @@
 #include "geo/Georegion.h"
 
 class DeviceContext;
+class StagedFiles;
 enum class HatchStyle;
 
 class GeoObject
@@ -52,7 +53,9 @@ public:
                              int bottom, bool fill, const QColor& colour);
     virtual bool EditProperties(int pointIndex);
     virtual bool OpenContent();
-    virtual bool SaveToFile(const QString& fileName);
+    // Writes the object's file; with staged, the file is staged there and
+    // takes its place only when the whole set is committed.
+    virtual bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr);
     virtual bool LoadFromFile(const QString& fileName);
     virtual int GetTrailCount() const;
     virtual bool GetTrailPoint(int index, double& latitude, double& longitude) const;

@@ -216,14 +216,17 @@ void Anota::ToDocument(IniDocument& document) const
     }
 }
 
-bool Anota::SaveToFile(const QString& fileName)
+bool Anota::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
     if (Points.Count() < 1)
         return false;
-    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) {
-        ToDocument(d);
-        return true;
-    });
+    return SaveObjectDocument(
+        *this, fileName,
+        [this](IniDocument& d) {
+            ToDocument(d);
+            return true;
+        },
+        staged);
 }
 
 bool Anota::FromDocument(const IniDocument& document)

@@ -42,7 +42,7 @@ public:
     bool DrawShape(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
                    int bottom) override;
     bool EditProperties(int pointIndex) override;
-    bool SaveToFile(const QString& fileName) override;
+    bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr) override;
     bool LoadFromFile(const QString& fileName) override;
 
     void ToDocument(IniDocument& document) const;

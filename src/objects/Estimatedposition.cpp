@@ -68,9 +68,9 @@ bool EstimatedPosition::ToDocument(IniDocument& document) const
     return true;
 }
 
-bool EstimatedPosition::SaveToFile(const QString& fileName)
+bool EstimatedPosition::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
-    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) { return ToDocument(d); });
+    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) { return ToDocument(d); }, staged);
 }
 
 bool EstimatedPosition::FromDocument(const IniDocument& document)

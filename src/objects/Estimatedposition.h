@@ -19,7 +19,7 @@ public:
     int GetPointCount() const override { return 1; }
     bool DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, int right, int bottom, int rangePixels,
                     double rotation) override;
-    bool SaveToFile(const QString& fileName) override;
+    bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr) override;
     bool LoadFromFile(const QString& fileName) override;
 
     bool ToDocument(IniDocument& document) const;

@@ -142,9 +142,9 @@ bool Icone::ToDocument(IniDocument& document) const
     return true;
 }
 
-bool Icone::SaveToFile(const QString& fileName)
+bool Icone::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
-    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) { return ToDocument(d); });
+    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) { return ToDocument(d); }, staged);
 }
 
 bool Icone::FromDocument(const IniDocument& document)

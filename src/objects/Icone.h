@@ -32,7 +32,7 @@ public:
     // Opens the content through the installed shell opener: only a regular
     // file that is neither executable nor a desktop launcher.
     bool OpenContent() override;
-    bool SaveToFile(const QString& fileName) override;
+    bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr) override;
     bool LoadFromFile(const QString& fileName) override;
 
     bool ToDocument(IniDocument& document) const;

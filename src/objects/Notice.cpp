@@ -217,12 +217,15 @@ void Notice::ToDocument(IniDocument& document) const
     }
 }
 
-bool Notice::SaveToFile(const QString& fileName)
+bool Notice::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
-    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) {
-        ToDocument(d);
-        return true;
-    });
+    return SaveObjectDocument(
+        *this, fileName,
+        [this](IniDocument& d) {
+            ToDocument(d);
+            return true;
+        },
+        staged);
 }
 
 bool Notice::FromDocument(const IniDocument& document)

@@ -40,7 +40,7 @@ public:
     bool DrawShape(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
                    int bottom) override;
     bool EditProperties(int pointIndex) override;
-    bool SaveToFile(const QString& fileName) override;
+    bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr) override;
     bool LoadFromFile(const QString& fileName) override;
     int GetKind() const override { return type_; }
 

@@ -6,6 +6,7 @@
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
+#include "platform/StagedFiles.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -44,8 +45,10 @@ QString FreeObjectFileName(const QString& folder, const QString& name, const QSt
     return candidate;
 }
 
-bool SaveObjectFile(const QString& path, const IniDocument& document)
+bool SaveObjectFile(const QString& path, const IniDocument& document, StagedFiles* staged)
 {
+    if (staged)
+        return staged->Write(path, document.Serialize());
     const bool ok = WriteFileDurably(path, document.Serialize());
     ForgetProfileFile(ResolvePath(path));
     return ok;
@@ -60,10 +63,11 @@ bool ReadObjectFile(const QString& path, IniDocument& document)
     return true;
 }
 
-bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill)
+bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill,
+                        StagedFiles* staged)
 {
     IniDocument document;
-    if (!fill(document) || !SaveObjectFile(path, document))
+    if (!fill(document) || !SaveObjectFile(path, document, staged))
         return false;
     object.SetFileName(path);
     return true;

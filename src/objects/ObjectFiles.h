@@ -9,6 +9,7 @@
 
 class GeoObject;
 class IniDocument;
+class StagedFiles;
 
 // A name made fit to be a file name: Utilities::CleanFileName, then control
 // characters and characters Windows-1252 cannot hold dropped; a name left
@@ -27,7 +28,8 @@ QString FreeObjectFileName(const QString& folder, const QString& name, const QSt
 
 // The document written whole beside the path and renamed over it (an old file
 // is replaced only by a complete new one); the profile layer reads it anew.
-bool SaveObjectFile(const QString& path, const IniDocument& document);
+// With staged, it is only staged there, to be put in place with the others.
+bool SaveObjectFile(const QString& path, const IniDocument& document, StagedFiles* staged = nullptr);
 
 // The whole file in one parse (a stored path: either separator); false when
 // it cannot be opened.
@@ -36,7 +38,8 @@ bool ReadObjectFile(const QString& path, IniDocument& document);
 // An object's file written whole from the document fill makes (false: no
 // file), or read in one parse into the object by take; on success the object
 // records the path as its file name and counts as saved.
-bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill);
+bool SaveObjectDocument(GeoObject& object, const QString& path, const std::function<bool(IniDocument&)>& fill,
+                        StagedFiles* staged = nullptr);
 bool LoadObjectDocument(GeoObject& object, const QString& path, const std::function<bool(const IniDocument&)>& take);
 
 // A value read as the C library reads a number: the number at its start

@@ -154,7 +154,7 @@ bool Route::DrawShape(DeviceContext& dc, const QPoint* points, int count, int le
     return true;
 }
 
-bool Route::SaveToFile(const QString& fileName)
+bool Route::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
     QString folder;
     QString file;
@@ -174,10 +174,10 @@ bool Route::SaveToFile(const QString& fileName)
         if (path.isEmpty())
             path = FreeObjectFileName(folder, w->GetName(), extension);
         document.Set(kSection, WpKey(i), path);
-        if (!w->IsSaved() && !w->SaveToFile(path))
+        if (!w->IsSaved() && !w->SaveToFile(path, staged))
             allWritten = false;
     }
-    if (!SaveObjectFile(fileName, document) || !allWritten)
+    if (!SaveObjectFile(fileName, document, staged) || !allWritten)
         return false;
     SetFileName(fileName);
     return true;

@@ -43,7 +43,7 @@ public:
                    int bottom) override;
     // Writes the waypoints that are not saved, then the route file; false when
     // the route file, or one of its waypoint files, was not written.
-    bool SaveToFile(const QString& fileName) override;
+    bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr) override;
     // Each waypoint file is looked for beside the route file, then at the path
     // stored (where several stored paths share one file name, at the stored
     // path first, so that they stay apart). One file is one waypoint however

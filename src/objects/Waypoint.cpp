@@ -182,10 +182,10 @@ bool WayPoint::ToDocument(IniDocument& document) const
     return true;
 }
 
-bool WayPoint::SaveToFile(const QString& fileName)
+bool WayPoint::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
     IniDocument document;
-    if (!ToDocument(document) || !SaveObjectFile(fileName, document))
+    if (!ToDocument(document) || !SaveObjectFile(fileName, document, staged))
         return false;
     SetFileName(fileName);
     return true;

@@ -487,12 +487,15 @@ void Zone::ToDocument(IniDocument& document) const
     set(QStringLiteral("Scope"), QString::number(scope));
 }
 
-bool Zone::SaveToFile(const QString& fileName)
+bool Zone::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
-    return SaveObjectDocument(*this, fileName, [this](IniDocument& d) {
-        ToDocument(d);
-        return true;
-    });
+    return SaveObjectDocument(
+        *this, fileName,
+        [this](IniDocument& d) {
+            ToDocument(d);
+            return true;
+        },
+        staged);
 }
 
 bool Zone::FromDocument(const IniDocument& document)

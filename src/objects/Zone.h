@@ -61,7 +61,7 @@ public:
     bool DrawShape(DeviceContext& dc, const QPoint* points, int count, int left, int top, int right,
                    int bottom) override;
     bool EditProperties(int pointIndex) override;
-    bool SaveToFile(const QString& fileName) override;
+    bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr) override;
     bool LoadFromFile(const QString& fileName) override;
     bool ContainsPosition(double latitude, double longitude) const override;
     int GetKind() const override { return kind_; }

@@ -176,11 +176,16 @@ bool SyncFolder(const QString& path)
     return ok;
 }
 
-bool WriteFileDurably(const QString& path, const QByteArray& bytes)
+QString FileOnDisk(const QString& path)
 {
     const QString resolved = ResolvePath(path);
-    const QFileInfo info(resolved);
-    const QString target = info.canonicalFilePath().isEmpty() ? resolved : info.canonicalFilePath();
+    const QString canonical = QFileInfo(resolved).canonicalFilePath();
+    return canonical.isEmpty() ? resolved : canonical;
+}
+
+bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written)
+{
+    const QString target = FileOnDisk(path);
     if (target.isEmpty())
         return false;
     QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
@@ -192,12 +197,26 @@ bool WriteFileDurably(const QString& path, const QByteArray& bytes)
     bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size();
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
     if (!ok) {
         ::unlink(temp.constData());
         return false;
     }
-    return SyncFolder(QFileInfo(target).absolutePath());
+    written.Target = target;
+    written.Path = QFile::decodeName(temp);
+    return true;
+}
+
+bool WriteFileDurably(const QString& path, const QByteArray& bytes)
+{
+    TemporaryFile written;
+    if (!WriteBeside(path, bytes, written))
+        return false;
+    const QByteArray temp = QFile::encodeName(written.Path);
+    if (::rename(temp.constData(), QFile::encodeName(written.Target).constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return SyncFolder(QFileInfo(written.Target).absolutePath());
 }
 
 bool MoveFile(const QString& from, const QString& to)

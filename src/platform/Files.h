@@ -30,6 +30,19 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists = false)
 // file untouched) when any step fails. The profile layer keeps its copy: it
 // flushes through here, so a writer of a profile file calls ForgetProfileFile.
 bool WriteFileDurably(const QString& path, const QByteArray& bytes);
+// The file a path names as on disk (ResolvePath), a symbolic link followed:
+// what a write through the path replaces.
+QString FileOnDisk(const QString& path);
+// A file written beside its destination, not yet in its place.
+struct TemporaryFile {
+    QString Target; // the destination as on disk (a symbolic link followed)
+    QString Path;   // the temporary file: "<Target>.XXXXXX"
+};
+// Writes bytes whole to a new temporary file beside path and syncs it; the
+// destination is not touched. False, with nothing left, when any step fails.
+bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written);
+// Syncs a folder's entries (the renames into it) to the disk.
+bool SyncFolder(const QString& path);
 // Moves or renames a file; fails when the destination exists.
 bool MoveFile(const QString& from, const QString& to);
 // The lines of a text file, without their LF or CR LF; a final line end adds

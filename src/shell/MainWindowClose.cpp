@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/StagedFiles.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "shell/GpsFix.h"
@@ -155,37 +156,33 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
     CloseStepReached("StopSharing");
     window.StopSharing();
 
-    // The new set replaces the old as a whole, and only when every window was
-    // saved: a kill or a failed write leaves the old set for the next start.
-    // The windows' own work areas are written beside the last session's and
-    // take their place only then too.
+    // Everything the close writes replaces the old as a whole, and only when
+    // every window was saved: the windows' work areas (the last session's)
+    // and the object files they name are staged beside the old ones and put
+    // in place together, then the auto-load set; a kill or a failed write
+    // leaves the old files and the old set for the next start.
     if (choices.RestoreWorkArea) {
         const QString extension = LoadStr(7561);
-        QStringList fresh;
+        StagedFiles staged;
         QStringList saved;
         QStringList failed;
         for (int index = window.ChartWindowCount() - 1, first = 1; index >= 0; --index) {
             const QString file = QDir(choices.DataFolder)
                                      .filePath(QStringLiteral("lastSession%1.%2").arg(index).arg(extension));
-            fresh << file + QStringLiteral(".tmp");
             CloseStepReached(QStringLiteral("Save%1").arg(index).toLatin1().constData());
-            if (window.SaveChartWindow(index, fresh.last(), first != 0)) {
+            if (window.SaveChartWindow(index, file, first != 0, staged)) {
                 first = 0;
-                saved << fresh.last();
+                saved << staged.StagedPath(file);
             } else {
                 failed << QFileInfo(file).fileName();
             }
         }
         CloseStepReached("PublishWorkAreas");
-        const bool published =
-            failed.isEmpty() && PublishAutoloadSet(choices.AutoloadFolder, saved, QDateTime::currentDateTime());
-        for (const QString& file : fresh) {
-            const QString last = file.chopped(4);
-            if (published && FileExists(file) && !CopyFile(file, last))
-                WriteLog("%s não gravado", qUtf8Printable(last));
-            DeleteFile(file);
-        }
+        const bool published = failed.isEmpty() && staged.AllWritten()
+                               && PublishAutoloadSet(choices.AutoloadFolder, saved, QDateTime::currentDateTime(),
+                                                     [&staged] { return staged.Commit(); });
         if (!published) {
+            staged.Discard();
             WriteLog("Área de trabalho não gravada: %s", qUtf8Printable(failed.join(QLatin1Char(' '))));
             window.TellUser(CloseSaveFailedText(failed));
         }

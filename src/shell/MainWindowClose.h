@@ -8,6 +8,7 @@
 
 class GeoCanvas;
 class Nmea;
+class StagedFiles;
 struct GarminPvtFix;
 
 // What the close asks of the main window.
@@ -34,10 +35,11 @@ public:
     virtual void StopSharing() = 0;
     // Chart windows in the frame's order.
     virtual int ChartWindowCount() const = 0;
-    // Saves window index's work area to file (the close makes the auto-load
-    // set of the saved files); withObjects adds every object list. False when
-    // it has no view or any of its files could not be written.
-    virtual bool SaveChartWindow(int index, const QString& file, bool withObjects) = 0;
+    // Stages window index's work area as file, and with withObjects the files
+    // of every object list, in staged (the close puts them in place and makes
+    // the auto-load set). False when it has no view or any of its files could
+    // not be written.
+    virtual bool SaveChartWindow(int index, const QString& file, bool withObjects, StagedFiles& staged) = 0;
     // A message the user must see (a box that waits for OK).
     virtual void TellUser(const QString& text) = 0;
     virtual void CloseCompanion() = 0;

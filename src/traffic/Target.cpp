@@ -361,7 +361,7 @@ bool Target::EditProperties(int)
     return dialogs && dialogs->EditTarget(Handle());
 }
 
-bool Target::SaveToFile(const QString& fileName)
+bool Target::SaveToFile(const QString& fileName, StagedFiles* staged)
 {
     double latitude = 0.0;
     double longitude = 0.0;
@@ -385,7 +385,7 @@ bool Target::SaveToFile(const QString& fileName)
     set("Group", QString::number(Group));
     set("Speed", FormatDecimalText(Speed, 6));
     set("Course", FormatDecimalText(Course, 2));
-    if (!SaveObjectFile(fileName, document))
+    if (!SaveObjectFile(fileName, document, staged))
         return false;
     SetFileName(fileName);
     return true;

@@ -81,7 +81,7 @@ public:
     bool DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, int right, int bottom, int rangePixels,
                     double rotation) override;
     bool EditProperties(int pointIndex) override;
-    bool SaveToFile(const QString& fileName) override;
+    bool SaveToFile(const QString& fileName, StagedFiles* staged = nullptr) override;
     bool LoadFromFile(const QString& fileName) override;
     int GetTrailCount() const override;
     bool GetTrailPoint(int index, double& latitude, double& longitude) const override;

@@ -38,6 +38,7 @@ class Icone;
 class Notice;
 class PMark;
 class Route;
+class StagedFiles;
 class Target;
 class TargetSymbols;
 class TileCache;
@@ -110,12 +111,16 @@ struct WorkAreaSaveOptions {
     bool Overwrite = false;
     // When set, receives each file or folder that could not be written.
     std::vector<QString>* Failed = nullptr;
+    // When set, the work area and its object files are only staged there, to
+    // take their places together with the rest of the set (the auto-load
+    // options are then the caller's to carry out).
+    StagedFiles* Staged = nullptr;
 };
 
 // How the end of the program saves a chart window's work area: its chart,
-// and with withObjects every object list but the targets. The close makes
-// the auto-load set of the saved files itself.
-WorkAreaSaveOptions ExitSaveOptions(bool withObjects);
+// and with withObjects every object list but the targets, staged in staged
+// when set. The close makes the auto-load set of the saved files itself.
+WorkAreaSaveOptions ExitSaveOptions(bool withObjects, StagedFiles* staged = nullptr);
 
 // The chart and view a work area records.
 struct ViewChartState {

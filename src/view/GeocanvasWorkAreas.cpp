@@ -22,6 +22,7 @@
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
+#include "platform/StagedFiles.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "platform/Log.h"
@@ -63,8 +64,8 @@ QString Extension(const KindFiles& kind)
 class WorkAreaWriter
 {
 public:
-    WorkAreaWriter(const QString& folder, bool overwrite, std::vector<QString>* failed)
-        : folder_(folder), overwrite_(overwrite), failed_(failed)
+    WorkAreaWriter(const QString& folder, bool overwrite, std::vector<QString>* failed, StagedFiles* staged)
+        : folder_(folder), overwrite_(overwrite), failed_(failed), staged_(staged)
     {
     }
 
@@ -89,7 +90,7 @@ public:
             return;
         }
         written_.insert(PathKey(path));
-        if (!object.SaveToFile(path)) {
+        if (!object.SaveToFile(path, staged_)) {
             Fail(QStringLiteral("%1 não gravado").arg(path), path);
             return;
         }
@@ -126,7 +127,8 @@ public:
             written_.insert(PathKey(target));
             return target;
         }
-        if ((!FolderExists(subfolder) && !CreateFolder(subfolder)) || !CopyFile(source, target, true)) {
+        if ((!FolderExists(subfolder) && !CreateFolder(subfolder))
+            || !(staged_ ? staged_->Copy(source, target) : CopyFile(source, target, true))) {
             Fail(QStringLiteral("rastro %1 não copiado").arg(file), target);
             return QString();
         }
@@ -154,6 +156,7 @@ private:
     QString folder_;
     bool overwrite_;
     std::vector<QString>* failed_;
+    StagedFiles* staged_;
     QSet<QString> written_;
 };
 
@@ -251,7 +254,7 @@ bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& opt
     std::optional<FileStates> kept;
     if (options.KeepNames)
         kept.emplace();
-    WorkAreaWriter writer(folder, options.Overwrite, options.Failed);
+    WorkAreaWriter writer(folder, options.Overwrite, options.Failed, options.Staged);
     if (options.Targets)
         WriteKind(writer, TargetList, Fast<Target>, TargetFiles);
     if (options.Waypoints || options.Routes)
@@ -302,8 +305,9 @@ bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& opt
         writer.Document.Set(chart, QStringLiteral("PixPerDegree"), Decimal(state.PixelsPerRadian));
     }
 
-    // Written whole beside itself and renamed into place.
-    if (!SaveObjectFile(file, writer.Document)) {
+    // Written whole beside itself and renamed into place (with a stage, when
+    // the whole set is).
+    if (!SaveObjectFile(file, writer.Document, options.Staged)) {
         writer.Fail(QStringLiteral("%1 não gravado").arg(file), file);
         return false;
     }
@@ -327,9 +331,10 @@ bool GeoCanvas::SaveWorkArea(const QString& path, const WorkAreaSaveOptions& opt
     return writer.AllWritten;
 }
 
-WorkAreaSaveOptions ExitSaveOptions(bool withObjects)
+WorkAreaSaveOptions ExitSaveOptions(bool withObjects, StagedFiles* staged)
 {
     WorkAreaSaveOptions options;
+    options.Staged = staged;
     options.Chart = true;
     options.Waypoints = options.Routes = options.EstimatedPositions = options.Zones = options.Tracks =
         options.Texts = options.Icons = withObjects;

@@ -176,7 +176,8 @@ void RecoverAutoloadSet(const QString& autoloadFolder)
     RollForwardAutoloadSet(autoloadFolder);
 }
 
-bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAreas, const QDateTime& now)
+bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAreas, const QDateTime& now,
+                        const std::function<bool()>& beforeReplacing)
 {
     RecoverAutoloadSet(autoloadFolder);
     const QString folder = WithoutTrailingSeparator(autoloadFolder);
@@ -190,6 +191,7 @@ bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAr
             ok = ok && CopyFile(other.path, staging + QLatin1Char('/') + other.name);
     for (const QString& area : workAreas)
         ok = ok && CopyFile(area, AutoloadCopyPath(staging, now), true);
+    ok = ok && (!beforeReplacing || beforeReplacing());
     if (!ok || !QDir().rename(staging, AutoloadSibling(folder, "new"))) {
         RemoveFolder(staging);
         return false;

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/Files.h" // PathKey
 
 // Longest path a work area or an object keeps (its file name field holds
@@ -70,8 +72,12 @@ QString AutoloadCopyPath(const QString& autoloadFolder, const QDateTime& now);
 // ("<folder>.old") and the new one takes its place.
 // Makes the copies of workAreas (in order, named by AutoloadCopyPath) the
 // auto-load set; an empty list empties it. Other files of the folder stay.
-// False, with the old set untouched, when a copy cannot be written.
-bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAreas, const QDateTime& now);
+// Once the new set is copied whole, and before it takes the old one's place,
+// beforeReplacing runs (the files the work areas name put in place). False,
+// with the old set untouched, when a copy cannot be written or
+// beforeReplacing fails.
+bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAreas, const QDateTime& now,
+                        const std::function<bool()>& beforeReplacing = {});
 // Finishes or forgets a replacement a kill cut short: a whole new set takes
 // the folder's place, a part of one goes. Run before the set is read.
 void RecoverAutoloadSet(const QString& autoloadFolder);

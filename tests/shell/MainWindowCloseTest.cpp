@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
+#include "platform/StagedFiles.h"
 #include "shell/Globals.h"
 #include "shell/GpsFix.h"
 #include "shell/MainWindowClose.h"
@@ -67,14 +68,13 @@ public:
     void SwitchOffNightVision() override { Step("SwitchOffNightVision"); }
     void StopSharing() override { Step("StopSharing"); }
     int ChartWindowCount() const override { return windows_; }
-    bool SaveChartWindow(int index, const QString& file, bool withObjects) override
+    bool SaveChartWindow(int index, const QString& file, bool withObjects, StagedFiles& staged) override
     {
         Step(QStringLiteral("Save%1%2").arg(index).arg(withObjects ? "+objects" : ""));
         autoloadAtSave << AutoloadNames(autoload_);
         if (failAt == index)
             return false;
-        Write(file, QStringLiteral("area%1").arg(index).toLatin1());
-        return true;
+        return staged.Write(file, QStringLiteral("area%1").arg(index).toLatin1());
     }
     void TellUser(const QString& text) override
     {
@@ -215,7 +215,7 @@ TEST_F(MainWindowCloseTest, AFailedSaveKeepsTheOldSetAndTellsTheUser)
     // the window saved before the failure neither replaces nor leaves anything
     EXPECT_EQ(Read(folder + "Data/lastSession0.wka"), "last0");
     EXPECT_EQ(Read(folder + "Data/lastSession1.wka"), "last1");
-    EXPECT_EQ(QDir(folder + "Data").entryList({"*.tmp"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder + "Data").entryList(QDir::Files), QStringList({"lastSession0.wka", "lastSession1.wka"}));
     ASSERT_EQ(window.told.size(), 1);
     EXPECT_TRUE(window.told[0].contains("lastSession0.wka")) << window.told[0].toStdString();
     EXPECT_TRUE(window.told[0].contains(QString::fromUtf8("última área de trabalho gravada")));
@@ -229,7 +229,7 @@ TEST_F(MainWindowCloseTest, AFailedSaveKeepsTheOldSetAndTellsTheUser)
     EXPECT_EQ(Read(autoload + "/notes.txt"), "kept");
     EXPECT_EQ(Read(folder + "Data/lastSession0.wka"), "area0");
     EXPECT_EQ(Read(folder + "Data/lastSession1.wka"), "area1");
-    EXPECT_EQ(QDir(folder + "Data").entryList({"*.tmp"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder + "Data").entryList(QDir::Files), QStringList({"lastSession0.wka", "lastSession1.wka"}));
     EXPECT_TRUE(again.told.isEmpty());
 }
 

@@ -68,9 +68,9 @@ public:
     void SwitchOffNightVision() override {}
     void StopSharing() override {}
     int ChartWindowCount() const override { return static_cast<int>(views_.size()); }
-    bool SaveChartWindow(int index, const QString& file, bool withObjects) override
+    bool SaveChartWindow(int index, const QString& file, bool withObjects, StagedFiles& staged) override
     {
-        return views_[static_cast<size_t>(index)]->SaveWorkArea(file, ExitSaveOptions(withObjects));
+        return views_[static_cast<size_t>(index)]->SaveWorkArea(file, ExitSaveOptions(withObjects, &staged));
     }
     void TellUser(const QString& text) override { told << text; }
     void CloseCompanion() override {}
@@ -440,39 +440,56 @@ TEST(WorkAreaExit, OpenedAgainAndSavedOverItselfRewritesTheSameFiles)
     }
 }
 
-TEST(WorkAreaExit, KilledWhileSavingTheNextStartFindsTheOldOrTheNewObjects)
-{
-    Folders f;
-    FakeScene scene;
-    FillFixtureObjects(f);
-    AddOutAndBackRoute();
-    std::vector<std::unique_ptr<GeoCanvas>> views;
-    views.push_back(scene.MakeView(400, 300));
-    views.push_back(scene.MakeView(400, 300));
+namespace {
+
+// Two chart windows over the fixture's objects and a route out and back,
+// whose waypoint "Ida A" a test moves between closes. Objects compare
+// without the targets: a target is written to a new file at every save.
+struct WorkAreaExitTwoWindows : ::testing::Test {
+    WorkAreaExitTwoWindows()
+    {
+        FillFixtureObjects(f);
+        AddOutAndBackRoute();
+        views.push_back(scene.MakeView(400, 300));
+        views.push_back(scene.MakeView(400, 300));
+    }
     // the waypoint is looked up each time: a start replaces every object
-    const auto moveTo = [](const GeoPoint& p) {
+    static void MoveIdaA(const GeoPoint& p)
+    {
         for (int i = 0; i < WaypointList.Count(); ++i)
             if (WaypointList.GetAt(i)->GetName() == "Ida A")
                 WaypointList.GetAt(i)->SetPositionPoint(p);
-    };
-    const auto signature = [] {
+    }
+    static QStringList Signature()
+    {
         QStringList objects = ObjectsSignature();
         objects.erase(std::remove_if(objects.begin(), objects.end(), [](const QString& s) { return s.startsWith("trg"); }),
                       objects.end());
-        return objects.join('\n').toUtf8();
-    };
+        return objects;
+    }
+
+    Folders f;
+    FakeScene scene;
+    std::vector<std::unique_ptr<GeoCanvas>> views;
+};
+
+} // namespace
+
+TEST_F(WorkAreaExitTwoWindows, KilledWhileSavingTheNextStartFindsTheOldOrTheNewObjects)
+{
+    const auto signature = [] { return Signature().join('\n').toUtf8(); };
     const GeoPoint before(-23.0, -43.1), after(-23.5, -43.6);
-    moveTo(after);
+    MoveIdaA(after);
     const QByteArray newState = "2 windows\n" + signature();
-    moveTo(before);
+    MoveIdaA(before);
     const QByteArray oldState = "2 windows\n" + signature();
     Exit(views);
     const auto saveNew = [&] {
-        moveTo(after);
+        MoveIdaA(after);
         Exit(views);
     };
     const auto saveOld = [&] {
-        moveTo(before);
+        MoveIdaA(before);
         Exit(views);
     };
     // what the next start opens
@@ -535,87 +552,87 @@ QStringList ExitOnAFullDisk(std::vector<std::unique_ptr<GeoCanvas>>& views, rlim
     return text.isEmpty() ? QStringList() : QString::fromUtf8(text).split(QLatin1Char('\n'));
 }
 
+// The names of a folder's files but the auto-load copies, whose names carry
+// the time of each close.
+QStringList NamesButAutoload(const QMap<QString, QByteArray>& files)
+{
+    QStringList names = files.keys();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& f) { return f.startsWith("autoload/", Qt::CaseInsensitive); }),
+                names.end());
+    return names;
+}
+
 } // namespace
 
-TEST(WorkAreaExit, OnAFullDiskTheLastSavedStateStaysWholeAndTheUserIsTold)
+TEST_F(WorkAreaExitTwoWindows, OnAFullDiskTheLastSavedStateStaysWholeAndTheUserIsTold)
 {
-    // room for no byte, then room for all but one large file (the close gets part-way)
-    for (const bool partWay : {false, true}) {
-        SCOPED_TRACE(partWay ? "part-way" : "nothing written");
-        Folders f;
-        FakeScene scene;
-        FillFixtureObjects(f);
-        AddOutAndBackRoute();
-        std::vector<std::unique_ptr<GeoCanvas>> views;
-        views.push_back(scene.MakeView(400, 300));
-        views.push_back(scene.MakeView(400, 300));
-        const auto moveTo = [](const GeoPoint& p) {
-            for (int i = 0; i < WaypointList.Count(); ++i)
-                if (WaypointList.GetAt(i)->GetName() == "Ida A")
-                    WaypointList.GetAt(i)->SetPositionPoint(p);
-        };
-        const auto signature = [] {
-            QStringList objects = ObjectsSignature();
-            objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                         [](const QString& s) { return s.startsWith("trg"); }),
-                          objects.end());
-            return objects;
-        };
-        // the last good state, saved by a close with room enough
-        QStringList told;
-        Exit(views, &told);
-        ASSERT_TRUE(told.isEmpty());
-        const QStringList oldState = signature();
-        const QMap<QString, QByteArray> before = FileBytes(f.Data);
-        moveTo(GeoPoint(-23.5, -43.6));
-        AddWaypoint("Nova", -23.55, -43.65);
-        // a zone of many points: a file larger than the work area naming it
-        std::vector<GeoPoint> outline;
-        for (int i = 0; i < 400; ++i)
-            outline.emplace_back(-23.6 - 0.001 * i, -43.7 + 0.0005 * (i % 2));
-        ZoneList.Append(new Zone(10, "Costa", outline, 0xff, 0, 1, true, false, false, 128, false, false, false));
-        const QStringList newState = signature();
-        ASSERT_NE(newState, oldState);
+    // the last good state, saved by a close with room enough
+    QStringList told;
+    Exit(views, &told);
+    ASSERT_TRUE(told.isEmpty());
+    const QStringList oldState = Signature();
+    const QMap<QString, QByteArray> before = FileBytes(f.Data);
+    ASSERT_EQ(FindFiles(AutoloadFolder() + "/*").size(), 2);
+    // then a waypoint moved, one added and a zone of many points: a file
+    // larger than the work areas and the other objects' files
+    MoveIdaA(GeoPoint(-23.5, -43.6));
+    AddWaypoint("Nova", -23.55, -43.65);
+    std::vector<GeoPoint> outline;
+    for (int i = 0; i < 400; ++i)
+        outline.emplace_back(-23.6 - 0.001 * i, -43.7 + 0.0005 * (i % 2));
+    ZoneList.Append(new Zone(10, "Costa", outline, 0xff, 0, 1, true, false, false, 128, false, false, false));
+    const QStringList newState = Signature();
+    ASSERT_NE(newState, oldState);
+    const QByteArray idaA = before.value("Waypoints/Ida A.wpt");
+    ASSERT_FALSE(idaA.isEmpty());
 
-        // part-way: every file but the large zone's has room, the work areas too
-        const rlim_t limit = partWay ? static_cast<rlim_t>(before.value("lastSession1.wka").size() + 1024) : 0;
-        told = ExitOnAFullDisk(views, limit);
+    // room for no byte; room for every file but the zone's (the close writes
+    // the waypoints, the route and more in full before the zone fails); room
+    // for all
+    struct Room {
+        const char* Name;
+        rlim_t Limit;
+    };
+    const rlim_t allButTheZone = static_cast<rlim_t>(before.value("lastSession1.wka").size() + 1024);
+    for (const Room& room : {Room {"nothing written", 0}, Room {"part-way", allButTheZone}}) {
+        SCOPED_TRACE(room.Name);
+        told = ExitOnAFullDisk(views, room.Limit);
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].contains(QString::fromUtf8("não pôde ser gravada"))) << told[0].toStdString();
         EXPECT_TRUE(told[0].contains("lastSession")) << told[0].toStdString();
 
-        // the auto-load set and the last session's work areas as they were,
-        // nothing left beside them; part-way, an object file written in full
-        // holds its new bytes (checked by what the next start reads)
+        // every file as the last good close left it, and nothing beside them
         const QMap<QString, QByteArray> after = FileBytes(f.Data);
-        EXPECT_EQ(after.contains("Waypoints/Nova.wpt"), partWay);
-        for (auto file = before.begin(); file != before.end(); ++file) {
-            const QString name = file.key();
-            ASSERT_TRUE(after.contains(name)) << name.toStdString();
-            if (!partWay || name.startsWith("autoload/", Qt::CaseInsensitive) || name.startsWith("lastSession")) {
-                EXPECT_EQ(QString::fromUtf8(after.value(name)), QString::fromUtf8(file.value())) << name.toStdString();
-            }
-        }
-        for (const QString& name : after.keys()) {
-            if (!name.contains('/') || name.startsWith("autoload", Qt::CaseInsensitive)) {
-                EXPECT_TRUE(before.contains(name)) << "left over: " << name.toStdString();
-            }
-        }
-
-        // the next start opens the last good state (part-way, an object whose
-        // file was written in full comes with its new position)
-        views.clear();
-        views = Start(scene);
-        EXPECT_EQ(views.size(), 2u);
-        const QStringList opened = signature();
-        if (!partWay) {
-            EXPECT_EQ(opened, oldState);
-        } else {
-            ASSERT_EQ(opened.size(), oldState.size());
-            for (const QString& line : opened)
-                EXPECT_TRUE(oldState.contains(line) || newState.contains(line)) << line.toStdString();
-        }
+        EXPECT_EQ(after.keys(), before.keys());
+        for (auto file = before.begin(); file != before.end(); ++file)
+            EXPECT_EQ(QString::fromUtf8(after.value(file.key())), QString::fromUtf8(file.value()))
+                << file.key().toStdString();
     }
+
+    // the next start opens the last good state
+    views.clear();
+    views = Start(scene);
+    EXPECT_EQ(views.size(), 2u);
+    EXPECT_EQ(Signature(), oldState);
+
+    // with room for all, the same close writes everything and leaves nothing over
+    MoveIdaA(GeoPoint(-23.5, -43.6));
+    AddWaypoint("Nova", -23.55, -43.65);
+    ZoneList.Append(new Zone(10, "Costa", outline, 0xff, 0, 1, true, false, false, 128, false, false, false));
+    ASSERT_EQ(Signature(), newState);
+    told = ExitOnAFullDisk(views, 64 << 20);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    const QMap<QString, QByteArray> after = FileBytes(f.Data);
+    QStringList written = NamesButAutoload(before) + QStringList({"Areas/Costa.zon", "Waypoints/Nova.wpt"});
+    written.sort();
+    EXPECT_EQ(NamesButAutoload(after), written);
+    EXPECT_NE(after.value("Waypoints/Ida A.wpt"), idaA);
+    EXPECT_EQ(FindFiles(AutoloadFolder() + "/*").size(), 2);
+    views.clear();
+    views = Start(scene);
+    EXPECT_EQ(views.size(), 2u);
+    EXPECT_EQ(Signature(), newState);
 }
 
 struct PerChart : ::testing::Test {

@@ -832,13 +832,13 @@ int TMainForm::ChartWindowCount() const
     return static_cast<int>(ChartWindows().size());
 }
 
-bool TMainForm::SaveChartWindow(int index, const QString& file, bool withObjects)
+bool TMainForm::SaveChartWindow(int index, const QString& file, bool withObjects, StagedFiles& staged)
 {
     const QList<TMDIChild*> windows = ChartWindows();
     GeoCanvas* view = index >= 0 && index < windows.size() ? windows.at(index)->Canvas() : nullptr;
     if (!view)
         return false;
-    return view->SaveWorkArea(file, ExitSaveOptions(withObjects));
+    return view->SaveWorkArea(file, ExitSaveOptions(withObjects, &staged));
 }
 
 void TMainForm::TellUser(const QString& text)

@@ -423,7 +423,7 @@ private:
     void SwitchOffNightVision() override;
     void StopSharing() override { if (hooks_.StopSharing) hooks_.StopSharing(); }
     int ChartWindowCount() const override;
-    bool SaveChartWindow(int index, const QString& file, bool withObjects) override;
+    bool SaveChartWindow(int index, const QString& file, bool withObjects, StagedFiles& staged) override;
     void TellUser(const QString& text) override;
     void CloseCompanion() override { if (hooks_.CloseCompanion) hooks_.CloseCompanion(); }
     void FreePlugins() override {}

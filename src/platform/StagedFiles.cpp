@@ -1,0 +1,147 @@
+#include "platform/StagedFiles.h"
+
+#include "platform/Files.h"
+#include "platform/Profile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+QByteArray OnDisk(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The old file kept under a second name: a hard link, so that it never
+// leaves its place and costs no room. backup stays empty where the file
+// system has no links (the file cannot be put back then); false when a link
+// fails for any other reason.
+bool KeepOldFile(const QString& target, bool& existed, QString& backup)
+{
+    backup.clear();
+    existed = ::access(OnDisk(target).constData(), F_OK) == 0;
+    if (!existed)
+        return true;
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = target + QStringLiteral(".old%1").arg(n);
+        if (::link(OnDisk(target).constData(), OnDisk(name).constData()) == 0) {
+            backup = name;
+            return true;
+        }
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+StagedFiles::~StagedFiles()
+{
+    Discard();
+}
+
+const StagedFiles::Staged* StagedFiles::Find(const QString& target) const
+{
+    for (const Staged& file : staged_)
+        if (file.Target == target)
+            return &file;
+    return nullptr;
+}
+
+void StagedFiles::Forget(const QString& target)
+{
+    for (auto file = staged_.begin(); file != staged_.end(); ++file) {
+        if (file->Target == target) {
+            ::unlink(OnDisk(file->Temporary).constData());
+            staged_.erase(file);
+            return;
+        }
+    }
+}
+
+bool StagedFiles::Write(const QString& path, const QByteArray& bytes)
+{
+    TemporaryFile written;
+    if (!WriteBeside(path, bytes, written)) {
+        allWritten_ = false;
+        return false;
+    }
+    Forget(written.Target);
+    staged_.push_back({written.Target, written.Path, false, QString()});
+    return true;
+}
+
+bool StagedFiles::Copy(const QString& from, const QString& to)
+{
+    QFile source(ResolvePath(from));
+    if (!source.open(QIODevice::ReadOnly)) {
+        allWritten_ = false;
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        allWritten_ = false;
+        return false;
+    }
+    return Write(to, bytes);
+}
+
+QString StagedFiles::StagedPath(const QString& path) const
+{
+    const Staged* file = Find(FileOnDisk(path));
+    return file ? file->Temporary : QString();
+}
+
+bool StagedFiles::Commit()
+{
+    bool ok = allWritten_;
+    for (size_t i = 0; ok && i < staged_.size(); ++i)
+        ok = KeepOldFile(staged_[i].Target, staged_[i].Existed, staged_[i].Backup);
+    size_t placed = 0;
+    for (; ok && placed < staged_.size(); ++placed) {
+        const Staged& file = staged_[placed];
+        ForgetProfileFile(file.Target);
+        ok = ::rename(OnDisk(file.Temporary).constData(), OnDisk(file.Target).constData()) == 0;
+        if (!ok)
+            break;
+    }
+    if (!ok) {
+        // the files already in place go back to their old bytes, or away
+        while (placed > 0) {
+            const Staged& file = staged_[--placed];
+            if (!file.Backup.isEmpty())
+                ::rename(OnDisk(file.Backup).constData(), OnDisk(file.Target).constData());
+            else if (!file.Existed)
+                ::unlink(OnDisk(file.Target).constData());
+            ForgetProfileFile(file.Target);
+        }
+    }
+    QSet<QString> folders;
+    for (const Staged& file : staged_) {
+        if (ok)
+            folders.insert(QFileInfo(file.Target).absolutePath());
+        if (!file.Backup.isEmpty())
+            ::unlink(OnDisk(file.Backup).constData());
+    }
+    // the files are in place whether or not the folders sync
+    for (const QString& folder : folders)
+        SyncFolder(folder);
+    Discard();
+    return ok;
+}
+
+void StagedFiles::Discard()
+{
+    for (const Staged& file : staged_)
+        ::unlink(OnDisk(file.Temporary).constData());
+    staged_.clear();
+    allWritten_ = true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Files that are replaced together or not at all. Each is written whole to a
+// temporary file beside its destination; only when every one was written do
+// they all take their places, one rename each. A write that fails, or a
+// rename that fails part-way, leaves every old file as it was (those already
+// replaced are put back through a hard link kept while the renames run; on a
+// file system without links an old file cannot be put back) and no temporary
+// behind. A kill during the renames leaves some files new, some old.
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class StagedFiles
+{
+public:
+    StagedFiles() = default;
+    // Whatever was not committed is discarded.
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // Stages bytes to replace the file at path (or to make it); a later
+    // write to the same file replaces the earlier one. False when it cannot
+    // be written: the set then fails as a whole.
+    bool Write(const QString& path, const QByteArray& bytes);
+    // Stages a copy of the file from as the file to.
+    bool Copy(const QString& from, const QString& to);
+    // Where the new bytes of path lie until the commit; empty when path is
+    // not staged.
+    QString StagedPath(const QString& path) const;
+    // Every file was staged whole so far.
+    bool AllWritten() const { return allWritten_; }
+
+    // Puts every staged file in its place. False, with every old file as it
+    // was, when a write failed or any file cannot be put in place. Either
+    // way the temporaries are gone and the set starts empty again.
+    bool Commit();
+    // Removes the temporaries; every old file stays.
+    void Discard();
+
+private:
+    struct Staged {
+        QString Target;
+        QString Temporary;
+        bool Existed;   // an old file was there when the commit began
+        QString Backup; // the old file under a second name while the commit runs
+    };
+    const Staged* Find(const QString& target) const;
+    void Forget(const QString& target);
+
+    std::vector<Staged> staged_;
+    bool allWritten_ = true;
+};
