@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gdal.h>
+
 #include "TestSupport.h"
 #include "vector/S57DataSetId.h"
 #include "vector/S57cell.h"
@@ -78,6 +80,8 @@ TEST(S57DataSetId, CutFilesHaveNoIdentification)
 TEST(S57DataSetId, UpdatesThatDoNotFollowTheBase)
 {
     VELMORA_REQUIRE_DATA(us, "s57/noaa/ENC_ROOT/US1AK90M");
+    // the program registers the drivers when the vector module loads
+    GDALAllRegister();
     struct Case {
         const char* name;
         std::function<void(QByteArray& first, const QByteArray& second)> change;

@@ -17,7 +17,6 @@
 #include <algorithm>
 
 #include "platform/AppDir.h"
-#include "platform/CaptionFit.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "view/Geocanvas.h"
@@ -133,8 +132,6 @@ void TScreenPrintParmDlg::SetCaptions()
     CheckBox3->setText(LoadStr(4724));
     CheckBox4->setText(LoadStr(4725));
     Label1->clear();
-    // the whole title in the window manager's frame
-    setMinimumWidth(std::max(minimumSizeHint().width(), TitleFitWidth(windowTitle(), font())));
 }
 
 ExportArea TScreenPrintParmDlg::Area() const
