@@ -11,7 +11,9 @@
 #include <QStaticText>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -761,48 +763,75 @@ void DeviceContext::PaintText(int x, int y, const QString& text, const QTransfor
 
 namespace {
 
-// Sets the pixels of wide opaque segments (the painter's pen, an identity
-// transform) straight into a 32-bit picture, clipped as the painter clips;
-// false, with nothing set, when the picture or the clip does not allow it.
-// Segments without a stamp are left in `rest` for the painter.
-bool SetSegmentPixels(QImage& image, const QPainter& painter, const std::vector<QLine>& lines,
-                      std::vector<QLine>& rest)
+// Where pixels may be set straight into a 32-bit picture as the painter
+// would set them (an identity transform, aliased, opaque drawing copied over),
+// clipped as it clips; none when the picture or the painter does not allow it.
+std::optional<QRect> SettableBounds(const QImage& image, const QPainter& painter)
 {
     const QImage::Format format = image.format();
     if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
          && format != QImage::Format_ARGB32_Premultiplied)
         || image.devicePixelRatio() != 1.0 || painter.opacity() != 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || !painter.transform().isIdentity()
+        || painter.testRenderHint(QPainter::Antialiasing))
+        return std::nullopt;
     QRect bounds = image.rect();
     if (painter.hasClipping()) {
         const QRegion clip = painter.clipRegion();
         if (clip.rectCount() > 1)
-            return false;
+            return std::nullopt;
         bounds &= clip.boundingRect();
     }
-    const QPen& pen = painter.pen();
-    const QRgb colour = pen.color().rgba();
+    return bounds;
+}
+
+// Sets the runs of a stamp placed at `at`, those within `bounds`.
+void SetRuns(QImage& image, const QRect& bounds, const std::vector<StampRun>& runs, const QPoint& at, QRgb colour)
+{
     // the painter writes through the same shared buffer: no detach
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
+    for (const StampRun& run : runs) {
+        const int y = at.y() + run.dy;
+        if (y < bounds.top() || y > bounds.bottom())
+            continue;
+        const int from = std::max(at.x() + run.dx, bounds.left());
+        const int to = std::min(at.x() + run.dx + run.length - 1, bounds.right());
+        if (from > to)
+            continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + from, row + to + 1, colour);
+    }
+}
+
+// Copies a picture of the image's own format into it, the picture's top-left at `at`.
+void CopyRows(QImage& image, const QPoint& at, const QImage& picture)
+{
+    // the painter writes through the same shared buffer: no detach
+    auto* bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * 4;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(bits + (at.y() + y) * stride + at.x() * 4, picture.constScanLine(y), rowBytes);
+}
+
+// Sets the pixels of wide opaque segments (the painter's pen) straight into a
+// 32-bit picture; false, with nothing set, when the picture or the painter
+// does not allow it. Segments without a stamp are left in `rest` for the painter.
+bool SetSegmentPixels(QImage& image, const QPainter& painter, const std::vector<QLine>& lines,
+                      std::vector<QLine>& rest)
+{
+    const std::optional<QRect> bounds = SettableBounds(image, painter);
+    if (!bounds)
+        return false;
+    const QPen& pen = painter.pen();
+    const QRgb colour = pen.color().rgba();
     for (const QLine& line : lines) {
         const StampRuns runs = SegmentRuns(line.p2() - line.p1(), pen);
-        if (!runs) {
+        if (!runs)
             rest.push_back(line);
-            continue;
-        }
-        for (const StampRun& run : *runs) {
-            const int y = line.y1() + run.dy;
-            if (y < bounds.top() || y > bounds.bottom())
-                continue;
-            const int from = std::max(line.x1() + run.dx, bounds.left());
-            const int to = std::min(line.x1() + run.dx + run.length - 1, bounds.right());
-            if (from > to)
-                continue;
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            std::fill(row + from, row + to + 1, colour);
-        }
+        else
+            SetRuns(image, *bounds, *runs, line.p1(), colour);
     }
     return true;
 }
@@ -847,8 +876,25 @@ void DeviceContext::Polygons(const std::vector<QPoint>& points, int corners)
     ApplyBrush(brush_);
     ApplyMix(false);
     const Qt::FillRule rule = fillMode_ == PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
-    for (std::size_t i = 0; i + static_cast<std::size_t>(corners) <= points.size(); i += static_cast<std::size_t>(corners))
-        painter_->drawPolygon(points.data() + i, corners, rule);
+    // a polygon whose figure lies wholly within the clip has its pixels set
+    // from its shape's runs; one the clip cuts is drawn by the painter, in
+    // turn, so that overlapping polygons lie as drawn one by one
+    const std::optional<QRect> bounds = image_ ? SettableBounds(*image_, *painter_) : std::nullopt;
+    const QPen pen = painter_->pen();
+    const QBrush brush = painter_->brush();
+    const QRgb penColour = pen.color().rgba(), brushColour = brush.color().rgba();
+    for (std::size_t i = 0; i + static_cast<std::size_t>(corners) <= points.size(); i += static_cast<std::size_t>(corners)) {
+        const QPoint* polygon = points.data() + i;
+        if (bounds) {
+            const auto runs = FilledPolygonRuns(polygon, corners, pen, brush, rule);
+            if (runs && bounds->contains(runs->reach.translated(polygon[0]))) {
+                SetRuns(*image_, *bounds, runs->fill, polygon[0], brushColour);
+                SetRuns(*image_, *bounds, runs->outline, polygon[0], penColour);
+                continue;
+            }
+        }
+        painter_->drawPolygon(polygon, corners, rule);
+    }
     painter_->restore();
 }
 
@@ -864,6 +910,9 @@ void DeviceContext::TextsOut(const std::vector<PlacedText>& texts)
                           && bkMode_ == BackgroundMode::Opaque && bkColour_.alpha() == 255
                           && font_.escapement == 0 && !font_.underline && !font_.strikeOut && base.isIdentity()
                           && painter_->opacity() == 1.0 && image_->devicePixelRatio() == 1.0;
+    // an opaque picture wholly within the clip is copied row by row, as the
+    // painter would blend it
+    const std::optional<QRect> bounds = pictures ? SettableBounds(*image_, *painter_) : std::nullopt;
     for (const PlacedText& t : texts) {
         if (t.text.isEmpty())
             continue;
@@ -871,7 +920,11 @@ void DeviceContext::TextsOut(const std::vector<PlacedText>& texts)
             const LabelPictures::Label label = LabelPictures::Instance().Get(
                 font_, t.text, bkColour_, textColour_, format, painter_->renderHints(), textAlign_);
             if (!label.picture.isNull()) {
-                painter_->drawImage(t.at + label.offset, label.picture);
+                const QRect place(t.at + label.offset, label.picture.size());
+                if (bounds && bounds->contains(place) && label.picture.format() == format)
+                    CopyRows(*image_, place.topLeft(), label.picture);
+                else
+                    painter_->drawImage(place.topLeft(), label.picture);
                 continue;
             }
         }

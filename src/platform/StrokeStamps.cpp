@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cstdlib>
 #include <mutex>
 
@@ -178,6 +180,128 @@ StampRuns SegmentRuns(const QPoint& delta, const QPen& pen)
     StampRuns runs = StrokeSegment(delta, pen);
     std::lock_guard lock(shapes.mutex);
     if (shapes.byShape.size() >= kMaxSegmentShapes)
+        shapes.byShape.clear();
+    shapes.byShape.insert(key, runs);
+    return runs;
+}
+
+namespace {
+
+constexpr int kMaxPolygonCorners = 8;
+constexpr int kMaxPolygonSpan = 64;
+constexpr qsizetype kMaxPolygonShapes = 20000;
+
+// The shape: the corners from the first, what the pen strokes (not its
+// colour), whether there is a fill, and the fill rule. A fixed size, as a
+// fleet looks its triangles up by the thousand in every frame.
+struct PolygonKey {
+    std::array<qint8, 2 * (kMaxPolygonCorners - 1)> corners{};
+    quint8 count = 0;
+    qint8 penWidth = 0; // -1: no pen
+    quint8 penShape = 0;
+    quint8 fillAndRule = 0;
+    bool operator==(const PolygonKey&) const = default;
+    friend size_t qHash(const PolygonKey& k, size_t seed = 0) { return qHashBits(&k, sizeof k, seed); }
+};
+static_assert(std::has_unique_object_representations_v<PolygonKey>);
+
+PolygonKey KeyOf(const QPoint* points, int count, const QPen& pen, const QBrush& brush, Qt::FillRule rule)
+{
+    PolygonKey key;
+    key.count = quint8(count);
+    key.penWidth = qint8(pen.style() == Qt::NoPen ? -1 : pen.width());
+    key.penShape = quint8(int(pen.capStyle()) >> 4 | int(pen.joinStyle()) >> 6 << 2 | int(pen.isCosmetic()) << 5);
+    key.fillAndRule = quint8((brush.style() == Qt::NoBrush ? 0 : 1) | int(rule) << 1);
+    for (int i = 1; i < count; ++i) {
+        key.corners[2 * (i - 1)] = qint8(points[i].x() - points[0].x());
+        key.corners[2 * (i - 1) + 1] = qint8(points[i].y() - points[0].y());
+    }
+    return key;
+}
+
+struct PolygonShapes {
+    std::mutex mutex;
+    QHash<PolygonKey, std::shared_ptr<const PolygonRuns>> byShape;
+};
+
+PolygonShapes& Polygons()
+{
+    static PolygonShapes shapes;
+    return shapes;
+}
+
+std::shared_ptr<const PolygonRuns> FillPolygon(const QPoint* points, int count, const QPen& pen, const QBrush& brush,
+                                               Qt::FillRule rule)
+{
+    // the fill and the outline drawn in two marker colours, placed at whole
+    // pixels: the painter's aliased figures are the same wherever they lie
+    constexpr QRgb fillMark = 0xffff0000, outlineMark = 0xff0000ff;
+    const int margin = (pen.style() == Qt::NoPen ? 0 : pen.width()) + 2;
+    const QRect box = BoundsOf(points, count);
+    QImage image(box.width() + 2 * margin, box.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QPoint shift(margin - box.left(), margin - box.top());
+    std::vector<QPoint> placed(points, points + count);
+    for (QPoint& p : placed)
+        p += shift;
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPen marker = pen;
+        if (pen.style() != Qt::NoPen)
+            marker.setColor(QColor::fromRgba(outlineMark));
+        p.setPen(marker);
+        p.setBrush(brush.style() == Qt::NoBrush ? QBrush() : QBrush(QColor::fromRgba(fillMark)));
+        p.drawPolygon(placed.data(), count, rule);
+    }
+    auto runs = std::make_shared<PolygonRuns>();
+    const QPoint origin = -(points[0] + shift); // of the image's top-left, from the first point
+    QRect reach;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            const QRgb colour = row[x];
+            if (qAlpha(colour) == 0) {
+                ++x;
+                continue;
+            }
+            if (colour != fillMark && colour != outlineMark)
+                return nullptr; // not a plain aliased figure: drawn by the painter
+            const int start = x;
+            while (x < image.width() && row[x] == colour)
+                ++x;
+            const StampRun run{origin.x() + start, origin.y() + y, x - start};
+            (colour == fillMark ? runs->fill : runs->outline).push_back(run);
+            reach |= QRect(run.dx, run.dy, run.length, 1);
+        }
+    }
+    runs->reach = reach;
+    return runs;
+}
+
+} // namespace
+
+std::shared_ptr<const PolygonRuns> FilledPolygonRuns(const QPoint* points, int count, const QPen& pen,
+                                                     const QBrush& brush, Qt::FillRule rule)
+{
+    if (!points || count < 2 || count > kMaxPolygonCorners)
+        return nullptr;
+    if ((pen.style() != Qt::NoPen && (pen.style() != Qt::SolidLine || pen.color().alpha() != 255 || pen.width() > 8))
+        || (brush.style() != Qt::NoBrush && (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255)))
+        return nullptr;
+    const QRect box = BoundsOf(points, count);
+    if (box.width() > kMaxPolygonSpan || box.height() > kMaxPolygonSpan)
+        return nullptr;
+    const PolygonKey key = KeyOf(points, count, pen, brush, rule);
+    PolygonShapes& shapes = Polygons();
+    {
+        std::lock_guard lock(shapes.mutex);
+        if (const auto found = shapes.byShape.constFind(key); found != shapes.byShape.constEnd())
+            return *found;
+    }
+    std::shared_ptr<const PolygonRuns> runs = FillPolygon(points, count, pen, brush, rule);
+    std::lock_guard lock(shapes.mutex);
+    if (shapes.byShape.size() >= kMaxPolygonShapes)
         shapes.byShape.clear();
     shapes.byShape.insert(key, runs);
     return runs;

@@ -2,6 +2,7 @@
 // Small outlines (vessel and target symbols) are stroked with a wide pen by the
 // hundred in every frame, mostly in a few shapes: each shape is stroked once into
 // a stamp that later frames place on the picture.
+#include <QBrush>
 #include <QImage>
 #include <QPen>
 #include <QPoint>
@@ -34,3 +35,18 @@ using StampRuns = std::shared_ptr<const std::vector<StampRun>>;
 // vectors are set into the picture without stroking each one. Null when the
 // segment is too long to keep.
 StampRuns SegmentRuns(const QPoint& delta, const QPen& pen);
+
+// The pixels a small polygon sets when filled with a brush and outlined with
+// a pen, both solid, opaque and aliased, as runs along rows from its first
+// point: the fill's, then the outline's drawn over it. A fleet's triangles are
+// set into the picture without the painter filling and stroking each one.
+struct PolygonRuns {
+    std::vector<StampRun> fill;
+    std::vector<StampRun> outline;
+    QRect reach; // of every run, from the first point
+};
+
+// Null when the polygon is too large or many-cornered to keep, or the pen or
+// brush sets pixels other than plainly (a pattern, a blend).
+std::shared_ptr<const PolygonRuns> FilledPolygonRuns(const QPoint* points, int count, const QPen& pen,
+                                                     const QBrush& brush, Qt::FillRule rule);

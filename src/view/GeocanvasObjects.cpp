@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "config/NightColours.h"
 #include "geo/CourseVector.h"
@@ -57,14 +58,22 @@ GeoPoint Moved(GeoPoint p, double distanceNm, double bearing)
     return p;
 }
 
-// A segment clipped to the rectangle, drawn with the selected pen.
-void ClippedLine(DeviceContext& dc, const ViewPoint& a, const ViewPoint& b, const ViewRect& r)
+// A segment clipped to the rectangle, in whole pixels; none when it lies outside.
+std::optional<QLine> ClippedSegment(const ViewPoint& a, const ViewPoint& b, const ViewRect& r)
 {
     double x1 = a.X, y1 = a.Y, x2 = b.X, y2 = b.Y;
     if (!Utilities().ClipLine(x1, y1, x2, y2, r.Left, r.Top, r.Right, r.Bottom))
-        return;
-    dc.MoveTo(Trunc(x1), Trunc(y1));
-    dc.LineTo(Trunc(x2), Trunc(y2));
+        return std::nullopt;
+    return QLine(Trunc(x1), Trunc(y1), Trunc(x2), Trunc(y2));
+}
+
+// A segment clipped to the rectangle, drawn with the selected pen.
+void ClippedLine(DeviceContext& dc, const ViewPoint& a, const ViewPoint& b, const ViewRect& r)
+{
+    if (const std::optional<QLine> line = ClippedSegment(a, b, r)) {
+        dc.MoveTo(line->x1(), line->y1());
+        dc.LineTo(line->x2(), line->y2());
+    }
 }
 
 template <class T>
@@ -559,7 +568,6 @@ bool GeoCanvas::CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, T
     if (screen.X < draw.Left || screen.X > draw.Right || screen.Y < draw.Top || screen.Y > draw.Bottom)
         return false;
     const int sx = Trunc(screen.X), sy = Trunc(screen.Y);
-    const QColor colour = TargetColour();
 
     for (int k = 0; k < t.GetTrailCount(); ++k) {
         double tlat = 0, tlon = 0;
@@ -593,7 +601,6 @@ bool GeoCanvas::CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, T
     // a target of no known size has a hull of one point, a dot the triangle
     // drawn over it hides: five conversions and strokes saved per target
     if (length != 0 || beam != 0) {
-        SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, colour));
         ViewPoint corners[5];
         bool converted[5];
         for (int k = 0; k < 5; ++k) {
@@ -604,7 +611,8 @@ bool GeoCanvas::CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, T
         for (int k = 0; k < 5; ++k) {
             const int next = (k + 1) % 5;
             if (converted[k] && converted[next])
-                ClippedLine(dc, corners[k], corners[next], draw);
+                if (const std::optional<QLine> side = ClippedSegment(corners[k], corners[next], draw))
+                    figures.AddHull(*side);
         }
     }
     if (t.GetShowName())

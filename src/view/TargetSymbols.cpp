@@ -7,6 +7,10 @@
 
 void TargetSymbols::Draw(DeviceContext& dc, const QColor& colour) const
 {
+    if (!hulls_.empty()) {
+        SelectedPen hull(dc, Pen::Make(PenStyle::Solid, 2, colour));
+        dc.Lines(hulls_);
+    }
     SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 1, colour));
     if (!labels_.empty()) {
         SelectedFont font(dc, ViewFont(12, 0, 500));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/DeviceContext.h"
@@ -343,7 +344,7 @@ TEST(DeviceContext, OpaqueTextFillsItsBoxWithTheBackgroundColour)
 // A layer of figures drawn at once sets the same pixels as the single calls
 // one after the other: course vectors (wide round-capped lines, every
 // direction and length, some cut by the clip or the picture's edge), heading
-// lines, triangles and labels.
+// lines, triangles (overlapping, in many shapes) and labels.
 TEST(DeviceContext, LayersDrawnAtOnceMatchTheSingleCalls)
 {
     constexpr int size = 300;
@@ -356,7 +357,14 @@ TEST(DeviceContext, LayersDrawnAtOnceMatchTheSingleCalls)
         const double angle = i * 0.37;
         const QPoint to = from + QPoint(int(length * std::cos(angle)), int(-length * std::sin(angle)));
         (i % 3 == 0 ? thin : wide).emplace_back(from, to);
-        triangles.insert(triangles.end(), {from, from + QPoint(8, 3), from + QPoint(2, -7)});
+        if (i % 2 == 0) {
+            triangles.insert(triangles.end(), {from, from + QPoint(8, 3), from + QPoint(2, -7)});
+        } else {
+            // a target's triangle, 17 by 8, turned to every heading
+            const double c = std::cos(angle), s = std::sin(angle);
+            for (const auto& [x, y] : {std::pair(8.0, 0.0), std::pair(-8.0, 4.0), std::pair(-8.0, -4.0)})
+                triangles.push_back(from + QPoint(int(x * c - y * s), int(-(x * s + y * c))));
+        }
         if (i % 5 == 0)
             texts.push_back({from, QStringLiteral("NAVIO %1").arg(i)});
     }
