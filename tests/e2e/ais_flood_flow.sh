@@ -7,17 +7,22 @@
 # Printed: the sentences written and those the port handed to the window
 # (the program's log, once the port falls silent), the most that waited for
 # the window at once, the program's processor time over the feed, and the
-# frame times of the drag, and the newest time the target list shows, read
-# from its window after the drag. Fails when a sentence was dropped, a vessel
+# frame times of the drag, how soon the window answered each move of a pan,
+# and the newest time the target list shows, read from its window after the
+# drag. Fails when a sentence was dropped, a vessel
 # is missing from what the port handed over, the drag drew no frame, or the
 # newest time of the first list page shown, or of one shown 3 s after the list
-# opened, was 2 s old or older when the page was asked for.
+# opened, was 2 s old or older when the page was asked for, or the pan's moves
+# waited over 100 ms for their frames (the slowest 5 % aside).
 # Usage: ais_flood_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
 COUNT="${AIS_FLOOD_COUNT:-5000}"
+# the longest a pan's move may wait for its frame, in ms (all but the slowest
+# 5 %); AIS_FLOOD_PAN_BOUND_MS=none prints the times without judging them
+PAN_BOUND_MS="${AIS_FLOOD_PAN_BOUND_MS:-100}"
 SECONDS_FED="${AIS_FLOOD_SECONDS:-60}"
 for f in demo/orvodef.ini demo/11361_3.KAP; do
   [ -f "$SOURCE/$f" ] || { echo "no $SOURCE/$f: skipped"; exit 77; }
@@ -52,8 +57,11 @@ touch "$HOME_DIR/go"
 sleep 10
 shot 01-fed
 : >"$VELMORA_FRAME_LOG"
-# the reports come meanwhile
-drag_chart
+# the reports come meanwhile: the chart dragged, and how soon the window
+# answers each move while the targets are drawn again and again
+PAN_TIMES="$OUT/pan-times.txt"
+: >"$PAN_TIMES"
+python3 "$SOURCE/tests/e2e/pan_probe.py" "$VELMORA_FRAME_LOG" 100 flood "$PAN_TIMES" | tee "$OUT/pan.txt"
 # "Objetos", "Listar", "Alvos" (Alt+O, L, A): the list opens on its dangerous
 # page; its first tab's page is built when shown, and the newest "Data/Hora"
 # among its first rows is that of the last reports taken
@@ -99,6 +107,8 @@ cpu=$(python3 -c "print(f'{100 * ($cpu1 - $cpu0) / $CLK / ($t1 - $t0):.1f}')")
   echo "target list (ages of the newest \"Data/Hora\" in s, when the page was asked for and when copied):"
   echo "  the first page shown, at its opening: $opened"
   echo "  a page shown 3 s later: $listed"
+  cat "$OUT/pan.txt"
+  sort -n "$PAN_TIMES" | awk '{t[NR] = $1} END {r = int(0.95 * NR + 0.999); print "pan answers under the feed: " NR " moves, 95th percentile " t[r] " ms, longest " t[NR] " ms"}'
   python3 "$SOURCE/scripts/frame-times" "$VELMORA_FRAME_LOG" || true
 } | tee "$OUT/ais-flood.txt"
 for page in "$opened" "$listed"; do
@@ -111,4 +121,10 @@ grep -aq "descartadas (fila cheia)" "$HOME_DIR/log.txt" && fail "the queue to th
 queued=$(echo "$counts" | sed -n 's/.*fila máxima \([0-9]*\).*/\1/p')
 echo "at most $queued sentences waited for the window, $(python3 -c "print(f'{$queued / ($sent / $SECONDS_FED):.2f}')") s of the feed"
 grep -q '^drag: ' "$OUT/ais-flood.txt" || fail "the drag drew no frame"
+# a move may come while the targets are being drawn and wait for that frame:
+# the navigator feels the slowest moves, but a 2-core machine shared with
+# other work has its stalls, so the bound is on all but the slowest 5 %
+p95=$(sed -n 's/^pan answers under the feed: .* percentile \([0-9.]*\) ms.*/\1/p' "$OUT/ais-flood.txt")
+[ "$PAN_BOUND_MS" = none ] || python3 -c "import sys; sys.exit(0 if $p95 <= $PAN_BOUND_MS else 1)" \
+  || fail "the window answered pans in $p95 ms (95th percentile) under the feed"
 echo "all steps done"
