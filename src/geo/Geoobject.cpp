@@ -38,19 +38,21 @@ QDateTime DaysToDateTime(double days)
     return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(ms);
 }
 
-GeoObject::GeoObject()
-{
-    const QDateTime now = LocalNow();
-    Comment = now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    TimeStamp = DateTimeToDays(now);
-}
+GeoObject::GeoObject() : TimeStamp(DateTimeToDays(LocalNow())) {}
 
 const std::vector<QPoint>& GeoObject::OutlinePoints() const
 {
     // every object starts with this square, shared until it loads its own
     static const std::vector<QPoint> square = {QPoint(-10, 10), QPoint(10, 10), QPoint(10, -10), QPoint(-10, -10),
                                                QPoint(-10, 10)};
-    return Outline ? *Outline : square;
+    return Shape && Shape->Outline ? *Shape->Outline : square;
+}
+
+GeoObject::ShapeExtras& GeoObject::MadeShape()
+{
+    if (!Shape)
+        Shape = std::make_unique<ShapeExtras>();
+    return *Shape;
 }
 
 GeoObject::~GeoObject()
@@ -167,8 +169,34 @@ void GeoObject::SetName(const QString& name)
 
 void GeoObject::SetComment(const QString& comment)
 {
-    Comment = comment;
+    TakeComment(comment);
     Saved = false;
+}
+
+void GeoObject::TakeComment(const QString& comment)
+{
+    Comment = comment;
+    CommentIsCreationTime = false;
+}
+
+QString GeoObject::GetComment() const
+{
+    if (!CommentIsCreationTime)
+        return Comment.toQString();
+    // the wall-clock date and time the stamp was taken from, whatever the
+    // clock changes of that day
+    const double whole = std::floor(TimeStamp);
+    const int ms = static_cast<int>(std::clamp<long long>(std::llround((TimeStamp - whole) * 86400000.0), 0, 86399999));
+    return kDayZero.addDays(static_cast<qint64>(whole)).toString(QStringLiteral("dd/MM/yyyy")) + u' '
+           + QTime::fromMSecsSinceStartOfDay(ms).toString(QStringLiteral("hh:mm:ss"));
+}
+
+void GeoObject::SetTime(double days)
+{
+    // the creation time goes on as the comment
+    if (CommentIsCreationTime)
+        TakeComment(GetComment());
+    TimeStamp = days;
 }
 
 bool GeoObject::SetTimeText(const QString& text)
@@ -178,7 +206,7 @@ bool GeoObject::SetTimeText(const QString& text)
                                "dd/MM/yyyy", "d/M/yyyy"}) {
         const QDateTime time = QDateTime::fromString(trimmed, QString::fromLatin1(format));
         if (time.isValid()) {
-            TimeStamp = DateTimeToDays(time);
+            SetTime(DateTimeToDays(time));
             return true;
         }
     }
@@ -367,17 +395,16 @@ void GeoObject::UpdateDeadReckoning(double seconds)
 
 bool GeoObject::AddOutlinePart(int firstPoint)
 {
-    if (OutlinePartCount >= MaxOutlineParts)
+    if (GetOutlinePartCount() >= MaxOutlineParts)
         return false;
-    if (!OutlinePartStarts)
-        OutlinePartStarts = std::make_unique<std::array<int32_t, MaxOutlineParts>>();
-    (*OutlinePartStarts)[static_cast<size_t>(OutlinePartCount++)] = firstPoint;
+    ShapeExtras& shape = MadeShape();
+    shape.PartStarts[static_cast<size_t>(shape.PartCount++)] = firstPoint;
     return true;
 }
 
 int GeoObject::GetOutlinePartStart(int part) const
 {
-    if (part < 0 || part >= OutlinePartCount || !OutlinePartStarts)
+    if (part < 0 || part >= GetOutlinePartCount())
         return -1;
-    return (*OutlinePartStarts)[static_cast<size_t>(part)];
+    return Shape->PartStarts[static_cast<size_t>(part)];
 }

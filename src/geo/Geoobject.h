@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "config/FixedText.h"
@@ -70,8 +71,10 @@ public:
     void SetName(const QString& name); // saved flag cleared
     QString GetName() const { return Name.toQString(); }
     void SetComment(const QString& comment); // saved flag cleared
-    QString GetComment() const { return Comment.toQString(); }
-    void SetTime(double days) { TimeStamp = days; }
+    // Until given one, the comment is the time the object was made
+    // ("dd/mm/yyyy hh:mm:ss").
+    QString GetComment() const;
+    void SetTime(double days);
     double GetTime() const { return TimeStamp; }
     // Time stamp from a local date-time text ("dd/mm/yyyy hh:nn:ss", seconds
     // or the time optional); false and unchanged when it does not read.
@@ -183,9 +186,13 @@ public:
     static constexpr int MaxOutlineParts = 10;
     // Appends the index of the first point of a part; false when the table is full.
     bool AddOutlinePart(int firstPoint);
-    int GetOutlinePartCount() const { return OutlinePartCount; }
+    int GetOutlinePartCount() const { return Shape ? Shape->PartCount : 0; }
     int GetOutlinePartStart(int part) const;
-    void ClearOutlineParts() { OutlinePartCount = 0; }
+    void ClearOutlineParts()
+    {
+        if (Shape)
+            Shape->PartCount = 0;
+    }
 
     // Upper bound of NumPoints read from a symbols file.
     static constexpr int MaxSymbolPoints = 1000;
@@ -199,48 +206,67 @@ protected:
     void MarkUnsaved() { Saved = false; }
     GeoRegion& Region() { return Points; }
     const GeoRegion& Region() const { return Points; }
-
-    BoundedText<80> Name;
-    BoundedText<255> Comment;
-    GeoRegion Points;
-    bool Active = false;
-    bool Visible = true;
-    int32_t SymbolWidth = 10;
-    int32_t SymbolHeight = 10;
-    bool Saved = false;
-    BoundedText<255> FileName;
-    // The symbol's outline as loaded; null: the square every object starts
-    // with (OutlinePoints), not copied into each of a million waypoints.
-    std::unique_ptr<std::vector<QPoint>> Outline;
+    // A comment read from a file: the saved flag is left as it is.
+    void TakeComment(const QString& comment);
     const std::vector<QPoint>& OutlinePoints() const;
-    bool Fill = false;
+
+    // Widest fields first and the small ones packed at the end: an object
+    // without holes, as a million waypoints are a million of these.
+    BoundedText<80> Name;
+    GeoRegion Points;
+    BoundedText<255> FileName;
     BoundedText<4> SymbolSection;
     BoundedText<5> Tag;
     BoundedText<4> TagPrefix;
-    int16_t ColourRed = 255;
-    int16_t ColourGreen = 255;
-    int16_t ColourBlue = 255;
-    int16_t ColourAlpha = 128;
     double Speed = 0.0;
     double Course = 0.0;
     double Heading = 0.0;
-    bool HeadingValid = false;
-    int32_t VectorSeconds = 0;
-    double TimeStamp = 0.0;
-    int32_t PositionMode = 0;
-    bool OrientedSymbol = false;
-    bool ProtectedSymbol = true;
     double VectorWidth = 0.0;
     double VectorLength = 0.0;
     BoundedText<255> WorkAreaFile;
     BoundedText<50> Contact;
-    bool HideSymbol = false;
-    bool ShowName = true;
-    std::unique_ptr<std::array<int32_t, MaxOutlineParts>> OutlinePartStarts; // made with the first part
-    int32_t OutlinePartCount = 0;
     double SymbolZoom = 1.0;
 
 private:
+    // What few objects have, made when the first of it comes: an outline
+    // loaded for the symbol (until then the square every object starts with,
+    // OutlinePoints, not copied into each of a million waypoints) and the
+    // parts of an outline imported in several.
+    struct ShapeExtras {
+        std::optional<std::vector<QPoint>> Outline;
+        std::array<int32_t, MaxOutlineParts> PartStarts{};
+        int32_t PartCount = 0;
+    };
+    ShapeExtras& MadeShape();
+    std::unique_ptr<ShapeExtras> Shape;
+
+    // Empty with CommentIsCreationTime: the comment is the creation time,
+    // made into text only when read (the time stamp keeps it until changed).
+    BoundedText<255> Comment;
+    double TimeStamp = 0.0;
+
+protected:
+    int32_t SymbolWidth = 10;
+    int32_t SymbolHeight = 10;
+    int32_t VectorSeconds = 0;
+    int32_t PositionMode = 0;
+    int16_t ColourRed = 255;
+    int16_t ColourGreen = 255;
+    int16_t ColourBlue = 255;
+    int16_t ColourAlpha = 128;
+    bool Active = false;
+    bool Visible = true;
+    bool Saved = false;
+    bool Fill = false;
+    bool HeadingValid = false;
+    bool OrientedSymbol = false;
+    bool ProtectedSymbol = true;
+    bool HideSymbol = false;
+    bool ShowName = true;
+
+private:
+    bool CommentIsCreationTime = true;
+
     void RebuildTagName();
 };
 

@@ -119,7 +119,8 @@ bool GeoObject::ParseColor(const QString& text)
 void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileName)
 {
     SymbolSection = section.left(3);
-    Outline = std::make_unique<std::vector<QPoint>>();
+    std::optional<std::vector<QPoint>>& outline = MadeShape().Outline;
+    outline.emplace();
     Fill = false;
     if (fileName.isEmpty()) {
         SymbolWidth = SymbolHeight = 0;
@@ -128,7 +129,7 @@ void GeoObject::LoadSymbolOutline(const QString& section, const QString& fileNam
     SymbolOutline symbol = SymbolOutlineOf(section, fileName);
     Fill = symbol.fill;
     ParseColor(symbol.colour);
-    *Outline = std::move(symbol.points);
+    *outline = std::move(symbol.points);
     SymbolWidth = symbol.width;
     SymbolHeight = symbol.height;
 }

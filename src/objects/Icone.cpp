@@ -163,7 +163,7 @@ bool Icone::FromDocument(const IniDocument& document)
     if (zoom < 0 || zoom > MaxZoom)
         return false;
     Name = value("Title");
-    Comment = value("Comment");
+    TakeComment(value("Comment"));
     zoom_ = static_cast<int>(zoom);
     bitmapPath_ = value("BitmapFile").left(MaxPath);
     contentPath_ = value("ContentPath").left(MaxPath);

@@ -30,7 +30,7 @@ PMark::PMark(const QString& name, double latitude, double longitude, double bear
     Points.AddPoint(latitude, longitude);
     Name = name;
     SetBearing(bearing);
-    TimeStamp = time;
+    SetTime(time);
 }
 
 bool PMark::SetBearing(double degrees)

@@ -191,7 +191,7 @@ bool Route::LoadFromFile(const QString& fileName)
 bool Route::LoadFromFile(const QString& fileName, const std::function<WayPoint*(const QString&)>& known)
 {
     Name = GetPrivateProfileString(kSection, QStringLiteral("Name"), QString(), 80, fileName);
-    Comment = GetPrivateProfileString(kSection, QStringLiteral("Comment"), QString(), 255, fileName);
+    TakeComment(GetPrivateProfileString(kSection, QStringLiteral("Comment"), QString(), 255, fileName));
     std::vector<QString> stored;
     for (int n = 0;; ++n) {
         const QString value = GetPrivateProfileString(kSection, WpKey(n), QString(), 255, fileName);

@@ -197,7 +197,7 @@ bool WayPoint::LoadFromFile(const QString& fileName)
         return GetPrivateProfileString(kSection, QLatin1String(key), def, size, fileName);
     };
     Name = read("Name", QString(), 80);
-    Comment = read("Comment", QString(), 255);
+    TakeComment(read("Comment", QString(), 255));
     const QString latitudeText = read("Latitude", QString(), 30);
     if (latitudeText.isEmpty())
         return false;

@@ -37,11 +37,6 @@ public:
     // The [Waypoint] section as SaveToFile writes it; false without a position.
     bool ToDocument(IniDocument& document) const;
 
-    int32_t symbolNumber = 2;   // given by the creator; neither drawn nor saved
-    int32_t externalSymbol = -1; // Garmin symbol code; -1 draws the built-in symbol
-    double arrivalTime = 0.0;    // when reached as destination; 0 none
-    double activationTime = 0.0; // when it last became the destination; 0 never
-
 protected:
     void PositionChanged() override;
 
@@ -49,10 +44,19 @@ private:
     friend class WaypointGrid;
     void TakeDefaults();
 
-    double arrivalRadius = 0.0;
-    double maxXte = 0.0;
+    // the flags first: they take the room the base leaves at its end
     bool rangeShown = false;
     bool arrivalAsked = false;
+
+public:
+    int32_t symbolNumber = 2;   // given by the creator; neither drawn nor saved
+    int32_t externalSymbol = -1; // Garmin symbol code; -1 draws the built-in symbol
+    double arrivalTime = 0.0;    // when reached as destination; 0 none
+    double activationTime = 0.0; // when it last became the destination; 0 never
+
+private:
+    double arrivalRadius = 0.0;
+    double maxXte = 0.0;
     // where the grid of its list filed it; null when in none
     WaypointGrid* grid_ = nullptr;
     std::int32_t gridCell_ = -1;

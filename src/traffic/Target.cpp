@@ -93,7 +93,7 @@ Target::Target(const QString& tag, const QString& symbolSection, const QString& 
 
 void Target::TakeDefaults()
 {
-    Comment = QString();
+    TakeComment(QString());
     ShowName = Settings.ShowTargetName;
     VectorSymbol = Settings.VectorTarget;
     PositionMode = 0;
@@ -218,7 +218,7 @@ bool Target::TakeAisReport(const Target& report, int messageId)
         TakeIfAvailable(report.RateOfTurnValid, report.RateOfTurn, RateOfTurn, RateOfTurnValid);
         TakeIfAvailable(report.NavStatusValid, report.NavStatus, NavStatus, NavStatusValid);
         TakeIfAvailable(report.PositionAccuracyValid, report.PositionAccuracy, PositionAccuracy, PositionAccuracyValid);
-        TimeStamp = DateTimeToDays(LocalNow());
+        SetTime(DateTimeToDays(LocalNow()));
         lastReportMs = MonotonicMs();
         return true;
     }
@@ -300,8 +300,8 @@ int Target::UpdateTrail(double elapsedSeconds)
     if (recorder.IsRecording()) {
         QString date;
         QString time;
-        if (TimeStamp != 0.0) {
-            const QDateTime stamp = DaysToDateTime(TimeStamp);
+        if (GetTime() != 0.0) {
+            const QDateTime stamp = DaysToDateTime(GetTime());
             date = stamp.toString(QStringLiteral("ddMMyyyy"));
             time = stamp.toString(QStringLiteral("hhmmss"));
         }
@@ -380,7 +380,7 @@ bool Target::SaveToFile(const QString& fileName, StagedFiles* staged)
     set("OrientedSymbol", YesNo(OrientedSymbol));
     set("Contact", GetContact());
     set("Symbol", GetSymbolSection());
-    set("DateTime", Stamp(TimeStamp));
+    set("DateTime", Stamp(GetTime()));
     set("ActivateTime", Stamp(ActivateTime));
     set("Group", QString::number(Group));
     set("Speed", FormatDecimalText(Speed, 6));
@@ -397,7 +397,7 @@ bool Target::LoadFromFile(const QString& fileName)
         return GetPrivateProfileString(kSection, QLatin1String(key), QString(), size, fileName);
     };
     Name = read("Name", 80);
-    Comment = read("Comment", 255);
+    TakeComment(read("Comment", 255));
     double latitude = 0.0;
     double longitude = 0.0;
     const QString latitudeText = read("Latitude", 30);
@@ -418,7 +418,7 @@ bool Target::LoadFromFile(const QString& fileName)
         ActivateTime = days;
     Group = GetPrivateProfileInt(kSection, QStringLiteral("Group"), 0, fileName);
     if (ParseStamp(read("DateTime", 30), days))
-        TimeStamp = days;
+        SetTime(days);
     // A section name longer than an object holds names no section we could
     // load: rather no outline than the outline of a cut name.
     if (!symbol.isEmpty() && symbol.size() <= 3)

@@ -96,7 +96,8 @@ cp "$trk" "$OUT/blackbox.trk"
   echo "$counts"
   echo "resident memory: $rss0 kB before, $rss1 kB 5 s into the lines, $rss2 kB after the garbage, $rss3 kB at the end"
   cat "$PAN" | grep -v ' garbage: ' || true
-  grep ' garbage: ' "$PAN" | awk '{m = $9 > m ? $9 : m; n += $11} END {print "pans while the garbage came: longest " m " ms, " n " over 100 ms"}'
+  # none when the window had taken the garbage before a pan could start
+  awk '/ garbage: /{m = $9 > m ? $9 : m; n += $11} END {print "pans while the garbage came: longest " m + 0 " ms, " n + 0 " over 100 ms"}' "$PAN"
   sort -n "$TIMES" | awk '{t[NR] = $1} END {r = int(0.95 * NR + 0.999); print "pans during the flood: " NR " moves, 95th percentile " t[r] " ms, longest " t[NR] " ms"}'
   python3 "$SOURCE/tests/e2e/blackbox_gaps.py" "$OUT/blackbox.trk" "$t0" "$t1" "$INTERVAL"
 } | tee "$OUT/ext-itf-flood.txt"

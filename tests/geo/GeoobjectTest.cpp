@@ -36,6 +36,23 @@ TEST(GeoObject, DefaultsComeFromTheClock)
     EXPECT_EQ(o.GetSymbolZoom(), 1.0);
 }
 
+TEST(GeoObject, TheCreationTimeStaysTheCommentUntilOneIsGiven)
+{
+    // the last millisecond of a day still reads as that day's last second
+    ClockDouble clock(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999)));
+    GeoObject o;
+    clock.Advance(90000);
+    EXPECT_EQ(o.GetComment(), QStringLiteral("31/12/2025 23:59:59"));
+    o.SetTime(DateTimeToDays(clock.LocalNow()));
+    EXPECT_TRUE(o.SetTimeText(QStringLiteral("01/02/2026 10:00")));
+    EXPECT_EQ(o.GetComment(), QStringLiteral("31/12/2025 23:59:59"));
+    o.SetComment(QString());
+    EXPECT_EQ(o.GetComment(), QString());
+    o.SetComment(QStringLiteral("bóia"));
+    o.SetTime(0);
+    EXPECT_EQ(o.GetComment(), QStringLiteral("bóia"));
+}
+
 TEST(GeoObject, WithoutAPointNothingMoves)
 {
     GeoObject o;
