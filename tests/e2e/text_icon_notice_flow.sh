@@ -89,8 +89,8 @@ DIALOG=$(window_named "Propriedades do Icone" "click in icon mode")
 xdotool windowfocus --sync "$DIALOG"
 sleep 0.3
 # title, content, "Procura", categories, pictures: the first category's
-# second picture ("Nautico", "boia")
-xdotool key --delay 120 Tab Tab Tab Tab Down Down
+# pictures come with the first current, Down takes the second ("boia")
+xdotool key --delay 120 Tab Tab Tab Tab Down
 sleep 0.3
 shot 07-icon-dialog
 xdotool key Return
