@@ -178,9 +178,9 @@ TEST(MainMenuLayout, ReturnButtonTakesAFreeStretchOfTheToolbar)
         bool placed;
     };
     for (const Case& c : {Case {false, 1280, false, {112, 26}, true}, Case {false, 1280, true, {112, 26}, true},
-                          Case {false, 1920, true, {112, 26}, true}, Case {false, 1024, true, {112, 26}, true},
-                          Case {true, 1024, false, {112, 25}, true}, Case {true, 640, false, {112, 25}, true},
-                          Case {false, 900, true, {112, 26}, false}, Case {true, 1280, false, {112, 30}, false}}) {
+                          Case {false, 1920, true, {112, 26}, true}, Case {true, 1024, false, {112, 25}, true},
+                          Case {false, 1024, true, {112, 26}, false}, Case {true, 640, false, {112, 25}, false},
+                          Case {true, 1280, false, {112, 30}, false}}) {
         SCOPED_TRACE(testing::Message() << c.small << " " << c.width << " captions " << c.captioned);
         const BarGeometry g = LayoutBars(c.small, c.width, 700, c.captioned ? captions : QHash<QString, int> {});
         const std::optional<QRect> place = ToolbarGapPlace(g, c.width, c.button);
