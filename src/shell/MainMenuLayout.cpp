@@ -1,6 +1,9 @@
 #include "shell/MainMenuLayout.h"
 
+#include "shell/MainMenuTree.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -104,4 +107,34 @@ BarGeometry LayoutBars(bool small, int clientWidth, int objectBarHeight, const Q
 int ObjectBarHeight(int clientHeight, bool speedPanelShown, bool small)
 {
     return clientHeight - (speedPanelShown ? (small ? kSmall : kLarge).button + 2 : 0);
+}
+
+std::optional<QRect> ToolbarGapPlace(const BarGeometry& bars, int barWidth, QSize button)
+{
+    constexpr int kMargin = 8;
+    if (button.height() > bars.SpeedPanelHeight)
+        return std::nullopt;
+    // the buttons kept hidden sit in the free stretch: only the shown ones count
+    std::vector<std::pair<int, int>> taken;
+    for (const BarButtonRow& row : BarButtonRows())
+        if (row.Panel == BarPanel::Speed && !row.HiddenAtStart)
+            if (const auto it = bars.Buttons.constFind(QLatin1String(row.Name)); it != bars.Buttons.cend())
+                taken.emplace_back(it->left(), it->left() + it->width());
+    std::sort(taken.begin(), taken.end());
+    int bestLeft = 0, bestWidth = -1, from = 0;
+    const auto consider = [&](int to) {
+        if (to - from > bestWidth) {
+            bestLeft = from;
+            bestWidth = to - from;
+        }
+    };
+    for (const auto& [left, right] : taken) {
+        consider(left);
+        from = std::max(from, right);
+    }
+    consider(barWidth);
+    if (bestWidth < button.width() + 2 * kMargin)
+        return std::nullopt;
+    return QRect(QPoint(bestLeft + (bestWidth - button.width()) / 2, (bars.SpeedPanelHeight - button.height()) / 2),
+                 button);
 }

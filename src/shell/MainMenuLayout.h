@@ -5,7 +5,10 @@
 // never depend on the order in which they were last placed.
 #include <QHash>
 #include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 struct BarGeometry {
     // Every button's place inside its own bar, by design name.
@@ -31,3 +34,9 @@ int CaptionedWidth(int textWidth, int spaceWidth);
 // The object bar's height under the toolbar: the client height less the
 // toolbar while it shows.
 int ObjectBarHeight(int clientHeight, bool speedPanelShown, bool small);
+
+// Where a button of the given size goes on the toolbar so that it hides none
+// of the toolbar's shown buttons: centred in the widest stretch between them
+// (a margin kept either side), in the toolbar's coordinates; none when no
+// stretch is wide enough or the bar too low for it.
+std::optional<QRect> ToolbarGapPlace(const BarGeometry& bars, int barWidth, QSize button);

@@ -62,9 +62,9 @@ OPEN=$(shown '^Carta$' 100 03-open-chart)
 xdotool windowactivate --sync "$OPEN" key Escape 2>/dev/null || true
 window_gone '^Carta$' || fail "Escape did not close the chart-opening dialog"
 
-# 3. "Imprime" (the toolbar's fourth button, x 149 to 201): "Gera" writes chart.bmp of the window's chart area,
+# 3. "Imprime": "Gera" writes chart.bmp of the window's chart area,
 # then the print question comes; Escape answers it without printing
-button 175
+button "$(bar_x SpeedButton4)"
 PRINT=$(shown '^Impress.*o e gera.*o de arquivo$' 100 04-print-dialog)
 xdotool windowactivate --sync "$PRINT" key Return 2>/dev/null || true
 QUESTION=$(shown '^Impress[^ ]*o$' 300 05-print-question)

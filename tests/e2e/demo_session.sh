@@ -21,6 +21,8 @@ mkdir -p "$HOME_DIR/Cartas" "$HOME_DIR/SOUNDS"
 cp "$SOURCE/demo/orvodef.ini" "$HOME_DIR/"
 cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
 cp "$SOURCE/resources/symbols.ini" "$HOME_DIR/" 2>/dev/null || true
+mkdir -p "$HOME_DIR/Data/SYMBOLS"
+cp -r "$SOURCE"/resources/symbols/. "$HOME_DIR/Data/SYMBOLS/"
 cp "$SOURCE"/resources/sounds/*.wav "$HOME_DIR/SOUNDS/" 2>/dev/null || true
 # the spoken course's words, spoken by the build beside the program
 cp "$(dirname "$VELMORA")"/SOUNDS/*.wav "$HOME_DIR/SOUNDS/" 2>/dev/null || true

@@ -115,9 +115,9 @@ echo "square at $DX,$DY; right edge grey for $DRUN px"
 
 # 4. the toolbar's "CtrlNav", when the toolbar has it: up hides them, down
 # slides the Lat/Lon window to the right edge and shows them
-# "CtrlNav" is the right group's second button, 52 wide at W - 110, on the
-# 46-px toolbar's row under the menu bar
-SPEEDBUTTON12_X=${SPEEDBUTTON12_X:-$((MW - 84))}
+# "CtrlNav" is the right group's second button, where the program placed
+# it, on the 46-px toolbar's row under the menu bar
+SPEEDBUTTON12_X=${SPEEDBUTTON12_X:-$(bar_x SpeedButton12)}
 SPEEDBUTTON12_Y=${SPEEDBUTTON12_Y:-46}
 if [ -n "${SPEEDBUTTON12_X:-}" ]; then
   drag $((DX + 3)) $((DY + 3)) -500 0

@@ -55,7 +55,7 @@ list_picture() {
 list_picture before.png 04-list-before
 
 # "Waypo", the object bar's first button, below the menu bar and the 46-px toolbar
-xdotool mousemove $((MX + 22)) $((MY + 95)) click 1
+xdotool mousemove $((MX + $(bar_x SpeedButton14))) $((MY + 95)) click 1
 sleep 1
 eval "$(xdotool getmouselocation --shell)"
 echo "pointer at $X $Y, main window $MX $MY ${MW}x$MH"

@@ -38,11 +38,11 @@ origin() {
   CW=$(sed -n 's/.*Width: *//p' <<<"$info")
 }
 
-# "Brilho", the fifth button of the toolbar's left group (x 201 to 245),
-# below the menu bar by day.
+# "Brilho", the fifth button of the toolbar's left group, at the given
+# height in the client area (below the menu bar by day).
 press() {
   origin
-  xdotool mousemove $((CX + 223)) $((CY + $1)) click 1
+  xdotool mousemove $((CX + $(bar_x SpeedButton13))) $((CY + $1)) click 1
   # the pointer off the toolbar, so that no hover lights a button in the shot
   xdotool mousemove $((CX + CW / 2)) $((CY + 400))
   sleep 1.5
@@ -134,9 +134,26 @@ DAY_CHROME=$(mean_grey "$OUT/01-day.png" "$CW" 50 "$CX" "$CY")
 echo "day chrome $DAY_CHROME"
 [ "$DAY_CHROME" -gt 128 ] || fail "the day chrome is dark ($DAY_CHROME)"
 
+# "Volta tela normal" where the program placed it on the toolbar: over none
+# of the toolbar's shown buttons
+return_button_clear() {
+  local fl ft fw fh l t w h b
+  read -r fl ft fw fh <<<"$(bar_place FSButton)"
+  [ -n "$fh" ] || { echo "no place of the return button on the toolbar"; return 1; }
+  echo "return button at $fl,$ft ${fw}x$fh on the toolbar"
+  for b in 1 2 3 4 13 30 31 29 5 7 25 21 22 11 12 23; do
+    read -r l t w h <<<"$(bar_place "SpeedButton$b")"
+    if [ "$fl" -lt $((l + w)) ] && [ "$l" -lt $((fl + fw)) ] && [ "$ft" -lt $((t + h)) ] && [ "$t" -lt $((ft + fh)) ]; then
+      echo "the return button covers SpeedButton$b ($l,$t ${w}x$h)"
+      return 1
+    fi
+  done
+}
+
 # the menu bar is about 25 px high by day; the toolbar's button below it
 press 40
 shot 02-night-1
+return_button_clear || fail "the return button hides a toolbar button"
 measure 02-night-1 1 0.528 || fail "night level 1 measures wrong"
 overview_placed 02-night-1 19 || fail "the overview is out of place at night level 1"
 origin

@@ -27,9 +27,10 @@ start_x_session
 # a standard notice at what the chart window shows at (700, 600)
 printf '[Notice]\r\nNumber=AVISO1\r\nText=Boia apagada\r\nInitialValDate=45700.000000\r\nFinalValDate=47800.000000\r\nType=STND\r\nP0=28.977487 -89.126138\r\n' \
   >"$HOME_DIR/AVISO1.not"
-mkdir -p "$HOME_DIR/SYMBOLS/Boias"
-convert -size 24x24 xc:orange -fill black -draw "circle 12,12 12,4" "BMP3:$HOME_DIR/SYMBOLS/Boias/boia.bmp"
-printf '[IconInfo]\r\nTitle=Boia de luz\r\nPath=\r\n' >"$HOME_DIR/SYMBOLS/Boias/boia.inf"
+# the icon pictures the program ships, in the symbol library of the data
+# folder (the program folder itself while no settings name one)
+mkdir -p "$HOME_DIR/SYMBOLS"
+cp -r "$(dirname "$0")/../../resources/symbols/." "$HOME_DIR/SYMBOLS/"
 # the icon list's "Salva" proposes the icons folder of the data folder
 mkdir -p "$HOME_DIR/Icones"
 
@@ -87,7 +88,8 @@ click 500 300
 DIALOG=$(window_named "Propriedades do Icone" "click in icon mode")
 xdotool windowfocus --sync "$DIALOG"
 sleep 0.3
-# title, content, "Procura", categories, pictures
+# title, content, "Procura", categories, pictures: the first category's
+# pictures come with the first current, Down takes the second ("boia")
 xdotool key --delay 120 Tab Tab Tab Tab Down
 sleep 0.3
 shot 07-icon-dialog
@@ -95,6 +97,11 @@ xdotool key Return
 gone "Propriedades do Icone" "Ok"
 sleep 0.5
 shot 08-icon-placed
+# the buoy's own green where it was placed, the chart around it
+GREEN=$(convert "$OUT/08-icon-placed.png" -crop "24x24+$((OX + 488))+$((OY + 288))" +repage -fill white +opaque 'rgb(20,140,60)' \
+  -fill black -opaque 'rgb(20,140,60)' -format '%[fx:int(w*h*(1-mean))]' info:)
+echo "buoy green pixels at the click: $GREEN"
+[ "$GREEN" -ge 40 ] || fail "the icon is not drawn with its picture ($GREEN green pixels)"
 
 # 4. the popup's "Lista" > "Ícones" (the item after "Rotas"), its "Salva"
 # for the icon: the file holds the title, the picture and the place clicked
@@ -105,10 +112,10 @@ xdotool key --delay 150 Down Return
 LIST=$(window_named "Lista de .*cones" "Lista > Ícones")
 sleep 0.5
 shot 09-icon-list
-FILE="$HOME_DIR/Icones/Boia de luz.icn"
+FILE="$HOME_DIR/Icones/Boia.icn"
 save_from "$LIST" 50 25 "$FILE" 10-save-icon
 grep -q '^BitmapFile=.*boia\.bmp' "$FILE" || fail "the icon saved has not its picture: $(cat "$FILE")"
-python3 "$(dirname "$0")/object_files.py" "$FILE" "Title=Boia de luz" at=500,300,20 \
+python3 "$(dirname "$0")/object_files.py" "$FILE" "Title=Boia" at=500,300,20 \
   || fail "the icon saved is not the one placed: $(cat "$FILE")"
 stop
 echo "all steps done"

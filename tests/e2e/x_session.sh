@@ -54,6 +54,21 @@ window_gone() {
   return 1
 }
 
+# A bar button's place in its bar, "LEFT TOP WIDTH HEIGHT", as the program
+# last placed it (its trace under VELMORA_TRACE_PAINT); empty when none was
+# traced. The toolbar and the object bar start at the client area's left edge.
+bar_place() {
+  { grep -a " Barra $1=" "$HOME_DIR/log.txt" 2>/dev/null || true; } | tail -n 1 | sed 's/^.* Barra [^=]*=//' | tr -d '\r'
+}
+
+# The x of a bar button's middle in its bar; a failure when the program traced no place for it.
+bar_x() {
+  local left width
+  read -r left _ width _ <<<"$(bar_place "$1")"
+  [ -n "$width" ] || fail "no place of $1 in the program's trace"
+  echo $((left + width / 2))
+}
+
 # The upper-left corner of a window's client area on the screen: "X Y".
 # The thirteen instrument windows stored hidden in the settings file given:
 # where a flow's pictures or pointer need the chart's right part.

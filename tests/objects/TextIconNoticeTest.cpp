@@ -19,6 +19,7 @@
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 #include "platform/AppDir.h"
+#include "platform/DeviceContext.h"
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
 #include "objects/ObjectFiles.h"
@@ -32,6 +33,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +48,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -304,6 +309,120 @@ TEST_F(TextIconNotice, IconKeepsAPictureTheLibraryDoesNotList)
     EXPECT_EQ(icon.GetName(), QStringLiteral("Boia B"));
     EXPECT_EQ(icon.GetZoomPercent(), 250);
     EXPECT_DOUBLE_EQ(Settings.IcnSymbolZoom, 2.5);
+}
+
+namespace {
+
+// A program folder with the icon pictures the program ships, installed as the
+// build and the run command install them (Data/SYMBOLS), and the working
+// settings naming Data as the start writes them.
+class ShippedSymbols
+{
+public:
+    ShippedSymbols()
+    {
+        const QString data = dir.filePath(QStringLiteral("Data"));
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = data + QStringLiteral("/SYMBOLS/") + QDir(source).relativeFilePath(from);
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        WriteBytes(dir.filePath(QStringLiteral("redov.ini")), "[Directories]\r\nData=" + data.toUtf8() + "\r\n");
+        SetAppDir(dir.path());
+    }
+    ~ShippedSymbols() { SetAppDir(QString()); }
+
+    const QString source = QStringLiteral(VELMORA_SOURCE_DIR "/resources/symbols");
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// The icon dialog lists every category and picture shipped, and a picture
+// chosen gives the icon its file and its suggested title.
+TEST_F(TextIconNotice, IconDialogListsTheShippedPictures)
+{
+    ShippedSymbols shipped;
+    const QStringList categories = QDir(shipped.source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_GE(categories.size(), 2);
+    Icone icon(-23.0, -43.0);
+    TIconeCfgDlg dialog(nullptr, &icon);
+    ASSERT_EQ(dialog.ListBox1->count(), categories.size());
+    for (int c = 0; c < categories.size(); ++c) {
+        SCOPED_TRACE(categories[c].toStdString());
+        EXPECT_EQ(dialog.ListBox1->item(c)->text(), categories[c]);
+        dialog.ListBox1->setCurrentRow(c);
+        dialog.ListBox1Click();
+        const QStringList pictures =
+            QDir(shipped.source + u'/' + categories[c]).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(pictures.isEmpty());
+        ASSERT_EQ(dialog.ListBox2->count(), pictures.size());
+        for (int p = 0; p < pictures.size(); ++p) {
+            EXPECT_EQ(dialog.ListBox2->item(p)->text(), QFileInfo(pictures[p]).completeBaseName());
+            EXPECT_FALSE(dialog.ListBox2->item(p)->icon().isNull()) << "each picture is drawn in the list";
+        }
+    }
+    const QList<QListWidgetItem*> nautical = dialog.ListBox1->findItems(QStringLiteral("Nautico"), Qt::MatchExactly);
+    ASSERT_EQ(nautical.size(), 1);
+    dialog.ListBox1->setCurrentItem(nautical[0]);
+    dialog.ListBox1Click();
+    const QList<QListWidgetItem*> anchor = dialog.ListBox2->findItems(QStringLiteral("ancora"), Qt::MatchExactly);
+    ASSERT_EQ(anchor.size(), 1);
+    dialog.ListBox2->setCurrentItem(anchor[0]);
+    dialog.ListBox2Click();
+    EXPECT_EQ(dialog.Edit2->text(), QStringLiteral("Âncora")) << "the title read from Windows-1252";
+    dialog.Button2->click();
+    EXPECT_TRUE(icon.GetBitmapPath().endsWith(QStringLiteral("/SYMBOLS/Nautico/ancora.bmp")));
+    EXPECT_EQ(icon.GetName(), QStringLiteral("Âncora"));
+}
+
+// Every shipped picture drawn as the chart draws an icon, over two grounds:
+// where its mask is clear the ground shows, elsewhere the picture covers both
+// alike, and it shows some colour of its own.
+TEST_F(TextIconNotice, ShippedIconsDrawOverTheChartThroughTheirMasks)
+{
+    ShippedSymbols shipped;
+    QDirIterator it(shipped.dir.filePath(QStringLiteral("Data/SYMBOLS")), {QStringLiteral("*.bmp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int drawn = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        const QImage mask(IconMaskPath(path), "BMP");
+        ASSERT_FALSE(mask.isNull()) << "every picture has its mask";
+        ASSERT_EQ(mask.size(), QImage(path, "BMP").size());
+        std::array<QImage, 2> grounds;
+        const std::array<QRgb, 2> colours {qRgb(181, 213, 234), qRgb(200, 230, 180)};
+        for (std::size_t g = 0; g < 2; ++g) {
+            grounds[g] = QImage(64, 64, QImage::Format_RGB32);
+            grounds[g].fill(colours[g]);
+            DeviceContext dc(&grounds[g]);
+            Icone icon(0, 0);
+            icon.SetBitmapPath(path);
+            icon.SetZoomPercent(100);
+            EXPECT_TRUE(icon.DrawSymbol(dc, 32, 32, 0, 0, 63, 63, 0, 0));
+        }
+        const QPoint corner(32 - mask.width() / 2, 32 - mask.height() / 2);
+        int covered = 0, coloured = 0;
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x) {
+                const QPoint at = corner + QPoint(x, y);
+                if (qGray(mask.pixel(x, y)) > 128) {
+                    EXPECT_EQ(grounds[0].pixel(at), colours[0]) << x << "," << y;
+                    continue;
+                }
+                ++covered;
+                EXPECT_EQ(grounds[0].pixel(at), grounds[1].pixel(at)) << x << "," << y;
+                coloured += grounds[0].pixel(at) != colours[0];
+            }
+        EXPECT_GT(covered, 40);
+        EXPECT_GT(coloured, 40);
+        EXPECT_EQ(grounds[0].pixel(0, 0), colours[0]) << "nothing drawn outside the picture";
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 6);
 }
 
 // A zoom of no use is named and changes nothing: never a silent 1 %.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -159,6 +160,37 @@ TEST(MainMenuLayout, ButtonsWidenToTheirCaptions)
         EXPECT_LE(std::abs(left - right), 1);
         EXPECT_EQ(Left(g, "SpeedButton8") - Right(g, "SpeedButton7"), 10);
         EXPECT_EQ(Left(g, "SpeedButton23") + g.Buttons.value(QStringLiteral("SpeedButton23")).width(), width - 2);
+    }
+}
+
+// "Volta tela normal" on the toolbar hides none of its shown buttons, with or
+// without wide captions, in both layouts; where no stretch of the toolbar
+// takes it whole, or the bar is lower than the button, it gets no place there.
+TEST(MainMenuLayout, ReturnButtonTakesAFreeStretchOfTheToolbar)
+{
+    const QHash<QString, int> captions {{QStringLiteral("SpeedButton2"), 70}, {QStringLiteral("SpeedButton3"), 64},
+                                        {QStringLiteral("SpeedButton7"), 58}, {QStringLiteral("SpeedButton21"), 66}};
+    struct Case {
+        bool small;
+        int width;
+        bool captioned;
+        QSize button;
+        bool placed;
+    };
+    for (const Case& c : {Case {false, 1280, false, {112, 26}, true}, Case {false, 1280, true, {112, 26}, true},
+                          Case {false, 1920, true, {112, 26}, true}, Case {true, 1024, false, {112, 25}, true},
+                          Case {false, 1024, true, {112, 26}, false}, Case {true, 640, false, {112, 25}, false},
+                          Case {true, 1280, false, {112, 30}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.small << " " << c.width << " captions " << c.captioned);
+        const BarGeometry g = LayoutBars(c.small, c.width, 700, c.captioned ? captions : QHash<QString, int> {});
+        const std::optional<QRect> place = ToolbarGapPlace(g, c.width, c.button);
+        ASSERT_EQ(place.has_value(), c.placed);
+        if (!place)
+            continue;
+        EXPECT_EQ(place->size(), c.button);
+        EXPECT_TRUE(QRect(0, 0, c.width, g.SpeedPanelHeight).contains(*place));
+        for (const QString& name : kShownOnToolbar)
+            EXPECT_FALSE(place->intersects(g.Buttons.value(name))) << qPrintable(name);
     }
 }
 

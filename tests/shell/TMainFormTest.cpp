@@ -20,6 +20,7 @@
 #include "shell/ui/AlarmForm.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/MainWindowWiring.h"
+#include "shell/MainMenuTree.h"
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/TPasswordPromptForm.h"
 #include "config/ui/TPreferDlg.h"
@@ -1173,12 +1174,28 @@ TEST_F(TMainFormTest, ButtonsFollowTheWindowInBothLayoutsAndTheirCaptionsComeBac
             SCOPED_TRACE(testing::Message() << width << " small " << isSmall);
             const int client = form.SpeedPanel->width();
             EXPECT_EQ(client - BarPlace(form, "SpeedButton23").left(), isSmall ? 27 : 46);
-            EXPECT_EQ(client - BarPlace(form, "SpeedButton21").left(), isSmall ? 155 : 274);
+            // captions may widen the right group's buttons, never narrow them
+            if (isSmall) {
+                EXPECT_EQ(client - BarPlace(form, "SpeedButton21").left(), 155);
+            } else {
+                EXPECT_GE(client - BarPlace(form, "SpeedButton21").left(), 274);
+            }
+            // the centre group centred with the wider of the two buttons that share its last place
             const int left = BarPlace(form, "SpeedButton5").left() - (BarPlace(form, "SpeedButton29").right() + 1);
-            const int right = BarPlace(form, "SpeedButton21").left() - (BarPlace(form, "SpeedButton25").right() + 1);
+            const int right = BarPlace(form, "SpeedButton21").left()
+                              - (std::max(BarPlace(form, "SpeedButton25").right(), BarPlace(form, "SpeedButton8").right()) + 1);
             EXPECT_LE(std::abs(left - right), 1) << left << " " << right;
             EXPECT_EQ(form.SpeedPanel->height(), isSmall ? 27 : 46);
-            EXPECT_EQ(form.ObjectPanel->width(), isSmall ? 27 : 46);
+            if (isSmall) {
+                EXPECT_EQ(form.ObjectPanel->width(), 27);
+            }
+            // no caption cut: every button at least as wide as its caption asks
+            for (const BarButtonRow& row : BarButtonRows()) {
+                const QAbstractButton* button = form.BarButton(QLatin1String(row.Name));
+                if (button && !button->text().isEmpty()) {
+                    EXPECT_GE(button->width(), button->sizeHint().width()) << row.Name << " " << button->text().toStdString();
+                }
+            }
             auto* waypoint = qobject_cast<QToolButton*>(form.BarButton(QStringLiteral("SpeedButton14")));
             EXPECT_EQ(waypoint->text(), isSmall ? QString() : QStringLiteral("Waypo"));
             EXPECT_EQ(waypoint->toolTip(), QStringLiteral("Insere waypoint / Lista waypoints"));

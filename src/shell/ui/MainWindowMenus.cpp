@@ -5,6 +5,7 @@
 
 #include "objects/Trackmanager.h"
 #include "platform/StringTable.h"
+#include "shell/BarPlaceTrace.h"
 #include "shell/ClickCommands.h"
 #include "shell/Globals.h"
 #include "shell/MainMenuLayout.h"
@@ -305,16 +306,21 @@ void TMainForm::LayoutToolbar()
     LocaliseCaptions();
 }
 
-void TMainForm::PlaceBars()
+BarGeometry TMainForm::BarPlaces() const
 {
-    if (!SpeedPanel || !ObjectPanel)
-        return;
     const bool small = SmallButtons();
     const QWidget* body = centralWidget();
     const int width = body ? body->width() : this->width();
     const int height = body ? body->height() : this->height();
     const int objectBarHeight = ObjectBarHeight(height, !SpeedPanel->isHidden(), small);
-    const BarGeometry places = LayoutBars(small, width, objectBarHeight);
+    return LayoutBars(small, width, objectBarHeight, BarCaptionWidths(small));
+}
+
+void TMainForm::PlaceBars()
+{
+    if (!SpeedPanel || !ObjectPanel)
+        return;
+    const BarGeometry places = BarPlaces();
     if (SpeedPanel->height() != places.SpeedPanelHeight)
         SpeedPanel->setFixedHeight(places.SpeedPanelHeight);
     if (ObjectPanel->width() != places.ObjectPanelWidth)
@@ -322,6 +328,25 @@ void TMainForm::PlaceBars()
     for (auto it = places.Buttons.cbegin(); it != places.Buttons.cend(); ++it)
         if (QAbstractButton* button = BarButton(it.key()))
             button->setGeometry(it.value());
+    TraceBarPlaces(places);
+}
+
+QHash<QString, int> TMainForm::BarCaptionWidths(bool small) const
+{
+    // from the string table, not the buttons' texts: the bars are placed
+    // before the captions are set, and a caption too wide for its button is cut
+    QHash<QString, int> widths;
+    if (small)
+        return widths;
+    for (const BarButtonRow& row : BarButtonRows())
+        if (const QAbstractButton* button = BarButton(QLatin1String(row.Name))) {
+            const QFontMetrics metrics = button->fontMetrics();
+            const QString caption = LoadStr(row.Caption);
+            widths.insert(QLatin1String(row.Name),
+                          CaptionedWidth(metrics.size(Qt::TextShowMnemonic, caption).width(),
+                                         metrics.horizontalAdvance(QLatin1Char(' '))));
+        }
+    return widths;
 }
 
 void TMainForm::LocaliseCaptions()

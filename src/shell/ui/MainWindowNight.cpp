@@ -3,7 +3,9 @@
 #include "config/ui/NightWidgets.h"
 
 #include "charts/ui/TOmniForm.h"
+#include "shell/BarPlaceTrace.h"
 #include "shell/Globals.h"
+#include "shell/MainMenuLayout.h"
 #include "shell/ui/TMainForm.h"
 #include "vector/S57kernel.h"
 #include "view/Geocanvas.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -153,7 +156,22 @@ void MainWindowNight::ShowReturnButton(bool shown)
     QToolButton* button = form_.FSButton;
     if (shown) {
         button->adjustSize();
-        // at the chart area's foot beside the object bar: never over the
+        // in a free stretch of the toolbar, where it hides nothing
+        const QWidget* toolbar = form_.SpeedPanel;
+        // the menu was just taken away: the toolbar's place only once the layouts have run
+        const QWidget* body = toolbar ? toolbar->parentWidget() : nullptr;
+        for (const QWidget* w : {static_cast<const QWidget*>(&form_), body})
+            if (w && w->layout())
+                w->layout()->activate();
+        if (toolbar && toolbar->isVisible())
+            if (const std::optional<QRect> gap = ToolbarGapPlace(form_.BarPlaces(), toolbar->width(), button->size())) {
+                button->move(toolbar->mapTo(&form_, gap->topLeft()));
+                button->raise();
+                button->show();
+                TraceBarPlace("FSButton", QRect(gap->topLeft(), button->size()));
+                return;
+            }
+        // else at the chart area's foot beside the object bar: never over the
         // bar's buttons nor under the tool windows at the chart's top
         int left = 5;
         if (const auto* objects = form_.findChild<QWidget*>(QStringLiteral("ObjectPanel"));

@@ -7,6 +7,7 @@
 // first, then stops and stores the run.
 #include <QAbstractButton>
 #include <QAction>
+#include <QHash>
 #include <QMainWindow>
 
 #include <array>
@@ -15,6 +16,7 @@
 
 #include "config/SettingsPorts.h"
 #include "shell/GpsPortRetry.h"
+#include "shell/MainMenuLayout.h"
 #include "shell/MainWindowClose.h"
 
 class PointEntryMenu;
@@ -308,6 +310,10 @@ public:
     void LocaliseCaptions();
     // The buttons where the window's and the object bar's sizes put them.
     void PlaceBars();
+    // Where the bars' buttons go at the window's present size and layout.
+    BarGeometry BarPlaces() const;
+    // Each bar button's width for its whole caption (none in the small layout).
+    QHash<QString, int> BarCaptionWidths(bool small) const;
     void BarradeFerramentas1Click();
     void BarradeObjetos1Click();
     void BarradeStatus1Click();
