@@ -177,7 +177,9 @@ DibBlock FakeChart::GetImage(int x0, int y0, int width, int height, int decimati
         const int c = Spec.ColourBase + i;
         table.push_back(qRgb((c * 53) % 256, (c * 97) % 256, (c * 151) % 256));
     }
-    DibBlock dib = NewDib(w, h, 8, table.data(), Spec.Colours);
+    // every pixel is written below, as the chart decoders do
+    DibBlock dib = NewDibForOverwrite(w, h, 8, table.data(), Spec.Colours);
+    ClearDibPadding(dib);
     for (int j = 0; j < h; ++j) {
         uint8_t* row = DibRow(dib, j);
         for (int i = 0; i < w; ++i) {
