@@ -583,8 +583,9 @@ void RealChartPaintWarm(benchmark::State& state)
         target.Flush();
     }
 }
-// Peak memory of a real paint at decimation 4 (tiles of 1600 x 1600 decoded
-// at full size and shrunk); run it alone for a figure of its own.
+// Peak memory of a real paint at decimation 4 (tiles of 1600 x 1600 chart
+// pixels, of which the two middle ones of each 4 x 4 block are decoded and
+// shrunk); run it alone for a figure of its own.
 void RealChartPaintPeakMemoryDecimation4(benchmark::State& state)
 {
     const long before = PeakRssKb();
@@ -628,12 +629,12 @@ int main(int argc, char** argv)
                           "<= 2, and <= 16 ms");
         r.PrintFloorRatio("course-up repaint NZ61401 (new course)", "RealChartCourseUpRepaint", "RotateLayer",
                           "RotateDib of the layer", "<= 2, and <= 16 ms");
-        for (const char* d : {"1", "3", "8"})
-            r.PrintFloorRatio((std::string("cold render, stand-in chart, d ") + d).c_str(),
-                              std::string("PaintCold/") + d, std::string("DecodeVisibleRows/") + d,
+        for (int d = 1; d <= 8; ++d)
+            r.PrintFloorRatio(("cold render, stand-in chart, d " + std::to_string(d)).c_str(),
+                              "PaintCold/" + std::to_string(d), "DecodeVisibleRows/" + std::to_string(d),
                               "decoding the visible rows", "<= 2, and <= 50 ms");
-        for (const char* t : {"10", "30", "55"})
-            r.PrintFloorRatio((std::string("cold render NZ61401, r ") + (t[0] == '5' ? "5.5" : std::string(1, t[0])))
+        for (const char* t : {"10", "20", "30", "40", "50", "55", "60", "70", "80"})
+            r.PrintFloorRatio((std::string("cold render NZ61401, r ") + (t[1] == '5' ? "5.5" : std::string(1, t[0])))
                                   .c_str(),
                               std::string("RealChartPaintCold/") + t, std::string("RealChartDecodeVisibleRows/") + t,
                               "decoding the visible rows", "<= 2, and <= 50 ms");

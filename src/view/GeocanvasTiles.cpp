@@ -14,6 +14,7 @@
 #include "vector/S57kernel.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
+#include "view/TileSamples.h"
 #include "view/ViewFont.h"
 
 namespace {
@@ -120,6 +121,39 @@ CourseUpLayer::Key GeoCanvas::NorthUpKey() const
     return key;
 }
 
+namespace {
+
+// A tile shown shrunk by 2 to 4: its whole picture, or only the samples the
+// halftone stretch shows where the chart's decimated windows count their
+// pixels from the window's corner (a Maptech chart counts them from its tile
+// files' corners). A tile then spans its decimated columns x / d up to
+// (x + width) / d, so tiles meet without gaps at any tile size.
+DibBlock DecodeTile(ViewChart& chart, int x, int y, int width, int height, int level)
+{
+    if (level < 2 || level > 4)
+        return chart.GetImage(x, y, width, height, level);
+    const TileSampling sampling = SamplingForDecimation(level);
+    if (sampling.Count >= level || chart.GetKind() == KindMaptech || x < 0 || y < 0)
+        return chart.GetImage(x, y, width, height, 1);
+    const int d = level;
+    const int dx0 = x / d, dy0 = y / d;
+    const int columns = (x + width) / d - dx0, rows = (y + height) / d - dy0;
+    if (columns < 1 || rows < 1)
+        return DibBlock();
+    QList<DibBlock> parts;
+    for (int k = 0; k < sampling.Count; ++k) {
+        for (int m = 0; m < sampling.Count; ++m) {
+            parts.append(chart.GetImage(d * dx0 + sampling.First + m, d * dy0 + sampling.First + k, d * columns,
+                                        d * rows, d));
+            if (parts.back().isNull())
+                return DibBlock();
+        }
+    }
+    return WeaveSamples(parts, sampling.Count);
+}
+
+} // namespace
+
 DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int height, int level)
 {
     const TileChartKey key = TileKey(chart, level);
@@ -128,12 +162,11 @@ DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int hei
         if (!hit.isNull())
             return hit;
     }
-    const int decodeLevel = level > 1 && level <= 4 ? 1 : level;
     DibBlock dib;
     QString failure;
     {
         CollectedMessages messages;
-        dib = chart.GetImage(x, y, width, height, decodeLevel);
+        dib = DecodeTile(chart, x, y, width, height, level);
         failure = messages.First;
     }
     if (dib.isNull()) {
@@ -260,10 +293,14 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             const bool keep = !mapped && !(d > 1 && d <= 4) && Services_.Tiles;
             const QImage* bitmap = &scratch;
             QImage kept;
+            // a shrink by exactly 2 goes from the tile's indices straight to
+            // the shown pixels
+            bool shrunk = false;
             if (!keep) {
                 if (mapped)
                     u.MapPaletteToNearest(shown, Palette_.data(), PaletteCount_);
-                if (!u.DibAreaToBitmap(shown, scratch, source))
+                shrunk = srcW == 2 * (bx - ax) && srcH == 2 * (by - ay) && ShrinkByTwo(shown, source, scratch);
+                if (!shrunk && !u.DibAreaToBitmap(shown, scratch, source))
                     continue;
             } else {
                 const TileChartKey key = TileKey(chart, d);
@@ -280,7 +317,9 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 report->Drawn.emplace_back(QPoint(ax, ay), QPoint(bx - 1, by - 1));
             }
             const int destX = originX + ax - wx0, destY = originY + ay - wy0;
-            if (srcW == bx - ax && srcH == by - ay)
+            if (shrunk)
+                layerDc->BitBlt(destX, destY, bx - ax, by - ay, scratch, 0, 0);
+            else if (srcW == bx - ax && srcH == by - ay)
                 layerDc->BitBlt(destX, destY, bx - ax, by - ay, *bitmap, srcX, srcY);
             else
                 layerDc->StretchBlt(destX, destY, bx - ax, by - ay, *bitmap, srcX, srcY, srcW, srcH);

@@ -54,7 +54,7 @@ TEST_F(ChartTiles, TilesLandOnTheirChartPixelsAtEveryDecimation)
 {
     GeoCanvas view(services);
     FakeChart chart(spec, &factory.Count);
-    for (int d : {1, 2, 3, 6, 7, 8}) {
+    for (int d = 1; d <= 8; ++d) {
         const QImage image = Draw(view, chart, 0, 0, 2500, 1900, d);
         int compared = 0, wrong = 0;
         for (int r = 0; r < image.height(); r += 3) {

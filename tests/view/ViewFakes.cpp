@@ -177,13 +177,25 @@ DibBlock FakeChart::GetImage(int x0, int y0, int width, int height, int decimati
         const int c = Spec.ColourBase + i;
         table.push_back(qRgb((c * 53) % 256, (c * 97) % 256, (c * 151) % 256));
     }
-    DibBlock dib = NewDib(w, h, 8, table.data(), Spec.Colours);
+    // every pixel is written below, as the chart decoders do
+    DibBlock dib = NewDibForOverwrite(w, h, 8, table.data(), Spec.Colours);
+    ClearDibPadding(dib);
+    // the pattern's part of each column once for all rows (-1 outside the
+    // image), so that the stand-in decodes as cheaply as its purpose asks
+    const int colours = std::max(1, Spec.Colours);
+    std::vector<int> columns(static_cast<size_t>(std::max(0, w)));
+    for (int i = 0; i < w; ++i) {
+        const int x = x0 + i * decimation;
+        columns[static_cast<size_t>(i)] = x >= 0 && x < Spec.Width ? (x / 50) % colours : -1;
+    }
     for (int j = 0; j < h; ++j) {
         uint8_t* row = DibRow(dib, j);
+        const int y = y0 + j * decimation;
+        const int part = y >= 0 && y < Spec.Height ? (y / 50) % colours : -1;
         for (int i = 0; i < w; ++i) {
-            const int x = x0 + i * decimation, y = y0 + j * decimation;
-            const bool inside = x >= 0 && y >= 0 && x < Spec.Width && y < Spec.Height;
-            row[i] = inside ? static_cast<uint8_t>(((x / 50) + (y / 50)) % Spec.Colours) : 0;
+            const int c = columns[static_cast<size_t>(i)];
+            const int sum = c + part;
+            row[i] = c < 0 || part < 0 ? 0 : static_cast<uint8_t>(sum >= colours ? sum - colours : sum);
         }
     }
     return dib;

@@ -1,0 +1,103 @@
+#include "view/TileSamples.h"
+
+#include <algorithm>
+#include <cstring>
+
+TileSampling SamplingForDecimation(int d)
+{
+    if (d < 3)
+        return TileSampling{0, d < 1 ? 1 : d};
+    if (d % 2 == 1)
+        return TileSampling{(d - 1) / 2, 1};
+    return TileSampling{d / 2 - 1, 2};
+}
+
+DibBlock WeaveSamples(const QList<DibBlock>& parts, int count)
+{
+    if (count < 1 || parts.size() != qsizetype(count) * count)
+        return DibBlock();
+    BitmapInfoHeader first;
+    if (!DibHeaderOf(parts[0], first) || first.bitCount != 8 || first.compression != DibRgb || first.width <= 0
+        || first.height <= 0)
+        return DibBlock();
+    const int width = first.width, height = first.height;
+    for (const DibBlock& part : parts) {
+        BitmapInfoHeader h;
+        if (!DibHeaderOf(part, h) || h.bitCount != 8 || h.compression != DibRgb || h.width != width
+            || h.height != height || part.size() < DibBitsOffset(h) + DibImageBytes(h))
+            return DibBlock();
+    }
+    if (count == 1)
+        return parts[0];
+    if (int64_t(width) * count > INT32_MAX || int64_t(height) * count > INT32_MAX)
+        return DibBlock();
+    const ::Palette colours = DibColours(parts[0]);
+    // every pixel is written below, the row padding cleared
+    DibBlock woven = NewDibForOverwrite(width * count, height * count, 8, colours.constData(),
+                                        static_cast<int>(colours.size()));
+    if (woven.isNull())
+        return woven;
+    BitmapInfoHeader header;
+    DibHeaderOf(woven, header);
+    header.clrImportant = first.clrImportant;
+    SetDibHeader(woven, header);
+    ClearDibPadding(woven);
+    for (int j = 0; j < height; ++j) {
+        for (int k = 0; k < count; ++k) {
+            uint8_t* out = DibRow(woven, j * count + k);
+            for (int m = 0; m < count; ++m) {
+                const uint8_t* in = DibRow(parts[k * count + m], j);
+                for (int i = 0; i < width; ++i)
+                    out[i * count + m] = in[i];
+            }
+        }
+    }
+    return woven;
+}
+
+namespace {
+
+// The halftone stretch by 2 weights the two pixels of each pair 129 and 127
+// (of 256), columns after rows, each step truncated.
+constexpr uint32_t kNear = 129, kFar = 127;
+
+inline QRgb Blend(QRgb first, QRgb second)
+{
+    const uint32_t rb = (((first & 0xFF00FFu) * kNear + (second & 0xFF00FFu) * kFar) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((first & 0xFF00u) * kNear + (second & 0xFF00u) * kFar) >> 8) & 0xFF00u;
+    return rb | g;
+}
+
+} // namespace
+
+bool ShrinkByTwo(const DibBlock& dib, const QRect& source, QImage& out)
+{
+    BitmapInfoHeader h;
+    if (!DibHeaderOf(dib, h) || h.bitCount != 8 || h.compression != DibRgb || h.width <= 0 || h.height == 0)
+        return false;
+    if (source.isEmpty() || source.width() % 2 != 0 || source.height() % 2 != 0
+        || !QRect(0, 0, h.width, static_cast<int>(DibRows(h))).contains(source)
+        || dib.size() < DibBitsOffset(h) + DibImageBytes(h))
+        return false;
+    const int width = source.width() / 2, height = source.height() / 2;
+    if (out.format() != QImage::Format_RGB32 || out.width() < width || out.height() < height) {
+        out = QImage(std::max(width, out.width()), std::max(height, out.height()), QImage::Format_RGB32);
+        if (out.isNull())
+            return false;
+    }
+    const ::Palette table = DibColours(dib);
+    QRgb lookup[256];
+    for (int i = 0; i < 256; ++i)
+        lookup[i] = i < table.size() ? table[i] & 0xFFFFFFu : 0u;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* top = DibRow(dib, source.top() + 2 * y) + source.left();
+        const uint8_t* bottom = DibRow(dib, source.top() + 2 * y + 1) + source.left();
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb left = Blend(lookup[top[2 * x]], lookup[bottom[2 * x]]);
+            const QRgb right = Blend(lookup[top[2 * x + 1]], lookup[bottom[2 * x + 1]]);
+            row[x] = 0xFF000000u | Blend(left, right);
+        }
+    }
+    return true;
+}
