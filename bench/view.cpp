@@ -319,7 +319,7 @@ QString RealChartPath()
 }
 
 std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, double r,
-                                         Vessel* vessel = nullptr)
+                                         Vessel* vessel = nullptr, bool quilt = false)
 {
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
@@ -330,7 +330,7 @@ std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& til
     services.Vessel = vessel;
     auto view = std::make_unique<GeoCanvas>(services);
     view->SetClientRect(0, 0, W, H);
-    if (!view->OpenChart(RealChartPath(), false))
+    if (!view->OpenChart(RealChartPath(), false) || (quilt && !view->QuiltOn()))
         return nullptr;
     view->UpdateScrollLimits(view->ClientRect());
     view->CenterOnChart();
@@ -372,22 +372,32 @@ void GeoToScreenWithDatumShift(benchmark::State& state)
 }
 BENCHMARK(GeoToScreenWithDatumShift)->Unit(benchmark::kMillisecond);
 
-// A course-up repaint of the real chart at its own resolution, the ship in
-// the middle, every paint on a new course.
-void RealChartCourseUpRepaint(benchmark::State& state)
+// The real chart's course-up view at its own resolution, the ship in the
+// middle, quilted (the default) or not (range 1 or 0).
+std::unique_ptr<GeoCanvas> RealChartCourseUpView(benchmark::State& state, MapChartFactory& charts,
+                                                 TileCache& tiles, Vessel& vessel)
 {
-    MapChartFactory charts;
-    TileCache tiles;
-    Vessel vessel;
-    auto view = RealChartView(charts, tiles, 1, &vessel);
+    auto view = RealChartView(charts, tiles, 1, &vessel, state.range(0) != 0);
     if (!view) {
         state.SkipWithError("NZ61401 not found in the data root");
-        return;
+        return nullptr;
     }
     double lat = 0, lon = 0;
     view->ScreenToGeo(W / 2, H / 2, lat, lon, view->ClientRect());
     vessel.SetPosition(lat, lon, 10);
     vessel.SetSpeed(6);
+    return view;
+}
+
+// A course-up repaint of the real chart, every paint on a new course.
+void RealChartCourseUpRepaint(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    Vessel vessel;
+    auto view = RealChartCourseUpView(state, charts, tiles, vessel);
+    if (!view)
+        return;
     DeviceContext target(W, H);
     double course = 10;
     FirstCourseUpPaint(state, *view, vessel, course, target);
@@ -399,7 +409,37 @@ void RealChartCourseUpRepaint(benchmark::State& state)
     }
     Settings.CourseUp = false;
 }
-BENCHMARK(RealChartCourseUpRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealChartCourseUpRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first course-up paint after a north-up one (the tiles already decoded),
+// which draws the layer the next courses turn; the north-up paint before it
+// is set-up, outside the timing.
+void RealChartCourseUpFirstPaint(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    Vessel vessel;
+    auto view = RealChartCourseUpView(state, charts, tiles, vessel);
+    if (!view)
+        return;
+    DeviceContext target(W, H);
+    Settings.CutSpeed = 0.5;
+    double course = 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Settings.CourseUp = false;
+        Paint(*view, target);
+        target.Flush();
+        Settings.CourseUp = true;
+        course = course >= 350 ? 10 : course + 7;
+        vessel.SetCourse(course);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Paint(*view, target));
+        target.Flush();
+    }
+    Settings.CourseUp = false;
+}
+BENCHMARK(RealChartCourseUpFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Resampling of the real chart's figures, given in tenths.
 double Tenths(const benchmark::State& state)
@@ -627,8 +667,14 @@ int main(int argc, char** argv)
                               std::string("PaintWarm/") + d, "PlainBlit", "PlainBlit", "<= 1.5");
         r.PrintFloorRatio("course-up repaint (new course)", "CourseUpRepaint", "RotateLayer", "RotateDib of the layer",
                           "<= 2, and <= 16 ms");
-        r.PrintFloorRatio("course-up repaint NZ61401 (new course)", "RealChartCourseUpRepaint", "RotateLayer",
+        r.PrintFloorRatio("course-up repaint NZ61401 (new course)", "RealChartCourseUpRepaint/0", "RotateLayer",
                           "RotateDib of the layer", "<= 2, and <= 16 ms");
+        r.PrintFloorRatio("course-up repaint NZ61401 quilted (new course)", "RealChartCourseUpRepaint/1",
+                          "RotateLayer", "RotateDib of the layer", "<= 2, and <= 16 ms");
+        r.PrintFloorRatio("first course-up paint NZ61401 after north up", "RealChartCourseUpFirstPaint/0",
+                          "RotateLayer", "RotateDib of the layer", "<= 100 ms");
+        r.PrintFloorRatio("first course-up paint NZ61401 quilted after north up", "RealChartCourseUpFirstPaint/1",
+                          "RotateLayer", "RotateDib of the layer", "<= 100 ms");
         for (int d = 1; d <= 8; ++d)
             r.PrintFloorRatio(("cold render, stand-in chart, d " + std::to_string(d)).c_str(),
                               "PaintCold/" + std::to_string(d), "DecodeVisibleRows/" + std::to_string(d),
