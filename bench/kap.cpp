@@ -79,7 +79,6 @@ void GdalDecodeWhole(benchmark::State& state, const char* name)
             state.SkipWithError("GDAL decode failed");
         benchmark::DoNotOptimize(raster.data());
         GDALClose(dataset);
-        GDALFlushCache(nullptr);
     }
 }
 
@@ -204,10 +203,10 @@ void WriteLargeChart(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(GdalDecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(GdalDecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GdalDecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GdalDecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Window, tile_400_d1, 400, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_800_d3, 800, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_3200_d8, 3200, 8)->Unit(benchmark::kMicrosecond);
