@@ -38,6 +38,13 @@ inline void RunToolOnFile(benchmark::State& state, const char* tool, const char*
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * items);
 }
 
+// Runs tool < /dev/null once per pass: what starting the tool costs, to take
+// from its figure where ours has no process to start.
+inline void RunToolStart(benchmark::State& state, const char* tool, const char* package)
+{
+    RunToolOnFile(state, tool, package, QStringLiteral("/dev/null"), 1);
+}
+
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -47,9 +54,12 @@ public:
             const auto it = run.counters.find("items_per_second");
             if (!run.error_occurred && it != run.counters.end())
                 rates_[run.benchmark_name()] = it->second;
-            if (!run.error_occurred && run.iterations > 0)
+            if (!run.error_occurred && run.iterations > 0) {
                 milliseconds_[run.benchmark_name()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+                cpuMilliseconds_[run.benchmark_name()] =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -83,9 +93,43 @@ public:
                     f->second, o->second / f->second, goal);
     }
 
+    // "what: ours N ms, peer N ms less its start N ms, peer/ours R": a peer
+    // that runs as a process of its own, its start taken away, beside our
+    // in-process figure for the same input.
+    void PrintRatioWithoutStart(const char* what, const std::string& ours, const std::string& peer,
+                                const std::string& peerStart, const char* peerName) const
+    {
+        const auto o = milliseconds_.find(ours);
+        const auto p = milliseconds_.find(peer);
+        const auto s = milliseconds_.find(peerStart);
+        if (o == milliseconds_.end() || p == milliseconds_.end() || s == milliseconds_.end() || o->second <= 0) {
+            std::printf("%s: no ratio (a benchmark did not run)\n", what);
+            return;
+        }
+        std::printf("%s: ours %.2f ms, %s %.2f ms less its start %.2f ms, %s/ours %.2f\n", what, o->second,
+                    peerName, p->second, s->second, peerName, (p->second - s->second) / o->second);
+    }
+
+    // "what: ours N ms, peer N ms of CPU time, peer/ours R" from two
+    // in-process benchmarks' CPU times per iteration: what a peer spends
+    // beside the work (threads, output) is counted where it is spent.
+    void PrintCpuRatio(const char* what, const std::string& ours, const std::string& peer,
+                       const char* peerName) const
+    {
+        const auto o = cpuMilliseconds_.find(ours);
+        const auto p = cpuMilliseconds_.find(peer);
+        if (o == cpuMilliseconds_.end() || p == cpuMilliseconds_.end() || o->second <= 0) {
+            std::printf("%s: no ratio (a benchmark did not run)\n", what);
+            return;
+        }
+        std::printf("%s: ours %.2f ms, %s %.2f ms of CPU time, %s/ours %.2f\n", what, o->second, peerName,
+                    p->second, peerName, p->second / o->second);
+    }
+
 private:
     std::map<std::string, double> rates_;
     std::map<std::string, double> milliseconds_;
+    std::map<std::string, double> cpuMilliseconds_;
 };
 
 } // namespace bench

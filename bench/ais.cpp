@@ -1,12 +1,12 @@
-// AIS payload decoding: one million real payloads, 80 % position reports
-// (ids 1, 3 and 18) and 20 % static data (ids 5 and 24), in messages per
-// second; beside it gpsd's gpsdecode on the same million messages written as
-// VDM sentences (its figure also holds the sentence layer, its output and
-// starting the process once per pass). The ratio ours / gpsdecode closes the
-// output.
+// AIS decoding: one million real payloads, 80 % position reports (ids 1, 3
+// and 18) and 20 % static data (ids 5 and 24), in messages per second, as
+// bare payloads and as the VDM sentences that carry them through the input
+// path; beside the sentences, gpsd's gpsdecode on the same file, its process
+// start (timed on an empty input in the same run) taken from its figure.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
+#include "SentenceInput.h"
 #include "links/Sentence.h"
 #include "traffic/Ais.h"
 
@@ -96,21 +96,27 @@ std::string Sentence(int count, int number, const std::string& sequence, const s
 }
 
 // The same million payloads as sentences of at most 60 payload characters,
-// in a file for gpsdecode's standard input.
-QString MillionSentencesFile(QTemporaryDir& dir)
+// each ended by CR LF as a port hands it over, and in a file for gpsdecode's
+// standard input.
+QString MillionSentencesFile(QTemporaryDir& dir, std::vector<std::string>& lines)
 {
     std::string text;
     int sequence = 0;
     for (const Prepared& p : MillionPayloads()) {
         const std::string payload(p.text, static_cast<std::size_t>(p.length));
+        std::vector<std::string> parts;
         if (payload.size() <= 60) {
-            text += Sentence(1, 1, "", payload, p.fillBits);
-            continue;
+            parts.push_back(Sentence(1, 1, "", payload, p.fillBits));
+        } else {
+            const std::string id = std::to_string(sequence);
+            sequence = (sequence + 1) % 10;
+            parts.push_back(Sentence(2, 1, id, payload.substr(0, 60), 0));
+            parts.push_back(Sentence(2, 2, id, payload.substr(60), p.fillBits));
         }
-        const std::string id = std::to_string(sequence);
-        sequence = (sequence + 1) % 10;
-        text += Sentence(2, 1, id, payload.substr(0, 60), 0);
-        text += Sentence(2, 2, id, payload.substr(60), p.fillBits);
+        for (const std::string& part : parts) {
+            text += part;
+            lines.push_back(part.substr(0, part.size() - 1) + "\r\n");
+        }
     }
     const QString path = dir.filePath(QStringLiteral("million.aivdm"));
     QFile f(path);
@@ -119,20 +125,59 @@ QString MillionSentencesFile(QTemporaryDir& dir)
     return path;
 }
 
+struct Sentences {
+    std::vector<std::string> lines;
+    QString path;
+};
+
+const Sentences& MillionSentences()
+{
+    static QTemporaryDir dir;
+    static const Sentences sentences = [] {
+        Sentences s;
+        s.path = dir.isValid() ? MillionSentencesFile(dir, s.lines) : QString();
+        return s;
+    }();
+    return sentences;
+}
+
+void BM_AisSentencesMillion(benchmark::State& state)
+{
+    const Sentences& in = MillionSentences();
+    if (in.lines.empty()) {
+        state.SkipWithError("sentences not made");
+        return;
+    }
+    Nmea nmea;
+    std::size_t decoded = 0;
+    bench::DecodeAisForOwner(nmea, decoded);
+    for (auto _ : state)
+        bench::Dispatch(nmea, in.lines);
+    if (decoded != static_cast<std::size_t>(state.iterations()) * 1000000)
+        state.SkipWithError("a message failed to decode");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000000);
+}
+BENCHMARK(BM_AisSentencesMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GpsdecodeMillion(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.isValid() ? MillionSentencesFile(dir) : QString();
-    bench::RunToolOnFile(state, "gpsdecode", "gpsd-clients", path, 1000000);
+    bench::RunToolOnFile(state, "gpsdecode", "gpsd-clients", MillionSentences().path, 1000000);
 }
 BENCHMARK(BM_GpsdecodeMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GpsdecodeStart(benchmark::State& state)
+{
+    bench::RunToolStart(state, "gpsdecode", "gpsd-clients");
+}
+BENCHMARK(BM_GpsdecodeStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
-        reporter.PrintRatio("AIS payloads (1M)", "BM_AisDecodeMillion/real_time", "BM_GpsdecodeMillion/real_time",
-                            "gpsdecode", "messages/s");
+        reporter.PrintRatioWithoutStart("AIS sentences to decoded messages (1M messages)",
+                                        "BM_AisSentencesMillion/real_time", "BM_GpsdecodeMillion/real_time",
+                                        "BM_GpsdecodeStart/real_time", "gpsdecode");
     });
 }

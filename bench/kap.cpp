@@ -1,5 +1,5 @@
-// BSB/KAP charts: whole-chart decoding beside GDAL's gdal_translate on the same
-// charts, tiles at the decimations the chart view asks for, the polynomial
+// BSB/KAP charts: whole-chart decoding beside GDAL decoding the same charts in
+// this process (CPU time of both), tiles at the decimations the chart view asks for, the polynomial
 // conversion, the fitted conversion of a conic chart, and writing a 10,000 x 10,000 chart.
 #include <benchmark/benchmark.h>
 
@@ -7,13 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,8 @@
 #include "charts/Kapgen.h"
 #include "charts/Noaamap.h"
 #include "BenchMain.h"
+
+#include <gdal.h>
 
 namespace {
 
@@ -34,19 +33,9 @@ QString ChartPath(const char* name)
     return {};
 }
 
-// Mean seconds per iteration of each measured run, for the ratios at the end.
-std::map<std::string, double>& Means()
+// Every pixel's colour index, as a first open of the chart reads them.
+void DecodeWhole(benchmark::State& state, const char* name)
 {
-    static std::map<std::string, double> means;
-    return means;
-}
-
-// toFile: the raster is also written to a file, as gdal_translate writes its
-// ENVI output, so that the two runs do the same work.
-void DecodeWhole(benchmark::State& state, const char* name, bool toFile)
-{
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("raster.bin"));
     NoaaMap chart;
     const QString path = ChartPath(name);
     if (path.isEmpty() || !chart.Load(path.toLocal8Bit().constData())) {
@@ -55,48 +44,42 @@ void DecodeWhole(benchmark::State& state, const char* name, bool toFile)
     }
     const int w = static_cast<int>(chart.ImageWidth), h = static_cast<int>(chart.ImageHeight);
     std::vector<std::uint8_t> raster(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         chart.ImageReader.DiscardRowIndex(); // every run reads the chart as a first open does
-        std::fill(raster.begin(), raster.end(), 0);
         if (chart.ImageReader.DecodeIndices(chart.GetFilePath(), 0, 0, w, h, 1, chart.Depth,
                                             chart.RowStep, w, h, raster.data(), w)
             != NoaaImageReader::DecodeOk)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(raster.data());
-        if (toFile) {
-            QFile f(out);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                || f.write(reinterpret_cast<const char*>(raster.data()), static_cast<qint64>(raster.size()))
-                    != static_cast<qint64>(raster.size()))
-                state.SkipWithError("cannot write the raster");
-        }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Means()[std::string(toFile ? "ours+file " : "ours ") + name] = seconds / static_cast<double>(state.iterations());
     state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(w) * h / 1e6,
                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void GdalTranslate(benchmark::State& state, const char* name)
+// The same indices through GDAL's BSB driver, opened anew each run so that
+// its block cache holds nothing of the run before.
+void GdalDecodeWhole(benchmark::State& state, const char* name)
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gdal_translate"));
     const QString path = ChartPath(name);
-    QTemporaryDir dir;
-    if (tool.isEmpty() || path.isEmpty()) {
-        state.SkipWithError("gdal_translate or chart not found");
-        return;
-    }
-    const QString out = dir.filePath(QStringLiteral("out.envi"));
-    const auto start = std::chrono::steady_clock::now();
+    GDALAllRegister();
+    const char* const drivers[] = {"BSB", nullptr};
+    std::vector<std::uint8_t> raster;
     for (auto _ : state) {
-        QProcess p;
-        p.start(tool, {QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("ENVI"), path, out});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
-            state.SkipWithError("gdal_translate failed");
+        GDALDatasetH dataset = path.isEmpty() ? nullptr
+                                              : GDALOpenEx(path.toLocal8Bit().constData(),
+                                                           GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+        if (!dataset) {
+            state.SkipWithError("chart not found or not opened by GDAL");
+            return;
+        }
+        const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
+        raster.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, w, h, raster.data(), w, h, GDT_Byte, 0, 0)
+            != CE_None)
+            state.SkipWithError("GDAL decode failed");
+        benchmark::DoNotOptimize(raster.data());
+        GDALClose(dataset);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Means()[std::string("gdal ") + name] = seconds / static_cast<double>(state.iterations());
 }
 
 void Window(benchmark::State& state, int size, int decimation)
@@ -220,12 +203,10 @@ void WriteLargeChart(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1", false)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(DecodeWhole, 14771_1_to_file, "14771_1", true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(GdalTranslate, 14771_1, "14771_1")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401", false)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(DecodeWhole, NZ61401_to_file, "NZ61401", true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(GdalTranslate, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(DecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GdalDecodeWhole, 14771_1, "14771_1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GdalDecodeWhole, NZ61401, "NZ61401")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Window, tile_400_d1, 400, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_800_d3, 800, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Window, area_3200_d8, 3200, 8)->Unit(benchmark::kMicrosecond);
@@ -236,18 +217,10 @@ BENCHMARK(WriteLargeChart)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter&) {
-        for (const char* name : {"14771_1", "NZ61401"}) {
-            const auto& m = Means();
-            const auto gdal = m.find(std::string("gdal ") + name);
-            for (const char* kind : {"ours ", "ours+file "}) {
-                const auto ours = m.find(std::string(kind) + name);
-                if (ours != m.end() && gdal != m.end() && ours->second > 0)
-                    std::printf("whole-chart decode %s (%s): ours %.1f ms, gdal_translate -of ENVI %.1f ms, "
-                                "GDAL/ours = %.2f\n",
-                                name, kind[4] == '+' ? "raster written to a file" : "raster in memory",
-                                ours->second * 1e3, gdal->second * 1e3, gdal->second / ours->second);
-            }
-        }
+    return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
+        for (const char* name : {"14771_1", "NZ61401"})
+            reporter.PrintCpuRatio(("whole-chart decode " + std::string(name)).c_str(),
+                                   "DecodeWhole/" + std::string(name), "GdalDecodeWhole/" + std::string(name),
+                                   "GDAL");
     });
 }

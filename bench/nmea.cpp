@@ -1,18 +1,21 @@
-// Instrument input, in lines per second, each beside gpsd's gpsdecode on the
-// same input in the same run:
+// Instrument input, in lines per second:
 //   - recognition and parsing of every line of Hakefjord.log (a real sailing
 //     session: fixes, depths, headings, AIS, routes) through the input
 //     object, as the read thread hands them over, with every complete AIS
-//     message decoded as its owner would (gpsdecode decodes them too);
+//     message decoded as its owner would;
+//   - the same for its AIS lines alone, beside gpsd's gpsdecode on them
+//     (gpsdecode decodes AIS only);
 //   - the AIS sentences of gpsd's sample.aivdm repeated to a million lines,
 //     from sentence to decoded message (recognition with the checksum,
-//     fragment assembly, payload decoding).
-// gpsdecode reads the same file from its standard input; its figure includes
-// starting the process once per pass. The ratios ours / gpsdecode close the
-// output.
+//     fragment assembly, payload decoding), beside gpsdecode on them.
+// gpsdecode reads the same file from its standard input, a process per
+// pass; its start, timed on an empty input in the same run, is taken from
+// its figure. It also writes its JSON lines (to /dev/null), which ours does
+// not.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
+#include "SentenceInput.h"
 #include "ReceiverLog.h"
 #include "links/Nmea.h"
 #include "links/Sentence.h"
@@ -78,71 +81,66 @@ const Input& MillionAis()
     return input;
 }
 
-// One pass of the lines through recognition and the input object.
-std::size_t Dispatch(Nmea& nmea, const std::vector<std::string>& lines)
+// Hakefjord.log's AIS sentences alone, the lines gpsdecode decodes; also
+// written to a file.
+const Input& HakefjordAis()
 {
-    std::size_t events = 0;
-    SentenceEvent event;
-    for (const std::string& line : lines) {
-        const LineRecognition r = RecogniseLine(line);
-        if (r.verdict != LineVerdict::Sentence)
-            continue;
-        event.kind = r.kind;
-        event.text.assign(line, r.textStart);
-        nmea.OnPortMessage(NMEA_DATA, event);
-        ++events;
-    }
-    return events;
+    static const Input input = [] {
+        Input in;
+        std::string text;
+        for (const std::string& l : Hakefjord().lines) {
+            if (l.find("VDM,") == std::string::npos && l.find("VDO,") == std::string::npos)
+                continue;
+            in.lines.push_back(l);
+            text += l.substr(0, l.size() - 2) + "\n";
+        }
+        if (in.lines.empty() || !Scratch().isValid())
+            return in;
+        in.path = Scratch().filePath(QStringLiteral("hakefjord.aivdm"));
+        QFile f(in.path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), static_cast<qint64>(text.size())) < 0)
+            in.path.clear();
+        return in;
+    }();
+    return input;
 }
 
-// Decodes every complete AIS message the input object hands its owner, as
-// the main window does; counts those that decode.
-void DecodeAisForOwner(Nmea& nmea, std::size_t& decoded)
-{
-    nmea.Subscribe(NMEA_DATA);
-    nmea.SetHandler([&nmea, &decoded](int, const SentenceEvent& e) {
-        if (e.kind == KIND_VDM
-            && Ais::DecodeMessage(nmea.VdmPayload.data(), static_cast<int>(nmea.VdmPayload.size()),
-                                  nmea.VdmFillBits))
-            ++decoded;
-        return 1;
-    });
-}
+using bench::DecodeAisForOwner;
+using bench::Dispatch;
 
-void BM_RecogniseAndParseHakefjord(benchmark::State& state)
+// The lines through the input object, AIS messages decoded.
+void RecogniseAndParse(benchmark::State& state, const Input& in)
 {
-    const Input& in = Hakefjord();
     if (in.lines.empty()) {
-        state.SkipWithError("Hakefjord.log not found under VELMORA_TEST_DATA");
+        state.SkipWithError("input not found under VELMORA_TEST_DATA");
         return;
     }
     Nmea nmea;
-    std::size_t events = 0;
     std::size_t decoded = 0;
     DecodeAisForOwner(nmea, decoded);
+    std::size_t events = 0;
     for (auto _ : state)
         events += Dispatch(nmea, in.lines);
     benchmark::DoNotOptimize(events);
     state.counters["decoded"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.lines.size()));
 }
+
+void BM_RecogniseAndParseHakefjord(benchmark::State& state)
+{
+    RecogniseAndParse(state, Hakefjord());
+}
 BENCHMARK(BM_RecogniseAndParseHakefjord)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HakefjordAis(benchmark::State& state)
+{
+    RecogniseAndParse(state, HakefjordAis());
+}
+BENCHMARK(BM_HakefjordAis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AisSentenceToMessage(benchmark::State& state)
 {
-    const Input& in = MillionAis();
-    if (in.lines.empty()) {
-        state.SkipWithError("ais/gpsd/sample.aivdm not found under VELMORA_TEST_DATA");
-        return;
-    }
-    Nmea nmea;
-    std::size_t decoded = 0;
-    DecodeAisForOwner(nmea, decoded);
-    for (auto _ : state)
-        Dispatch(nmea, in.lines);
-    benchmark::DoNotOptimize(decoded);
-    state.counters["decoded"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.lines.size()));
+    RecogniseAndParse(state, MillionAis());
 }
 BENCHMARK(BM_AisSentenceToMessage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -153,11 +151,11 @@ void RunGpsdecode(benchmark::State& state, const Input& in)
                          static_cast<std::int64_t>(in.lines.size()));
 }
 
-void BM_GpsdecodeHakefjord(benchmark::State& state)
+void BM_GpsdecodeHakefjordAis(benchmark::State& state)
 {
-    RunGpsdecode(state, Hakefjord());
+    RunGpsdecode(state, HakefjordAis());
 }
-BENCHMARK(BM_GpsdecodeHakefjord)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsdecodeHakefjordAis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GpsdecodeAis(benchmark::State& state)
 {
@@ -165,14 +163,21 @@ void BM_GpsdecodeAis(benchmark::State& state)
 }
 BENCHMARK(BM_GpsdecodeAis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_GpsdecodeStart(benchmark::State& state)
+{
+    bench::RunToolStart(state, "gpsdecode", "gpsd-clients");
+}
+BENCHMARK(BM_GpsdecodeStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
-        reporter.PrintRatio("Hakefjord.log recognition and parsing", "BM_RecogniseAndParseHakefjord/real_time",
-                            "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "lines/s");
-        reporter.PrintRatio("AIS sentence to decoded message (1M lines)", "BM_AisSentenceToMessage/real_time",
-                            "BM_GpsdecodeAis/real_time", "gpsdecode", "lines/s");
+        reporter.PrintRatioWithoutStart("Hakefjord.log's AIS lines, sentence to decoded message",
+                                        "BM_HakefjordAis/real_time", "BM_GpsdecodeHakefjordAis/real_time",
+                                        "BM_GpsdecodeStart/real_time", "gpsdecode");
+        reporter.PrintRatioWithoutStart("AIS sentence to decoded message (1M lines)", "BM_AisSentenceToMessage/real_time",
+                                        "BM_GpsdecodeAis/real_time", "BM_GpsdecodeStart/real_time", "gpsdecode");
     });
 }

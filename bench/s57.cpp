@@ -1,7 +1,7 @@
 // Vector charts: the depth under the ship beside an OGR spatial-filter query
 // of the same cell, the nearest sounding from the cell's latitude-sorted
 // index beside the plain scan of its sounding features, the overview cell drawn at 1920 x 1080 beside GDAL's
-// rasterizing of its depth areas and land, the catalogue and the guard zone;
+// rasterizing of every layer of it, the catalogue and the guard zone;
 // warm (cells in memory) and cold (read again).
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include <ogr_api.h>
 #include <ogr_geometry.h>
 #include <string>
+#include <vector>
 
 #include "geo/Sailings.h"
 #include "platform/DeviceContext.h"
@@ -209,7 +210,8 @@ void DrawOverview(benchmark::State& state, bool cold)
     });
 }
 
-// GDAL's rasterizer burning the same two layers into a 1920 x 1080 byte band.
+// GDAL's rasterizer burning every layer of the cell that holds geometry (the
+// features the drawing draws) into a 1920 x 1080 byte band.
 void GdalRasterize(benchmark::State& state)
 {
     const std::string path = CellPath("US1AK90M").toStdString();
@@ -218,16 +220,21 @@ void GdalRasterize(benchmark::State& state)
     GDALDriverH mem = GDALGetDriverByName("MEM");
     if (!cell || !mem)
         return state.SkipWithError("no cell or no MEM driver");
-    OGRLayerH layers[] = {GDALDatasetGetLayerByName(cell, "DEPARE"),
-                          GDALDatasetGetLayerByName(cell, "LNDARE")};
+    std::vector<OGRLayerH> layers;
+    for (int i = 0; i < GDALDatasetGetLayerCount(cell); ++i) {
+        OGRLayerH layer = GDALDatasetGetLayer(cell, i);
+        if (OGR_L_GetGeomType(layer) != wkbNone && OGR_L_GetFeatureCount(layer, TRUE) > 0)
+            layers.push_back(layer);
+    }
+    state.counters["layers"] = static_cast<double>(layers.size());
+    std::vector<double> values(layers.size(), 1.0);
     Measure(state, "gdal rasterize", [&] {
         GDALDatasetH raster = GDALCreate(mem, "", 1920, 1080, 1, GDT_Byte, nullptr);
         double transform[6] = {-166, 9.2 * 1.77 / 1920, 0, 74.1, 0, -9.2 / 1080};
         GDALSetGeoTransform(raster, transform);
         int band = 1;
-        double values[] = {1, 2};
-        GDALRasterizeLayers(raster, 1, &band, 2, reinterpret_cast<OGRLayerH*>(layers), nullptr, nullptr,
-                            values, nullptr, nullptr, nullptr);
+        GDALRasterizeLayers(raster, 1, &band, static_cast<int>(layers.size()), layers.data(), nullptr, nullptr,
+                            values.data(), nullptr, nullptr, nullptr);
         GDALClose(raster);
     });
     GDALClose(cell);

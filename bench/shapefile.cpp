@@ -1,12 +1,17 @@
-// Shapefile import: a file of 100 polygons of 1,000 points each (100,000
-// points, written by ogr2ogr) made into zones, beside ogrinfo reading and
-// listing every feature of the same file.
+// Shapefile reading: a file of 100 polygons of 1,000 points each (100,000
+// points, written by ogr2ogr), every point and every shape's name read by our
+// reader beside OGR reading the same features in this process; and the
+// import that makes the file's zones, timed on its own.
 #include "BenchMain.h"
 
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
+#include "view/ShapefileReader.h"
+
+#include <gdal.h>
+#include <ogrsf_frmts.h>
 
 #include <QFile>
 #include <QProcess>
@@ -80,33 +85,87 @@ void BM_ImportShapefile(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Points);
 }
 
-void BM_OgrinfoReadsShapefile(benchmark::State& state)
+// Every point and the name of every shape, the import's reading without the
+// zones it makes.
+void BM_ReadShapefile(benchmark::State& state)
 {
-    const QString ogrinfo = QStandardPaths::findExecutable(QStringLiteral("ogrinfo"));
     const QString& path = ShapefilePath();
-    if (ogrinfo.isEmpty() || path.isEmpty()) {
-        state.SkipWithError("ogrinfo not installed (Debian package gdal-bin)");
+    if (path.isEmpty()) {
+        state.SkipWithError("no test file (ogr2ogr, Debian package gdal-bin)");
         return;
     }
-    const std::string command = "'" + ogrinfo.toStdString() + "' -ro -al '" + path.toStdString() + "' > /dev/null";
+    double sum = 0.0;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("ogrinfo failed");
+        ShapefileReader reader;
+        DbfRecords dbf;
+        if (!reader.Open(path) || !dbf.Open(ShapefileCompanion(path, QStringLiteral("DBF")))) {
+            state.SkipWithError("not opened");
+            return;
+        }
+        ShapeRecord record;
+        QString name;
+        double x = 0.0;
+        double y = 0.0;
+        while (reader.NextRecord(record)) {
+            dbf.Name(record.Number, name);
+            while (reader.ReadPoint(x, y))
+                sum += x + y;
+        }
+        if (reader.LastFault() != ShapefileReader::Fault::None) {
+            state.SkipWithError("read failed");
             return;
         }
     }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Points);
+}
+
+// The same with OGR: each feature's rings point by point and its name.
+void BM_OgrReadsShapefile(benchmark::State& state)
+{
+    const QString& path = ShapefilePath();
+    if (path.isEmpty()) {
+        state.SkipWithError("no test file (ogr2ogr, Debian package gdal-bin)");
+        return;
+    }
+    GDALAllRegister();
+    const char* const drivers[] = {"ESRI Shapefile", nullptr};
+    double sum = 0.0;
+    for (auto _ : state) {
+        auto* dataset = static_cast<GDALDataset*>(
+            GDALOpenEx(path.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+        if (!dataset || dataset->GetLayerCount() < 1) {
+            GDALClose(dataset);
+            state.SkipWithError("OGR did not open the file");
+            return;
+        }
+        OGRLayer* layer = dataset->GetLayer(0);
+        const int nameField = layer->GetLayerDefn()->GetFieldIndex("NAME");
+        for (auto& feature : *layer) {
+            benchmark::DoNotOptimize(feature->GetFieldAsString(nameField));
+            const OGRGeometry* geometry = feature->GetGeometryRef();
+            if (!geometry || wkbFlatten(geometry->getGeometryType()) != wkbPolygon)
+                continue;
+            for (const OGRLinearRing* ring : *geometry->toPolygon())
+                for (const OGRPoint& point : *ring)
+                    sum += point.getX() + point.getY();
+        }
+        GDALClose(dataset);
+    }
+    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Points);
 }
 
 } // namespace
 
 BENCHMARK(BM_ImportShapefile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OgrinfoReadsShapefile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadShapefile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OgrReadsShapefile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
-        reporter.PrintRatio("shapefile of 100,000 points: zones made, beside ogrinfo -al", "BM_ImportShapefile/real_time",
-                            "BM_OgrinfoReadsShapefile/real_time", "ogrinfo", "points/s");
+        reporter.PrintRatio("shapefile of 100,000 points and its names read, beside OGR in this process",
+                            "BM_ReadShapefile/real_time", "BM_OgrReadsShapefile/real_time", "OGR", "points/s");
     });
 }

@@ -11,7 +11,9 @@
 
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <sys/resource.h>
 
 #include "ViewFakes.h"
@@ -319,7 +321,8 @@ QString RealChartPath()
 }
 
 std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, double r,
-                                         Vessel* vessel = nullptr, bool quilt = false)
+                                         Vessel* vessel = nullptr, bool quilt = false,
+                                         const QString& path = RealChartPath())
 {
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
@@ -330,7 +333,7 @@ std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& til
     services.Vessel = vessel;
     auto view = std::make_unique<GeoCanvas>(services);
     view->SetClientRect(0, 0, W, H);
-    if (!view->OpenChart(RealChartPath(), false) || (quilt && !view->QuiltOn()))
+    if (path.isEmpty() || !view->OpenChart(path, false) || (quilt && !view->QuiltOn()))
         return nullptr;
     view->UpdateScrollLimits(view->ClientRect());
     view->CenterOnChart();
@@ -349,19 +352,43 @@ std::unique_ptr<GeoCanvas> RealChartViewOrSkip(benchmark::State& state, MapChart
     return view;
 }
 
+// NZ61401 with a datum shift in its DTM record, in a folder of its own: the
+// real charts at hand all record none. The text keeps its length, so that
+// the row index at the end of the file still points at the rows.
+QString ShiftedChartPath(const QTemporaryDir& dir)
+{
+    QFile in(RealChartPath());
+    if (!dir.isValid() || !in.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = in.readAll();
+    const QByteArray from = "DTM/0.000,0.000";
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0)
+        return QString();
+    bytes.replace(at, from.size(), "DTM/1.800,2.700");
+    const QString path = dir.filePath(QStringLiteral("NZ61401.KAP"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 // The conversion every object position takes on its way to the screen: the
-// real chart's own, with its datum shift applied.
+// chart's own, with its datum shift applied.
 void GeoToScreenWithDatumShift(benchmark::State& state)
 {
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartViewOrSkip(state, charts, tiles);
-    if (!view)
+    QTemporaryDir dir;
+    auto view = RealChartView(charts, tiles, 1, nullptr, false, ShiftedChartPath(dir));
+    double dlat = 0, dlon = 0;
+    if (!view || !view->CurrentChart()->GetDatumShift(dlat, dlon)) {
+        state.SkipWithError("NZ61401 not found in the data root, or its shift not read");
         return;
+    }
+    state.counters["chart_datum_shift"] = 1;
     double lat0 = 0, lon0 = 0;
     view->ScreenToGeo(W / 2, H / 2, lat0, lon0, view->ClientRect(), DatumShift::On);
-    double dlat = 0, dlon = 0;
-    state.counters["chart_datum_shift"] = view->CurrentChart()->GetDatumShift(dlat, dlon) ? 1 : 0;
     for (auto _ : state) {
         ViewPoint p;
         for (int i = 0; i < 100000; ++i)

@@ -14,3 +14,19 @@ start_xvfb() {
   [ -n "$number" ] || return 1
   export DISPLAY=":$number"
 }
+
+# start_xvfb, then openbox when installed, waited for until it holds the
+# display (a bare X server leaves a maximised window tiny and never activates
+# it); WM_PID is its id, empty without one.
+start_xvfb_with_wm() {
+  start_xvfb "$1" || return 1
+  WM_PID=""
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+}

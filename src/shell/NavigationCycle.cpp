@@ -53,6 +53,11 @@ NavigationCycle::~NavigationCycle()
     TrackRecorder.SetListener(nullptr);
 }
 
+void NavigationCycle::UpdateDueNow()
+{
+    LastUpdateTick = MonotonicMs() - UpdateTimer;
+}
+
 bool NavigationCycle::Timer2Timer()
 {
     const std::int64_t now = MonotonicMs();

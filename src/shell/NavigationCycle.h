@@ -27,6 +27,9 @@ public:
 
     // The update timer's tick: runs an update when one is due; true when it ran.
     bool Timer2Timer();
+    // Makes an update due at the next tick, whatever the time since the last
+    // one: the start's update (ports, work areas) waits for no period.
+    void UpdateDueNow();
     // The autopilot timer's tick.
     void Timer3Timer();
     // Starts the target whose activation time has just come.

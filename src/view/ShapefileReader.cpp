@@ -1,10 +1,10 @@
 #include "view/ShapefileReader.h"
 
-#include "geo/Bufferedfile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -47,33 +46,31 @@ QByteArray CompanionText(const QString& path, const QString& extension)
 
 } // namespace
 
-ShapefileReader::ShapefileReader() : file_(std::make_unique<BufferedFile>(BufferSize)) {}
-
-ShapefileReader::~ShapefileReader() = default;
-
 bool ShapefileReader::Fail(Fault fault)
 {
     fault_ = fault;
     pointsLeft_ = 0;
+    point_ = nullptr;
     return false;
 }
 
 bool ShapefileReader::Open(const QString& path)
 {
     fault_ = Fault::None;
-    const QByteArray name = QFile::encodeName(ResolvePath(NormalizeSeparators(path)));
-    if (!file_->Open(name.constData(), true))
-        return Fail(Fault::CannotOpen);
-    struct stat st {};
-    if (::fstat(file_->Handle(), &st) != 0)
-        return Fail(Fault::CannotOpen);
-    fileSize_ = st.st_size;
-    position_ = 0;
+    file_.close();
+    block_.clear();
+    blockStart_ = 0;
     recordCount_ = 0;
     pointsLeft_ = 0;
+    point_ = nullptr;
+    file_.setFileName(ResolvePath(NormalizeSeparators(path)));
+    // the reader keeps blocks of its own: Qt's buffer would copy each twice
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Fail(Fault::CannotOpen);
+    fileSize_ = file_.size();
 
-    unsigned char header[HeaderSize];
-    if (fileSize_ < HeaderSize || !ReadBytes(header, HeaderSize))
+    const unsigned char* header = fileSize_ < HeaderSize ? nullptr : Bytes(0, HeaderSize);
+    if (!header)
         return Fail(Fault::ShortHeader);
     shapeType_ = qFromLittleEndian<qint32>(header + ShapeTypeOffset);
     if (shapeType_ != 3 && shapeType_ != 4 && shapeType_ != 5)
@@ -89,67 +86,46 @@ bool ShapefileReader::Open(const QString& path)
     return true;
 }
 
-bool ShapefileReader::ReadBytes(void* out, int count)
+const unsigned char* ShapefileReader::Bytes(std::int64_t offset, std::int64_t count)
 {
-    if (file_->Read(out, count) != count)
-        return false;
-    position_ += count;
-    return true;
-}
-
-bool ShapefileReader::ReadInt32(std::int32_t& value, bool bigEndian)
-{
-    unsigned char bytes[4];
-    if (!ReadBytes(bytes, 4))
-        return false;
-    value = bigEndian ? qFromBigEndian<qint32>(bytes) : qFromLittleEndian<qint32>(bytes);
-    return true;
-}
-
-bool ShapefileReader::ReadDouble(double& value)
-{
-    unsigned char bytes[8];
-    if (!ReadBytes(bytes, 8))
-        return false;
-    value = LittleEndianDouble(bytes);
-    return true;
-}
-
-bool ShapefileReader::SeekTo(std::int64_t offset)
-{
-    // Records follow each other: the buffer is kept while reading on.
-    if (offset == position_)
-        return true;
-    if (!file_->Seek(offset))
-        return false;
-    position_ = offset;
-    return true;
+    if (offset < 0 || count < 0 || offset + count > fileSize_)
+        return nullptr;
+    if (offset < blockStart_ || offset + count > blockStart_ + block_.size()) {
+        const std::int64_t length = std::min(std::max(count, BlockSize), fileSize_ - offset);
+        block_.resize(static_cast<qsizetype>(length));
+        blockStart_ = offset;
+        if (!file_.seek(offset) || file_.read(block_.data(), length) != length) {
+            block_.clear();
+            return nullptr;
+        }
+    }
+    return reinterpret_cast<const unsigned char*>(block_.constData()) + (offset - blockStart_);
 }
 
 bool ShapefileReader::NextRecord(ShapeRecord& record)
 {
-    if (!file_->IsOpen() || fault_ != Fault::None)
+    if (!file_.isOpen() || fault_ != Fault::None)
         return false;
     pointsLeft_ = 0;
+    point_ = nullptr;
     for (;;) {
         // Fewer bytes than a record header: the end of the file.
         if (nextRecord_ + 8 > fileSize_)
             return false;
-        if (!SeekTo(nextRecord_))
+        const unsigned char* head = Bytes(nextRecord_, 8);
+        if (!head)
             return Fail(Fault::Read);
-        std::int32_t recordNumber = 0;
-        std::int32_t words = 0;
-        if (!ReadInt32(recordNumber, true) || !ReadInt32(words, true))
-            return Fail(Fault::Read);
-        const std::int64_t content = 2 * static_cast<std::int64_t>(words);
+        const std::int64_t content = 2 * static_cast<std::int64_t>(qFromBigEndian<qint32>(head + 4));
         const std::int64_t start = nextRecord_ + 8;
         if (content < 4 || start + content > fileSize_)
             return Fail(Fault::RecordLength);
         nextRecord_ = start + content;
         const int number = recordCount_++;
-        std::int32_t type = 0;
-        if (!ReadInt32(type, false))
+        // the whole record in memory: every read below is within content
+        const unsigned char* bytes = Bytes(start, content);
+        if (!bytes)
             return Fail(Fault::Read);
+        const std::int32_t type = qFromLittleEndian<qint32>(bytes);
         if (type == 0)
             continue;
         if (type != shapeType_)
@@ -157,17 +133,14 @@ bool ShapefileReader::NextRecord(ShapeRecord& record)
         if (content < PolyFixedSize)
             return Fail(Fault::RecordLength);
         record.Number = number;
-        if (!ReadDouble(record.XMin) || !ReadDouble(record.YMin) || !ReadDouble(record.XMax) ||
-            !ReadDouble(record.YMax))
-            return Fail(Fault::Read);
-        std::int32_t parts = 0;
-        std::int32_t points = 0;
-        if (!ReadInt32(parts, false))
-            return Fail(Fault::Read);
+        record.XMin = LittleEndianDouble(bytes + 4);
+        record.YMin = LittleEndianDouble(bytes + 12);
+        record.XMax = LittleEndianDouble(bytes + 20);
+        record.YMax = LittleEndianDouble(bytes + 28);
+        const std::int32_t parts = qFromLittleEndian<qint32>(bytes + 36);
         if (parts < 1 || parts > MaxParts)
             return Fail(Fault::Parts);
-        if (!ReadInt32(points, false))
-            return Fail(Fault::Read);
+        const std::int32_t points = qFromLittleEndian<qint32>(bytes + 40);
         if (points < 1)
             return Fail(Fault::Points);
         const std::int64_t tableEnd = PolyFixedSize + 4 * static_cast<std::int64_t>(parts);
@@ -175,11 +148,9 @@ bool ShapefileReader::NextRecord(ShapeRecord& record)
             return Fail(Fault::RecordLength);
         if (tableEnd + PointSize * points > content)
             return Fail(Fault::Points);
-        record.PartStarts.assign(static_cast<size_t>(parts), 0);
+        record.PartStarts.resize(static_cast<size_t>(parts));
         for (int k = 0; k < parts; ++k) {
-            std::int32_t first = 0;
-            if (!ReadInt32(first, false))
-                return Fail(Fault::Read);
+            const std::int32_t first = qFromLittleEndian<qint32>(bytes + PolyFixedSize + 4 * k);
             const bool inOrder = k == 0 ? first == 0 : first > record.PartStarts[static_cast<size_t>(k) - 1];
             if (!inOrder || first >= points)
                 return Fail(Fault::PartTable);
@@ -187,16 +158,19 @@ bool ShapefileReader::NextRecord(ShapeRecord& record)
         }
         record.PointCount = points;
         pointsLeft_ = points;
+        point_ = bytes + tableEnd;
         return true;
     }
 }
 
 bool ShapefileReader::ReadPoint(double& x, double& y)
 {
-    if (pointsLeft_ <= 0)
+    // point_ stays valid: nothing reads into the block until the next record
+    if (pointsLeft_ <= 0 || !point_)
         return false;
-    if (!ReadDouble(x) || !ReadDouble(y))
-        return Fail(Fault::Read);
+    x = LittleEndianDouble(point_);
+    y = LittleEndianDouble(point_ + 8);
+    point_ += PointSize;
     --pointsLeft_;
     return true;
 }
@@ -206,7 +180,17 @@ QString ShapefileCompanion(const QString& shapefilePath, const QString& extensio
     const QString resolved = ResolvePath(NormalizeSeparators(shapefilePath));
     if (resolved.size() < 3)
         return {};
-    const QString companion = ResolvePath(resolved.left(resolved.size() - 3) + extension);
+    const QString stem = resolved.left(resolved.size() - 3);
+    // The names companions are written with first, by name; the folder is
+    // listed only for a companion in a letter case of its own.
+    const bool upper = resolved.right(3) == resolved.right(3).toUpper();
+    for (const QString& suffix : {upper ? extension.toUpper() : extension.toLower(),
+                                  upper ? extension.toLower() : extension.toUpper()}) {
+        QFileInfo info(stem + suffix);
+        if (info.isFile())
+            return info.filePath();
+    }
+    const QString companion = ResolvePath(stem + extension);
     return FileExists(companion) ? companion : QString();
 }
 
@@ -215,7 +199,9 @@ bool DbfRecords::Open(const QString& path)
     open_ = false;
     fields_.clear();
     nameField_ = -1;
-    QFile file(ResolvePath(NormalizeSeparators(path)));
+    file_.close();
+    file_.setFileName(ResolvePath(NormalizeSeparators(path)));
+    QFile& file = file_;
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
     constexpr int FixedHeader = 32;
@@ -223,7 +209,6 @@ bool DbfRecords::Open(const QString& path)
     if (head.size() < 12)
         return false;
     const auto* header = reinterpret_cast<const unsigned char*>(head.constData());
-    path_ = QFile::encodeName(file.fileName());
     fileSize_ = file.size();
     recordCount_ = qFromLittleEndian<quint32>(header + 4);
     headerLength_ = qFromLittleEndian<quint16>(header + 8);
@@ -282,10 +267,9 @@ bool DbfRecords::Record(int r, QByteArray& bytes)
     const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(r) * recordLength_;
     if (offset >= fileSize_)
         return false;
-    QFile file(QFile::decodeName(path_));
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+    if (!file_.seek(offset))
         return false;
-    bytes = file.read(std::min(recordLength_, MaxRead));
+    bytes = file_.read(std::min(recordLength_, MaxRead));
     return !bytes.isEmpty() || recordLength_ == 0;
 }
 
@@ -298,10 +282,9 @@ bool DbfRecords::Name(int r, QString& text)
         return true;
     const Field& f = fields_[static_cast<size_t>(nameField_)];
     const std::int64_t offset = headerLength_ + static_cast<std::int64_t>(r) * recordLength_ + f.offset;
-    QFile file(QFile::decodeName(path_));
-    if (offset >= fileSize_ || !file.open(QIODevice::ReadOnly) || !file.seek(offset))
+    if (offset >= fileSize_ || !file_.seek(offset))
         return false;
-    QByteArray bytes = file.read(f.length);
+    QByteArray bytes = file_.read(f.length);
     if (bytes.isEmpty() && f.length > 0)
         return false;
     const qsizetype nul = bytes.indexOf('\0');

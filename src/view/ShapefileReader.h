@@ -1,20 +1,19 @@
 #pragma once
 // The pieces of an ESRI shapefile that the polygon import reads: the main
-// file's polyline and polygon records, one point at a time through a small
-// buffer, the raw attribute record of each shape in the ".dbf", the code page
+// file's polyline and polygon records, read in large blocks and parsed from
+// memory, the raw attribute record of each shape in the ".dbf", the code page
 // the ".cpg" names and the UTM zone a ".prj" names.
 //
 // Every count is checked against the record's content length and the file's
 // length before a point is read, so a damaged or hostile file is refused
 // without reading beyond what it holds.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class BufferedFile;
 
 // One polyline or polygon record: its bounding box, where each part (ring)
 // starts among its points, and how many points follow.
@@ -31,7 +30,8 @@ class ShapefileReader {
 public:
     // Parts per shape accepted; more is refused.
     static constexpr int MaxParts = 499;
-    static constexpr int BufferSize = 1024;
+    // Bytes read at a time; a record longer than this is read whole.
+    static constexpr std::int64_t BlockSize = 256 * 1024;
 
     enum class Fault {
         None,
@@ -47,8 +47,7 @@ public:
         Read,         // the file ended inside what its lengths promised
     };
 
-    ShapefileReader();
-    ~ShapefileReader();
+    ShapefileReader() = default;
     ShapefileReader(const ShapefileReader&) = delete;
     ShapefileReader& operator=(const ShapefileReader&) = delete;
 
@@ -70,15 +69,16 @@ public:
 
 private:
     bool Fail(Fault fault);
-    bool ReadBytes(void* out, int count);
-    bool ReadInt32(std::int32_t& value, bool bigEndian);
-    bool ReadDouble(double& value);
-    bool SeekTo(std::int64_t offset);
+    // The count bytes at offset, read into the block when not held there
+    // already; null when the file ends before them.
+    const unsigned char* Bytes(std::int64_t offset, std::int64_t count);
 
-    std::unique_ptr<BufferedFile> file_;
+    QFile file_;
+    QByteArray block_;
+    std::int64_t blockStart_ = 0;
     std::int64_t fileSize_ = 0;
-    std::int64_t position_ = 0;
     std::int64_t nextRecord_ = 0;
+    const unsigned char* point_ = nullptr;
     int shapeType_ = 0;
     double box_[4] = {};
     int recordCount_ = 0;
@@ -129,7 +129,8 @@ private:
     };
     QString Decode(const QByteArray& bytes) const;
 
-    QByteArray path_;
+    // kept open: a name is read for every shape
+    QFile file_;
     std::int64_t fileSize_ = 0;
     std::uint32_t recordCount_ = 0;
     int headerLength_ = 0;

@@ -103,6 +103,25 @@ TEST_F(NavigationCycleTest, UpdatePeriodHoldsOnExactAndJitteredTicks)
     }
 }
 
+// The start's update (ports, work areas), made due, runs at the first tick
+// however soon after the cycle was made; the next one waits for the period.
+TEST_F(NavigationCycleTest, UpdateMadeDueRunsAtTheNextTick)
+{
+    Settings.StartApp = false;
+    Settings.ExtItfEnabled = false;
+    NavigationCycle cycle(port);
+    clock.Advance(1);
+    EXPECT_FALSE(cycle.Timer2Timer());
+    cycle.UpdateDueNow();
+    EXPECT_TRUE(cycle.Timer2Timer());
+    EXPECT_TRUE(cycle.FirstUpdateDone);
+    EXPECT_EQ(port.posted, (std::vector<int>{8, 1}));
+    clock.Advance(NavigationCycle::kTickMs);
+    EXPECT_FALSE(cycle.Timer2Timer());
+    clock.Advance(NavigationCycle::kTickMs);
+    EXPECT_TRUE(cycle.Timer2Timer());
+}
+
 TEST_F(NavigationCycleTest, DeferredStartPostsItsMessagesOnceInOrder)
 {
     const struct {

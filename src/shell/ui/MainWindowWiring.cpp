@@ -275,6 +275,10 @@ TMainForm::Hooks MainWindow::MakeHooks()
         if (wiring_)
             wiring_->Timer2Tick();
     };
+    hooks.UpdateDueNow = [this] {
+        if (wiring_)
+            wiring_->Cycle().UpdateDueNow();
+    };
     hooks.MakeAlarmBanner = [this](QWidget* parent) -> QWidget* {
         return wiring_ ? wiring_->MakeAlarmBanner(parent) : nullptr;
     };

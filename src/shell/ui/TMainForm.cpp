@@ -276,8 +276,20 @@ void TMainForm::FormActivate()
         return;
     Mares1->setVisible(S57KernelActive);
     PostUserMessage(WM_TOOL_WINDOWS);
-    if (!Timer2->isActive())
+    if (!Timer2->isActive()) {
         Timer2->start();
+        // The first update opens the ports and loads the work areas: it runs
+        // as soon as the window is up, not a tick later, so that the chart
+        // and the first fix come that much sooner.
+        if (!ActivatedOnce)
+            QTimer::singleShot(0, this, [this] {
+                if (closed_)
+                    return;
+                if (hooks_.UpdateDueNow)
+                    hooks_.UpdateDueNow();
+                Timer2Timer();
+            });
+    }
     if (!ActivatedOnce && BlackBoxEnabled(WorkingFile()))
         StartBlackBox();
     ActivatedOnce = true;

@@ -71,6 +71,8 @@ public:
     {
         // Timer2's tick: the navigation cycle. Empty: the first tick runs the deferred start.
         std::function<void()> RunUpdate;
+        // Makes the next RunUpdate run an update at once.
+        std::function<void()> UpdateDueNow;
         std::function<void()> LaunchExtApp;
         std::function<void()> OpenExtSockets;
         // The alarm banner, made once by CreateToolWindows with this window as parent.
