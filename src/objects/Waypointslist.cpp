@@ -1,5 +1,6 @@
 #include "objects/Waypointslist.h"
 
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geoobject.h"
 #include "geo/Utilities.h"
 #include "objects/Estimatedposition.h"
@@ -104,8 +105,8 @@ QStringList WaypointListModel::Row(int index, const WayPoint& waypoint, bool des
     } else {
         row[WptColumnArrival] = QStringLiteral("N/A");
     }
-    row[WptColumnLatitude] = DisplayDecimalPoint(at.Lat.Format(Settings.CoordinatesDecPlaces));
-    row[WptColumnLongitude] = DisplayDecimalPoint(at.Lon.Format(Settings.CoordinatesDecPlaces));
+    row[WptColumnLatitude] = DisplayCoordinate(at.Lat, Settings.CoordinatesDecPlaces);
+    row[WptColumnLongitude] = DisplayCoordinate(at.Lon, Settings.CoordinatesDecPlaces);
     row[WptColumnRadius] = DisplayDecimalText(waypoint.ArrivalRadius() * Settings.DistanceFactor, 2) + u' ' +
                            Settings.DistanceUnitLabel.toQString();
     return row;

@@ -1,5 +1,6 @@
 #include "objects/Zoneediting.h"
 
+#include "geo/CoordinateDisplay.h"
 #include "geo/Utilities.h"
 #include "objects/Areacalc.h"
 #include "objects/DisplayTexts.h"
@@ -37,7 +38,7 @@ void ShiftStarts(ZoneEdit& edit, int after, int by)
 QString CoordinateCell(const GeoPoint& p, bool latitude)
 {
     const int decimals = std::clamp(Settings.CoordinatesDecPlaces, 0, 6);
-    return DisplayDecimalPoint(latitude ? p.Lat.Format(decimals) : p.Lon.Format(decimals));
+    return latitude ? DisplayCoordinate(p.Lat, decimals) : DisplayCoordinate(p.Lon, decimals);
 }
 
 AreaRings AreaOf(const ZoneEdit& edit)

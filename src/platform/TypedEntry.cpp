@@ -70,5 +70,5 @@ QString TypedEntryProblem(const QString& field, const QString& text)
 QString TypedRangeProblem(const QString& field, const QString& text, double low, double high)
 {
     return QStringLiteral("%1: %2 fora da faixa de %3 a %4.")
-        .arg(field, text.trimmed(), QString::number(low), QString::number(high));
+        .arg(field, text.trimmed(), DisplayDecimalPoint(QString::number(low)), DisplayDecimalPoint(QString::number(high)));
 }

@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
+#include "platform/Numbers.h"
 #include "shell/Globals.h"
 #include "traffic/ApproachFollower.h"
 #include "traffic/Target.h"
@@ -76,7 +77,7 @@ bool RadarPlot::ZoomOut()
 QString RadarPlot::RangeText() const
 {
     // every range is a power of two times 0.0625: six significant digits are exact
-    return QString::number(RangeTenths * 0.1, 'g', 6) + QStringLiteral(" M");
+    return DisplayDecimalPoint(QString::number(RangeTenths * 0.1, 'g', 6)) + QStringLiteral(" M");
 }
 
 QRect RadarPlot::PlotRect(int width, int height, int reserved)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ogr_geometry.h>
 
+#include "geo/CoordinateDisplay.h"
 #include "platform/Numbers.h"
 #include "vector/S57FeatureTexts.h"
 #include "vector/S57Vocabulary.h"
@@ -127,7 +128,7 @@ void Nodes(const OGRGeometry& g, std::vector<const OGRPoint*>& nodes)
 
 QString Plain(double value)
 {
-    return FormatDecimalText(value, value == std::floor(value) ? 0 : 2);
+    return DisplayDecimalText(value, value == std::floor(value) ? 0 : 2);
 }
 
 int AttributeInteger(const S57Feature& f, const char* acronym)
@@ -234,8 +235,8 @@ S57FeatureListing S57ListFeatures(const std::vector<S57PickedFeature>& features,
                     for (int i = 0; i < e.getNumPoints(); ++i) {
                         const QString line = S57EdgePointLine(e.getY(i), e.getX(i), depth, e.getZ(i));
                         if (detailed)
-                            out.Info << QStringLiteral("\t\t\t\t") + Latitude(e.getY(i)).Format(3)
-                                            + QStringLiteral("   ") + Longitude(e.getX(i)).Format(3)
+                            out.Info << QStringLiteral("\t\t\t\t") + DisplayCoordinate(Latitude(e.getY(i)), 3)
+                                            + QStringLiteral("   ") + DisplayCoordinate(Longitude(e.getX(i)), 3)
                                             + (depth ? QStringLiteral("   ") + Plain(e.getZ(i)) : QString());
                         primitives.Add(line);
                     }
@@ -248,8 +249,8 @@ S57FeatureListing S57ListFeatures(const std::vector<S57PickedFeature>& features,
                 for (const OGRPoint* n : nodes) {
                     const GeoPoint at(n->getY(), n->getX());
                     if (detailed)
-                        out.Info << QStringLiteral("\t\t\t\t") + Latitude(n->getY()).Format(3)
-                                        + QStringLiteral("   ") + Longitude(n->getX()).Format(3)
+                        out.Info << QStringLiteral("\t\t\t\t") + DisplayCoordinate(Latitude(n->getY()), 3)
+                                        + QStringLiteral("   ") + DisplayCoordinate(Longitude(n->getX()), 3)
                                         + QStringLiteral("   ") + Plain(n->getZ());
                     primitives.Add(S57NodeLine(n->getY(), n->getX(), n->getZ(), ship.RhumbDistance(at),
                                                ship.RhumbBearing(at)));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "platform/Numbers.h"
 
@@ -17,7 +18,7 @@ QString Degrees3(double degrees)
 
 QString LatLon(double latitude, double longitude)
 {
-    return Latitude(latitude).Format(3) + QLatin1Char(' ') + Longitude(longitude).Format(3);
+    return DisplayCoordinate(Latitude(latitude), 3) + QLatin1Char(' ') + DisplayCoordinate(Longitude(longitude), 3);
 }
 
 } // namespace
@@ -74,14 +75,14 @@ QString S57EdgePointLine(double latitude, double longitude, bool withDepth, doub
 {
     QString line = LineEnd + LatLon(latitude, longitude);
     if (withDepth)
-        line += QStringLiteral("   ") + FormatDecimalText(depth, 2);
+        line += QStringLiteral("   ") + DisplayDecimalText(depth, 2);
     return line;
 }
 
 QString S57NodeLine(double latitude, double longitude, double z, double distanceNm, double bearing)
 {
-    return LineEnd + LatLon(latitude, longitude) + QStringLiteral("   z=") + FormatDecimalText(z, 2)
-           + QStringLiteral("   (d=") + FormatDecimalText(distanceNm, 3) + QStringLiteral("M ")
+    return LineEnd + LatLon(latitude, longitude) + QStringLiteral("   z=") + DisplayDecimalText(z, 2)
+           + QStringLiteral("   (d=") + DisplayDecimalText(distanceNm, 3) + QStringLiteral("M ")
            + Degrees3(bearing) + QStringLiteral("°T)");
 }
 
@@ -102,7 +103,7 @@ QString S57SearchLine(double distanceNm, double bearing, double relative, const 
         return QString();
     const QString gap = QStringLiteral("    ");
     // the leading zero makes the text order the distance order
-    return (distanceNm < 10 ? QStringLiteral("0") : QString()) + FormatDecimalText(distanceNm, 3)
+    return (distanceNm < 10 ? QStringLiteral("0") : QString()) + DisplayDecimalText(distanceNm, 3)
            + QLatin1Char('M') + gap + Degrees3(bearing) + QStringLiteral("°") + gap
            + Degrees3(relative) + QStringLiteral("°") + gap + name.leftJustified(20) + gap
            + QStringLiteral("[%1]").arg(index, 5, 10, QLatin1Char('0'));

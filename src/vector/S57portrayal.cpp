@@ -316,7 +316,7 @@ void S57DrawFeatures(QPainter& painter, const S57Viewport& v, const S57Cell& cel
                 const QPointF at = v.ToPixel(s->getY(), s->getX());
                 const bool shallow = s->getZ() < p.SafetyContour;
                 painter.setPen(Colour(p, shallow ? S57Colour::SoundingShallow : S57Colour::Sounding));
-                painter.drawText(at, FormatDecimalText(s->getZ(), s->getZ() < 31 ? 1 : 0));
+                painter.drawText(at, DisplayDecimalText(s->getZ(), s->getZ() < 31 ? 1 : 0));
             }
             continue;
         }

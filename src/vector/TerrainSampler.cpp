@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Number(double value, int decimals) { return FormatDecimalText(value, decimals); }
+QString Number(double value, int decimals) { return DisplayDecimalText(value, decimals); }
 
 QString Position(double latitude, double longitude)
 {

@@ -62,8 +62,8 @@ double View3DFrameClock::FrameDone()
 QString View3DCaption(const Camera3D& camera)
 {
     const auto three = [](const Vector3& v) {
-        return FormatDecimalText(v.x, 1) + QLatin1Char(' ') + FormatDecimalText(v.y, 1) + QLatin1Char(' ')
-               + FormatDecimalText(v.z, 1);
+        return DisplayDecimalText(v.x, 1) + QLatin1Char(' ') + DisplayDecimalText(v.y, 1) + QLatin1Char(' ')
+               + DisplayDecimalText(v.z, 1);
     };
     return QStringLiteral("P ") + three(camera.Position) + QStringLiteral("  V ") + three(camera.View)
            + QStringLiteral("  U ") + three(camera.Up);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "config/NightColours.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
@@ -130,11 +131,11 @@ bool GeoCanvas::DrawGraticuleLine(DeviceContext& dc, const ViewRect& rect, const
     QColor textColour = Qt::black;
     const int decimals = CoordinateDecimals(Settings);
     if (lat1 == lat2) {
-        text = DisplayDecimalPoint(Latitude(lat1).Format(decimals, true));
+        text = DisplayCoordinate(Latitude(lat1), decimals, true);
         if (worldStyle)
             textColour = QColor(0, 255, 255);
     } else if (lon1 == lon2) {
-        text = DisplayDecimalPoint(Longitude(lon1).Format(decimals, true));
+        text = DisplayCoordinate(Longitude(lon1), decimals, true);
         if (worldStyle)
             textColour = QColor(255, 0, 255);
     } else {

@@ -58,10 +58,12 @@ VIEW=$(program_window '^P ' 100)
 sleep 1
 shot 06-view3d
 caption() { xdotool getwindowname "$VIEW"; }
+# the caption writes its numbers as the user's locale does
+MARK=$(locale decimal_point 2>/dev/null || echo .)
 START=$(caption)
 echo "camera at the start: $START"
 case "$START" in
-  "P -425.7 1019.8 255.8  V -425.0 1019.1 256.0  U 0.0 1.0 0.0") ;;
+  "$(tr . "$MARK" <<<"P -425.7 1019.8 255.8  V -425.0 1019.1 256.0  U 0.0 1.0 0.0")") ;;
   *) fail "the view does not start at the start camera: $START" ;;
 esac
 position() { caption | sed 's/  V .*//'; }
@@ -75,7 +77,7 @@ sleep 0.5
 shot 07-view3d-keys
 AFTER_KEYS=$(position)
 echo "after the keys: $(caption)"
-[ "$AFTER_KEYS" != "P -425.7 1019.8 255.8" ] || fail "the arrow keys moved nothing"
+[ "$AFTER_KEYS" != "$(tr . "$MARK" <<<"P -425.7 1019.8 255.8")" ] || fail "the arrow keys moved nothing"
 
 # 6. the mouse turns the view, and the cursor goes back to the middle
 read -r VX VY <<<"$(corner "$VIEW")"

@@ -7,6 +7,7 @@
 
 #include "ListedTargets.h"
 #include "TrafficSettings.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,10 @@ TEST_F(RadarPlotTest, RangeStepsAndTheirTexts)
     const char* inward[] = {"0.5 M", "0.25 M", "0.125 M", "0.0625 M"};
     for (const char* text : inward) {
         EXPECT_TRUE(plot.ZoomIn());
-        EXPECT_EQ(plot.RangeText(), QString::fromLatin1(text));
+        EXPECT_EQ(plot.RangeText(), DisplayDecimalPoint(QString::fromLatin1(text)));
     }
     EXPECT_FALSE(plot.ZoomIn());
-    EXPECT_EQ(plot.RangeText(), QStringLiteral("0.0625 M"));
+    EXPECT_EQ(plot.RangeText(), DisplayDecimalPoint(QStringLiteral("0.0625 M")));
 
     RadarPlot out;
     const char* outward[] = {"2 M", "4 M", "8 M", "16 M", "32 M", "64 M", "128 M", "256 M", "512 M"};

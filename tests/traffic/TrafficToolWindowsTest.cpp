@@ -3,6 +3,7 @@
 // plot's buttons, layouts and clicks. With VELMORA_DIALOG_SHOT set, the
 // plot's two layouts and the panel are saved there as pictures.
 #include "objects/Waypoint.h"
+#include "platform/Numbers.h"
 #include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "traffic/ui/TCtrlPMAForm.h"
@@ -219,7 +220,7 @@ TEST_F(TrafficToolWindows, PlotWindowLayoutsButtonsAndPicks)
     }
 
     plot.Button1->click();
-    EXPECT_EQ(plot.Label2->text(), QStringLiteral("0.5 M"));
+    EXPECT_EQ(plot.Label2->text(), DisplayDecimalPoint(QStringLiteral("0.5 M")));
     plot.Button2->click();
     plot.Button2->click();
     EXPECT_EQ(plot.Label2->text(), QStringLiteral("2 M"));

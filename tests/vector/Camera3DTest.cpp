@@ -9,6 +9,7 @@
 #include "vector/Camera3D.h"
 #include "vector/TerrainMesh.h"
 #include "vector/View3DControls.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -165,9 +166,9 @@ TEST(View3DControls, FrameClockAndCaption)
     frames.FrameDone();
     EXPECT_DOUBLE_EQ(frames.MoveSpeed(), 0);
 
-    // points whatever the locale
+    // the caption is read on the screen: the user's decimal mark
     EXPECT_EQ(View3DCaption(StartCamera()),
-              QStringLiteral("P -425.7 1019.8 255.8  V -425.0 1019.1 256.0  U 0.0 1.0 0.0"));
+              DisplayDecimalPoint(QStringLiteral("P -425.7 1019.8 255.8  V -425.0 1019.1 256.0  U 0.0 1.0 0.0")));
 }
 
 TEST(View3DControls, HeightColours)

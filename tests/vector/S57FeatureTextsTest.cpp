@@ -4,6 +4,7 @@
 
 #include "shell/Globals.h"
 #include "vector/S57FeatureTexts.h"
+#include "platform/Numbers.h"
 
 // A feature with many attributes: its text closes with "\r\n..." once it has
 // passed 399 characters and grows no further; the primitive text closes at 99.
@@ -63,16 +64,16 @@ TEST(S57FeatureTexts, SearchLinesSortByDistance)
     QStringList lines;
     for (const Case& c : cases) {
         const QString line = S57SearchLine(c.d, c.b, c.r, QString::fromUtf8(c.name), c.index);
-        EXPECT_EQ(line, QString::fromUtf8(c.line));
+        EXPECT_EQ(line, DisplayDecimalPoint(QString::fromUtf8(c.line)));
         EXPECT_EQ(S57SearchLineIndex(line), c.index);
         lines << line;
     }
     EXPECT_TRUE(S57SearchLine(100, 0, 0, QStringLiteral("Z"), 4).isEmpty());
     EXPECT_TRUE(S57SearchLine(101.3, 0, 0, QStringLiteral("Z"), 4).isEmpty());
     std::sort(lines.begin(), lines.end());
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("00.000M")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("09.500M")));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("10.200M")));
+    EXPECT_TRUE(lines[0].startsWith(DisplayDecimalPoint(QStringLiteral("00.000M"))));
+    EXPECT_TRUE(lines[1].startsWith(DisplayDecimalPoint(QStringLiteral("09.500M"))));
+    EXPECT_TRUE(lines[2].startsWith(DisplayDecimalPoint(QStringLiteral("10.200M"))));
     EXPECT_EQ(S57SearchLineIndex(QStringLiteral("no index")), -1);
     EXPECT_EQ(S57SearchLineIndex(QStringLiteral("[abc]")), -1);
 }
@@ -92,9 +93,9 @@ TEST(S57FeatureTexts, PrimitiveLinesAndBoxes)
     Settings.CoordinateFormat = 0;
     const QString node = S57NodeLine(70.4, -148.5, 2.5, 6.5281, 12.7);
     EXPECT_TRUE(node.startsWith(QStringLiteral("\r\n")));
-    EXPECT_TRUE(node.endsWith(QStringLiteral("   z=2.50   (d=6.528M 012°T)"))) << node.toStdString();
-    EXPECT_TRUE(S57EdgePointLine(1, 2, true, -3.256).endsWith(QStringLiteral("   -3.26")));
-    EXPECT_FALSE(S57EdgePointLine(1, 2, false, -3.256).contains(QStringLiteral("-3.26")));
+    EXPECT_TRUE(node.endsWith(DisplayDecimalPoint(QStringLiteral("   z=2.50   (d=6.528M 012°T)")))) << node.toStdString();
+    EXPECT_TRUE(S57EdgePointLine(1, 2, true, -3.256).endsWith(DisplayDecimalPoint(QStringLiteral("   -3.26"))));
+    EXPECT_FALSE(S57EdgePointLine(1, 2, false, -3.256).contains(DisplayDecimalPoint(QStringLiteral("-3.26"))));
     const struct {
         int kind;
         const char* name;

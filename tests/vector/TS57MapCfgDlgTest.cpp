@@ -11,6 +11,8 @@
 #include <ogr_geometry.h>
 
 #include "VectorWindowFixture.h"
+#include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "vector/S57WindowPick.h"
 #include "vector/S57cell.h"
 #include "vector/ui/TS57MapCfgDlg.h"
@@ -157,10 +159,10 @@ TEST_F(VectorCellsInView, LightsAroundTheShip)
     for (int i = 0; i < 3; ++i) {
         const QString line = dlg.ListBox3->item(i)->text();
         double d = 0;
-        ASSERT_TRUE(ParseDecimal(line.left(line.indexOf(QLatin1Char('M'))).toStdString(), d)) << line.toStdString();
+        ASSERT_TRUE(ReadTypedEntry(line.left(line.indexOf(QLatin1Char('M'))), d)) << line.toStdString();
         EXPECT_NEAR(d, ellipsoid[i], ellipsoid[i] * 0.006) << line.toStdString();
     }
-    EXPECT_TRUE(dlg.ListBox3->item(0)->text().startsWith(QStringLiteral("06.")));
+    EXPECT_TRUE(dlg.ListBox3->item(0)->text().startsWith(DisplayDecimalPoint(QStringLiteral("06."))));
     dlg.ListBox3->setCurrentRow(0);
     EXPECT_TRUE(dlg.Memo2->toPlainText().contains(QStringLiteral("Colour = ")));
 
