@@ -10,6 +10,7 @@
 #include "MessagesDouble.h"
 #include "PictureCheck.h"
 #include "US1AK90MTerrain.h"
+#include "platform/Numbers.h"
 #include "vector/ui/TView3DFormDlg.h"
 #include "vector/ui/View3DSurface.h"
 
@@ -60,7 +61,9 @@ TEST_F(View3D, StartCameraFilledWireFrameAndFlight)
     EXPECT_GT(TerrainShipColumn, 0);
     EXPECT_LT(TerrainShipColumn, 1024);
     EXPECT_TRUE(testsupport::SamePicture(start, QStringLiteral("view3d_US1AK90M_16_start"), 12, 1500));
-    EXPECT_EQ(view.windowTitle(), QStringLiteral("P -425.7 1019.8 255.8  V -425.0 1019.1 256.0  U 0.0 1.0 0.0"));
+    // the caption is read on the screen: the user's decimal mark
+    EXPECT_EQ(view.windowTitle(),
+              DisplayDecimalPoint(QStringLiteral("P -425.7 1019.8 255.8  V -425.0 1019.1 256.0  U 0.0 1.0 0.0")));
 
     // a click: wire frame; another: filled again
     QTest::mouseClick(view.Surface, Qt::LeftButton, {}, QPoint(329, 251));
