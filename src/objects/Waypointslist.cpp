@@ -1,5 +1,6 @@
 #include "objects/Waypointslist.h"
 
+#include "config/Settings.h"
 #include "geo/Geoobject.h"
 #include "geo/Utilities.h"
 #include "objects/Estimatedposition.h"
@@ -9,7 +10,6 @@
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 
 #include <qnamespace.h>
 

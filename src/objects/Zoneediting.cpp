@@ -1,5 +1,6 @@
 #include "objects/Zoneediting.h"
 
+#include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/Areacalc.h"
 #include "objects/DisplayTexts.h"
@@ -10,7 +11,6 @@
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <QRegularExpression>

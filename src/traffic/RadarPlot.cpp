@@ -3,7 +3,6 @@
 #include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
-#include "shell/Globals.h"
 #include "traffic/ApproachFollower.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
