@@ -5,7 +5,6 @@
 #include "charts/Noaamap.h"
 #include "charts/Softchartmap.h"
 #include "platform/Files.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
 #include "vector/Dencmap.h"
@@ -314,3 +313,5 @@ int Atlas::BestChartAt(double latitude, double longitude)
     }
     return best;
 }
+
+Atlas ChartAtlas;

@@ -81,3 +81,6 @@ private:
 // north-up chart; an outline whose longitudes span more than 180 degrees is
 // taken across the 180th meridian. False for an empty outline.
 bool OutlineBoxHolds(const Map& chart, double latitude, double longitude);
+
+// The chart catalogue.
+extern Atlas ChartAtlas;

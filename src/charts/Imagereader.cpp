@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/Settings.h"
 #include "geo/Bufferedfile.h"
 #include "geo/Utilities.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 
 namespace {
 

@@ -328,6 +328,11 @@ QString DefaultSettingsPath()
     return AppDir() + QStringLiteral("orvodef.ini");
 }
 
+QString BlackBoxLogFolder(const QString& workingFile)
+{
+    return GetPrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Log"), AppDir(), 254, workingFile);
+}
+
 void LoadSettings(SettingsParties& parties)
 {
     const QString file = WorkingSettingsPath();

@@ -33,6 +33,9 @@ struct SettingsParties
 // The working settings file, the stored settings and the defaults.
 QString WorkingSettingsPath();   // AppDir() + "redov.ini"
 QString DefaultSettingsPath();   // AppDir() + "orvodef.ini"
+// The black box's log folder: Log of [Directories], the program folder when
+// the key is missing.
+QString BlackBoxLogFolder(const QString& workingFile);
 
 // Reads the main part of the record, the main window's and the own ship's
 // keys from the working file, creating the data folders on the way. A missing

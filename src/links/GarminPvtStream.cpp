@@ -2,9 +2,9 @@
 
 #include "geo/Geopoint.h"
 #include "links/GarminPvt.h"
+#include "links/GarminPvtFix.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
-#include "shell/GpsFix.h"
 
 GarminPvtStream::GarminPvtStream(GarminPvtFix& values, GarminPvtView& view, DeviceFactory devices)
     : values_(values), view_(view), devices_(std::move(devices))

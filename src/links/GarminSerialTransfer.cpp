@@ -3,10 +3,10 @@
 #include "links/GarminLink.h"
 #include "links/GarminTrackFile.h"
 #include "links/TransferRules.h"
+#include "objects/ObjectLists.h"
 #include "objects/Track.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
-#include "shell/Globals.h"
 
 #include <QIODevice>
 

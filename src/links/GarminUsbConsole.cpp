@@ -1,12 +1,12 @@
 #include "links/GarminUsbConsole.h"
 
+#include "objects/ObjectLists.h"
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
-#include "shell/Globals.h"
 
 #include <QTimer>
 

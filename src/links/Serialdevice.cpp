@@ -4,7 +4,6 @@
 #include "links/Rthread.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 
 #include <cerrno>

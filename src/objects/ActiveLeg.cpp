@@ -1,9 +1,13 @@
 #include "objects/ActiveLeg.h"
 
 #include "objects/Route.h"
-#include "shell/Globals.h"
 
 #include <algorithm>
+
+WayPoint* ActiveWaypoint = nullptr;
+WayPoint* PreviousWaypoint = nullptr;
+Route* ActiveRoute = nullptr;
+LegIndex FollowedLeg;
 
 int VisitAtOrAfter(const Route* route, const WayPoint* waypoint, int from)
 {

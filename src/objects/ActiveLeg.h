@@ -10,14 +10,20 @@ class WayPoint;
 
 // Which visit of the destination the followed route is sailing to, as the
 // last command that chose it recorded it for that route and destination
-// (leg -1: none). Program-wide; defined with the other navigation state in
-// shell/Globals.
+// (leg -1: none).
 struct LegIndex {
     const Route* route = nullptr;
     const WayPoint* waypoint = nullptr;
     int leg = -1;
 };
 extern LegIndex FollowedLeg;
+
+// Navigation state, null when none: the destination, the destination before it
+// (the autopilot's origin; cleared when its waypoint is removed, so it never
+// names a freed one) and the route being followed.
+extern WayPoint* ActiveWaypoint;
+extern WayPoint* PreviousWaypoint;
+extern Route* ActiveRoute;
 
 // The first visit of waypoint in route at or after leg from (from below 0
 // counts as 0); -1 when none.

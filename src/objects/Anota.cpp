@@ -9,7 +9,6 @@
 #include "platform/DeviceContext.h"
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 #include "view/ViewFont.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "objects/Anotacfg.h"
 
+#include "config/Settings.h"
 #include "objects/Anota.h"
 #include "objects/Markslist.h"
 #include "objects/ObjectFiles.h"
 #include "objects/Waypointcfg.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 
 #include <QStringList>
 

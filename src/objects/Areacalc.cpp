@@ -1,10 +1,10 @@
 #include "objects/Areacalc.h"
 
+#include "config/Settings.h"
 #include "geo/LocalPlane.h"
 #include "geo/Utilities.h"
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "objects/DisplayTexts.h"
 
+#include "config/Settings.h"
 #include "objects/ObjectFiles.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "objects/Estimatedposition.h"
 
+#include "config/Settings.h"
 #include "objects/ObjectFiles.h"
 #include "platform/DeviceContext.h"
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 #include "view/ViewFont.h"
 
 #include <cmath>

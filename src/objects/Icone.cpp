@@ -1,5 +1,6 @@
 #include "objects/Icone.h"
 
+#include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
@@ -8,7 +9,6 @@
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
 #include "platform/ShellOpen.h"
-#include "shell/Globals.h"
 
 #include <QFileInfo>
 

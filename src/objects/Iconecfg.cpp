@@ -1,12 +1,12 @@
 #include "objects/Iconecfg.h"
 
+#include "config/Settings.h"
 #include "objects/Icone.h"
 #include "objects/Waypointcfg.h"
 #include "platform/TypedEntry.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "objects/ObjectFiles.h"
-#include "shell/Globals.h"
 #include "view/WorkAreaFiles.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "objects/Iconeslist.h"
 
+#include "config/Settings.h"
 #include "objects/Icone.h"
 #include "objects/ObjectFiles.h"
 #include "objects/Waypointcfg.h"
-#include "shell/Globals.h"
 
 QStringList IconListHeaders()
 {

@@ -1,11 +1,11 @@
 #include "objects/ListPrintForms.h"
 
+#include "config/Settings.h"
 #include "geo/Geoobject.h"
 #include "geo/Geopoint.h"
 #include "objects/Estimatedposition.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "objects/Markslist.h"
 
+#include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/Mark.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 
 #include <qnamespace.h>
 

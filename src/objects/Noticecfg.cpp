@@ -1,5 +1,6 @@
 #include "objects/Noticecfg.h"
 
+#include "config/Settings.h"
 #include "geo/Geoobject.h"
 #include "objects/Markslist.h"
 #include "objects/Notice.h"
@@ -7,7 +8,6 @@
 #include "objects/Waypointcfg.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "view/WorkAreaFiles.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
+#include "objects/ObjectLists.h"
 #include "objects/Waypoint.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "traffic/Vessel.h"
 #include "view/Geocanvas.h"

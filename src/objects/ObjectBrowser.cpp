@@ -5,13 +5,13 @@
 #include "config/Settings.h"
 #include "objects/Anota.h"
 #include "objects/Icone.h"
+#include "objects/ObjectLists.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/WorkAreaFiles.h"
 
 #include <QDir>

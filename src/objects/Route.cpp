@@ -8,7 +8,6 @@
 #include "platform/IniDocument.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 
 #include <QHash>
 #include <QSet>

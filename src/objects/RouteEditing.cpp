@@ -1,5 +1,6 @@
 #include "objects/RouteEditing.h"
 
+#include "config/Settings.h"
 #include "geo/Linkedlist.h"
 #include "objects/ActiveLeg.h"
 #include "objects/DisplayTexts.h"
@@ -7,7 +8,6 @@
 #include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <algorithm>

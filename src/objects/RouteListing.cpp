@@ -1,13 +1,13 @@
 #include "objects/RouteListing.h"
 
 #include "geo/Linkedlist.h"
+#include "objects/ActiveLeg.h"
 #include "objects/DisplayTexts.h"
 #include "objects/Markslist.h"
 #include "objects/Route.h"
 #include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "objects/RouteTimes.h"
 
+#include "config/Settings.h"
 #include "geo/Geoobject.h"
 #include "geo/Geopoint.h"
 #include "geo/Utilities.h"
@@ -7,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "objects/Textslist.h"
 
+#include "config/Settings.h"
 #include "objects/Anota.h"
-#include "shell/Globals.h"
 
 QStringList TextListHeaders()
 {

@@ -1,6 +1,7 @@
 #include "objects/Track.h"
 
 #include "config/DegreesMinutes.h"
+#include "config/Settings.h"
 #include "geo/Bufferedfile.h"
 #include "geo/Utilities.h"
 #include "objects/ObjectDialogs.h"
@@ -12,7 +13,6 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "view/ViewFont.h"
 

@@ -1,11 +1,11 @@
 #include "objects/TrackPointRows.h"
 
+#include "config/Settings.h"
 #include "geo/Geopoint.h"
 #include "objects/DisplayTexts.h"
 #include "objects/ListPrintForms.h"
 #include "objects/Track.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 
 QStringList TrackPointHeaders()
 {

@@ -1,5 +1,6 @@
 #include "objects/Trackcfg.h"
 
+#include "config/Settings.h"
 #include "geo/Geopoint.h"
 #include "geo/Linkedlist.h"
 #include "geo/Utilities.h"
@@ -11,7 +12,6 @@
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaFiles.h"
 

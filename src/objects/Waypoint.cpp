@@ -1,5 +1,6 @@
 #include "objects/Waypoint.h"
 
+#include "config/Settings.h"
 #include "geo/ObjectHold.h"
 #include "objects/GarminSymbols.h"
 #include "objects/ObjectDialogs.h"
@@ -9,7 +10,6 @@
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
-#include "shell/Globals.h"
 #include "view/ViewFont.h"
 
 #include <cmath>

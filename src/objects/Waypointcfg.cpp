@@ -1,12 +1,12 @@
 #include "objects/Waypointcfg.h"
 
+#include "config/Settings.h"
 #include "objects/ActiveLeg.h"
 #include "objects/DisplayTexts.h"
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <algorithm>

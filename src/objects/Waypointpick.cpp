@@ -1,9 +1,9 @@
 #include "objects/Waypointpick.h"
 
+#include "objects/ObjectLists.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
 #include "objects/Waypointslist.h"
-#include "shell/Globals.h"
 
 #include <QLocale>
 

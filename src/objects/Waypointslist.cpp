@@ -1,5 +1,6 @@
 #include "objects/Waypointslist.h"
 
+#include "config/Settings.h"
 #include "geo/CoordinateDisplay.h"
 #include "geo/Geoobject.h"
 #include "geo/Utilities.h"
@@ -10,7 +11,6 @@
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 
 #include <qnamespace.h>
 

@@ -8,7 +8,6 @@
 #include "geo/Utilities.h"
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 
 #include <QFile>
 #include <QImage>

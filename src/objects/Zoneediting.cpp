@@ -1,5 +1,6 @@
 #include "objects/Zoneediting.h"
 
+#include "config/Settings.h"
 #include "geo/CoordinateDisplay.h"
 #include "geo/Utilities.h"
 #include "objects/Areacalc.h"
@@ -11,7 +12,6 @@
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,6 @@
 #include "shell/BlackBox.h"
 
+#include "config/SettingsFiles.h"
 #include "config/SettingsKeys.h"
 #include "objects/Track.h"
 #include "objects/Trackmanager.h"
@@ -56,11 +57,6 @@ int BlackBoxMaxRecords(const QString& text)
 QString BlackBoxFileName(const QString& logFolder, const QDateTime& start)
 {
     return QDir(logFolder).filePath(start.toString(QStringLiteral("yyMMdd_HHmmss")) + QLatin1Char('.') + LoadStr(7651));
-}
-
-QString BlackBoxLogFolder(const QString& workingFile)
-{
-    return GetPrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Log"), AppDir(), 254, workingFile);
 }
 
 BlackBox::BlackBox(TrackManager& recorder, bool& navigatingOnly)

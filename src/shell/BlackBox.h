@@ -37,8 +37,6 @@ int BlackBoxInterval(int seconds);
 int BlackBoxMaxRecords(const QString& text);
 // "<folder>/yymmdd_hhnnss.trk" for the start's local time.
 QString BlackBoxFileName(const QString& logFolder, const QDateTime& start);
-// The log folder: Log of [Directories], the program folder when the key is missing.
-QString BlackBoxLogFolder(const QString& workingFile);
 
 class BlackBox
 {

@@ -2,7 +2,7 @@
 // The main window's import commands apart from their dialogs: where the open
 // dialogs start and what they offer, the UTM zone prompt, and how the
 // polygons of a KML file become zones of a chart view.
-#include "shell/FileDialogTexts.h"
+#include "platform/FileDialogTexts.h"
 #include <QString>
 
 class GeoCanvas;

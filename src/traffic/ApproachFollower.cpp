@@ -3,11 +3,12 @@
 #include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
+#include "objects/ObjectLists.h"
 #include "objects/Waypointcfg.h"
 #include "objects/Waypoint.h"
-#include "shell/Globals.h"
 #include "traffic/Pma.h"
 #include "traffic/Target.h"
+#include "traffic/TargetCpaTable.h"
 #include "traffic/Vessel.h"
 #include "view/Geocanvas.h"
 

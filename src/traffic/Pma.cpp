@@ -45,3 +45,5 @@ bool PMA::DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, int rig
     DrawHatchedCircle(dc, x, y, rangePixels);
     return true;
 }
+
+PMA CpaMarker;

@@ -27,3 +27,6 @@ private:
     double alarmRadius = 0.0;
     bool shown = false;
 };
+
+// The mark of the closest point of approach that the approach panel moves.
+extern PMA CpaMarker;

@@ -4,7 +4,6 @@
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 #include "traffic/ApproachFollower.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"

@@ -1,5 +1,6 @@
 #include "traffic/Target.h"
 
+#include "config/Settings.h"
 #include "geo/Sailings.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ObjectFiles.h"
@@ -10,7 +11,6 @@
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
-#include "shell/Globals.h"
 #include "traffic/HullDimensions.h"
 #include "traffic/Vessel.h"
 #include "view/ViewFont.h"
@@ -429,3 +429,5 @@ bool Target::LoadFromFile(const QString& fileName)
     SetFileName(fileName);
     return true;
 }
+
+FastLinkedList<Target> TargetList(500);

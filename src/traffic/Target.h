@@ -4,6 +4,7 @@
 // it, records its track through a recorder of its own, and keeps the AIS
 // static, voyage and position data, each value with its available flag.
 #include "geo/Geoobject.h"
+#include "geo/Linkedlist.h"
 #include "objects/Trackmanager.h"
 #include "traffic/TargetHandle.h"
 
@@ -168,3 +169,6 @@ private:
     bool TrailOn = false;
     qint64 lastReportMs = 0;
 };
+
+// The targets, AIS and radar, shared by every chart window.
+extern FastLinkedList<Target> TargetList;

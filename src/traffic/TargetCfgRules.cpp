@@ -1,10 +1,10 @@
 #include "traffic/TargetCfgRules.h"
 
+#include "config/Settings.h"
 #include "objects/Markslist.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 #include "traffic/ShipTypeTexts.h"
 #include "traffic/SymbolRows.h"
 #include "traffic/Target.h"

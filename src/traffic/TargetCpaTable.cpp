@@ -61,3 +61,5 @@ bool TargetCpaTable::WasFilledFor(const Own& own) const
            && own.position.Lon.Degrees() == own_.position.Lon.Degrees() && own.course == own_.course
            && own.speed == own_.speed;
 }
+
+TargetCpaTable TargetCpas;

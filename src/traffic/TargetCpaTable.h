@@ -69,3 +69,7 @@ private:
     Own own_;
     std::uint64_t revision_ = 0;
 };
+
+// The targets' closest points of approach, filled once per navigation update
+// for the target list, the approach panel and the plot.
+extern TargetCpaTable TargetCpas;

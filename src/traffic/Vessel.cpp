@@ -173,3 +173,5 @@ bool Vessel::EditProperties(int)
     ObjectDialogs* dialogs = InstalledObjectDialogs();
     return dialogs && dialogs->EditVessel(*this);
 }
+
+Vessel OwnVessel;

@@ -95,3 +95,6 @@ GeoPoint HullCentre(const GeoPoint& position, double direction, double offsetX, 
 // perpendicular in the Mercator plane scaled at v; a leg of no length gives
 // the distance from its origin.
 double RhumbCrossTrack(const GeoPoint& origin, const GeoPoint& destination, const GeoPoint& v);
+
+// The own ship: where the boat is, for every window, alarm and instrument.
+extern Vessel OwnVessel;

@@ -1,9 +1,10 @@
 #include "traffic/VesselCfgRules.h"
 
+#include "config/Settings.h"
+#include "objects/ActiveLeg.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 #include "traffic/SymbolRows.h"
 #include "traffic/Vessel.h"
 #include "objects/Waypoint.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 #include "view/Geocanvas.h"

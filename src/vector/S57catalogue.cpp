@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
 #include "vector/S57kernel.h"

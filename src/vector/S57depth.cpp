@@ -4,7 +4,6 @@
 #include <limits>
 #include <ogr_geometry.h>
 
-#include "shell/Globals.h"
 #include "vector/S57cell.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"

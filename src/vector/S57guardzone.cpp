@@ -4,7 +4,6 @@
 #include <ogr_geometry.h>
 
 #include "geo/Mercator.h"
-#include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 

@@ -2,9 +2,9 @@
 
 #include <gdal.h>
 
+#include "config/Settings.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
 #include "vector/VectorKernel.h"

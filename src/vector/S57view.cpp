@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "config/Settings.h"
 #include "platform/DeviceContext.h"
-#include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "vector/S57portrayal.h"
 #include "vector/VectorKernel.h"

@@ -8,7 +8,6 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
 

@@ -254,3 +254,5 @@ int VectorKernel::TidesPredict(const TideCell* cell, int station, const S57TideD
     }
     return static_cast<int>(values.size());
 }
+
+VectorKernel S57Kernel;

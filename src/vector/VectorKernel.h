@@ -141,3 +141,7 @@ private:
     std::size_t cachedBytes_ = 0;
     std::size_t cacheLimit_ = std::size_t(512) << 20;
 };
+
+// The vector chart kernel: the S-57 reader's binding, dictionary, danger
+// rules, cell catalogues and cells read.
+extern VectorKernel S57Kernel;

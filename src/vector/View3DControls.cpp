@@ -68,3 +68,7 @@ QString View3DCaption(const Camera3D& camera)
     return QStringLiteral("P ") + three(camera.Position) + QStringLiteral("  V ") + three(camera.View)
            + QStringLiteral("  U ") + three(camera.Up);
 }
+
+int TerrainMeshStep = 16;
+double TerrainShipColumn = -1, TerrainShipRow = -1;
+float CameraPitch = 0;

@@ -39,3 +39,11 @@ private:
 
 // "P x y z  V x y z  U x y z", one decimal each.
 QString View3DCaption(const Camera3D& camera);
+
+// The terrain's mesh step (8 or 16 height-map cells between samples) and the
+// own ship's place in the height map (-1 when it has none).
+extern int TerrainMeshStep;
+extern double TerrainShipColumn, TerrainShipRow;
+// The 3-D view's accumulated look up or down (radians, -1..1), kept from one
+// opening of the view to the next.
+extern float CameraPitch;

@@ -46,3 +46,5 @@ void AlarmRingTable::NoteSounder(bool depthKnown, bool failure)
         return;
     sounderFailed_ = failure;
 }
+
+AlarmRingTable AlarmRing;

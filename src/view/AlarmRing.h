@@ -41,3 +41,6 @@ private:
     int writeIndex_ = 0;
     bool sounderFailed_ = false;
 };
+
+// The alarm monitor's recently raised alarms and the sounder's held failure.
+extern AlarmRingTable AlarmRing;

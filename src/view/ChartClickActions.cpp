@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "charts/Atlas.h"
 #include "geo/Geoobject.h"
 #include "objects/Anota.h"
 #include "objects/Icone.h"
@@ -12,7 +13,6 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/ChartWindowLogic.h"
 #include "view/ViewChart.h"
 

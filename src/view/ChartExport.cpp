@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "config/Settings.h"
 #include "geo/Geopoint.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
 #include "platform/Log.h"
-#include "shell/Globals.h"
 #include "view/BandedBmpFile.h"
 #include "view/Geocanvas.h"
 

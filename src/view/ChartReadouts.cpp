@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "charts/Map.h"
+#include "config/Settings.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 namespace {

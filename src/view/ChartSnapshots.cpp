@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "config/Settings.h"
 #include "platform/DeviceContext.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
 

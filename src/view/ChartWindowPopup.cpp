@@ -1,11 +1,11 @@
 #include "view/ChartWindowPopup.h"
 
+#include "config/Settings.h"
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "shell/Globals.h"
 #include "view/ViewChart.h"
 
 #include <cmath>

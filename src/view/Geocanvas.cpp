@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/Atlas.h"
+#include "config/Settings.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
+#include "objects/ObjectLists.h"
 #include "objects/Zone.h"
-#include "shell/Globals.h"
+#include "view/AlarmRing.h"
 #include "view/ChartWorkAreas.h"
 #include "view/TileCache.h"
 

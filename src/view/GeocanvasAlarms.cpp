@@ -4,6 +4,12 @@
 // one alarm. Several alarms can hold for many updates at once; returning the
 // first one in check order would starve the later ones behind an alarm that
 // re-raises after every interval, so the one raised longest ago wins.
+#include "config/Settings.h"
+#include "objects/ActiveLeg.h"
+#include "objects/ObjectLists.h"
+#include "traffic/Pma.h"
+#include "traffic/Vessel.h"
+#include "view/AlarmRing.h"
 #include "view/Geocanvas.h"
 
 #include <QHash>
@@ -18,7 +24,6 @@
 #include "objects/Zone.h"
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "vector/S57kernel.h"
 

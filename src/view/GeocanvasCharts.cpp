@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/Atlas.h"
+#include "config/Settings.h"
 #include "geo/Sailings.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "view/Geocanvas.h"
 

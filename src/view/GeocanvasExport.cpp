@@ -3,7 +3,7 @@
 // the window centre and leave the view elsewhere.
 #include <tuple>
 
-#include "shell/Globals.h"
+#include "config/Settings.h"
 #include "view/Geocanvas.h"
 
 static_assert(std::tuple_size_v<decltype(HeldView::Slots)> == GeoCanvas::QuiltSlotCount,

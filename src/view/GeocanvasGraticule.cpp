@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "config/NightColours.h"
+#include "config/Settings.h"
 #include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
 #include "platform/Numbers.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/ViewFont.h"
 

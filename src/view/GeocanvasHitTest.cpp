@@ -1,5 +1,7 @@
 // Which object lies under a screen point, and what the chart window does
 // with it: delete it, delete its route, edit it, make it the destination.
+#include "objects/ObjectLists.h"
+#include "traffic/Vessel.h"
 #include "view/Geocanvas.h"
 #include "view/WaypointsAbout.h"
 
@@ -23,7 +25,6 @@
 #include "objects/Zone.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "traffic/Target.h"
 
 namespace {

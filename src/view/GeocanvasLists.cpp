@@ -1,6 +1,9 @@
 // The view's operations on the program-wide object lists and the navigation
 // state. Lists are walked node by node: an index loop over a LinkedList walks
 // from its first node at every step but the one after its cache.
+#include "objects/ObjectLists.h"
+#include "traffic/Pma.h"
+#include "traffic/Vessel.h"
 #include "view/Geocanvas.h"
 
 #include <algorithm>
@@ -22,7 +25,6 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
-#include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "view/WorkAreaFiles.h"
 

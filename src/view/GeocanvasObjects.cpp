@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "config/NightColours.h"
+#include "config/Settings.h"
 #include "geo/CourseVector.h"
 #include "geo/Sailings.h"
 #include "geo/Utilities.h"
@@ -19,6 +20,7 @@
 #include "objects/Icone.h"
 #include "objects/Mark.h"
 #include "objects/Notice.h"
+#include "objects/ObjectLists.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
@@ -26,8 +28,9 @@
 #include "platform/Clock.h"
 #include "platform/DeviceContext.h"
 #include "platform/Screen.h"
-#include "shell/Globals.h"
+#include "traffic/Pma.h"
 #include "traffic/Target.h"
+#include "traffic/Vessel.h"
 #include "vector/S57kernel.h"
 #include "view/Geocanvas.h"
 #include "view/RotationScope.h"

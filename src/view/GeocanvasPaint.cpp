@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
-#include "shell/Globals.h"
 #include "vector/S57kernel.h"
 #include "view/ChartWorkAreas.h"
 #include "view/Geocanvas.h"

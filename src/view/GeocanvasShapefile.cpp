@@ -1,12 +1,12 @@
 // Polylines and polygons of a shapefile become zones: each ring one red,
 // dashed, unarmed outline, named by a running number and the shape's
 // name attribute. The file is added whole or not at all.
+#include "objects/ObjectLists.h"
 #include "view/Geocanvas.h"
 
 #include "geo/Utm.h"
 #include "objects/Zone.h"
 #include "platform/Text.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
 #include "view/ShapefileReader.h"

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <span>
 
+#include "charts/Atlas.h"
+#include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "vector/S57kernel.h"
 #include "view/Geocanvas.h"

@@ -1,4 +1,5 @@
 // Work areas read into the object lists, and their objects taken out again.
+#include "objects/ObjectLists.h"
 #include "view/Geocanvas.h"
 
 #include <QFileInfo>
@@ -21,7 +22,6 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
 #include "traffic/Target.h"

@@ -1,5 +1,7 @@
 // Work areas: saving one with the object files it names, the chart state it
 // records, and the per-chart work areas that follow the charts a view shows.
+#include "config/Settings.h"
+#include "objects/ObjectLists.h"
 #include "view/Geocanvas.h"
 
 #include <QDateTime>
@@ -24,7 +26,6 @@
 #include "platform/Numbers.h"
 #include "platform/StagedFiles.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "platform/Log.h"
 #include "traffic/Target.h"
 #include "view/ChartWorkAreas.h"

@@ -1,9 +1,9 @@
 #include "view/WaypointsAbout.h"
 
 #include "geo/Sailings.h"
+#include "objects/ObjectLists.h"
 #include "objects/Waypoint.h"
 #include "objects/WaypointGrid.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <algorithm>

@@ -7,8 +7,9 @@
 #include <QPainter>
 
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
+
+TOmniForm* OmniForm = nullptr;
 
 namespace {
 constexpr int kCaptionId = 5261;

@@ -65,3 +65,7 @@ private:
     QRect Nominal_;
     QImage Shown_;
 };
+
+// The overview window, made once by the main window's tool windows; null
+// before that and after it is gone.
+extern TOmniForm* OmniForm;

@@ -24,7 +24,6 @@
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 
 TOpenChartDlg::TOpenChartDlg(QWidget* owner, const GeoPoint* position, Atlas* atlas)
     : QDialog(owner), position_(position), atlas_(atlas)

@@ -7,9 +7,9 @@
 #include "links/Serialdevice.h"
 #include "links/TransferRules.h"
 #include "links/UploadSentences.h"
+#include "objects/ObjectLists.h"
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 
 #include <QApplication>
 #include <QCheckBox>

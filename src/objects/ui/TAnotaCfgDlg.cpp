@@ -1,10 +1,10 @@
 #include "objects/ui/TAnotaCfgDlg.h"
 
+#include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "objects/Anota.h"
 #include "objects/ui/TAnotaFontDlg.h"
 #include "objects/ui/HeldObjectOk.h"
-#include "shell/Globals.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "objects/ui/TAreaCalcDlg.h"
 
+#include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
-#include "shell/Globals.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

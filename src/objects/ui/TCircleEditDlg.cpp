@@ -1,10 +1,10 @@
 #include "objects/ui/TCircleEditDlg.h"
 
+#include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "objects/Waypointcfg.h"
 #include "objects/Zoneediting.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "view/ui/ChildWin.h"
 
 #include <QCheckBox>

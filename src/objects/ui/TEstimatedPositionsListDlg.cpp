@@ -2,10 +2,9 @@
 
 #include "config/SettingsFiles.h"
 #include "objects/Estimatedposition.h"
+#include "platform/FileDialogTexts.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "shell/BlackBox.h"
-#include "shell/FileDialogTexts.h"
 #include "view/Geocanvas.h"
 
 #include <QFileDialog>

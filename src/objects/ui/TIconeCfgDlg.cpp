@@ -1,9 +1,9 @@
 #include "objects/ui/TIconeCfgDlg.h"
 
+#include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "objects/Icone.h"
 #include "objects/ui/HeldObjectOk.h"
-#include "shell/Globals.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 #include "config/ui/FitContent.h"
 
 #include "objects/Mark.h"
+#include "objects/ObjectLists.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
+#include "objects/ObjectLists.h"
 #include "objects/Utmposcfg.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "objects/ui/TPolyEditDlg.h"
+#include "config/Settings.h"
 #include "objects/ui/ZoneEditorParts.h"
 
 #include "config/ui/MaskedEdit.h"
@@ -9,7 +10,6 @@
 #include "objects/Zoneediting.h"
 #include "objects/ui/TAreaCalcDlg.h"
 #include "objects/ui/TWptPickDlg.h"
-#include "shell/Globals.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "objects/ui/TRaymarineForm.h"
 
+#include "objects/ObjectLists.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,7 +10,6 @@
 #include "objects/ui/HeldObjectOk.h"
 #include "platform/Messages.h"
 #include "platform/ShellOpen.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "objects/ui/TWaypointCfgDlg.h"
 
+#include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "objects/GarminSymbols.h"
 #include "objects/Markslist.h"
 #include "objects/Waypoint.h"
 #include "objects/ui/HeldObjectOk.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 
 #include <QCheckBox>

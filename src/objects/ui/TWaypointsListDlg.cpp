@@ -2,11 +2,11 @@
 
 #include "geo/Geoobject.h"
 #include "objects/ActiveLeg.h"
+#include "objects/ObjectLists.h"
 #include "objects/Waypoint.h"
 #include "objects/ui/DialogButtons.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaFiles.h"
 

@@ -6,7 +6,6 @@
 #include "objects/ui/TPolyEditDlg.h"
 #include "objects/ui/ZoneEditorParts.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaFiles.h"
 

@@ -11,20 +11,20 @@
 #include <memory>
 #include <utility>
 
+#include "config/OptionsModel.h"
 #include "objects/Waypoint.h"
 #include "objects/ui/TImportDlg.h"
 #include "objects/ui/TRaymarineForm.h"
 #include "platform/AppDir.h"
+#include "platform/FileDialogTexts.h"
 #include "platform/Files.h"
 #include "platform/MessageWindow.h"
 #include "platform/Messages.h"
 #include "platform/ShellOpen.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
-#include "config/OptionsModel.h"
 #include "shell/CsvWaypoints.h"
 #include "shell/ExportPackage.h"
-#include "shell/FileDialogTexts.h"
 #include "shell/Globals.h"
 #include "shell/NavigationReadouts.h"
 #include "shell/ui/TMainForm.h"

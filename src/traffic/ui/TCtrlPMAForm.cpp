@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+
+TCtrlPMAForm* CtrlPMAForm = nullptr;
 
 namespace {
 

@@ -71,3 +71,7 @@ private:
     CanvasSource canvas_;
     std::vector<ApproachItem> items_;
 };
+
+// The approach panel, made once by the main window's tool windows; null
+// before that and after the main window freed it.
+extern TCtrlPMAForm* CtrlPMAForm;

@@ -2,7 +2,6 @@
 
 #include "config/ui/NightWidgets.h"
 
-#include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 
@@ -10,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+
+TCtrlRadarForm* CtrlRadarForm = nullptr;
 
 namespace {
 

@@ -69,3 +69,7 @@ private:
     CanvasSource canvas_;
     QImage picture_;
 };
+
+// The target plot, made once by the main window's tool windows; null before
+// that and after the main window freed it.
+extern TCtrlRadarForm* CtrlRadarForm;

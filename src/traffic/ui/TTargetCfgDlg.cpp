@@ -1,11 +1,11 @@
 #include "traffic/ui/TTargetCfgDlg.h"
 
+#include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "objects/Markslist.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Track.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "traffic/ShipTypeTexts.h"
 #include "traffic/SymbolRows.h"
 #include "traffic/Target.h"

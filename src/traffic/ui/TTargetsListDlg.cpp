@@ -1,11 +1,12 @@
 #include "traffic/ui/TTargetsListDlg.h"
+#include "config/Settings.h"
 #include "config/ui/FitContent.h"
 
 #include "geo/Utilities.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "traffic/Target.h"
+#include "traffic/TargetCpaTable.h"
 #include "traffic/TargetListModel.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaFiles.h"

@@ -1,10 +1,10 @@
 #include "traffic/ui/TVesselCfgDlg.h"
 
+#include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "links/Nmea.h"
 #include "objects/ui/TPointEditForm.h"
 #include "platform/Messages.h"
-#include "shell/Globals.h"
 #include "traffic/UnreadNumbers.h"
 #include "traffic/Vessel.h"
 #include "traffic/ui/SymbolRowDelegate.h"

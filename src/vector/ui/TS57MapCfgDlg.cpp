@@ -26,8 +26,8 @@
 #include "vector/S57cell.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"
-#include "shell/Globals.h"
 #include "traffic/Vessel.h"
+#include "vector/View3DControls.h"
 #include "view/Geocanvas.h"
 #include "view/MapViewChart.h"
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Messages.h"
-#include "shell/Globals.h"
+#include "vector/View3DControls.h"
 #include "vector/ui/View3DSurface.h"
 
 TView3DFormDlg::TView3DFormDlg(QWidget* owner, std::function<void()> placeShip)

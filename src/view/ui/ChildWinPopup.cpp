@@ -22,7 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
+#include "traffic/Vessel.h"
 
 using namespace ChartWindow;
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/Settings.h"
 #include "platform/StringTable.h"
-#include "shell/Globals.h"
 #include "view/WorkAreaDialogRules.h"
 
 TCloseQueryDlg::TCloseQueryDlg(QWidget* owner) : QDialog(owner)

@@ -1,4 +1,4 @@
-#include "shell/FileDialogTexts.h"
+#include "platform/FileDialogTexts.h"
 
 #include <QDir>
 #include <QStringList>
