@@ -1,7 +1,7 @@
 // The object matrix with the own vessel, 500 waypoints and 500 moving
 // targets: one refresh tick of the window (new snapshot, the cells in view
 // drawn) beside computing all N^2 cells, which a table refilled whole costs.
-#include "objects/ObjMatrix.h"
+#include "view/ObjMatrix.h"
 #include "objects/Waypoint.h"
 #include "objects/ui/TObjMatrixDlg.h"
 #include "shell/Globals.h"

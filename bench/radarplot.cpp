@@ -2,7 +2,7 @@
 // 500-pixel plot (ring, circles, vectors) beside filling the same image
 // black, the least any repaint costs.
 #include "shell/Globals.h"
-#include "traffic/RadarPlot.h"
+#include "view/RadarPlot.h"
 #include "traffic/Target.h"
 
 #include "BenchMain.h"

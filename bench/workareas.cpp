@@ -16,7 +16,7 @@
 #include "shell/Globals.h"
 #include "view/ChartWorkAreas.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 using namespace viewfakes;
 

@@ -12,7 +12,7 @@
 #include "FuzzFiles.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
-#include "vector/Dencmap.h"
+#include "charts/Dencmap.h"
 #include "vector/S57DataSetId.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"

@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
-#include "vector/Dencmap.h"
+#include "charts/Dencmap.h"
 #include "vector/S57kernel.h"
 
 #include <QDir>

@@ -11,9 +11,10 @@
 #include <unordered_map>
 
 #include "charts/Map.h"
+#include "config/SettingsPorts.h"
 #include "geo/Linkedlist.h"
 
-class Atlas {
+class Atlas : public ChartFolderSettings {
 public:
     Atlas();
     ~Atlas();
@@ -38,8 +39,8 @@ public:
     // vector chart kernel is active); the number added.
     int ScanVectorCells(const QString& directory, bool flag);
 
-    int DirectoryCount() const { return directories_.Count(); }
-    bool GetDirectory(int index, QString& path) const;
+    int DirectoryCount() const override { return directories_.Count(); }
+    bool GetDirectory(int index, QString& path) const override;
     int ChartCount() const { return charts_.Count(); }
     Map* GetChart(int index) const { return charts_.Get(index); }
     bool GetChartFileName(int index, QString& path) const;

@@ -5,7 +5,7 @@
 #include "charts/Maptechmap.h"
 #include "charts/Nosgeo.h"
 #include "charts/Softchartmap.h"
-#include "vector/Dencmap.h"
+#include "charts/Dencmap.h"
 
 #include <cfloat>
 #include <climits>

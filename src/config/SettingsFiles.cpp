@@ -1,6 +1,5 @@
 #include "config/SettingsFiles.h"
 
-#include "charts/Atlas.h"
 #include "config/OptionsModel.h"
 #include "config/SettingsKeys.h"
 #include "platform/AppDir.h"

@@ -12,7 +12,6 @@
 
 #include <QString>
 
-class Atlas;
 class OptionsModel;
 
 // The key prefixes of the thirteen instrument windows, in order
@@ -25,7 +24,7 @@ struct SettingsParties
     SettingsRecord& Record;
     MainWindowSettings& MainWindow;
     OwnVesselSettings& Vessel;
-    const Atlas& Charts;
+    const ChartFolderSettings& Charts;
     // The options model once its part is loaded; null before (its keys are then left as they are).
     const OptionsModel* Options = nullptr;
 };

@@ -42,6 +42,15 @@ public:
     virtual bool SwitchedToDeadReckoning() const = 0;
 };
 
+// The catalogue's chart folders, as the settings file writes them.
+class ChartFolderSettings
+{
+public:
+    virtual ~ChartFolderSettings() = default;
+    virtual int DirectoryCount() const = 0;
+    virtual bool GetDirectory(int index, QString& path) const = 0;
+};
+
 // The own ship's values that live in the settings file.
 class OwnVesselSettings
 {

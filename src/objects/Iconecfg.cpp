@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "objects/ObjectFiles.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <algorithm>
 #include <cstdlib>

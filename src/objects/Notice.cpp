@@ -10,7 +10,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <cmath>
 

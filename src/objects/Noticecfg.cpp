@@ -8,7 +8,7 @@
 #include "objects/Waypointcfg.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <cmath>
 

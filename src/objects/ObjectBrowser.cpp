@@ -12,7 +12,7 @@
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "geo/Geopoint.h"
-#include "traffic/TargetHandle.h"
 
 class GeoCanvas;
+struct TargetHandle;
 class GeoObject;
 class WayPoint;
 class Track;
@@ -72,7 +72,7 @@ public:
     // A target is named by its handle: the cycle may delete it while its
     // dialog is open.
     virtual bool EditVessel(Vessel&) { return false; }
-    virtual bool EditTarget(TargetHandle) { return false; }
+    virtual bool EditTarget(const TargetHandle&) { return false; }
     // The polygon or circle editor; true when it closed with OK.
     virtual bool EditZone(ZoneEdit&) { return false; }
     // The text properties dialog, on the annotation itself.

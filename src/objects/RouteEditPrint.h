@@ -3,7 +3,7 @@
 // lists. The printing lives in the user interface and is installed by the
 // program; until then (and in tests that install none) nothing prints.
 #include "geo/Geopoint.h"
-#include "objects/RouteEditing.h"
+#include "objects/RouteEditGrid.h"
 
 #include <QString>
 

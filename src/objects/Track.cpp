@@ -14,7 +14,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Log.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <QFile>
 #include <algorithm>

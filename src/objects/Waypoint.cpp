@@ -10,7 +10,7 @@
 #include "platform/IniDocument.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <cmath>
 

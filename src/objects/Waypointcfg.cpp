@@ -7,7 +7,6 @@
 #include "objects/Waypoint.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "view/Geocanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,10 +233,4 @@ QString WaypointCfgEdit::Refusal(const WaypointCfgFields& typed) const
 QString WaypointNavCaption(bool destination)
 {
     return destination ? QStringLiteral("Cancelar navegação") : QStringLiteral("Navegar para");
-}
-
-void ToggleWaypointNavigation(GeoCanvas& canvas, WayPoint& waypoint)
-{
-    canvas.ToggleDestination(&waypoint);
-    ResolveFirstVisit();
 }

@@ -5,7 +5,6 @@
 // closing with OK never moves a waypoint by the rounding of its texts.
 #include <QString>
 
-class GeoCanvas;
 class WayPoint;
 
 struct WaypointCfgFields {
@@ -84,7 +83,3 @@ private:
 // The navigation button: its caption and whether it shows pressed.
 QString WaypointNavCaption(bool destination);
 
-// The navigation button on a chart view: the waypoint stops being the
-// destination (and the route is left), or becomes it within the route being
-// followed when that holds it, else within the first route that does.
-void ToggleWaypointNavigation(GeoCanvas& canvas, WayPoint& waypoint);

@@ -7,7 +7,7 @@
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 #include "objects/Zone.h"
 
 #include <array>

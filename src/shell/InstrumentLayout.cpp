@@ -2,7 +2,7 @@
 
 #include "shell/ToolWindowPlacement.h"
 
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <QFont>
 #include <QFontMetrics>

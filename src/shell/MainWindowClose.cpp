@@ -13,7 +13,7 @@
 #include "shell/StartupFiles.h"
 #include "view/Geocanvas.h"
 #include "view/ViewChart.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "shell/TrackCommands.h"
 
 #include "geo/Linkedlist.h"
-#include "objects/Trackcfg.h"
+#include "view/Trackcfg.h"
 #include "objects/Trackmanager.h"
 #include "objects/Waypoint.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #include "traffic/Pma.h"
 
 #include "platform/DeviceContext.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 PMA::PMA()
 {

@@ -13,7 +13,7 @@
 #include "platform/Profile.h"
 #include "traffic/HullDimensions.h"
 #include "traffic/Vessel.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <QDate>
 

@@ -4,7 +4,7 @@
 #include "objects/Track.h"
 #include "platform/Files.h"
 #include "traffic/Target.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <memory>
 

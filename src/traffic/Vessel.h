@@ -5,7 +5,7 @@
 // magnetic variation, the GPS antenna offsets and the two range circles.
 // The chart view reads it through ViewVessel.
 #include "geo/Geoobject.h"
-#include "view/ViewServices.h"
+#include "traffic/ViewVessel.h"
 
 class Vessel : public GeoObject, public ViewVessel
 {

@@ -8,7 +8,6 @@
 #include "traffic/SymbolRows.h"
 #include "traffic/Vessel.h"
 #include "objects/Waypoint.h"
-#include "view/Geocanvas.h"
 
 #include <cmath>
 
@@ -300,19 +299,4 @@ HullPreview HullPreviewOf(int width, int height, double beam, double length, dou
 bool NavigationActive()
 {
     return ActiveWaypoint != nullptr;
-}
-
-void CancelNavigation(GeoCanvas* canvas)
-{
-    if (!NavigationActive())
-        return;
-    if (canvas) {
-        canvas->SetActiveWaypoint(nullptr);
-        canvas->SetActiveRoute(nullptr);
-        return;
-    }
-    ActiveWaypoint->ClearActive();
-    PreviousWaypoint = ActiveWaypoint;
-    ActiveWaypoint = nullptr;
-    ActiveRoute = nullptr;
 }

@@ -111,10 +111,5 @@ HullPreview HullPreviewOf(int width, int height, double beam, double length, dou
 
 // ---- "Cancelar navegação"
 
-class GeoCanvas;
-
 // A destination is being followed (the program-wide active waypoint).
 bool NavigationActive();
-// Leaves the destination and the route, through the chart view when there is
-// one (it redraws), else on the program's own record.
-void CancelNavigation(GeoCanvas* canvas);

@@ -11,7 +11,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Numbers.h"
 #include "view/Geocanvas.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 namespace {
 

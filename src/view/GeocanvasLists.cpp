@@ -26,7 +26,7 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "traffic/Target.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "view/RotationScope.h"
 #include "view/ShapeClip.h"
 #include "view/TargetSymbols.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 #include "view/WaypointsAbout.h"
 
 namespace {

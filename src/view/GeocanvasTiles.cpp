@@ -16,7 +16,7 @@
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
 #include "view/TileSamples.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/Log.h"
 #include "platform/MessageWindow.h"
 #include "traffic/Target.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "platform/Log.h"
 #include "traffic/Target.h"
 #include "view/ChartWorkAreas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "charts/Noaamap.h"
 #include "charts/Softchartmap.h"
 #include "geo/Georegion.h"
-#include "vector/Dencmap.h"
+#include "charts/Dencmap.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "config/Settings.h"
 #include "geo/CourseVector.h"
 #include "config/NightColours.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 void TargetSymbols::Draw(DeviceContext& dc, const QColor& colour) const
 {

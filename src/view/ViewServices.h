@@ -2,6 +2,8 @@
 // What the chart view asks of its neighbours that are not charts: the own
 // vessel, the per-chart work areas and the chart dialogs. The program wires
 // the real units in; tests give small fakes.
+#include "traffic/ViewVessel.h"
+
 class DeviceContext;
 class GeoCanvas;
 class TileCache;
@@ -9,16 +11,6 @@ class ViewAtlas;
 class ViewChart;
 class ViewChartFactory;
 class ChartWorkAreas;
-
-// The own ship as the paint reads it.
-class ViewVessel {
-public:
-    virtual ~ViewVessel() = default;
-    // False while the ship has no position.
-    virtual bool GetPosition(double& latitude, double& longitude) const = 0;
-    virtual double GetSpeed() const = 0;  // knots over ground
-    virtual double GetCourse() const = 0; // degrees true over ground
-};
 
 // The chart dialogs that editing at a point without an object opens, shown
 // modally and freed before the call returns.

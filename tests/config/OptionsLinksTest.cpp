@@ -3,8 +3,8 @@
 // 127.0.0.1, and the links that do not exist yet answering "not available".
 #include "SettingsFixture.h"
 
-#include "config/CanvasChartView.h"
-#include "config/ExtItfLinks.h"
+#include "shell/CanvasChartView.h"
+#include "shell/ExtItfLinks.h"
 #include "links/GarminUsbFake.h"
 #include "links/GarminViewDouble.h"
 #include "links/GarminPvtStream.h"

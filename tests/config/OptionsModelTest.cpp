@@ -58,8 +58,8 @@ TEST_F(OptionsFixture, ShowingFiveTimesChangesNothingAndCallsNothing)
     }
     ExpectSameRecord(Settings, record);
     EXPECT_TRUE(log.Calls.isEmpty()) << log.Calls.join(", ").toStdString();
-    EXPECT_EQ(vessel.ModeValue, 1) << "a fixed ship stays fixed";
-    EXPECT_EQ(vessel.Variation, -21.5);
+    EXPECT_EQ(vessel.Mode(), 1) << "a fixed ship stays fixed";
+    EXPECT_EQ(vessel.MagneticVariation(), -21.5);
     SaveSettings(Parties(), file);
     EXPECT_EQ(Bytes(file), before);
 
@@ -427,7 +427,7 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
              EXPECT_EQ(calls.filter("OpenPort COM5").join("|"), "OpenPort COM5 38400");
              EXPECT_EQ(Settings.GpsSerialPort, "COM5");
              EXPECT_EQ(Settings.GpsSerialSpeed, "38400");
-             EXPECT_EQ(vessel.ModeValue, 4);
+             EXPECT_EQ(vessel.Mode(), 4);
              EXPECT_TRUE(msgs.isEmpty());
          }},
         {"a device path is a port; one longer than the field is refused", "",
@@ -569,7 +569,7 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
          [this](const M&, auto&, auto&) {
              EXPECT_EQ(Settings.CourseRefLabel, "M");
              EXPECT_EQ(Settings.MagneticDeclination, 12.5);
-             EXPECT_EQ(vessel.Variation, 12.5);
+             EXPECT_EQ(vessel.MagneticVariation(), 12.5);
          }},
         {"speaking off", "[Voice]\nSpeakInterval=30\n",
          [](M& m, auto&, auto&, auto&) { m.UserSetChecked(C::courseSpeak, false); },
@@ -636,7 +636,7 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
     for (const Coupling& c : cases) {
         SCOPED_TRACE(c.name);
         ResetSettings(Settings);
-        vessel = FakeVessel();
+        ResetVessel();
         links.Present.clear();
         links.Pvt = false;
         shell.BlackBoxStarts = true;

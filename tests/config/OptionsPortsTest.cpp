@@ -2,7 +2,7 @@
 // serial ports.
 #include "SettingsFixture.h"
 
-#include "config/NmeaInputPorts.h"
+#include "shell/NmeaInputPorts.h"
 #include "links/Nmea.h"
 #include "links/PtySupport.h"
 #include "links/Serialdevice.h"
@@ -56,7 +56,7 @@ TEST_F(OptionsOnPorts, ChosenGpsPortOpensAtItsSpeed)
     ASSERT_EQ(tcgetattr(nmea.GpsPort()->Handle(), &t), 0);
     EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B38400));
     EXPECT_EQ(Settings.GpsSerialPort, path.toStdString());
-    EXPECT_EQ(vessel.ModeValue, 4);
+    EXPECT_EQ(vessel.Mode(), 4);
     EXPECT_TRUE(messages.Questions().isEmpty());
 
     // Showing the dialog again reopens nothing.

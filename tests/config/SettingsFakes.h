@@ -55,42 +55,6 @@ private:
     CallLog& log_;
 };
 
-class FakeVessel final : public OwnVesselSettings
-{
-public:
-    int Mode() const override { return ModeValue; }
-    void SetMode(int mode) override { ModeValue = mode; }
-    QString Contact() const override { return ContactText; }
-    void SetContact(const QString& c) override { ContactText = c; }
-    bool OrientedSymbol() const override { return Oriented; }
-    void SetOrientedSymbol(bool on) override { Oriented = on; }
-    bool ProtectedSymbol() const override { return Protected; }
-    void SetProtectedSymbol(bool on) override { Protected = on; }
-    double SymbolZoom() const override { return Zoom; }
-    void SetSymbolZoom(double z) override { Zoom = z; }
-    double VectorWidth() const override { return Width; }
-    double VectorHeight() const override { return Height; }
-    void SetVectorSize(double w, double h) override { Width = w, Height = h; }
-    double AntennaOffsetX() const override { return OffsetX; }
-    double AntennaOffsetY() const override { return OffsetY; }
-    void SetAntennaOffsetX(double m) override { OffsetX = m; }
-    void SetAntennaOffsetY(double m) override { OffsetY = m; }
-    bool HasPosition() const override { return Positioned; }
-    double Latitude() const override { return Lat; }
-    double Longitude() const override { return Lon; }
-    void SetPosition(double lat, double lon) override { Positioned = true, Lat = lat, Lon = lon; }
-    double MagneticVariation() const override { return Variation; }
-    void SetMagneticVariation(double d) override { Variation = d; }
-
-    int ModeValue = 1;
-    QString ContactText;
-    bool Oriented = false, Protected = false;
-    double Zoom = 0, Width = 0, Height = 0, OffsetX = 0, OffsetY = 0;
-    bool Positioned = false;
-    double Lat = 0, Lon = 0;
-    double Variation = 0;
-};
-
 // Writes the chart switches of the record it is given, as the view does.
 class FakeView final : public ChartViewPort
 {

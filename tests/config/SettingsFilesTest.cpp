@@ -71,9 +71,9 @@ TEST_F(SettingsFixture, EmptyFileGivesEveryDefaultAfterBothLoads)
         EXPECT_FALSE(model->SentenceChecked(4));
         EXPECT_EQ(main.Period, 1000);
         EXPECT_FALSE(main.Small);
-        EXPECT_EQ(vessel.Zoom, 1.0);
-        EXPECT_TRUE(vessel.Oriented);
-        EXPECT_FALSE(vessel.Positioned);
+        EXPECT_EQ(vessel.SymbolZoom(), 1.0);
+        EXPECT_TRUE(vessel.OrientedSymbol());
+        EXPECT_EQ(vessel.Latitude(), StartLatitude()) << "no position in the file: the ship keeps its start";
         EXPECT_EQ(main.Geometry[0].Top, 46);
         EXPECT_EQ(main.Geometry[12].Top, 459);
         EXPECT_EQ(main.Geometry[1].Width, 1280 / 6);
@@ -104,7 +104,7 @@ TEST_F(SettingsFixture, EveryKeyLoadSaveLoadSaveGivesByteIdenticalFiles)
     EXPECT_EQ(Settings.MagneticDeclination, -21.5);
     EXPECT_EQ(Settings.MinDepth, 6.0);
     EXPECT_EQ(Settings.AutoPilotTimer, 2000);
-    EXPECT_EQ(vessel.ModeValue, 2);
+    EXPECT_EQ(vessel.Mode(), 2);
     EXPECT_EQ(main.Geometry[1].Top, 50 + 60) << "an empty COGTop follows LatLon";
     SaveSettings(Parties(), file);
     const QByteArray second = Bytes(file);
@@ -112,7 +112,7 @@ TEST_F(SettingsFixture, EveryKeyLoadSaveLoadSaveGivesByteIdenticalFiles)
     // A new run on the file just written.
     ResetSettings(Settings);
     main.Small = false;
-    vessel = FakeVessel();
+    ResetVessel();
     links.Pvt = false;
     LoadBoth();
     ExpectSameRecord(Settings, first);
@@ -182,7 +182,7 @@ class SettingsLoadCases : public SettingsFixture
 {
 public:
     const FakeMainWindow& Main() const { return main; }
-    const FakeVessel& Vessel() const { return vessel; }
+    const VesselSettings& Vessel() const { return vessel; }
     const OptionsModel& Model() const { return *model; }
     const FakeLinks& Links() const { return links; }
     const CallLog& Log() const { return log; }
@@ -207,13 +207,13 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
          [self](auto& f, const SettingsRecord& s) {
              EXPECT_EQ(s.CourseRefLabel, "M");
              EXPECT_EQ(s.MagneticDeclination, -21.5);
-             EXPECT_EQ(self(f).Vessel().Variation, -21.5);
+             EXPECT_EQ(self(f).Vessel().MagneticVariation(), -21.5);
          }},
         {"course T: no declination, the ship still takes it", "[Units]\nCourse=T\nMagDecl=21.5 E\n",
          [self](auto& f, const SettingsRecord& s) {
              EXPECT_EQ(s.CourseRefLabel, "T");
              EXPECT_EQ(s.MagneticDeclination, 0.0);
-             EXPECT_EQ(self(f).Vessel().Variation, -21.5);
+             EXPECT_EQ(self(f).Vessel().MagneticVariation(), -21.5);
          }},
         {"empty waypoint radius and TPMA", "[Defaults]\nWptRadius=\nMinTPMA=\n",
          [](auto&, const SettingsRecord& s) {
@@ -255,19 +255,18 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
              EXPECT_EQ(self(f).Log().Calls.count("SmallButtons"), 1);
          }},
         {"vessel mode is absolute", "[Vessel]\nMode=-2\n",
-         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().ModeValue, 2); }},
+         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().Mode(), 2); }},
         {"a missing mode leaves the ship's", "[Vessel]\nContact=X\n",
-         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().ModeValue, 1); }},
+         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().Mode(), StartMode()); }},
         {"latitude without longitude sets no position", "[Vessel]\nLatitude=-22.9\nLongitude=\n",
-         [self](auto& f, const SettingsRecord&) { EXPECT_FALSE(self(f).Vessel().Positioned); }},
+         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().Latitude(), StartLatitude()); }},
         {"both set the position", "[Vessel]\nLatitude=-22.9\nLongitude=-43.2\n",
          [self](auto& f, const SettingsRecord&) {
-             EXPECT_TRUE(self(f).Vessel().Positioned);
-             EXPECT_EQ(self(f).Vessel().Lat, -22.9);
-             EXPECT_EQ(self(f).Vessel().Lon, -43.2);
+             EXPECT_EQ(self(f).Vessel().Latitude(), -22.9);
+             EXPECT_EQ(self(f).Vessel().Longitude(), -43.2);
          }},
         {"an empty symbol zoom keeps the ship visible", "[Vessel]\nScaleFactor=\n",
-         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().Zoom, 1.0); }},
+         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().SymbolZoom(), 1.0); }},
         {"a device path is a port", "[GPS]\nSerialPort=/dev/ttyUSB0\n",
          [](auto&, const SettingsRecord& s) { EXPECT_EQ(s.GpsSerialPort, "/dev/ttyUSB0"); }},
         {"a port longer than its field is refused, not cut",
@@ -292,7 +291,7 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
              EXPECT_EQ(self(f).Model().NightVisionCoefText(), "0.1");
          }},
         {"a mode beyond the integers", "[Vessel]\nMode=-99999999999\n",
-         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().ModeValue, 2147483647); }},
+         [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().Mode(), 2147483647); }},
         {"distance decimals clamped", "[Units]\nDistancesDecPlaces=300\nCoordinatesDecPlaces=-4\n",
          [](auto&, const SettingsRecord& s) {
              EXPECT_EQ(s.DistancesDecPlaces, 9);
@@ -333,7 +332,7 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
         log.Calls.clear();
         main.Small = false;
         main.Exists.fill(false);
-        vessel = FakeVessel();
+        ResetVessel();
         links.Pvt = false;
         WriteFile(WorkingSettingsPath(), QLatin1String(c.file));
         LoadBoth();
@@ -366,7 +365,7 @@ TEST_F(SettingsFixture, GuardLengthInKmSavesTheDisplayValue)
 TEST_F(SettingsFixture, SaveWritesVesselModeFourAfterTheSwitchToDeadReckoning)
 {
     LoadBoth();
-    vessel.ModeValue = 2;
+    vessel.SetMode(2);
     main.SwitchedToDR = true;
     SaveSettings(Parties(), WorkingSettingsPath());
     EXPECT_EQ(Key("Vessel", "Mode", WorkingSettingsPath()), "4");

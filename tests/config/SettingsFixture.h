@@ -11,6 +11,8 @@
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
+#include "traffic/Vessel.h"
+#include "traffic/VesselSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +41,33 @@ protected:
         model.reset();
         SetAppDir(QString());
         ResetSettings(Settings);
+    }
+
+    // A new run's ship: every value the settings keep back at a new ship's.
+    void ResetVessel()
+    {
+        ::Vessel fresh;
+        const VesselSettings start(fresh);
+        vessel.SetMode(start.Mode());
+        vessel.SetContact(start.Contact());
+        vessel.SetOrientedSymbol(start.OrientedSymbol());
+        vessel.SetProtectedSymbol(start.ProtectedSymbol());
+        vessel.SetSymbolZoom(start.SymbolZoom());
+        vessel.SetVectorSize(start.VectorWidth(), start.VectorHeight());
+        vessel.SetAntennaOffsetX(start.AntennaOffsetX());
+        vessel.SetAntennaOffsetY(start.AntennaOffsetY());
+        vessel.SetPosition(start.Latitude(), start.Longitude());
+        vessel.SetMagneticVariation(start.MagneticVariation());
+    }
+    static int StartMode()
+    {
+        ::Vessel fresh;
+        return VesselSettings(fresh).Mode();
+    }
+    static double StartLatitude()
+    {
+        ::Vessel fresh;
+        return VesselSettings(fresh).Latitude();
     }
 
     // The class list's items: a short list stands for the 155 of the program.
@@ -95,7 +124,9 @@ protected:
     MessagesDouble messages;
     CallLog log;
     FakeMainWindow main{log};
-    FakeVessel vessel;
+    // The real own ship behind the settings' adapter, as the program wires them.
+    ::Vessel ship;
+    VesselSettings vessel{ship};
     FakeView view{log, Settings};
     FakeLinks links{log};
     FakeVectorCharts vectorCharts{log};

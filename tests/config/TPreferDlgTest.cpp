@@ -3,7 +3,7 @@
 // pseudo-terminals through the COMn table, and a picture of each tab.
 #include "SettingsFixture.h"
 
-#include "config/NmeaInputPorts.h"
+#include "shell/NmeaInputPorts.h"
 #include "config/ui/TPreferDlg.h"
 #include "config/ui/MaskedEdit.h"
 #include "config/ui/UpDown.h"
@@ -332,7 +332,7 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          },
          [](PreferDlg& f, TPreferDlg& d) {
              EXPECT_EQ(Settings.GpsSerialPort, "COM3");
-             EXPECT_EQ(f.vessel.ModeValue, 4);
+             EXPECT_EQ(f.vessel.Mode(), 4);
              EXPECT_TRUE(d.ComPortBoxes[2]->isEnabled());
              EXPECT_FALSE(d.ComPortBoxes[2]->isChecked());
              EXPECT_TRUE(d.ComPortBoxes[3]->isChecked());
@@ -436,7 +436,7 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          [](PreferDlg& f, TPreferDlg&) {
              EXPECT_EQ(Settings.CourseRefLabel.toQString(), "M");
              EXPECT_DOUBLE_EQ(Settings.MagneticDeclination, -21.5);
-             EXPECT_DOUBLE_EQ(f.vessel.Variation, -21.5);
+             EXPECT_DOUBLE_EQ(f.vessel.MagneticVariation(), -21.5);
          }},
     };
     for (const Case& c : cases) {
@@ -448,7 +448,7 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
         ForgetProfileFile(WorkingSettingsPath());
         view.Refuse.clear();
         links.Present.clear();
-        vessel = FakeVessel();
+        ResetVessel();
         c.before(*this);
         Open();
         c.act(*dlg);
@@ -491,11 +491,11 @@ TEST_F(PreferDlg, ShowingAndClosingFiveTimesChangesNothing)
                 "[ExtItf]\nCOM1=4800\nCOM10=19200\nEnabled=Y\nPortRx=5001\n"
                 "[Defaults]\nWptRadius=0.05\nWptXTE=0.05\n[Vessel]\nMode=1\n");
     links.Present = {"COM1", "COM2", "COM10"};
-    vessel.ModeValue = 1;
+    vessel.SetMode(1);
     Open();
     const SettingsRecord before = Settings;
     const QByteArray file = Bytes(WorkingSettingsPath());
-    const double variation = vessel.Variation;
+    const double variation = vessel.MagneticVariation();
     for (int i = 0; i < 5; ++i) {
         dlg->hide();
         dlg->show();
@@ -506,8 +506,8 @@ TEST_F(PreferDlg, ShowingAndClosingFiveTimesChangesNothing)
     EXPECT_EQ(Bytes(WorkingSettingsPath()), file);
     EXPECT_TRUE(log.Calls.isEmpty()) << log.Calls.join(", ").toStdString();
     EXPECT_TRUE(messages.Questions().isEmpty());
-    EXPECT_EQ(vessel.ModeValue, 1);
-    EXPECT_DOUBLE_EQ(vessel.Variation, variation);
+    EXPECT_EQ(vessel.Mode(), 1);
+    EXPECT_DOUBLE_EQ(vessel.MagneticVariation(), variation);
     // what the dialog shows is what was loaded
     dlg->show();
     EXPECT_EQ(dlg->ComboBox1->currentText(), "COM10");
@@ -631,7 +631,7 @@ TEST_F(PreferDlgOnPtys, GpsPortChosenAt38400OpensOnceAtThatSpeed)
     EXPECT_TRUE(nmea.GpsPort()->IsOpen());
     EXPECT_EQ(SpeedOf(nmea.GpsPort()), static_cast<speed_t>(B38400));
     EXPECT_EQ(ports.Opens, QStringList{"COM3 38400"});
-    EXPECT_EQ(vessel.ModeValue, 4);
+    EXPECT_EQ(vessel.Mode(), 4);
     EXPECT_TRUE(messages.Questions().isEmpty());
     for (int i = 0; i < 5; ++i) {
         dlg->hide();

@@ -2,9 +2,10 @@
 // sailing to: the rules, and each command that sets the destination.
 #include "objects/ActiveLeg.h"
 #include "objects/Route.h"
-#include "objects/RouteEditing.h"
+#include "view/RouteEditing.h"
 #include "objects/Waypoint.h"
 #include "objects/Waypointcfg.h"
+#include "view/WaypointNavigation.h"
 #include "objects/ui/TRoutesListDlg.h"
 #include "objects/ui/TWaypointsListDlg.h"
 #include "view/Geocanvas.h"

@@ -2,7 +2,7 @@
 #include "ObjectsFixture.h"
 #include "RouteUnits.h"
 #include "TestSupport.h"
-#include "objects/ObjMatrix.h"
+#include "view/ObjMatrix.h"
 #include "platform/Numbers.h"
 #include "objects/ui/TObjMatrixDlg.h"
 #include "view/Geocanvas.h"

@@ -1,5 +1,5 @@
 // The rules of the point editor and of the UTM, XY and chain entries.
-#include "objects/Outroapartirdlg.h"
+#include "view/Outroapartirdlg.h"
 #include "objects/Pointedit.h"
 #include "objects/Utmposcfg.h"
 #include "objects/Waypoint.h"

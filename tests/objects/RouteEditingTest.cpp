@@ -3,7 +3,7 @@
 #include "geo/Linkedlist.h"
 #include "objects/DisplayTexts.h"
 #include "objects/Route.h"
-#include "objects/RouteEditing.h"
+#include "view/RouteEditing.h"
 #include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
 #include "view/Geocanvas.h"

@@ -2,7 +2,7 @@
 // distance to a route's start, typed cells and routes that go meanwhile.
 #include "geo/Linkedlist.h"
 #include "objects/Route.h"
-#include "objects/RouteListing.h"
+#include "view/RouteListing.h"
 #include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
 #include "view/Geocanvas.h"

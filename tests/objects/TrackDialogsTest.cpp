@@ -10,7 +10,7 @@
 #include "objects/ListPrintForms.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
-#include "objects/Trackcfg.h"
+#include "view/Trackcfg.h"
 #include "objects/TrackPointRows.h"
 #include "objects/TrackPointsModel.h"
 #include "objects/Trackslist.h"

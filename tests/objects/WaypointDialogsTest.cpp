@@ -5,6 +5,7 @@
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
 #include "objects/Waypointcfg.h"
+#include "view/WaypointNavigation.h"
 #include "objects/Waypointpick.h"
 #include "objects/Waypointslist.h"
 #include "platform/Numbers.h"

@@ -2,7 +2,7 @@
 // controls, offscreen: couplings, what opening and closing leave, the close
 // box, a taken name, and zones that go while a dialog or a question is open.
 #include "objects/Zone.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "objects/ui/ProgramDialogs.h"
 #include "objects/ui/TCircleEditDlg.h"
 #include "objects/ui/TPolyEditDlg.h"

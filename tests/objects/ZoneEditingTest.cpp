@@ -6,7 +6,7 @@
 #include "objects/Kmlreader.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Zone.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 
 #include "ObjectsFixture.h"
 #include "TestSupport.h"

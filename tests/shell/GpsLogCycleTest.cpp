@@ -16,7 +16,7 @@
 #include "links/Serialdevice.h"
 #include "objects/Route.h"
 #include "objects/Track.h"
-#include "objects/Trackcfg.h"
+#include "view/Trackcfg.h"
 #include "objects/Waypoint.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"

@@ -14,7 +14,7 @@
 #include "shell/MainWindowClose.h"
 #include "shell/StartupFiles.h"
 #include "view/MapViewChart.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -22,7 +22,7 @@
 #include "objects/Icone.h"
 #include "objects/Trackmanager.h"
 #include "objects/Xyposcfg.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "platform/ShellOpen.h"
 #include "platform/StringTable.h"
 #include "shell/Globals.h"

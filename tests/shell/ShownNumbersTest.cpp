@@ -7,7 +7,7 @@
 #include "geo/Geopoint.h"
 #include "platform/TypedEntry.h"
 #include "shell/CsvWaypoints.h"
-#include "traffic/RadarPlot.h"
+#include "view/RadarPlot.h"
 #include "vector/S57FeatureTexts.h"
 #include "vector/View3DControls.h"
 

@@ -5,7 +5,7 @@
 #include "geo/Utilities.h"
 #include "objects/Waypoint.h"
 #include "shell/Globals.h"
-#include "traffic/ApproachFollower.h"
+#include "view/ApproachFollower.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"

@@ -2,7 +2,7 @@
 // circle and vector sizes, vectors only for a known course and speed, and
 // picks that name the same target while the list changes.
 #include "shell/Globals.h"
-#include "traffic/RadarPlot.h"
+#include "view/RadarPlot.h"
 #include "traffic/Target.h"
 
 #include "ListedTargets.h"

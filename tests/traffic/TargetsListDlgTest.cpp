@@ -48,7 +48,7 @@ public:
     ~EditSpy() override { SetObjectDialogs(previous_); }
     bool EditWaypoint(WayPoint&) override { return false; }
     bool EditTrack(Track&, int) override { return false; }
-    bool EditTarget(TargetHandle handle) override
+    bool EditTarget(const TargetHandle& handle) override
     {
         opened.push_back(handle);
         const Target* t = ResolveTarget(handle);

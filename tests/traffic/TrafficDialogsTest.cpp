@@ -18,6 +18,7 @@
 #include "traffic/ui/TTargetCfgDlg.h"
 #include "traffic/ui/TVectorVesselCfgDlg.h"
 #include "traffic/ui/TVesselCfgDlg.h"
+#include "view/WaypointNavigation.h"
 
 #include "AisTestSupport.h"
 #include "MessagesDouble.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vector/Dencmap.h"
+#include "charts/Dencmap.h"
 
 // Without a kernel no cell loads and nothing is catalogued, but a cell entry
 // still makes a whole chart record: bounds, outline, codes, image size and the

@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
-#include "vector/Dencmap.h"
+#include "charts/Dencmap.h"
 #include "vector/S57cell.h"
 
 namespace {

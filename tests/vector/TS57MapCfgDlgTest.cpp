@@ -13,7 +13,7 @@
 #include "VectorWindowFixture.h"
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
-#include "vector/S57WindowPick.h"
+#include "view/S57WindowPick.h"
 #include "vector/S57cell.h"
 #include "vector/ui/TS57MapCfgDlg.h"
 #include "vector/ui/VectorChartDialogs.h"

@@ -7,7 +7,7 @@
 #include <QRawFont>
 
 #include "platform/DeviceContext.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 namespace {
 

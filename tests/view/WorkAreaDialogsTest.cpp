@@ -12,7 +12,7 @@
 #include "ViewFakes.h"
 #include "WorkAreaFixture.h"
 #include "view/WorkAreaDialogRules.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 #include "view/ui/TCloseQueryDlg.h"
 #include "view/ui/TWorkAreaSaveForm.h"
 

@@ -15,7 +15,7 @@
 #include "platform/Profile.h"
 #include "view/ChartWorkAreas.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 #include "KilledSaves.h"
 #include "shell/MainWindowClose.h"
 #include "view/ChartWindowLogic.h"

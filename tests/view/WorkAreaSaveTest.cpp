@@ -11,7 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 using namespace viewfakes;
 using namespace workareatest;

@@ -7,7 +7,7 @@
 
 #include "geo/Geopoint.h"
 #include "objects/ObjectDialogs.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "shell/Globals.h"
 #include "view/ChartClickActions.h"
 

@@ -119,7 +119,7 @@ bool ProgramDialogs::EditVessel(Vessel& vessel)
     return ShowVesselDialog(owner_, vessel, {EditPoint, OwnNmea});
 }
 
-bool ProgramDialogs::EditTarget(TargetHandle target)
+bool ProgramDialogs::EditTarget(const TargetHandle& target)
 {
     return ShowTargetDialog(owner_, target);
 }

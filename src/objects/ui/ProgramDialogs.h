@@ -35,7 +35,7 @@ public:
     void PrintRoute(const RouteEditPrintJob& job) override;
 
     bool EditVessel(Vessel& vessel) override;
-    bool EditTarget(TargetHandle target) override;
+    bool EditTarget(const TargetHandle& target) override;
 
     // The point editor: a position in, the edited one out on OK.
     std::function<bool(double& latitude, double& longitude)> EditPoint;

@@ -3,7 +3,7 @@
 #include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
 #include "objects/Waypointcfg.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "platform/Messages.h"
 #include "view/ui/ChildWin.h"
 

@@ -3,7 +3,7 @@
 // between every pair of the own vessel, the waypoints and the targets, one
 // square table refreshed twice a second while "auto refresh" is ticked. The
 // table asks for the cells it shows: a tick recomputes those only.
-#include "objects/ObjMatrix.h"
+#include "view/ObjMatrix.h"
 
 #include <QDialog>
 #include <memory>

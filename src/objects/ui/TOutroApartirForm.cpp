@@ -1,7 +1,7 @@
 #include "objects/ui/TOutroApartirForm.h"
 
 #include "config/Settings.h"
-#include "objects/Outroapartirdlg.h"
+#include "view/Outroapartirdlg.h"
 #include "objects/Waypoint.h"
 #include "platform/Messages.h"
 #include "view/Geocanvas.h"

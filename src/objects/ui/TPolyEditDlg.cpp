@@ -7,7 +7,7 @@
 #include "objects/Areacalc.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Messages.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "objects/ui/TAreaCalcDlg.h"
 #include "objects/ui/TWptPickDlg.h"
 

@@ -4,7 +4,7 @@
 // times, speeds, running totals and arrivals, a departure date and time.
 // The route changes only on OK; opened for a new route, OK makes one that
 // the caller takes (TakeNewRoute) and lists.
-#include "objects/RouteEditing.h"
+#include "view/RouteEditing.h"
 #include "objects/TspRun.h"
 #include "objects/ui/RouteGridCells.h"
 

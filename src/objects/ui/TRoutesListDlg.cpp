@@ -13,7 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QDateEdit>
 #include <QFileDialog>

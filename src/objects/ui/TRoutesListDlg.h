@@ -2,7 +2,7 @@
 // TRoutesListDlg: every route in a grid with its waypoints, length, time and
 // arrival at a speed per row; removes, clears, edits, creates, saves, loads,
 // follows and shows routes, and opens the great-circle route dialog.
-#include "objects/RouteListing.h"
+#include "view/RouteListing.h"
 #include "objects/ui/RouteGridCells.h"
 
 #include <QDialog>

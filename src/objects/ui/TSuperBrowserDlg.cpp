@@ -5,7 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

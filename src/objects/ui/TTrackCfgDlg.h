@@ -5,7 +5,7 @@
 // opened: recording goes on meanwhile, and the track may even be removed (the
 // dialog then closes as cancelled).
 #include "geo/ObjectHold.h"
-#include "objects/Trackcfg.h"
+#include "view/Trackcfg.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "objects/ui/TTracksListDlg.h"
 
 #include "objects/Track.h"
-#include "objects/Trackcfg.h"
+#include "view/Trackcfg.h"
 #include "objects/Trackslist.h"
 #include "platform/Messages.h"
 #include "view/Geocanvas.h"

@@ -8,6 +8,7 @@
 #include "objects/ui/HeldObjectOk.h"
 #include "platform/Messages.h"
 #include "view/Geocanvas.h"
+#include "view/WaypointNavigation.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

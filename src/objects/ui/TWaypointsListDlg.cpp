@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

@@ -2,12 +2,12 @@
 
 #include "geo/ObjectHold.h"
 #include "objects/Zone.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "objects/ui/TPolyEditDlg.h"
 #include "objects/ui/ZoneEditorParts.h"
 #include "platform/Messages.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "objects/ui/ZoneEditorParts.h"
 
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "objects/ui/TPointEditForm.h"
 
 #include <QCheckBox>

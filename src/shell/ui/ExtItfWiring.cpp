@@ -1,6 +1,6 @@
 #include "shell/ui/ExtItfWiring.h"
 
-#include "config/ExtItfLinks.h"
+#include "shell/ExtItfLinks.h"
 #include "config/OptionsModel.h"
 #include "config/ui/TPreferDlg.h"
 #include "config/Settings.h"

@@ -27,7 +27,7 @@
 #include "shell/ui/TMainForm.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaDialogRules.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 #include "view/ui/ChildWin.h"
 #include "view/ui/TWorkAreaSaveForm.h"
 

@@ -7,7 +7,7 @@
 #include "charts/ui/TOmniForm.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Route.h"
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 #include "objects/ui/TIconesListDlg.h"
 #include "objects/ui/TEstimatedPositionsListDlg.h"
 #include "objects/ui/TMarksListDlg.h"

@@ -5,7 +5,7 @@
 #include <QMdiArea>
 #include <QTimer>
 
-#include "config/ExtItfLinks.h"
+#include "shell/ExtItfLinks.h"
 #include "config/OptionsModel.h"
 #include "config/Settings.h"
 #include "links/CliSrvSharing.h"

@@ -4,7 +4,7 @@
 
 #include "platform/StringTable.h"
 #include "shell/Globals.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 #include "shell/AlarmBannerPlace.h"
 
 #include "platform/StringTable.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "platform/StringTable.h"
 #include "shell/TouchPanel.h"
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <QLabel>
 #include <QLocale>

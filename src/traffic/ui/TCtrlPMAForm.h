@@ -4,7 +4,7 @@
 // to it, moving the approach marker there with the alarm radius typed here.
 // The main window calls its tick at every update, shown or hidden: hidden, the
 // marker keeps following the chosen object.
-#include "traffic/ApproachFollower.h"
+#include "view/ApproachFollower.h"
 
 #include <QWidget>
 

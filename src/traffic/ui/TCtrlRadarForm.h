@@ -4,7 +4,7 @@
 // status line and the buttons; a click picks the nearest target, whose name,
 // range, bearing, speed and closest approach the status line then gives.
 // The main window repaints it at every update while it is shown.
-#include "traffic/RadarPlot.h"
+#include "view/RadarPlot.h"
 
 #include <QImage>
 #include <QWidget>

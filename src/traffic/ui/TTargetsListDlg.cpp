@@ -9,7 +9,7 @@
 #include "traffic/TargetCpaTable.h"
 #include "traffic/TargetListModel.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

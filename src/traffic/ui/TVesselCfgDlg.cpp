@@ -4,6 +4,7 @@
 #include "config/ui/MaskedEdit.h"
 #include "links/Nmea.h"
 #include "objects/ui/TPointEditForm.h"
+#include "view/WaypointNavigation.h"
 #include "platform/Messages.h"
 #include "traffic/UnreadNumbers.h"
 #include "traffic/Vessel.h"

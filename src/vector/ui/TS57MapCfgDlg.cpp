@@ -22,7 +22,7 @@
 
 #include "platform/StringTable.h"
 #include "vector/S57FeatureTexts.h"
-#include "vector/S57WindowPick.h"
+#include "view/S57WindowPick.h"
 #include "vector/S57cell.h"
 #include "vector/S57kernel.h"
 #include "vector/VectorKernel.h"

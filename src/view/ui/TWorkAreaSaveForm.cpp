@@ -9,7 +9,7 @@
 #include "platform/StringTable.h"
 #include "view/Geocanvas.h"
 #include "view/WorkAreaDialogRules.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 TWorkAreaSaveForm::FileChooser TWorkAreaSaveForm::DialogChooser()
 {

@@ -8,6 +8,7 @@
 // rows, a route destroyed meanwhile ends the editing.
 #include "geo/Geopoint.h"
 #include "geo/ObjectWatch.h"
+#include "objects/RouteEditGrid.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,31 +22,6 @@ class Route;
 class WayPoint;
 template <class T>
 class LinkedList;
-
-enum RouteEditColumn : int {
-    RouteColumnNumber,
-    RouteColumnName,
-    RouteColumnDtg,
-    RouteColumnBearing,
-    RouteColumnTtg,
-    RouteColumnSpeed,
-    RouteColumnTdtg,
-    RouteColumnEte,
-    RouteColumnEta,
-    RouteColumnLatitude,
-    RouteColumnLongitude,
-    RouteColumnArrival,
-    RouteColumnActivation,
-    RouteColumnCount
-};
-
-using RouteEditRow = std::array<QString, RouteColumnCount>;
-
-struct RouteEditGrid {
-    RouteEditRow header;
-    std::vector<RouteEditRow> rows; // one a leg, then the empty last row
-    QString totalLength;            // Label6: the legs between waypoints, ship leg left out
-};
 
 class RouteEditModel
 {

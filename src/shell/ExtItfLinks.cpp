@@ -1,4 +1,4 @@
-#include "config/ExtItfLinks.h"
+#include "shell/ExtItfLinks.h"
 
 #include "links/GarminPvtStream.h"
 #include "platform/Messages.h"

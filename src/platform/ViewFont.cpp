@@ -1,4 +1,4 @@
-#include "view/ViewFont.h"
+#include "platform/ViewFont.h"
 
 #include <QFontDatabase>
 

@@ -1,4 +1,4 @@
-#include "traffic/ApproachFollower.h"
+#include "view/ApproachFollower.h"
 
 #include "config/Settings.h"
 #include "geo/Utilities.h"

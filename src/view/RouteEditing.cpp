@@ -1,4 +1,4 @@
-#include "objects/RouteEditing.h"
+#include "view/RouteEditing.h"
 
 #include "config/Settings.h"
 #include "geo/Linkedlist.h"

@@ -1,4 +1,4 @@
-#include "objects/ObjMatrix.h"
+#include "view/ObjMatrix.h"
 
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"

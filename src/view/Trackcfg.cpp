@@ -1,4 +1,4 @@
-#include "objects/Trackcfg.h"
+#include "view/Trackcfg.h"
 
 #include "config/Settings.h"
 #include "geo/Geopoint.h"
@@ -13,7 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/TypedEntry.h"
 #include "view/Geocanvas.h"
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "objects/Outroapartirdlg.h"
+#include "view/Outroapartirdlg.h"
 
 #include "config/Settings.h"
 #include "objects/Waypoint.h"

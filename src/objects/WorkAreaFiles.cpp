@@ -1,4 +1,4 @@
-#include "view/WorkAreaFiles.h"
+#include "objects/WorkAreaFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

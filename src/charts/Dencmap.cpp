@@ -1,4 +1,4 @@
-#include "vector/Dencmap.h"
+#include "charts/Dencmap.h"
 
 #include <cmath>
 

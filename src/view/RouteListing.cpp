@@ -1,4 +1,4 @@
-#include "objects/RouteListing.h"
+#include "view/RouteListing.h"
 
 #include "geo/Linkedlist.h"
 #include "objects/ActiveLeg.h"

@@ -1,4 +1,4 @@
-#include "objects/Zoneediting.h"
+#include "view/Zoneediting.h"
 
 #include "config/Settings.h"
 #include "geo/CoordinateDisplay.h"

@@ -1,4 +1,4 @@
-#include "config/NmeaInputPorts.h"
+#include "shell/NmeaInputPorts.h"
 
 #include "links/Nmea.h"
 #include "links/Serialdevice.h"

@@ -1,4 +1,4 @@
-#include "vector/S57WindowPick.h"
+#include "view/S57WindowPick.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "config/CanvasChartView.h"
+#include "shell/CanvasChartView.h"
 
 #include "view/Geocanvas.h"
 

@@ -1,10 +1,10 @@
-#include "traffic/RadarPlot.h"
+#include "view/RadarPlot.h"
 
 #include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
 #include "platform/Numbers.h"
-#include "traffic/ApproachFollower.h"
+#include "view/ApproachFollower.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 
