@@ -3,6 +3,7 @@
 #include "traffic/Target.h"
 
 #include <algorithm>
+#include <functional>
 
 std::string TargetIdIndex::Key(std::string_view identifier)
 {
@@ -26,22 +27,69 @@ bool TargetIdIndex::Alive(const Entry& entry)
     return ResolveTarget(TargetHandle{entry.handle}) == entry.target;
 }
 
+std::size_t TargetIdIndex::HashOf(const std::string& key)
+{
+    return std::hash<std::string>{}(key);
+}
+
+TargetIdIndex::Entry& TargetIdIndex::SlotOf(const std::string& key, std::size_t hash, bool& stale)
+{
+    stale = false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Entry& slot = slots_[i];
+        if (!slot.target)
+            return slot;
+        if (slot.hash != hash)
+            continue;
+        if (!Alive(slot) || Key(slot.target->Identifier.view()) != key) {
+            // removed or renamed since it was taken in
+            stale = true;
+            continue;
+        }
+        return slot;
+    }
+}
+
+void TargetIdIndex::Grow()
+{
+    std::vector<Entry> old(std::max<std::size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Entry& entry : old) {
+        if (!entry.target)
+            continue;
+        std::size_t i = entry.hash & mask;
+        while (slots_[i].target)
+            i = (i + 1) & mask;
+        slots_[i] = entry;
+    }
+}
+
 void TargetIdIndex::Take(Target* target)
 {
     if (!target)
         return;
-    const Entry entry{target, target->Handle().id};
+    if (2 * (used_ + 1) > slots_.size())
+        Grow();
+    const std::string key = Key(target->Identifier.view());
+    const std::size_t hash = HashOf(key);
+    bool stale = false;
+    Entry& slot = SlotOf(key, hash, stale);
     // the first of a repeated identifier is the one found, as a walk finds it
-    byId_.try_emplace(Key(target->Identifier.view()), entry);
+    if (!slot.target) {
+        slot = Entry{target, target->Handle().id, hash};
+        ++used_;
+    }
     if (target->IsTtm)
-        radar_.push_back(entry);
+        radar_.push_back(Entry{target, target->Handle().id, hash});
 }
 
 void TargetIdIndex::Rebuild()
 {
-    byId_.clear();
+    std::fill(slots_.begin(), slots_.end(), Entry{});
+    used_ = 0;
     radar_.clear();
-    byId_.reserve(static_cast<std::size_t>(list_.Count()));
     indexed_ = 0;
     lastHandle_ = 0;
     CatchUp();
@@ -71,14 +119,17 @@ void TargetIdIndex::CatchUp()
 Target* TargetIdIndex::Find(std::string_view identifier)
 {
     CatchUp();
+    if (slots_.empty())
+        return nullptr;
     const std::string key = Key(identifier);
+    const std::size_t hash = HashOf(key);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto it = byId_.find(key);
-        if (it == byId_.end())
+        bool stale = false;
+        const Entry& slot = SlotOf(key, hash, stale);
+        if (slot.target)
+            return slot.target;
+        if (!stale)
             return nullptr;
-        if (Alive(it->second) && Key(it->second.target->Identifier.view()) == key)
-            return it->second.target;
-        // removed or renamed since it was taken in
         Rebuild();
     }
     return nullptr;

@@ -8,6 +8,11 @@
 // hit is checked against the target registry and the identifier, so a target
 // removed or renamed since is never returned.
 //
+// The table holds each key's hash beside its target, in one array probed in
+// line: taking a target in allocates nothing (only a doubling of the array,
+// now and then), and making it again reuses the array, so a new target costs
+// the same beside 50 or 20,000 listed ones.
+//
 // A target's identifier is set before the index is next asked (the code
 // that lists a target names it at once).
 #include "geo/Linkedlist.h"
@@ -17,7 +22,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class Target;
@@ -41,16 +45,23 @@ public:
 private:
     struct Entry
     {
-        Target* target = nullptr;
+        Target* target = nullptr;  // null: a free slot
         std::uint64_t handle = 0;
+        std::size_t hash = 0;
     };
     static bool Alive(const Entry& entry);
+    static std::size_t HashOf(const std::string& key);
+    // The slot holding this key (a target whose key it is now), or the free
+    // slot that ends its run; a slot holding it under a stale target sets stale.
+    Entry& SlotOf(const std::string& key, std::size_t hash, bool& stale);
+    void Grow();
     void CatchUp();
     void Rebuild();
     void Take(Target* target);
 
     const FastLinkedList<Target>& list_;
-    std::unordered_map<std::string, Entry> byId_;
+    std::vector<Entry> slots_;  // a power of two long, at most half used
+    std::size_t used_ = 0;
     std::vector<Entry> radar_;
     int indexed_ = 0;               // list items taken in
     std::uint64_t lastHandle_ = 0;  // the handle of the last of them

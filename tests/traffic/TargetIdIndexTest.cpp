@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 Target* Listed(FastLinkedList<Target>& list, const char* identifier, bool radar = false)
@@ -62,6 +65,34 @@ TEST(TargetIdIndex, FindsAsAWalkOfTheListFindsThroughEveryChange)
     EXPECT_FALSE(index.AnyRadarTarget());
     list.DeleteAll();
     EXPECT_EQ(index.Find("710000005"), nullptr);
+}
+
+// A fleet large enough for the table to grow several times while it is
+// consulted between appends, then thinned from the front and the middle.
+TEST(TargetIdIndex, FollowsAFleetThroughGrowthAndRemovals)
+{
+    constexpr int kFleet = 3000;
+    FastLinkedList<Target> list(64);
+    TargetIdIndex index(list);
+    std::vector<Target*> fleet;
+    for (int i = 0; i < kFleet; ++i) {
+        const std::string id = std::to_string(710000000 + i);
+        ASSERT_EQ(index.Find(id), nullptr) << id;
+        fleet.push_back(Listed(list, id.c_str()));
+        if (i % 7 == 0) {
+            ASSERT_EQ(index.Find(id), fleet.back()) << id;
+        }
+    }
+    for (int i = 0; i < kFleet; ++i)
+        ASSERT_EQ(index.Find(std::to_string(710000000 + i)), fleet[static_cast<std::size_t>(i)]) << i;
+
+    ASSERT_TRUE(list.Delete(0, true));
+    ASSERT_TRUE(list.Delete(kFleet / 2, true));  // the target listed at kFleet / 2 + 1
+    EXPECT_EQ(index.Find("710000000"), nullptr);
+    EXPECT_EQ(index.Find(std::to_string(710000000 + kFleet / 2 + 1)), nullptr);
+    EXPECT_EQ(index.Find(std::to_string(710000000 + kFleet / 2)), fleet[kFleet / 2]);
+    EXPECT_EQ(index.Find(std::to_string(710000000 + kFleet - 1)), fleet.back());
+    list.DeleteAll();
 }
 
 TEST(TargetIdIndex, KeysFoldEveryLetter)
