@@ -176,6 +176,16 @@ bool SyncFolder(const QString& path)
     return ok;
 }
 
+bool SyncFileSystem(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 QString FileOnDisk(const QString& path)
 {
     const QString resolved = ResolvePath(path);
@@ -183,7 +193,7 @@ QString FileOnDisk(const QString& path)
     return canonical.isEmpty() ? resolved : canonical;
 }
 
-bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written)
+bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written, bool sync)
 {
     const QString target = FileOnDisk(path);
     if (target.isEmpty())
@@ -195,7 +205,7 @@ bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& wr
     struct stat old {};
     ::fchmod(fd, ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
     bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size();
-    ok = ::fsync(fd) == 0 && ok;
+    ok = (!sync || ::fsync(fd) == 0) && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         ::unlink(temp.constData());
