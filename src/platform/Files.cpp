@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -22,17 +23,25 @@ bool Exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The name in folder that equals part without regard to case.
+// The name in folder that equals part without regard to case (of several,
+// the first in code order). Read straight from the folder, neither sorted nor
+// stat'ed: a save that makes many new files in one folder asks this for each.
 QString MatchInFolder(const QString& folder, const QString& part)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                | QDir::NoDotAndDotDot,
-                                            QDir::Name);
-    for (const QString& name : names)
-        if (name.compare(part, Qt::CaseInsensitive) == 0)
-            return name;
-    return QString();
+    DIR* dir = ::opendir(folder.isEmpty() ? "." : QFile::encodeName(folder).constData());
+    if (!dir)
+        return QString();
+    QString found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (name.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || name < found))
+            found = name;
+    }
+    ::closedir(dir);
+    return found;
 }
 
 bool CopyBytes(int in, int out)
