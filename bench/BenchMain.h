@@ -3,6 +3,7 @@
 // main body that runs the benchmarks and then sets each figure beside its
 // peer's.
 #include "PeerRatio.h"
+#include "platform/MemoryPolicy.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -34,6 +35,8 @@ inline QString DataRoot()
 template <class Closing>
 int RunBenchmarks(int argc, char** argv, Closing&& closing)
 {
+    // the program's own allocator policy, so that cold figures are its own
+    KeepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

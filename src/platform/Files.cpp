@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -22,17 +23,25 @@ bool Exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The name in folder that equals part without regard to case.
+// The name in folder that equals part without regard to case (of several,
+// the first in code order). Read straight from the folder, neither sorted nor
+// stat'ed: a save that makes many new files in one folder asks this for each.
 QString MatchInFolder(const QString& folder, const QString& part)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                | QDir::NoDotAndDotDot,
-                                            QDir::Name);
-    for (const QString& name : names)
-        if (name.compare(part, Qt::CaseInsensitive) == 0)
-            return name;
-    return QString();
+    DIR* dir = ::opendir(folder.isEmpty() ? "." : QFile::encodeName(folder).constData());
+    if (!dir)
+        return QString();
+    QString found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (name.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || name < found))
+            found = name;
+    }
+    ::closedir(dir);
+    return found;
 }
 
 bool CopyBytes(int in, int out)
@@ -176,6 +185,16 @@ bool SyncFolder(const QString& path)
     return ok;
 }
 
+bool SyncFileSystem(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 QString FileOnDisk(const QString& path)
 {
     const QString resolved = ResolvePath(path);
@@ -183,7 +202,7 @@ QString FileOnDisk(const QString& path)
     return canonical.isEmpty() ? resolved : canonical;
 }
 
-bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written)
+bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written, bool sync)
 {
     const QString target = FileOnDisk(path);
     if (target.isEmpty())
@@ -195,7 +214,7 @@ bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& wr
     struct stat old {};
     ::fchmod(fd, ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
     bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size();
-    ok = ::fsync(fd) == 0 && ok;
+    ok = (!sync || ::fsync(fd) == 0) && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         ::unlink(temp.constData());

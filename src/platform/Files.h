@@ -38,9 +38,12 @@ struct TemporaryFile {
     QString Target; // the destination as on disk (a symbolic link followed)
     QString Path;   // the temporary file: "<Target>.XXXXXX"
 };
-// Writes bytes whole to a new temporary file beside path and syncs it; the
-// destination is not touched. False, with nothing left, when any step fails.
-bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written);
+// Writes bytes whole to a new temporary file beside path and, unless sync is
+// false (the caller then syncs before the rename), syncs it; the destination
+// is not touched. False, with nothing left, when any step fails.
+bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written, bool sync = true);
+// Flushes every written file of the file system that holds path to the disk.
+bool SyncFileSystem(const QString& path);
 // Syncs a folder's entries (the renames into it) to the disk.
 bool SyncFolder(const QString& path);
 // Moves or renames a file; fails when the destination exists.

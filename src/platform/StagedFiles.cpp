@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -70,7 +71,7 @@ void StagedFiles::Forget(const QString& target)
 bool StagedFiles::Write(const QString& path, const QByteArray& bytes)
 {
     TemporaryFile written;
-    if (!WriteBeside(path, bytes, written)) {
+    if (!WriteBeside(path, bytes, written, sync_ == Sync::EachFile)) {
         allWritten_ = false;
         return false;
     }
@@ -100,9 +101,28 @@ QString StagedFiles::StagedPath(const QString& path) const
     return file ? file->Temporary : QString();
 }
 
+bool StagedFiles::SyncBeforePlacing() const
+{
+    if (sync_ == Sync::EachFile)
+        return true;
+    // one flush per file system: the temporaries of a set mostly share one
+    QSet<dev_t> synced;
+    for (const Staged& file : staged_) {
+        struct stat st {};
+        if (::stat(OnDisk(file.Temporary).constData(), &st) != 0)
+            return false;
+        if (!synced.contains(st.st_dev)) {
+            if (!SyncFileSystem(file.Temporary))
+                return false;
+            synced.insert(st.st_dev);
+        }
+    }
+    return true;
+}
+
 bool StagedFiles::Commit()
 {
-    bool ok = allWritten_;
+    bool ok = allWritten_ && SyncBeforePlacing();
     for (size_t i = 0; ok && i < staged_.size(); ++i)
         ok = KeepOldFile(staged_[i].Target, staged_[i].Existed, staged_[i].Backup);
     size_t placed = 0;

@@ -14,7 +14,11 @@
 class StagedFiles
 {
 public:
-    StagedFiles() = default;
+    // Each file synced as it is staged, or (a set of many small files) none
+    // until the commit, which then syncs their file systems once before any
+    // of them takes its place.
+    enum class Sync { EachFile, AtCommit };
+    explicit StagedFiles(Sync sync = Sync::EachFile) : sync_(sync) {}
     // Whatever was not committed is discarded.
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
@@ -49,6 +53,9 @@ private:
     const Staged* Find(const QString& target) const;
     void Forget(const QString& target);
 
+    bool SyncBeforePlacing() const;
+
+    Sync sync_;
     std::vector<Staged> staged_;
     bool allWritten_ = true;
 };

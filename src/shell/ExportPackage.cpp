@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
+#include "platform/StagedFiles.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "view/Geocanvas.h"
@@ -43,16 +44,16 @@ bool RemoveFolder(const QString& folder)
 // The work area's values name the building folder; they are made to name
 // the package, where they will be found (a moved package is resolved by file
 // name anyway).
-bool PointWorkAreaAt(const QString& workArea, const QString& building, const QString& folder)
+bool PointWorkAreaAt(const QString& workArea, const QString& building, const QString& folder, StagedFiles& staged)
 {
-    QFile file(workArea);
+    QFile file(staged.StagedPath(workArea));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.readAll();
     file.close();
     bytes.replace(ToCp1252(QLatin1Char('=') + building + QLatin1Char('/')),
                   ToCp1252(QLatin1Char('=') + folder + QLatin1Char('/')));
-    return WriteFileDurably(workArea, bytes);
+    return staged.Write(workArea, bytes);
 }
 
 void TellFailure(const QString& folder, const QString& building, const std::vector<QString>& failed)
@@ -81,6 +82,7 @@ bool PutInPlace(const QString& building, const QString& folder)
             QDir().rename(aside, folder);
         return false;
     }
+    SyncFolder(QFileInfo(folder).absolutePath());
     if (existed && !RemoveFolder(aside))
         WriteLog("Exportar: %s não removido", qUtf8Printable(aside));
     return true;
@@ -132,17 +134,25 @@ PackageExportResult ExportPackage(GeoCanvas& canvas, const QString& chosen)
             failed.push_back(building + QLatin1Char('/') + sub);
         }
     }
+    // The package only shows once whole, by the folder's rename: its files
+    // need no sync each, one sync of them all before the rename does.
+    StagedFiles staged(StagedFiles::Sync::AtCommit);
     if (ok) {
         WorkAreaSaveOptions options;
         options.Targets = options.Waypoints = options.Routes = options.EstimatedPositions = true;
         options.Zones = options.Tracks = options.Texts = options.Icons = true;
         options.KeepNames = true;
         options.Failed = &failed;
+        options.Staged = &staged;
         const QString workArea = PackageWorkAreaPath(building);
         ok = canvas.SaveWorkArea(workArea, options) && failed.empty();
-        if (ok && !PointWorkAreaAt(workArea, building, folder)) {
+        if (ok && !PointWorkAreaAt(workArea, building, folder, staged)) {
             ok = false;
             failed.push_back(workArea);
+        }
+        if (ok && !staged.Commit()) {
+            ok = false;
+            failed.push_back(folder);
         }
     }
     if (ok && !PutInPlace(building, folder)) {

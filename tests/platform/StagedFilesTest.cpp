@@ -13,7 +13,9 @@
 
 namespace {
 
-class StagedFilesTest : public ::testing::Test
+// Each case runs with the files synced one by one and with one sync at the
+// commit: the set behaves the same either way.
+class StagedFilesTest : public ::testing::TestWithParam<StagedFiles::Sync>
 {
 protected:
     void SetUp() override
@@ -51,12 +53,12 @@ protected:
 
 } // namespace
 
-TEST_F(StagedFilesTest, NothingMovesBeforeTheCommitAndEverythingAtIt)
+TEST_P(StagedFilesTest, NothingMovesBeforeTheCommitAndEverythingAtIt)
 {
     const QMap<QString, QByteArray> before = Files();
     // a reader of the old file, as the profile layer keeps it
     EXPECT_EQ(GetPrivateProfileString("Waypoint", "Name", "", 80, Path("Waypoints/A.wpt")), "A velho");
-    StagedFiles staged;
+    StagedFiles staged(GetParam());
     ASSERT_TRUE(staged.Write(Path("Waypoints/A.wpt"), "[Waypoint]\r\nName=primeiro\r\n"));
     ASSERT_TRUE(staged.Write(Path("Waypoints/C.wpt"), "[Waypoint]\r\nName=C novo\r\n"));
     ASSERT_TRUE(staged.Write(Path("last.wka"), "[Waypoints]\r\nWp0=A.wpt\r\nWp1=C.wpt\r\n"));
@@ -88,7 +90,7 @@ TEST_F(StagedFilesTest, NothingMovesBeforeTheCommitAndEverythingAtIt)
     EXPECT_TRUE(staged.StagedPath(Path("last.wka")).isEmpty());
 }
 
-TEST_F(StagedFilesTest, AFailureAnywhereKeepsEveryOldFileAndLeavesNothing)
+TEST_P(StagedFilesTest, AFailureAnywhereKeepsEveryOldFileAndLeavesNothing)
 {
     // a file that cannot be written (its folder is missing) at the start, the
     // middle or the end; a set left uncommitted; a file that cannot be put in
@@ -112,7 +114,7 @@ TEST_F(StagedFilesTest, AFailureAnywhereKeepsEveryOldFileAndLeavesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         {
-            StagedFiles staged;
+            StagedFiles staged(GetParam());
             QStringList targets = good;
             if (c.What == Fault::Write)
                 targets.insert(c.At, "Missing/Costa.zon");
@@ -133,7 +135,7 @@ TEST_F(StagedFilesTest, AFailureAnywhereKeepsEveryOldFileAndLeavesNothing)
     }
 
     // the same set commits once nothing is in its way
-    StagedFiles staged;
+    StagedFiles staged(GetParam());
     for (const QString& target : good)
         ASSERT_TRUE(staged.Write(Path(target), "novo " + target.toUtf8()));
     ASSERT_TRUE(staged.Commit());
@@ -142,3 +144,9 @@ TEST_F(StagedFilesTest, AFailureAnywhereKeepsEveryOldFileAndLeavesNothing)
     for (const QString& target : good)
         EXPECT_EQ(after.value(target), "novo " + target.toUtf8());
 }
+
+INSTANTIATE_TEST_SUITE_P(Sync, StagedFilesTest,
+                         ::testing::Values(StagedFiles::Sync::EachFile, StagedFiles::Sync::AtCommit),
+                         [](const ::testing::TestParamInfo<StagedFiles::Sync>& info) {
+                             return info.param == StagedFiles::Sync::EachFile ? "EachFile" : "AtCommit";
+                         });

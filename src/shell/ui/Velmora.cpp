@@ -20,6 +20,7 @@
 #include "links/Nmea.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "platform/MemoryPolicy.h"
 #include "shell/ui/MsgWindow.h"
 #include "shell/ui/TPasswordPromptForm.h"
 #include "shell/ui/TAboutBox.h"
@@ -89,6 +90,7 @@ bool SettleRestrictedMode(const QStringList& arguments, const QString& folder)
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForReuse();
     // without a display the windows cannot show; the run still prepares its folder and log
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
