@@ -1,4 +1,5 @@
-# Sourced by the flood flows, after x_session.sh: the demo's program folder
+# Sourced by the flood flows, after x_session.sh: what a serial port logged
+# of its sentences, the demo's program folder
 # with the black box recording every INTERVAL seconds, and the measure of the
 # real program while a companion floods one of its inputs with lines, then
 # random bytes. The chart is panned and each move timed until its frame is
@@ -90,4 +91,18 @@ judge_flood() {
   grow=$(( rss3 - rss1 ))
   [ "$grow" -le 40960 ] || fail "the memory grew by $grow kB"
   grep -q '^black box: every interval recorded' "$1" || fail "the black box missed records"
+}
+
+# The counts a serial port logs once it has been silent for 10 s (waited for
+# up to 20 s) and the companion's statistics (OUT/feed.txt): counts, the log's
+# line; sent and behind, the sentences written and how far the writing fell
+# behind; taken, the sentences the port handed to the window.
+port_counts() {
+  # (the log is in Windows-1252: only its plain letters are matched)
+  for _ in $(seq 200); do grep -aq "janela, fila m" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
+  counts=$(grep -a "janela, fila m" "$HOME_DIR/log.txt" | tail -1 | iconv -f WINDOWS-1252 -t UTF-8 || true)
+  [ -n "$counts" ] || fail "the port logged no counts"
+  sent=$(awk '/^sent/{print $2}' "$OUT/feed.txt")
+  behind=$(awk '/^behind/{print $2}' "$OUT/feed.txt")
+  taken=$(echo "$counts" | sed -n 's/.*: \([0-9]*\) sentenças à janela.*/\1/p')
 }

@@ -15,13 +15,11 @@ schedule, in seconds, and the moments (the clock of time.time()) the garbage beg
 """
 import os
 import random
-import signal
 import sys
 import time
-import tty
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ais_flood import checksum, rmc  # noqa: E402
+from ais_flood import checksum, rmc
+from pty_link import PtyLink
 
 GARBAGE_BLOCK = 16 * 1024
 
@@ -52,24 +50,13 @@ def main():
     lat, lon = float(sys.argv[5]), float(sys.argv[6])
     others = sentences(sys.argv[7], sys.argv[8])
     stats, go = sys.argv[9], sys.argv[10]
-    master, slave = os.openpty()
-    tty.setraw(slave)
-    if os.path.lexists(link):
-        os.unlink(link)
-    os.symlink(os.ttyname(slave), link)
-    stop = []
-    signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
-
-    def write(data):
-        view = memoryview(data)
-        while view:
-            n = os.write(master, view)
-            view = view[n:]
+    port = PtyLink(link)
+    write = port.write
 
     def fix():
         write(rmc(lat, lon).encode("ascii"))
 
-    while not os.path.exists(go) and not stop:
+    while not os.path.exists(go) and not port.stopped:
         time.sleep(0.05)
     sent = 0
     behind = 0.0
@@ -79,7 +66,7 @@ def main():
     garbage_start = garbage_end = time.time()
     try:
         for part in range(seconds * 10):
-            if stop:
+            if port.stopped:
                 break
             wait = start + part / 10 - time.monotonic()
             if wait > 0:
@@ -94,7 +81,7 @@ def main():
         garbage_start = time.time()
         noise = random.Random(57).randbytes(garbage)
         for at in range(0, garbage, GARBAGE_BLOCK):
-            if stop:
+            if port.stopped:
                 break
             write(noise[at:at + GARBAGE_BLOCK])
             # the line the noise left open ends before the fix
@@ -105,7 +92,7 @@ def main():
         open(go + ".noise", "w").close()
         after = time.monotonic()
         for n in range(150):
-            if stop:
+            if port.stopped:
                 break
             wait = after + n / 10 - time.monotonic()
             if wait > 0:
@@ -115,12 +102,7 @@ def main():
     finally:
         with open(stats, "w") as f:
             f.write("sent %d\nbehind %.3f\ngarbage %.3f %.3f\n" % (sent, behind, garbage_start, garbage_end))
-        # the program reads what is still in the line before the link goes
-        time.sleep(3)
-        if os.path.islink(link):
-            os.unlink(link)
-        os.close(master)
-        os.close(slave)
+        port.close()
 
 
 if __name__ == "__main__":

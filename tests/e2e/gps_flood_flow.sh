@@ -49,17 +49,10 @@ garbage_taken() { [ -e "$HOME_DIR/go.noise" ]; }
 measure_flood garbage_taken "$FEED"
 wait "$FEED" || true
 # silent for 10 s, the port writes its counts to the log
-# (the log is in Windows-1252: only its plain letters are matched)
-for _ in $(seq 200); do grep -aq "janela, fila m" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
+port_counts
 kill "$APP_PID"
 for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 APP_PID=""
-
-counts=$(grep -a "janela, fila m" "$HOME_DIR/log.txt" | tail -1 | iconv -f WINDOWS-1252 -t UTF-8 || true)
-[ -n "$counts" ] || fail "the port logged no counts"
-sent=$(awk '/^sent/{print $2}' "$OUT/feed.txt")
-behind=$(awk '/^behind/{print $2}' "$OUT/feed.txt")
-taken=$(echo "$counts" | sed -n 's/.*: \([0-9]*\) sentenças à janela.*/\1/p')
 full=$(echo "$counts" | sed -n 's/.*(fila cheia \([0-9]*\),.*/\1/p')
 {
   echo "sentences a second $RATE for $SECONDS_FED s, then $GARBAGE random bytes"
