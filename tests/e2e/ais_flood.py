@@ -12,10 +12,10 @@ the writing starts once that file exists (the program has opened its port: openi
 """
 import math
 import os
-import signal
 import sys
 import time
-import tty
+
+from pty_link import PtyLink
 
 
 def checksum(body):
@@ -89,18 +89,12 @@ def main():
         sys.exit(__doc__)
     link, count, seconds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     lat0, lon0, stats = float(sys.argv[4]), float(sys.argv[5]), sys.argv[6]
-    master, slave = os.openpty()
-    tty.setraw(slave)
-    if os.path.lexists(link):
-        os.unlink(link)
-    os.symlink(os.ttyname(slave), link)
-    stop = []
-    signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
+    port = PtyLink(link)
     # the vessels' places stay; each second moves them all a little
     places = [(lat0 + 0.05 * math.sin(i * 0.37), lon0 + 0.05 * math.cos(i * 0.71)) for i in range(count)]
     if len(sys.argv) == 8:
         for _ in range(1200):
-            if os.path.exists(sys.argv[7]) or stop:
+            if os.path.exists(sys.argv[7]) or port.stopped:
                 break
             time.sleep(0.05)
     sent = 0
@@ -115,7 +109,7 @@ def main():
                     time.sleep(wait)
                 else:
                     behind = max(behind, -wait)
-                if stop:
+                if port.stopped:
                     break
                 chunk = [rmc(lat0, lon0)] if part == 0 else []
                 for i in range(part, count, 10):
@@ -123,23 +117,14 @@ def main():
                     chunk.append(position_report(710000000 + i, lat + second * 1e-5, lon + second * 1e-5))
                     if (i + second) % 30 == 0:
                         chunk.append(static_data(710000000 + i, "NAVIO %d" % i))
-                data = "".join(chunk).encode("latin-1")
-                view = memoryview(data)
-                while view:
-                    n = os.write(master, view)
-                    view = view[n:]
+                port.write("".join(chunk).encode("latin-1"))
                 sent += len(chunk)
-            if stop:
+            if port.stopped:
                 break
     finally:
         with open(stats, "w") as f:
             f.write("sent %d\nbehind %.3f\n" % (sent, behind))
-        # the program reads what is still in the line before the link goes
-        time.sleep(3)
-        if os.path.islink(link):
-            os.unlink(link)
-        os.close(master)
-        os.close(slave)
+        port.close()
 
 
 if __name__ == "__main__":

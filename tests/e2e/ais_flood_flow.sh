@@ -30,6 +30,7 @@ done
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png
 source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/flood_measure.sh"
 mkdir -p "$HOME_DIR/Cartas" "$HOME_DIR/SOUNDS"
 cp "$SOURCE/demo/orvodef.ini" "$HOME_DIR/"
 cp "$SOURCE/demo/11361_3.KAP" "$HOME_DIR/Cartas/"
@@ -90,13 +91,7 @@ cpu1=$(ticks); t1=$(date +%s.%N)
 wait "$FEED" || true
 shot 03-after-feed
 # silent for 10 s, the port writes its counts to the log
-# (the log is in Windows-1252: only its plain letters are matched)
-for _ in $(seq 200); do grep -aq "janela, fila m" "$HOME_DIR/log.txt" 2>/dev/null && break; sleep 0.1; done
-counts=$(grep -a "janela, fila m" "$HOME_DIR/log.txt" | tail -1 | iconv -f WINDOWS-1252 -t UTF-8 || true)
-[ -n "$counts" ] || fail "the port logged no counts"
-sent=$(awk '/^sent/{print $2}' "$OUT/feed.txt")
-behind=$(awk '/^behind/{print $2}' "$OUT/feed.txt")
-taken=$(echo "$counts" | sed -n 's/.*: \([0-9]*\) sentenças à janela.*/\1/p')
+port_counts
 dropped=$(echo "$counts" | sed -n 's/.* \([0-9]*\) descartadas.*/\1/p')
 cpu=$(python3 -c "print(f'{100 * ($cpu1 - $cpu0) / $CLK / ($t1 - $t0):.1f}')")
 {
