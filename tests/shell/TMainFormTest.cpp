@@ -780,6 +780,45 @@ double MeanGrey(const QImage& picture)
 
 }  // namespace
 
+// At night the return button keeps to a free stretch of the toolbar when the
+// window changes size, as it does when night vision starts.
+TEST_F(TMainFormTest, ReturnButtonFollowsTheWindowsResizeAtNight)
+{
+    WorkingFile("");
+    TMainForm form;
+    form.resize(1280, 700);
+    form.show();
+    shelltest::HoldDeferredStart(form);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QTest::qWait(100);
+    };
+    form.VisoNoturna1->trigger();
+    settle();
+    ASSERT_EQ(form.Night().Level(), 1);
+    ASSERT_TRUE(form.FSButton->isVisible());
+    QList<int> lefts;
+    for (const int width : {1280, 1920, 1400}) {
+        form.resize(width, 700);
+        settle();
+        const QRect place = form.FSButton->geometry();
+        const QRect bar(form.SpeedPanel->mapTo(&form, QPoint(0, 0)), form.SpeedPanel->size());
+        EXPECT_TRUE(bar.contains(place)) << width;
+        for (const QAbstractButton* button : form.SpeedPanel->findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_FALSE(QRect(button->mapTo(&form, QPoint(0, 0)), button->size()).intersects(place))
+                    << width << " " << button->objectName().toStdString();
+            }
+        }
+        lefts << place.left();
+    }
+    EXPECT_NE(lefts[0], lefts[1]);
+    EXPECT_NE(lefts[1], lefts[2]);
+    form.FSButton->click();
+    EXPECT_EQ(form.Night().Level(), 0);
+}
+
 // The night-vision command on the frame: the chrome dark, every chart window
 // without caption whichever is active, the step after the click, and the day
 // back pixel for pixel after four presses.
