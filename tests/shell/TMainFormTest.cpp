@@ -778,6 +778,16 @@ double MeanGrey(const QImage& picture)
     return grey.isNull() ? 0 : sum / (double(grey.width()) * grey.height());
 }
 
+// The queued night step, then the palette's change reaching every widget and
+// the windows made again without their frames, however slowly a busy machine
+// delivers them.
+void SettleNightStep()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QTest::qWait(100);
+}
+
 }  // namespace
 
 // At night the return button keeps to a free stretch of the toolbar when the
@@ -789,11 +799,7 @@ TEST_F(TMainFormTest, ReturnButtonFollowsTheWindowsResizeAtNight)
     form.resize(1280, 700);
     form.show();
     shelltest::HoldDeferredStart(form);
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        QTest::qWait(100);
-    };
+    const auto settle = SettleNightStep;
     form.VisoNoturna1->trigger();
     settle();
     ASSERT_EQ(form.Night().Level(), 1);
@@ -830,14 +836,7 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     form.show();
     // no deferred start: its windows would change what the pictures compare
     shelltest::HoldDeferredStart(form);
-    // the queued step, then the palette's change reaching every widget and
-    // the windows made again without their frames, however slowly a busy
-    // machine delivers them
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        QTest::qWait(100);
-    };
+    const auto settle = SettleNightStep;
     form.OpenChartWindow(chart);
     form.OpenChartWindow(chart);
     settle();
