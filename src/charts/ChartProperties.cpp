@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "charts/Map.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "platform/Numbers.h"
 
@@ -13,8 +14,8 @@ ChartProperties ChartPropertiesOf(Map& chart, int decimals)
     if (chart.GetDatumShift(dlat, dlon)) {
         // shown as the shift from the chart's datum to WGS-84, which the DTM
         // record holds; + 0.0 keeps a zero shift from reading "-0.00000"
-        p.DatumShiftLatitude = QStringLiteral("dlat = ") + FormatDecimalText(dlat + 0.0, 5);
-        p.DatumShiftLongitude = QStringLiteral("dlon = ") + FormatDecimalText(dlon + 0.0, 5);
+        p.DatumShiftLatitude = QStringLiteral("dlat = ") + DisplayDecimalText(dlat + 0.0, 5);
+        p.DatumShiftLongitude = QStringLiteral("dlon = ") + DisplayDecimalText(dlon + 0.0, 5);
     }
     const QFileInfo file(QString::fromUtf8(chart.GetFilePath()));
     if (!file.filePath().isEmpty() && file.exists())
@@ -25,13 +26,13 @@ ChartProperties ChartPropertiesOf(Map& chart, int decimals)
     p.FilePath = QString::fromUtf8(chart.GetFilePath());
     p.Projection = QString::fromUtf8(chart.GetProjectionName());
     p.Datum = QString::fromUtf8(chart.GetDatumName());
-    p.Scale = QStringLiteral("1:") + FormatDecimalText(chart.GetScale(), 0);
+    p.Scale = QStringLiteral("1:") + DisplayDecimalText(chart.GetScale(), 0);
     p.Kind = QString::fromUtf8(chart.GetKindName());
     GeoRegion box;
     double north = 0, west = 0, south = 0, east = 0;
     if (chart.GetOutlineBox(box) && box.GetCorners(north, west, south, east))
-        p.Bounds = Latitude(north).Format(decimals) + QStringLiteral(" - ") + Latitude(south).Format(decimals)
-                   + QStringLiteral("   ") + Longitude(west).Format(decimals) + QStringLiteral(" - ")
-                   + Longitude(east).Format(decimals);
+        p.Bounds = DisplayCoordinate(Latitude(north), decimals) + QStringLiteral(" - ") + DisplayCoordinate(Latitude(south), decimals)
+                   + QStringLiteral("   ") + DisplayCoordinate(Longitude(west), decimals) + QStringLiteral(" - ")
+                   + DisplayCoordinate(Longitude(east), decimals);
     return p;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "charts/Atlas.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "vector/S57kernel.h"
 
@@ -92,8 +93,8 @@ ChartInfo ChartInfoOf(const Atlas* atlas, const QString& chartId, int decimals)
     GeoRegion box;
     double north = 0, west = 0, south = 0, east = 0;
     if (chart->GetOutlineBox(box) && box.GetPoint(0, north, west) && box.GetPoint(2, south, east)) {
-        info.Lines << Latitude(north).Format(decimals) + QStringLiteral(" - ") + Latitude(south).Format(decimals);
-        info.Lines << Longitude(west).Format(decimals) + QStringLiteral(" - ") + Longitude(east).Format(decimals);
+        info.Lines << DisplayCoordinate(Latitude(north), decimals) + QStringLiteral(" - ") + DisplayCoordinate(Latitude(south), decimals);
+        info.Lines << DisplayCoordinate(Longitude(west), decimals) + QStringLiteral(" - ") + DisplayCoordinate(Longitude(east), decimals);
     }
     info.Lines << QString::fromUtf8(chart->GetDatumName());
     const QString path = QString::fromUtf8(chart->GetFilePath());

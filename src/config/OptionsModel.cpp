@@ -5,6 +5,7 @@
 #include "config/SettingsKeys.h"
 #include "config/SettingsTable.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/TypedEntry.h"
@@ -58,7 +59,7 @@ int NightTenths(double coefficient)
 
 QString WithUnit(double value, int decimals, const char* unit)
 {
-    return SettingsFixed(value, decimals) + QLatin1String(unit);
+    return DisplayDecimalText(value, decimals) + QLatin1String(unit);
 }
 
 // How an edit of tab "Limites" (and the alarm times) becomes its field.
@@ -358,9 +359,9 @@ void OptionsModel::LoadKeys()
     const double kept = std::clamp(value, kMinNightTenths / 10.0, kMaxNightTenths / 10.0);
     if (kept != value) {
         settings_.NightVisionCoef = static_cast<float>(kept);
-        State(C::Edit34).Text = SettingsFixed(kept, 1);
+        State(C::Edit34).Text = DisplayDecimalText(kept, 1);
     } else {
-        State(C::Edit34).Text = coef.Text.isEmpty() ? SettingsFixed(value, 1) : coef.Text;
+        State(C::Edit34).Text = coef.Text.isEmpty() ? DisplayDecimalText(value, 1) : DisplayDecimalPoint(coef.Text);
     }
     State(C::UpDown3).Value = NightTenths(kept);
 }
@@ -392,7 +393,7 @@ void OptionsModel::FillDistanceEdits()
     const QString unit = QLatin1Char(' ') + s.DistanceUnitLabel.toQString();
     auto show = [&](C control, double nm) {
         ControlState& c = State(control);
-        c.Text = SettingsFixed(nm * s.DistanceFactor, decimals) + unit;
+        c.Text = DisplayDecimalText(nm * s.DistanceFactor, decimals) + unit;
         c.Edited = false;
     };
     show(C::Edit2, s.WptRadius);
@@ -432,8 +433,8 @@ void OptionsModel::FillControls()
     text(C::Edit3, QString::number(s.CoordinatesDecPlaces));
     radio(C::RadioButton7, C::RadioButton8, s.CoordinateFormat == 0 ? C::RadioButton7 : C::RadioButton8);
     const double variation = services_.Vessel.MagneticVariation();
-    text(C::Edit1, variation > 0 ? SettingsFixed(variation, 1) + QStringLiteral("° W")
-                                 : SettingsFixed(std::fabs(variation), 1) + QStringLiteral("° E"));
+    text(C::Edit1, variation > 0 ? DisplayDecimalText(variation, 1) + QStringLiteral("° W")
+                                 : DisplayDecimalText(std::fabs(variation), 1) + QStringLiteral("° E"));
     radio(C::RadioButton5, C::RadioButton6,
           s.CourseRefLabel.view().starts_with("T") ? C::RadioButton5 : C::RadioButton6);
 
@@ -452,7 +453,7 @@ void OptionsModel::FillControls()
     text(C::Edit14, WithUnit(s.DeepContour, 1, " m"));
     text(C::Edit16, WithUnit(s.SafetyContour, 1, " m"));
     text(C::Edit15, WithUnit(s.ShallowContour, 1, " m"));
-    text(C::Edit18, SettingsFixed(s.TextSizeFactor, 2));
+    text(C::Edit18, DisplayDecimalText(s.TextSizeFactor, 2));
     check(C::CheckBox21, s.AntiGround);
     check(C::CheckBox16, s.ShowGuardZone);
     text(C::Edit29, WithUnit(s.AntiGrndProf, 1, " m"));
@@ -587,7 +588,7 @@ void OptionsModel::UserSetPosition(C upDown, int position)
         break;
     case C::UpDown3:
         State(upDown).Value = std::clamp(position, kMinNightTenths, kMaxNightTenths);
-        ChangeText(C::Edit34, SettingsFixed(State(upDown).Value * 0.1, 1));
+        ChangeText(C::Edit34, DisplayDecimalText(State(upDown).Value * 0.1, 1));
         break;
     default:
         break;

@@ -157,7 +157,8 @@ public:
     bool ExtraPortChecked(int slot) const;
     QString ExtraPortSpeed(int slot) const;
     // The texts the settings file keeps as typed.
-    QString MagDeclText() const { return Text(OptionsControl::Edit1); }
+    // The field shows the user's decimal mark; the file keeps the point that older builds read.
+    QString MagDeclText() const { return Text(OptionsControl::Edit1).replace(QLatin1Char(','), QLatin1Char('.')); }
     QString TimerText() const { return Text(OptionsControl::Edit12); }
     QString AlarmIntervalText() const { return Text(OptionsControl::Edit32); }
     QString VisualAlarmText() const { return Text(OptionsControl::Edit33); }

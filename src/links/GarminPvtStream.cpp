@@ -1,5 +1,6 @@
 #include "links/GarminPvtStream.h"
 
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "links/GarminPvt.h"
 #include "links/GarminPvtFix.h"
@@ -119,17 +120,17 @@ void GarminPvtStream::HandlePacket(const GarminUsbPacket& packet)
     if (!DecodeD800(packet.Data, record))
         return;
     view_.SetTimeText(LocalNow().toString(QStringLiteral("hh:mm:ss")));
-    const QString latitude = Latitude(record.Latitude).Format(3);
-    const QString longitude = Longitude(record.Longitude).Format(3);
+    const QString latitude = DisplayCoordinate(Latitude(record.Latitude), 3);
+    const QString longitude = DisplayCoordinate(Longitude(record.Longitude), 3);
     view_.Log(QStringLiteral("Fix = %1  Lat = %2  Lon = %3  VEast = %4  VNorth = %5")
                   .arg(record.Fix)
                   .arg(latitude, -13)
                   .arg(longitude, -13)
-                  .arg(FormatDecimalText(record.East, 6), FormatDecimalText(record.North, 6)));
+                  .arg(DisplayDecimalText(record.East, 6), DisplayDecimalText(record.North, 6)));
     double course = 0, speed = 0;
     GarminUSBThread::CourseAndSpeed(record.East, record.North, course, speed);
     view_.ShowPosition(latitude, longitude, QStringLiteral("%1 T").arg(static_cast<int>(course), 3, 10, QLatin1Char('0')),
-                       FormatDecimalText(speed, 1) + QStringLiteral(" kts"));
+                       DisplayDecimalText(speed, 1) + QStringLiteral(" kts"));
     view_.SetStatus(QStringLiteral("FIX%1").arg(record.Fix));
     // A receiver without a fix keeps sending: the stream lives, the position does not.
     if (record.HasFix()) {

@@ -1,5 +1,6 @@
 #include "links/GpsMonitor.h"
 
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -54,12 +55,12 @@ void GpsMonitor::ShowFix(double latitude, double longitude, const QDateTime& tim
 
 QString GpsMonitor::LatitudeText() const
 {
-    return haveFix_ ? Latitude(fixLatitude_).Format(3) : QString();
+    return haveFix_ ? DisplayCoordinate(Latitude(fixLatitude_), 3) : QString();
 }
 
 QString GpsMonitor::LongitudeText() const
 {
-    return haveFix_ ? Longitude(fixLongitude_).Format(3) : QString();
+    return haveFix_ ? DisplayCoordinate(Longitude(fixLongitude_), 3) : QString();
 }
 
 QString GpsMonitor::TimeText() const

@@ -70,13 +70,13 @@ TrackSpeedGraph::Drawn TrackSpeedGraph::Redraw(QImage& image) const
     DrawTextAt(painter, 5, h - kMargin, QStringLiteral("kts"));
     for (int i = 2; i <= 4; ++i) {
         const int y = h - kMargin - 5 * kPixelsPerScale * i;
-        DrawTextAt(painter, 5, y, FormatDecimalText(i * 5 * s, 1));
+        DrawTextAt(painter, 5, y, DisplayDecimalText(i * 5 * s, 1));
         painter.drawLine(28, y, 32, y);
     }
     painter.setFont(GraphFont(8));
     for (int i = 1; i <= 9; ++i) {
         const int y = h - kMargin - kPixelsPerScale * i;
-        DrawTextAt(painter, 13, y, FormatDecimalText(i * s, 1));
+        DrawTextAt(painter, 13, y, DisplayDecimalText(i * s, 1));
         painter.drawLine(28, y, 32, y);
     }
     const int count = records_.RecordCount();
@@ -139,7 +139,7 @@ TrackSpeedGraph::Drawn TrackSpeedGraph::Redraw(QImage& image) const
     out.statistics = true;
     out.mean = anyDrawn ? sum / out.drawnRecords : 0.0;
     const auto knots = [anyDrawn](double value) {
-        return anyDrawn ? FormatDecimalText(value, 1) + QStringLiteral(" kts") : QStringLiteral("-");
+        return anyDrawn ? DisplayDecimalText(value, 1) + QStringLiteral(" kts") : QStringLiteral("-");
     };
     out.maxText = QStringLiteral("MAX = ") + knots(out.maximum);
     out.minText = QStringLiteral("MIN = ") + knots(out.minimum);
@@ -158,7 +158,7 @@ TrackSpeedGraph::Drawn TrackSpeedGraph::Redraw(QImage& image) const
         const QString line = RecordLine(out.cursorRecord);
         if (!line.isEmpty()
             && records_.ParseRecord(out.cursorRecord, kind, date, time, latitude, longitude, speed, course, text))
-            out.cursorLabel = line + QStringLiteral("  ") + FormatDecimalText(speed, 1) + QStringLiteral(" kts");
+            out.cursorLabel = line + QStringLiteral("  ") + DisplayDecimalText(speed, 1) + QStringLiteral(" kts");
     }
     out.firstLabel = RecordLine(p);
     out.lastLabel = RecordLine(p + n - 1);

@@ -158,6 +158,6 @@ QString UtmResultLine(const QString& zone, const QString& northing, const QStrin
     const QStringList names = UtmEllipsoidItems();
     const QString name = names.value(ellipsoid == UtmInternational ? 0 : 1);
     return QStringLiteral("%1 N=%2 E=%3 -> %4 %5 %6")
-        .arg(zone, northing, easting, FormatDecimalText(reading.latitude, 6),
-             FormatDecimalText(reading.longitude, 6), name);
+        .arg(zone, northing, easting, DisplayDecimalText(reading.latitude, 6),
+             DisplayDecimalText(reading.longitude, 6), name);
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -98,12 +99,12 @@ QString TideTable::PathLabel() const
 
 QString TideTable::LatitudeText() const
 {
-    return ::Latitude(latitude_).Format(3);
+    return DisplayCoordinate(::Latitude(latitude_), 3);
 }
 
 QString TideTable::LongitudeText() const
 {
-    return ::Longitude(longitude_).Format(3);
+    return DisplayCoordinate(::Longitude(longitude_), 3);
 }
 
 int TideTable::Find(const QStringList& names, const QString& text, Qt::CaseSensitivity contains)
@@ -145,8 +146,8 @@ void TideTable::Predict(int year, int month, int day)
         return;
     }
     selected_ = Find(stations_, name, Qt::CaseSensitive);
-    lines_ << name + QStringLiteral(" @ ") + FormatDecimalText(latitude_, 6) + QLatin1Char(' ') +
-                  FormatDecimalText(longitude_, 6)
+    lines_ << name + QStringLiteral(" @ ") + DisplayDecimalText(latitude_, 6) + QLatin1Char(' ') +
+                  DisplayDecimalText(longitude_, 6)
            << QString();
     S57TideDate start;
     start.Year = year;
@@ -165,7 +166,7 @@ void TideTable::Predict(int year, int month, int day)
                       .arg(Two(v.Day), Two(v.Month))
                       .arg(v.Year, 4, 10, QLatin1Char('0'))
                       .arg(Two(v.Hour), Two(v.Minute))
-                      .arg(FormatDecimalText(v.Height, 2), 4);
+                      .arg(DisplayDecimalText(v.Height, 2), 4);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "charts/OpenChartList.h"
 #include "config/Settings.h"
 #include "geo/Geopoint.h"
+#include "platform/Numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,15 +79,16 @@ TEST(OpenChartList, InformationLines)
     Settings.CoordinateFormat = 0;
     Map& beta = c.Chart("beta");
     const QString path = QString::fromUtf8(beta.GetFilePath());
-    const QString lat = Latitude(2).Format(2) + QStringLiteral(" - ") + Latitude(1).Format(2);
-    const QString lon = Longitude(10).Format(2) + QStringLiteral(" - ") + Longitude(11).Format(2);
+    // the window shows the user's decimal mark
+    const QString lat = DisplayDecimalPoint(Latitude(2).Format(2) + QStringLiteral(" - ") + Latitude(1).Format(2));
+    const QString lon = DisplayDecimalPoint(Longitude(10).Format(2) + QStringLiteral(" - ") + Longitude(11).Format(2));
     ChartInfo info = ChartInfoOf(&c.atlas, QStringLiteral("beta"), 2);
     EXPECT_EQ(info.Lines, (QStringList{QString(), QStringLiteral("beta"), QStringLiteral("1:25000"),
                                        QStringLiteral("Mercator"), QString::fromUtf8(beta.GetEditionDate()), lat,
                                        lon, QStringLiteral("WGS-84"), QString(), path}));
     EXPECT_EQ(info.BoldLine, 1);
     EXPECT_TRUE(info.BitmapAllowed);
-    EXPECT_EQ(lat, QStringLiteral("02°00.00' N - 01°00.00' N"));
+    EXPECT_EQ(lat, DisplayDecimalPoint(QStringLiteral("02°00.00' N - 01°00.00' N")));
 
     beta.Comment2 = "NOTICE TO MARINERS";
     info = ChartInfoOf(&c.atlas, QStringLiteral("beta"), 2);
@@ -204,8 +206,8 @@ TEST(ChartProperties, TextsOfAChart)
             ASSERT_TRUE(SetRectangleRegion(chart.Outline, -12.5, -38.75, -13.25, -38.25));
         }
         const ChartProperties p = ChartPropertiesOf(chart, 1);
-        EXPECT_EQ(p.DatumShiftLatitude, QString::fromUtf8(k.latText));
-        EXPECT_EQ(p.DatumShiftLongitude, QString::fromUtf8(k.lonText));
+        EXPECT_EQ(p.DatumShiftLatitude, DisplayDecimalPoint(QString::fromUtf8(k.latText)));
+        EXPECT_EQ(p.DatumShiftLongitude, DisplayDecimalPoint(QString::fromUtf8(k.lonText)));
         EXPECT_EQ(p.FileDate, k.fileExists ? QFileInfo(file).lastModified().toString(QStringLiteral("dd/MM/yyyy"))
                                            : QString());
         EXPECT_EQ(p.ChartId, QStringLiteral("1501"));
@@ -216,7 +218,7 @@ TEST(ChartProperties, TextsOfAChart)
         EXPECT_EQ(p.Datum, QString::fromUtf8(k.datumName));
         EXPECT_EQ(p.Kind, QString::fromUtf8(k.kindName));
         EXPECT_EQ(p.Scale, QString::fromUtf8(k.scaleText));
-        EXPECT_EQ(p.Bounds, k.withOutline ? QStringLiteral("12°30.0' S - 13°15.0' S   038°45.0' W - 038°15.0' W")
+        EXPECT_EQ(p.Bounds, k.withOutline ? DisplayDecimalPoint(QStringLiteral("12°30.0' S - 13°15.0' S   038°45.0' W - 038°15.0' W"))
                                           : QString());
     }
     Settings.CoordinateFormat = savedFormat;

@@ -4,6 +4,9 @@
 
 #include "config/EditMask.h"
 #include "geo/Geopoint.h"
+#include "platform/Numbers.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <functional>
@@ -64,7 +67,7 @@ TEST_F(OptionsFixture, ShowingFiveTimesChangesNothingAndCallsNothing)
     EXPECT_EQ(Bytes(file), before);
 
     // What the controls show, the record untouched by it.
-    EXPECT_EQ(S(C::Edit1).Text, "21.5° E");
+    EXPECT_EQ(S(C::Edit1).Text, DisplayDecimalPoint(QStringLiteral("21.5° E")));
     EXPECT_TRUE(S(C::RadioButton6).Checked);
     EXPECT_EQ(Settings.MagneticDeclination, -21.5);
     EXPECT_EQ(S(C::Edit10).Text, "30 s");
@@ -77,7 +80,7 @@ TEST_F(OptionsFixture, ShowingFiveTimesChangesNothingAndCallsNothing)
     EXPECT_EQ(S(C::ComboBox3).Text, "38400");
     EXPECT_EQ(S(C::ComboBox4).Text, "9600");
     EXPECT_EQ(OptionsModel::EqualItem(C::ComboBox3, QString()), 0);
-    EXPECT_EQ(S(C::Edit2).Text, "0.1 km");
+    EXPECT_EQ(S(C::Edit2).Text, DisplayDecimalPoint(QStringLiteral("0.1 km")));
     EXPECT_EQ(Settings.WptRadius, 0.05) << "shown rounded, kept exact";
     EXPECT_EQ(S(C::Edit32).Text, "2");
     EXPECT_EQ(Key("GPS", "SerialSpeed", file), "38400");
@@ -557,8 +560,8 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
          [](M& m, auto&, auto&, auto&) { m.UserSelectRadio(C::RadioButton2); },
          [](const M& m, auto&, auto&) {
              EXPECT_EQ(Settings.DistanceFactor, 1.852);
-             EXPECT_EQ(m.Control(C::Edit2).Text, "0.093 km");
-             EXPECT_EQ(m.Control(C::Edit20).Text, "1.852 km");
+             EXPECT_EQ(m.Control(C::Edit2).Text, DisplayDecimalPoint(QStringLiteral("0.093 km")));
+             EXPECT_EQ(m.Control(C::Edit20).Text, DisplayDecimalPoint(QStringLiteral("1.852 km")));
              EXPECT_EQ(Settings.WptRadius, 0.05);
          }},
         {"course M takes the declination, T drops it", "",
@@ -587,7 +590,7 @@ TEST_F(OptionsFixture, CouplingsOfTheUsersChanges)
         {"the coefficient's up-down writes the edit", "",
          [](M& m, auto&, auto&, auto&) { m.UserSetPosition(C::UpDown3, 3); },
          [](const M& m, auto&, auto&) {
-             EXPECT_EQ(m.Control(C::Edit34).Text, "0.3");
+             EXPECT_EQ(m.Control(C::Edit34).Text, DisplayDecimalPoint(QStringLiteral("0.3")));
              EXPECT_FLOAT_EQ(Settings.NightVisionCoef, 0.3f);
          }},
         {"a hidden class reaches the kernel", "",
@@ -756,7 +759,7 @@ TEST_F(OptionsFixture, FirstShowingOfAnEmptyFile)
         {C::ComboBox3, "4800"},  {C::ComboBox2, ""},       {C::ComboBox4, "4800"},
     };
     for (const Shown& s : texts)
-        EXPECT_EQ(S(s.control).Text, QString::fromUtf8(s.text)) << static_cast<int>(s.control);
+        EXPECT_EQ(S(s.control).Text, DisplayDecimalPoint(QString::fromUtf8(s.text))) << static_cast<int>(s.control);
     for (C radio : {C::RadioButton1, C::RadioButton3, C::RadioButton5, C::RadioButton7, C::RadioButton10,
                     C::RadioButton16})
         EXPECT_TRUE(S(radio).Checked) << static_cast<int>(radio);
@@ -768,6 +771,31 @@ TEST_F(OptionsFixture, FirstShowingOfAnEmptyFile)
         EXPECT_FALSE(S(box).Checked) << static_cast<int>(box);
     EXPECT_EQ(S(C::Panel1).Value, 255);
     EXPECT_EQ(S(C::UpDown3).Value, 8);
+}
+
+TEST_F(OptionsFixture, FieldsShowTheUsersDecimalMarkTheFileKeepsPoints)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Show(QStringLiteral("[Units]\nCourse=M\nMagDecl=21.5 E\n[Defaults]\nWptRadius=0.05\nDepthOffset=2.5\n"
+                        "[Chart]\nNightVisionCoef=0.6\n"));
+    const std::pair<C, const char*> shown[] = {
+        {C::Edit2, "0,050 M"}, {C::Edit1, "21,5° E"}, {C::Edit25, "2,50 m"}, {C::Edit18, "1,00"}, {C::Edit34, "0,6"},
+    };
+    for (const auto& [control, text] : shown)
+        EXPECT_EQ(S(control).Text, QString::fromUtf8(text)) << static_cast<int>(control);
+
+    // Ok reads back what the fields show and writes the file with points.
+    model->Ok();
+    EXPECT_EQ(Settings.WptRadius, 0.05);
+    EXPECT_EQ(Settings.DepthOffset, 2.5);
+    EXPECT_FLOAT_EQ(Settings.NightVisionCoef, 0.6f);
+    EXPECT_EQ(Settings.MagneticDeclination, -21.5);
+    const QString file = WorkingSettingsPath();
+    EXPECT_EQ(Key("Defaults", "WptRadius", file), "0.050000");
+    EXPECT_EQ(Key("Chart", "NightVisionCoef", file), "0.6");
+    EXPECT_FALSE(Key("Units", "MagDecl", file).contains(u',')) << Key("Units", "MagDecl", file).toStdString();
+    QLocale::setDefault(before);
 }
 
 TEST_F(OptionsFixture, ClosingWithoutOkKeepsTheChangesForTheEndOfTheRun)

@@ -3,6 +3,7 @@
 #include "SettingsFixture.h"
 
 #include "platform/Files.h"
+#include "platform/Numbers.h"
 
 #include <functional>
 
@@ -240,7 +241,7 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
         {"guard length in km", "[Units]\nDistance=KM\n[S57]\nAntiGrndMinDist=1.85\n",
          [self](auto& f, const SettingsRecord& s) {
              EXPECT_DOUBLE_EQ(s.AntiGrndMinDist, 1.85 / 1.852);
-             EXPECT_EQ(self(f).Model().Control(OptionsControl::Edit28).Text, "1.850 km");
+             EXPECT_EQ(self(f).Model().Control(OptionsControl::Edit28).Text, DisplayDecimalPoint(QStringLiteral("1.850 km")));
          }},
         {"missing guard length under MT is one mile", "[Units]\nDistance=MT\n",
          [](auto&, const SettingsRecord& s) { EXPECT_EQ(s.AntiGrndMinDist, 1.0); }},
@@ -278,7 +279,7 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
         {"night coefficient within its range", "[Chart]\nNightVisionCoef=8\n",
          [self](auto& f, const SettingsRecord& s) {
              EXPECT_FLOAT_EQ(s.NightVisionCoef, 0.9f);
-             EXPECT_EQ(self(f).Model().NightVisionCoefText(), "0.9");
+             EXPECT_EQ(self(f).Model().NightVisionCoefText(), DisplayDecimalPoint(QStringLiteral("0.9")));
          }},
         {"night coefficient beyond any number", "[Chart]\nNightVisionCoef=1e300\n",
          [self](auto& f, const SettingsRecord& s) {
@@ -288,7 +289,7 @@ TEST_F(SettingsLoadCases, KeysGiveTheirValues)
         {"night coefficient below its range", "[Chart]\nNightVisionCoef=-3\n",
          [self](auto& f, const SettingsRecord& s) {
              EXPECT_FLOAT_EQ(s.NightVisionCoef, 0.1f);
-             EXPECT_EQ(self(f).Model().NightVisionCoefText(), "0.1");
+             EXPECT_EQ(self(f).Model().NightVisionCoefText(), DisplayDecimalPoint(QStringLiteral("0.1")));
          }},
         {"a mode beyond the integers", "[Vessel]\nMode=-99999999999\n",
          [self](auto& f, const SettingsRecord&) { EXPECT_EQ(self(f).Vessel().Mode(), 2147483647); }},
@@ -357,9 +358,9 @@ TEST_F(SettingsFixture, GuardLengthInKmSavesTheDisplayValue)
 
     ResetSettings(Settings);
     LoadBoth();
-    EXPECT_EQ(model->Control(OptionsControl::Edit28).Text, "1.850 km");
-    EXPECT_EQ(model->Control(OptionsControl::Edit2).Text, "1.852 km");
-    EXPECT_EQ(model->Control(OptionsControl::Edit26).Text, "1.852 km");
+    EXPECT_EQ(model->Control(OptionsControl::Edit28).Text, DisplayDecimalPoint(QStringLiteral("1.850 km")));
+    EXPECT_EQ(model->Control(OptionsControl::Edit2).Text, DisplayDecimalPoint(QStringLiteral("1.852 km")));
+    EXPECT_EQ(model->Control(OptionsControl::Edit26).Text, DisplayDecimalPoint(QStringLiteral("1.852 km")));
 }
 
 TEST_F(SettingsFixture, SaveWritesVesselModeFourAfterTheSwitchToDeadReckoning)

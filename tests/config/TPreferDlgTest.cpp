@@ -11,6 +11,7 @@
 #include "links/Nmea.h"
 #include "links/PtySupport.h"
 #include "links/Serialdevice.h"
+#include "platform/Numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +186,7 @@ TEST_F(PreferDlg, FirstShowingOfAnEmptyFile)
         {dlg->Edit6, "3"},        {dlg->Edit29, "10.0 m"},
     };
     for (const auto& s : shown)
-        EXPECT_EQ(s.edit->text(), QString::fromUtf8(s.text)) << s.edit->objectName().toStdString();
+        EXPECT_EQ(s.edit->text(), DisplayDecimalPoint(QString::fromUtf8(s.text))) << s.edit->objectName().toStdString();
     EXPECT_TRUE(dlg->RadioButton1->isChecked());
     EXPECT_TRUE(dlg->RadioButton3->isChecked());
     EXPECT_TRUE(dlg->RadioButton5->isChecked());
@@ -269,7 +270,7 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          nothing,
          [](TPreferDlg& d) { Click(d.UpDown3->Up); },
          [](PreferDlg& f, TPreferDlg& d) {
-             EXPECT_EQ(d.Edit34->text(), "0.9");
+             EXPECT_EQ(d.Edit34->text(), DisplayDecimalPoint(QStringLiteral("0.9")));
              EXPECT_FLOAT_EQ(Settings.NightVisionCoef, 0.9f);
              EXPECT_TRUE(f.log.Calls.contains("FreeTileCache"));
              EXPECT_TRUE(f.log.Calls.contains("RefreshChartWindows"));
@@ -288,8 +289,8 @@ TEST_F(PreferDlg, CouplingsThroughTheWidgets)
          [](PreferDlg&, TPreferDlg& d) {
              EXPECT_TRUE(d.RadioButton2->isChecked());
              EXPECT_FALSE(d.RadioButton1->isChecked());
-             EXPECT_EQ(d.Edit2->text(), "0.093 km");
-             EXPECT_EQ(d.Edit20->text(), "1.852 km");
+             EXPECT_EQ(d.Edit2->text(), DisplayDecimalPoint(QStringLiteral("0.093 km")));
+             EXPECT_EQ(d.Edit20->text(), DisplayDecimalPoint(QStringLiteral("1.852 km")));
              EXPECT_DOUBLE_EQ(Settings.DistanceFactor, 1.852);
              EXPECT_DOUBLE_EQ(Settings.WptRadius, 0.05) << "showing is no edit";
          }},
@@ -514,7 +515,7 @@ TEST_F(PreferDlg, ShowingAndClosingFiveTimesChangesNothing)
     EXPECT_EQ(dlg->ComboBox3->currentText(), "38400");
     EXPECT_EQ(dlg->ComboBox4->currentText(), "9600");
     EXPECT_TRUE(dlg->RadioButton6->isChecked());
-    EXPECT_EQ(dlg->Edit1->text(), QString::fromUtf8("21.5° E"));
+    EXPECT_EQ(dlg->Edit1->text(), DisplayDecimalPoint(QStringLiteral("21.5° E")));
     EXPECT_EQ(dlg->Edit10->text(), "30 s");
     EXPECT_TRUE(dlg->ComPortBoxes[0]->isChecked());
     EXPECT_EQ(dlg->ComPortSpeeds[9]->currentText(), "19200");

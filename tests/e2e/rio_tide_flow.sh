@@ -39,7 +39,9 @@ xdotool mousemove --window "$TIDES" $((WIDTH / 2)) $((HEIGHT * 3 / 4)) click 1 s
 sleep 0.5
 TEXT=$(python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())' 2>/dev/null || true)
 printf '%s\n' "$TEXT" >"$OUT/table.txt"
-head -1 <<<"$TEXT" | grep -q '^Ilha Fiscal RJ @ -22\.897000 -43\.165000$' ||
+# the station's place as the user's locale writes numbers
+M=$(locale decimal_point 2>/dev/null || echo .)
+head -1 <<<"$TEXT" | grep -qxF "Ilha Fiscal RJ @ -22${M}897000 -43${M}165000" ||
   { shot 03-wrong-table; fail "the table is not Ilha Fiscal's: $(head -3 <<<"$TEXT")"; }
 [ "$(grep -c 'GMT.h = ' <<<"$TEXT")" -eq 25 ] || { shot 03-wrong-table; fail "not 25 heights: $TEXT"; }
 echo "table: $(head -1 <<<"$TEXT"), 25 heights"

@@ -30,13 +30,16 @@ python3 - "$(date +%d.%m.%Y)" "$SOURCE/tests/e2e" <<'EOF' || fail "the tide tabl
 import re, sys
 sys.path.insert(0, sys.argv[2])
 from clipboard import text
+import locale
+locale.setlocale(locale.LC_ALL, "")
+mark = locale.localeconv()["decimal_point"]  # the numbers as the user's locale writes them
 lines = [l for l in text().splitlines() if l.strip()]
-if not lines or not lines[0].startswith("South Pass, Louisiana @ 28.990000 -89.140000"):
+if not lines or not lines[0].startswith(f"South Pass, Louisiana @ 28{mark}990000 -89{mark}140000"):
     sys.exit(f"no South Pass header: {lines[:1]}")
-rows = [re.match(r"(\d+):\s+(\S+)\s+(\d\d):00 GMT\s+h = (-?\d+\.\d\d) m$", l) for l in lines[1:]]
+rows = [re.match(r"(\d+):\s+(\S+)\s+(\d\d):00 GMT\s+h = (-?\d+" + re.escape(mark) + r"\d\d) m$", l) for l in lines[1:]]
 if len(rows) != 25 or not all(rows):
     sys.exit(f"not 25 hourly rows: {lines[1:]}")
-heights = [float(r.group(4)) for r in rows]
+heights = [float(r.group(4).replace(mark, ".")) for r in rows]
 for hour, r in enumerate(rows):
     if int(r.group(1)) != hour or int(r.group(3)) != hour % 24 or (hour < 24 and r.group(2) != sys.argv[1]):
         sys.exit(f"row {hour} is {r.group(0)}")

@@ -10,6 +10,7 @@
 #include "links/GarminPvt.h"
 #include "links/GarminPvtStream.h"
 #include "shell/GpsFix.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -169,10 +170,11 @@ TEST_F(GarminPvtStreamTest, NoPositionIsValidBeforeTheFirstPacketWithAFix)
     EXPECT_NEAR(fix.Speed, 1.9438, 5e-5);
     EXPECT_EQ(view.Status, QStringLiteral("FIX3"));
     EXPECT_EQ(view.Time, QStringLiteral("03:04:05"));
-    EXPECT_EQ(view.Position, (QStringList{QStringLiteral("22°54.408' S"), QStringLiteral("043°10.374' W"),
-                                          QStringLiteral("180 T"), QStringLiteral("1.9 kts")}));
-    EXPECT_EQ(view.Lines.last(), QStringLiteral("Fix = 3  Lat = 22°54.408' S   Lon = 043°10.374' W "
-                                                " VEast = 0.000000  VNorth = -1.000000"));
+    EXPECT_EQ(view.Position, (QStringList{DisplayDecimalPoint(QStringLiteral("22°54.408' S")),
+                                          DisplayDecimalPoint(QStringLiteral("043°10.374' W")), QStringLiteral("180 T"),
+                                          DisplayDecimalPoint(QStringLiteral("1.9 kts"))}));
+    EXPECT_EQ(view.Lines.last(), DisplayDecimalPoint(QStringLiteral("Fix = 3  Lat = 22°54.408' S   Lon = 043°10.374' W "
+                                                                    " VEast = 0.000000  VNorth = -1.000000")));
 
     // the fix patched to 1 in the same record: no longer valid, values kept
     fix.Taken = true;

@@ -12,6 +12,7 @@
 #include "platform/Profile.h"
 #include "shell/GpsFix.h"
 #include "config/Settings.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -212,10 +213,10 @@ TEST_F(GarminUSBCtrlFormTest, PositionStreamShownAndPictured)
     EXPECT_TRUE(fix.Valid);
     EXPECT_EQ(form->Label10->text(), QStringLiteral("FIX3"));
     EXPECT_EQ(form->CourseLabel->text(), QStringLiteral("157 T"));
-    EXPECT_EQ(form->SpeedLabel->text(), QStringLiteral("6.1 kts"));
-    EXPECT_EQ(form->LatLabel->text(), QStringLiteral("22°55.896' S"));
+    EXPECT_EQ(form->SpeedLabel->text(), DisplayDecimalPoint(QStringLiteral("6.1 kts")));
+    EXPECT_EQ(form->LatLabel->text(), DisplayDecimalPoint(QStringLiteral("22°55.896' S")));
     EXPECT_EQ(form->TimeLabel->text(), QStringLiteral("03:04:09"));
-    EXPECT_TRUE(form->RichEdit1->toPlainText().contains(QStringLiteral("Fix = 3  Lat = 22°55.896' S")));
+    EXPECT_TRUE(form->RichEdit1->toPlainText().contains(DisplayDecimalPoint(QStringLiteral("Fix = 3  Lat = 22°55.896' S"))));
 
     const QString out = qEnvironmentVariable("VELMORA_SHOT_DIR", QDir::tempPath());
     QDir().mkpath(out);

@@ -6,6 +6,7 @@
 #include "links/Nmea.h"
 #include "links/Serialdevice.h"
 #include "platform/Clock.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -323,8 +324,8 @@ TEST(NmeaMonitoring, MonitorAndRebroadcastSeeEverySentence)
     EXPECT_EQ(monitor.LogLines()[1], "R  $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
     EXPECT_EQ(monitor.LastLine(), monitor.LogLines()[1]);
     EXPECT_EQ(monitor.StatusText(), "RMC  ");
-    EXPECT_EQ(monitor.LatitudeText(), Latitude(48.1173).Format(3));
-    EXPECT_EQ(monitor.LongitudeText(), Longitude(11.516666666666667).Format(3));
+    EXPECT_EQ(monitor.LatitudeText(), DisplayDecimalPoint(Latitude(48.1173).Format(3)));
+    EXPECT_EQ(monitor.LongitudeText(), DisplayDecimalPoint(Longitude(11.516666666666667).Format(3)));
     EXPECT_EQ(monitor.TimeText(), LocalNow().toString(QStringLiteral("HH:mm:ss")));
     ASSERT_EQ(rebroadcast.queued.size(), 2u);
     // other installations get the sentences as they came, talker and checksum included

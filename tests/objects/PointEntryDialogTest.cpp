@@ -14,6 +14,7 @@
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "ObjectsFixture.h"
+#include "platform/Numbers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -311,7 +312,7 @@ TEST_F(PointEntryDialogs, UtmDialogSaysWhyAndMakesWaypointsOnTheViewAskedForAtCr
     EXPECT_NEAR(lat, -22.91, 0.01);
     EXPECT_NEAR(lon, -43.15, 0.01);
     EXPECT_EQ(w->ArrivalRadius(), 0.0);
-    EXPECT_TRUE(dialog.Label5->text().startsWith(QStringLiteral("23K N=7465000 E=690000 -> -22.9")));
+    EXPECT_TRUE(dialog.Label5->text().startsWith(DisplayDecimalPoint(QStringLiteral("23K N=7465000 E=690000 -> -22.9"))));
     EXPECT_TRUE(dialog.Label5->text().endsWith(QStringLiteral(" WGS-84")));
 }
 

@@ -95,7 +95,7 @@ TEST(UtmEntry, ZoneListAndResultLine)
     r.latitude = -22.91;
     r.longitude = -43.15;
     EXPECT_EQ(UtmResultLine("23K", "7465000", "690000", r, UtmWgs84),
-              QStringLiteral("23K N=7465000 E=690000 -> -22.910000 -43.150000 WGS-84"));
+              DisplayDecimalPoint(QStringLiteral("23K N=7465000 E=690000 -> -22.910000 -43.150000 WGS-84")));
 }
 
 TEST(PointEditor, UntouchedTextsGiveThePointBackBitForBit)

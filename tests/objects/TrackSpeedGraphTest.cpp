@@ -4,6 +4,7 @@
 #include "ObjectsFixture.h"
 #include "objects/TrackSpeedGraph.h"
 #include "objects/ui/TrackSpeedGraphPage.h"
+#include "platform/Numbers.h"
 
 #include <QRadioButton>
 #include <QScrollBar>
@@ -50,10 +51,10 @@ TEST(TrackSpeedGraph, HakefjordAtOneSecondWholeTrack)
     EXPECT_EQ(drawn.labelStep, 131);
     EXPECT_EQ(drawn.timeLabelX, (std::vector<int>{117, 205, 292, 380, 467}));
     EXPECT_EQ(drawn.drawnRecords, 658);
-    EXPECT_EQ(drawn.maxText, QStringLiteral("MAX = 6.3 kts"));
-    EXPECT_EQ(drawn.minText, QStringLiteral("MIN = 2.3 kts"));
+    EXPECT_EQ(drawn.maxText, DisplayDecimalPoint(QStringLiteral("MAX = 6.3 kts")));
+    EXPECT_EQ(drawn.minText, DisplayDecimalPoint(QStringLiteral("MIN = 2.3 kts")));
     EXPECT_NEAR(drawn.mean, 4.78, 0.005);
-    EXPECT_EQ(drawn.meanText, QStringLiteral("MED = 4.8 kts"));
+    EXPECT_EQ(drawn.meanText, DisplayDecimalPoint(QStringLiteral("MED = 4.8 kts")));
     EXPECT_EQ(drawn.pointsText, QStringLiteral("PTS = 658"));
     EXPECT_EQ(drawn.cursorRecord, -1);
     EXPECT_TRUE(drawn.cursorLabel.isEmpty());
@@ -136,9 +137,9 @@ TEST(TrackSpeedGraph, StatisticsOverTheDrawnRecordsOnly)
         EXPECT_TRUE(drawn.timeLabelX.empty()) << c.name;
         EXPECT_EQ(drawn.pointsText, QString::fromLatin1(c.points)) << c.name;
         if (c.min) {
-            EXPECT_EQ(drawn.maxText, QString::fromLatin1(c.max)) << c.name;
-            EXPECT_EQ(drawn.minText, QString::fromLatin1(c.min)) << c.name;
-            EXPECT_EQ(drawn.meanText, QString::fromLatin1(c.mean)) << c.name;
+            EXPECT_EQ(drawn.maxText, DisplayDecimalPoint(QString::fromLatin1(c.max))) << c.name;
+            EXPECT_EQ(drawn.minText, DisplayDecimalPoint(QString::fromLatin1(c.min))) << c.name;
+            EXPECT_EQ(drawn.meanText, DisplayDecimalPoint(QString::fromLatin1(c.mean))) << c.name;
         }
     }
 }

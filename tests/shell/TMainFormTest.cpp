@@ -778,7 +778,52 @@ double MeanGrey(const QImage& picture)
     return grey.isNull() ? 0 : sum / (double(grey.width()) * grey.height());
 }
 
+// The queued night step, then the palette's change reaching every widget and
+// the windows made again without their frames, however slowly a busy machine
+// delivers them.
+void SettleNightStep()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QTest::qWait(100);
+}
+
 }  // namespace
+
+// At night the return button keeps to a free stretch of the toolbar when the
+// window changes size, as it does when night vision starts.
+TEST_F(TMainFormTest, ReturnButtonFollowsTheWindowsResizeAtNight)
+{
+    WorkingFile("");
+    TMainForm form;
+    form.resize(1280, 700);
+    form.show();
+    shelltest::HoldDeferredStart(form);
+    const auto settle = SettleNightStep;
+    form.VisoNoturna1->trigger();
+    settle();
+    ASSERT_EQ(form.Night().Level(), 1);
+    ASSERT_TRUE(form.FSButton->isVisible());
+    QList<int> lefts;
+    for (const int width : {1280, 1920, 1400}) {
+        form.resize(width, 700);
+        settle();
+        const QRect place = form.FSButton->geometry();
+        const QRect bar(form.SpeedPanel->mapTo(&form, QPoint(0, 0)), form.SpeedPanel->size());
+        EXPECT_TRUE(bar.contains(place)) << width;
+        for (const QAbstractButton* button : form.SpeedPanel->findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_FALSE(QRect(button->mapTo(&form, QPoint(0, 0)), button->size()).intersects(place))
+                    << width << " " << button->objectName().toStdString();
+            }
+        }
+        lefts << place.left();
+    }
+    EXPECT_NE(lefts[0], lefts[1]);
+    EXPECT_NE(lefts[1], lefts[2]);
+    form.FSButton->click();
+    EXPECT_EQ(form.Night().Level(), 0);
+}
 
 // The night-vision command on the frame: the chrome dark, every chart window
 // without caption whichever is active, the step after the click, and the day
@@ -791,14 +836,7 @@ TEST_F(TMainFormTest, NightLevelsDarkenTheChromeAndFreeEveryChartWindowsCaption)
     form.show();
     // no deferred start: its windows would change what the pictures compare
     shelltest::HoldDeferredStart(form);
-    // the queued step, then the palette's change reaching every widget and
-    // the windows made again without their frames, however slowly a busy
-    // machine delivers them
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        QTest::qWait(100);
-    };
+    const auto settle = SettleNightStep;
     form.OpenChartWindow(chart);
     form.OpenChartWindow(chart);
     settle();

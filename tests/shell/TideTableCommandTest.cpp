@@ -27,6 +27,7 @@
 #include "vector/ui/TTidesDlgForm.h"
 #include "view/Geocanvas.h"
 #include "view/ui/ChildWin.h"
+#include "platform/Numbers.h"
 
 TEST(TideTableCommand, OpensTheNearestStationForToday)
 {
@@ -68,7 +69,7 @@ TEST(TideTableCommand, OpensTheNearestStationForToday)
             EXPECT_EQ(dialog->ListBox1->count(), 1080);
             const QStringList lines = dialog->Memo1->toPlainText().split('\n');
             EXPECT_EQ(lines.size(), 27);
-            EXPECT_TRUE(lines[0].startsWith("South Pass, Louisiana @ 28.990000 -89.140000"));
+            EXPECT_TRUE(lines[0].startsWith(DisplayDecimalPoint(QStringLiteral("South Pass, Louisiana @ 28.990000 -89.140000"))));
             dialog->OkButton->click();
         });
         form.Mares1->trigger();

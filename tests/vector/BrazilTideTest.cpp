@@ -20,6 +20,7 @@
 #include "vector/TidePrediction.h"
 #include "vector/VectorKernel.h"
 #include "vector/TideTable.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -91,14 +92,14 @@ TEST(BrazilTides, NearestStationOfEitherFile)
     EXPECT_EQ(rio.Stations().size(), 1080 + 23);
     rio.Predict(2019, 1, 1);
     ASSERT_EQ(rio.ResultLines().size(), 27) << rio.ResultLines().join('\n').toStdString();
-    EXPECT_EQ(rio.ResultLines()[0], "Ilha Fiscal RJ @ -22.897000 -43.165000");
+    EXPECT_EQ(rio.ResultLines()[0], DisplayDecimalPoint(QStringLiteral("Ilha Fiscal RJ @ -22.897000 -43.165000")));
     ASSERT_GE(rio.SelectedStation(), 0);
     EXPECT_EQ(rio.Stations()[rio.SelectedStation()], "Ilha Fiscal RJ");
 
     TideTable demo((-89.1618472222 + -89.1059916667) / 2, (28.9604000000 + 29.0123138889) / 2,
                    kernel.Settings());
     demo.Predict(2019, 1, 1);
-    EXPECT_EQ(demo.ResultLines()[0], "South Pass, Louisiana @ 28.990000 -89.140000");
+    EXPECT_EQ(demo.ResultLines()[0], DisplayDecimalPoint(QStringLiteral("South Pass, Louisiana @ 28.990000 -89.140000")));
 
     // Santos has no station within 10 nm in either file
     TideTable santos(-46.3, -23.96, kernel.Settings());
@@ -106,10 +107,10 @@ TEST(BrazilTides, NearestStationOfEitherFile)
     EXPECT_EQ(santos.ResultLines()[0], "EcTidesStationInitialize failed (102)");
     ASSERT_TRUE(santos.Pick("ubatuba"));
     santos.Predict(2019, 1, 1);
-    EXPECT_EQ(santos.ResultLines()[0], "Ubatuba @ -23.500000 -45.117000");
+    EXPECT_EQ(santos.ResultLines()[0], DisplayDecimalPoint(QStringLiteral("Ubatuba @ -23.500000 -45.117000")));
     ASSERT_TRUE(santos.Pick("South Pass, Louisiana"));
     santos.Predict(2019, 1, 1);
-    EXPECT_EQ(santos.ResultLines()[0], "South Pass, Louisiana @ 28.990000 -89.140000");
+    EXPECT_EQ(santos.ResultLines()[0], DisplayDecimalPoint(QStringLiteral("South Pass, Louisiana @ 28.990000 -89.140000")));
 }
 
 // A file that cannot be read leaves the cell's stations as they were.

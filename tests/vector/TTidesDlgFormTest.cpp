@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "TideFiles.h"
+#include "platform/Numbers.h"
 #include "vector/ui/TTidesDlgForm.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(TTidesDlgFormTest, PredictsOnShowOnDateAndOnPick)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QStringList lines = Lines(dialog);
     ASSERT_EQ(lines.size(), 27);
-    EXPECT_EQ(lines[0], "Ponta Teste @ -23.500000 -45.100000");
+    EXPECT_EQ(lines[0], DisplayDecimalPoint(QStringLiteral("Ponta Teste @ -23.500000 -45.100000")));
     EXPECT_TRUE(lines[26].startsWith("24:\t01.01.2020\t00:00 GMT\th = "));
     EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
     // the position fields show the opening point until a station is picked

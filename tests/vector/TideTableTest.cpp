@@ -21,7 +21,7 @@ const QString NoStation = QStringLiteral("Nenhuma estação mareográfica encont
 
 QString Value(double metres)
 {
-    return QString::fromStdString(FormatDecimal(metres, 2)).rightJustified(4);
+    return DisplayDecimalText(metres, 2).rightJustified(4);
 }
 
 // The demo chart's centre: the middle of its corner points.
@@ -71,7 +71,7 @@ TEST(TideTableLines, WrittenStationDay)
     table.Predict(2019, 12, 31);
     const QStringList& lines = table.ResultLines();
     ASSERT_EQ(lines.size(), 27) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines[0], "Ponta Teste @ -23.500000 -45.100000");
+    EXPECT_EQ(lines[0], DisplayDecimalPoint(QStringLiteral("Ponta Teste @ -23.500000 -45.100000")));
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "0:\t31.12.2019\t00:00 GMT\th = " + Value(TestTideHeight(2019, 364 * 24, false)) + " m");
     EXPECT_EQ(lines[26], "24:\t01.01.2020\t00:00 GMT\th = " + Value(TestTideHeight(2020, 0, false)) + " m");
@@ -86,7 +86,8 @@ TEST(TideTableLines, WrittenStationDay)
     for (const int year : {2020, 2017, 2150}) {
         table.Predict(year, 12, 31);
         EXPECT_EQ(table.ResultLines(),
-                  (QStringList{"Ponta Teste @ -23.500000 -45.100000", "", "EcTidesPredict failed (104)"}))
+                  (QStringList{DisplayDecimalPoint(QStringLiteral("Ponta Teste @ -23.500000 -45.100000")), "",
+                               "EcTidesPredict failed (104)"}))
             << year;
     }
 }
@@ -171,7 +172,7 @@ TEST(TideTableLines, DebianStationsAroundTheDemo)
     table.Predict(2019, 1, 1);
     const QStringList& lines = table.ResultLines();
     ASSERT_EQ(lines.size(), 27);
-    EXPECT_EQ(lines[0], "South Pass, Louisiana @ 28.990000 -89.140000");
+    EXPECT_EQ(lines[0], DisplayDecimalPoint(QStringLiteral("South Pass, Louisiana @ 28.990000 -89.140000")));
     ASSERT_GE(table.SelectedStation(), 0);
     EXPECT_EQ(table.Stations()[table.SelectedStation()], "South Pass, Louisiana");
 

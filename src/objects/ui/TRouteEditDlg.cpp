@@ -315,7 +315,7 @@ void TRouteEditDlg::Button8Click()
     };
     port.improved = [this](const QString& text) { Label4->setText(text.left(255)); };
     port.window = [this](int w, int position, int positions, double length) {
-        Label4->setText(QStringLiteral("%1  %2 / %3  %4").arg(w).arg(position).arg(positions).arg(FormatDecimalText(length, 3)));
+        Label4->setText(QStringLiteral("%1  %2 / %3  %4").arg(w).arg(position).arg(positions).arg(DisplayDecimalText(length, 3)));
     };
     port.goOn = [] { return ShowMessage(QStringLiteral("Continue ?"), QStringLiteral("TSP"), MB_YESNO) == IDYES; };
     port.finished = [this](bool ok, const std::vector<int>& tour) { TspFinished(ok, tour); };

@@ -11,6 +11,8 @@
 #include "shell/MainMenuLayout.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuState.h"
+#include "shell/NightVision.h"
+#include "shell/ui/MainWindowNight.h"
 #include "vector/S57kernel.h"
 #include "view/ui/ChildWin.h"
 
@@ -329,6 +331,9 @@ void TMainForm::PlaceBars()
         if (QAbstractButton* button = BarButton(it.key()))
             button->setGeometry(it.value());
     TraceBarPlaces(places);
+    // at night the return button must keep to a free stretch of the bar as the window changes size
+    if (FSButton && FSButton->isVisible() && night_ && night_->On())
+        nightPort_->ShowReturnButton(true);
 }
 
 QHash<QString, int> TMainForm::BarCaptionWidths(bool small) const
