@@ -20,7 +20,6 @@
 #include <QMetaObject>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -35,45 +34,6 @@ void RaiseToolWindows(QWidget& form)
         if (tool->isWindow() && tool->isVisible())
             tool->raise();
 }
-
-// A window manager that saw the main window go drops the tool windows' tie
-// to it and would stack them under it at its next raise (a click on it):
-// shown anew, they tell it again whose windows they are, over it.
-void ShowToolWindowsAnew(QWidget& form)
-{
-    for (QWidget* tool : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (tool->isWindow() && tool->isVisible()) {
-            tool->hide();
-            tool->show();
-        }
-}
-
-// Raises the tool windows once the window manager shows the main window's
-// native window again, then goes; gives up after a few seconds.
-class ToolWindowsOverMapped final : public QObject
-{
-public:
-    ToolWindowsOverMapped(QWidget& form, QWindow& window) : QObject(&window), form_(form)
-    {
-        window.installEventFilter(this);
-        QTimer::singleShot(3000, this, [this] { deleteLater(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const auto* window = qobject_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Expose && window && window->isExposed()) {
-            // after the manager's own restacking of the mapped window
-            QTimer::singleShot(0, &form_, [form = &form_] { ShowToolWindowsAnew(*form); });
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget& form_;
-};
 
 } // namespace
 
@@ -121,20 +81,18 @@ bool MainWindowNight::TouchScreenLayout() const
 void MainWindowNight::ShowMainChrome(bool shown)
 {
     form_.menuBar()->setVisible(shown);
-    const bool visible = form_.isVisible();
-    const Qt::WindowStates state = form_.windowState();
-    // changing the caption bits hides a top-level window: show it again as it
-    // was, maximised when it was (a window manager maps it anew otherwise)
-    form_.setWindowFlag(Qt::FramelessWindowHint, !shown);
-    form_.setWindowState(state);
-    if (visible) {
-        form_.show();
+    const Qt::WindowFlags flags = form_.windowFlags().setFlag(Qt::FramelessWindowHint, !shown);
+    if (QWindow* window = form_.windowHandle(); window && form_.isVisible()) {
+        // told to the window manager in place, as a change of the caption
+        // hints: changing the widget's flags unmaps the window and maps it
+        // anew, and the window manager then drops the tool windows' tie to it
+        // and places them again as it sees fit, under it or off their places
+        form_.overrideWindowFlags(flags);
+        window->setFlags(flags);
         RaiseToolWindows(form_);
-        // the window manager maps the window shown anew later, over whatever
-        // was raised meanwhile: the tool windows go over it again once it shows
-        if (QWindow* window = form_.windowHandle())
-            new ToolWindowsOverMapped(form_, *window);
+        return;
     }
+    form_.setWindowFlags(flags);
 }
 
 void MainWindowNight::ShowChartCaptions(bool shown, QRgb statusColour)
