@@ -204,41 +204,11 @@ TEST_F(PortFixture, QueuedSentenceReachesTheOtherEnd)
     EXPECT_TRUE(pending.empty());
 }
 
-// Waits, without running the event loop, until the reader has taken text
-// from the port: from then on it is busy with that line and its hand-over.
-bool ReaderHasTaken(SerialDevice& port, const std::string& text)
+// Queues texts of 20 numbered sentences whenever the slot takes one, until
+// the terminal, which nobody reads, is full and the slot stays busy; gives
+// what was taken, or nothing when the terminal never filled.
+std::string FillTheTerminal(ReadThread& thread)
 {
-    for (int i = 0; i < 1000; ++i) {
-        std::string raw;
-        if (port.GetRawHistory(raw) && raw.find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-TEST_F(PortFixture, SecondQueuedTextWhileTheSlotIsBusyIsDropped)
-{
-    const std::string line = "$GPXTE,A,A,0.10,L,N*6F\r\n";
-    ASSERT_TRUE(pty.Write(line));
-    ASSERT_TRUE(ReaderHasTaken(*nmea.GpsPort(), line));
-    const std::string first = "$GPAPB,A,A,0.10,L,N,V,V,011,M,DEST,011,M,011,M*3C\r\n";
-    const std::string second = "$GPXTE,A,A,0.20,L,N*6C\r\n";
-    EXPECT_TRUE(nmea.QueueOutput(first));
-    EXPECT_TRUE(nmea.QueueOutput(second));  // taken, and lost
-    std::string pending;
-    nmea.GpsPort()->GetPendingOutput(pending);
-    EXPECT_EQ(pending, first);
-    ASSERT_TRUE(WaitFor([&] { return seen.size() == 1; }));
-    EXPECT_EQ(pty.Read(first.size() + second.size(), 500), first);
-}
-
-TEST_F(PortFixture, AnUnreadPortKeepsTheRestOfATextAndCutsNoSentence)
-{
-    ReadThread& thread = *nmea.GpsPort()->Thread();
-    thread.SetSilenceTimeout(200);
-    // texts of 20 numbered sentences, queued whenever the slot takes one,
-    // until the terminal is full and the slot stays busy
     std::string sent;
     int refusedInARow = 0;
     for (int n = 0; refusedInARow < 50 && n < 40000;) {
@@ -256,7 +226,33 @@ TEST_F(PortFixture, AnUnreadPortKeepsTheRestOfATextAndCutsNoSentence)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    ASSERT_EQ(refusedInARow, 50) << "the terminal never filled";
+    return refusedInARow == 50 ? sent : std::string();
+}
+
+TEST_F(PortFixture, SecondQueuedTextWhileTheSlotIsBusyIsDropped)
+{
+    ReadThread& thread = *nmea.GpsPort()->Thread();
+    const std::string sent = FillTheTerminal(thread);
+    ASSERT_FALSE(sent.empty()) << "the terminal never filled";
+    std::string busy;
+    ASSERT_TRUE(thread.GetPendingOutput(busy));
+    const std::string second = "$GPXTE,A,A,0.20,L,N*6C\r\n";
+    EXPECT_TRUE(nmea.QueueOutput(second));  // taken, and lost
+    std::string pending;
+    nmea.GpsPort()->GetPendingOutput(pending);
+    EXPECT_EQ(pending, busy);
+    // drained: what was queued before arrives, the second text never
+    EXPECT_EQ(pty.Read(sent.size(), 20000), sent);
+    ASSERT_TRUE(WaitFor([&] { return !thread.GetPendingOutput(pending); }, 10000));
+    EXPECT_EQ(pty.Read(second.size(), 300), "");
+}
+
+TEST_F(PortFixture, AnUnreadPortKeepsTheRestOfATextAndCutsNoSentence)
+{
+    ReadThread& thread = *nmea.GpsPort()->Thread();
+    thread.SetSilenceTimeout(200);
+    const std::string sent = FillTheTerminal(thread);
+    ASSERT_FALSE(sent.empty()) << "the terminal never filled";
     std::string pending;
     EXPECT_TRUE(thread.GetPendingOutput(pending)) << "the rest of the last text waits";
     // the reader goes on reading meanwhile
