@@ -1,5 +1,6 @@
 #pragma once
-// A log line per chart repaint of the update, for checking from outside that
+// A log line per chart repaint of the update (and for the chart window the
+// start opens at the ship), for checking from outside that
 // the ship drawn is where the last fix puts it: written only while the
 // environment variable VELMORA_TRACE_PAINT is set.
 class GeoCanvas;

@@ -28,6 +28,7 @@
 #include "shell/Globals.h"
 #include "platform/Log.h"
 #include "shell/PortOpening.h"
+#include "shell/ShipPaintTrace.h"
 #include "shell/StartupFiles.h"
 #include "shell/NightVision.h"
 #include "shell/ui/MainWindowNight.h"
@@ -407,6 +408,11 @@ bool TMainForm::AutoloadCharts()
             view->SetAutoChart(true);
         }
         RefreshChartWindows();
+        // the window opened at the ship is the start's first picture of it,
+        // a whole update before the next repaint of the update
+        if (ShipPaintTraceOn())
+            if (const GeoCanvas* view = ActiveCanvas())
+                TraceShipPaint(*view, &NmeaInput());
     }
     return true;
 }
