@@ -201,7 +201,7 @@ TEST_F(TargetListRules, KilometresShownAndSortedAsShown)
     EXPECT_EQ(TargetListCell(TargetListPage::ByDistance, rows[2], 1), DisplayDecimalPoint(QStringLiteral("1.85 km")));
     EXPECT_DOUBLE_EQ(ShownDistance(1.0), 1.85);
     EXPECT_EQ(MinPmaText(1.0), DisplayDecimalPoint(QStringLiteral("1.85 km")));
-    EXPECT_EQ(MinTpmaText(5), QStringLiteral("5.0 min"));
+    EXPECT_EQ(MinTpmaText(5), DisplayDecimalPoint(QStringLiteral("5.0 min")));
 }
 
 TEST_F(TargetListRules, StaticDataPagesListOnlyWhatIsAvailable)
@@ -238,7 +238,7 @@ TEST_F(TargetListRules, StaticDataPagesListOnlyWhatIsAvailable)
     // fastest first by the shown speed: 4.26 shows 4.3, ahead of nothing else at 4.3
     const auto speeds = Page(TargetListPage::BySpeed);
     EXPECT_EQ(Names(speeds), (QStringList{"Zeta", "Barco", "veleiro "}));
-    EXPECT_EQ(TargetListCell(TargetListPage::BySpeed, speeds[1], 1), QStringLiteral("4.3 kts"));
+    EXPECT_EQ(TargetListCell(TargetListPage::BySpeed, speeds[1], 1), DisplayDecimalPoint(QStringLiteral("4.3 kts")));
     EXPECT_EQ(TargetListCell(TargetListPage::BySize, Page(TargetListPage::BySize)[0], 1), QStringLiteral("120 m"));
     // names trimmed and compared without case
     EXPECT_EQ(Names(Page(TargetListPage::ByName)), (QStringList{"  alfa", "Barco", "veleiro ", "Zeta"}));

@@ -159,7 +159,7 @@ TEST_F(TargetsListWindow, PagesCaptionsAndThresholds)
     for (const QLabel* l : labels)
         texts << l->text();
     EXPECT_TRUE(texts.contains(DisplayDecimalPoint(QStringLiteral("1.00 M"))));
-    EXPECT_TRUE(texts.contains(QStringLiteral("30.0 min")));
+    EXPECT_TRUE(texts.contains(DisplayDecimalPoint(QStringLiteral("30.0 min"))));
     // Esc closes and stops the refresh
     dialog->CheckBox1->setChecked(true);
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
