@@ -88,6 +88,6 @@ QString AreaResultText(const AreaRings& area, const QString& latitudeText, const
     const double shown = nm2 * factor * factor;
     if (!std::isfinite(shown))
         return QStringLiteral("Error");
-    return FormatDecimalText(shown, std::clamp(Settings.DistancesDecPlaces, 0, 17)) + QLatin1Char(' ')
+    return DisplayDecimalText(shown, std::clamp(Settings.DistancesDecPlaces, 0, 17)) + QLatin1Char(' ')
            + Settings.DistanceUnitLabel.toQString() + QLatin1Char('2');
 }

@@ -8,10 +8,22 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+QString DistanceText(double nm, QString (*number)(double, int))
+{
+    return number(nm * Settings.DistanceFactor, std::clamp(Settings.DistancesDecPlaces, 0, 17)) + QLatin1Char(' ')
+           + Settings.DistanceUnitLabel.toQString();
+}
+} // namespace
+
 QString DisplayDistanceText(double nm)
 {
-    return FormatDecimalText(nm * Settings.DistanceFactor, std::clamp(Settings.DistancesDecPlaces, 0, 17))
-           + QLatin1Char(' ') + Settings.DistanceUnitLabel.toQString();
+    return DistanceText(nm, DisplayDecimalText);
+}
+
+QString PointDistanceText(double nm)
+{
+    return DistanceText(nm, FormatDecimalText);
 }
 
 bool TypedDistanceNm(const QString& text, double& nm)

@@ -4,8 +4,11 @@
 // declination and the course reference.
 #include <QString>
 
-// "12.345 M": nautical miles times the distance factor.
+// "12,345 M" under pt_BR: nautical miles times the distance factor, with the
+// decimal mark of the user's locale.
 QString DisplayDistanceText(double nm);
+// The same with '.', for texts that put in a mark of their own choosing.
+QString PointDistanceText(double nm);
 // A typed distance in the user's unit back to nautical miles: the whole entry
 // ("0,2", "0.2 M" with the unit's label) divided by the distance factor; false
 // for anything else, a non-finite number or a factor that is not positive.

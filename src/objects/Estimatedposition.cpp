@@ -1,6 +1,7 @@
 #include "objects/Estimatedposition.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/ObjectFiles.h"
 #include "platform/DeviceContext.h"
 #include "platform/IniDocument.h"
@@ -122,8 +123,8 @@ QStringList EstimatedPositionRow(const EstimatedPosition& position)
     if (!position.GetPositionDegrees(latitude, longitude))
         return QStringList(5, QString());
     return {EstimatedPositionListTime(position.GetTime()),
-            Latitude(latitude).Format(Settings.CoordinatesDecPlaces),
-            Longitude(longitude).Format(Settings.CoordinatesDecPlaces),
-            FormatDecimalText(position.GetCourse(), 2) + QStringLiteral(" T"),
-            FormatDecimalText(position.GetSpeed(), 2) + QStringLiteral(" nós")};
+            DisplayCoordinate(Latitude(latitude), Settings.CoordinatesDecPlaces),
+            DisplayCoordinate(Longitude(longitude), Settings.CoordinatesDecPlaces),
+            DisplayDecimalText(position.GetCourse(), 2) + QStringLiteral(" T"),
+            DisplayDecimalText(position.GetSpeed(), 2) + QStringLiteral(" nós")};
 }

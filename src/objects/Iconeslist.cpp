@@ -1,6 +1,7 @@
 #include "objects/Iconeslist.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/Icone.h"
 #include "objects/ObjectFiles.h"
 #include "objects/Waypointcfg.h"
@@ -18,7 +19,7 @@ QStringList IconListRow(const Icone& icon)
     double lat = 0.0, lon = 0.0;
     const int decimals = Settings.CoordinatesDecPlaces;
     if (icon.GetPoint(0, lat, lon))
-        row << Latitude(lat).Format(decimals) << Longitude(lon).Format(decimals);
+        row << DisplayCoordinate(Latitude(lat), decimals) << DisplayCoordinate(Longitude(lon), decimals);
     else
         row << QString() << QString();
     row << icon.GetName() << icon.GetContentPath();

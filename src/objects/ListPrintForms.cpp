@@ -1,6 +1,7 @@
 #include "objects/ListPrintForms.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geoobject.h"
 #include "geo/Geopoint.h"
 #include "objects/Estimatedposition.h"
@@ -52,8 +53,8 @@ bool ListPrintForm::PrintGrid(const ListPrintGrid* grid, const QString& proposed
     report_.printedAt = EstimatedPositionListTime(DateTimeToDays(LocalNow()));
     if (start) {
         report_.startLabel = QStringLiteral("Início:");
-        report_.startText = Latitude(start->latitude).Format(Settings.CoordinatesDecPlaces) + QStringLiteral(" - ")
-                            + Longitude(start->longitude).Format(Settings.CoordinatesDecPlaces)
+        report_.startText = DisplayCoordinate(Latitude(start->latitude), Settings.CoordinatesDecPlaces) + QStringLiteral(" - ")
+                            + DisplayCoordinate(Longitude(start->longitude), Settings.CoordinatesDecPlaces)
                             + QStringLiteral("    ") + EstimatedPositionListTime(DateTimeToDays(start->time));
     }
     report_.beforePrint = [this] { return QuickRep1BeforePrint(); };

@@ -1,6 +1,7 @@
 #include "objects/Markslist.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Utilities.h"
 #include "objects/Mark.h"
 #include "platform/Numbers.h"
@@ -15,8 +16,8 @@ QStringList MarkListRow(const PMark& mark)
     mark.GetPositionDegrees(lat, lon);
     const QDateTime when = DaysToDateTime(mark.GetTime());
     return {mark.GetName(),
-            Latitude(lat).Format(Settings.CoordinatesDecPlaces),
-            Longitude(lon).Format(Settings.CoordinatesDecPlaces),
+            DisplayCoordinate(Latitude(lat), Settings.CoordinatesDecPlaces),
+            DisplayCoordinate(Longitude(lon), Settings.CoordinatesDecPlaces),
             QStringLiteral("%1° T").arg(static_cast<int>(std::trunc(mark.GetBearing()))),
             when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
             when.isValid() ? when.toString(QStringLiteral("hh:mm")) : QString()};

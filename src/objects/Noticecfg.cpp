@@ -1,6 +1,7 @@
 #include "objects/Noticecfg.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geoobject.h"
 #include "objects/Markslist.h"
 #include "objects/Notice.h"
@@ -46,7 +47,7 @@ std::vector<QStringList> NoticeGridRows(const std::vector<GeoPoint>& points, boo
     const int decimals = Settings.CoordinatesDecPlaces;
     for (int i = 0; i < count; ++i) {
         QStringList row;
-        row << QString::number(i + 1) << points[i].Lat.Format(decimals) << points[i].Lon.Format(decimals);
+        row << QString::number(i + 1) << DisplayCoordinate(points[i].Lat, decimals) << DisplayCoordinate(points[i].Lon, decimals);
         const int next = NextPoint(i, count, area);
         if (next < 0) {
             row << QStringLiteral("-") << QStringLiteral("-");

@@ -3,7 +3,9 @@
 #include "charts/Atlas.h"
 #include "charts/Map.h"
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/Anota.h"
+#include "objects/DisplayTexts.h"
 #include "objects/Icone.h"
 #include "objects/ObjectLists.h"
 #include "objects/Route.h"
@@ -40,20 +42,14 @@ QString Label(int id, const QString& value)
     return LoadStr(id) + QLatin1Char(' ') + value;
 }
 
-QString DistanceText(double nm)
-{
-    return FormatDecimalText(nm * Settings.DistanceFactor, Settings.DistancesDecPlaces) + QLatin1Char(' ') +
-           Settings.DistanceUnitLabel.toQString();
-}
-
 QString LatitudeText(const GeoPoint& p)
 {
-    return p.Lat.Format(CoordinateDecimals(Settings));
+    return DisplayCoordinate(p.Lat, CoordinateDecimals(Settings));
 }
 
 QString LongitudeText(const GeoPoint& p)
 {
-    return p.Lon.Format(CoordinateDecimals(Settings));
+    return DisplayCoordinate(p.Lon, CoordinateDecimals(Settings));
 }
 
 void Heading(BrowserSummary& s, const QString& text)
@@ -112,8 +108,8 @@ void BestChartLine(BrowserSummary& s, const GeoObject& object, Atlas* atlas)
 void WaypointLines(BrowserSummary& s, const WayPoint& w, Atlas* atlas)
 {
     PositionLines(s, w);
-    Line(s, Label(4790, DistanceText(w.ArrivalRadius())));
-    Line(s, Label(4791, DistanceText(w.MaxXte())));
+    Line(s, Label(4790, DisplayDistanceText(w.ArrivalRadius())));
+    Line(s, Label(4791, DisplayDistanceText(w.MaxXte())));
     FileLine(s, w);
     BestChartLine(s, w, atlas);
 }
@@ -144,7 +140,7 @@ void ZoneLines(BrowserSummary& s, const Zone& z)
             Line(s, Label(4788, LatitudeText(*centre)));
             Line(s, Label(4789, LongitudeText(*centre)));
             if (const GeoPoint* rim = z.GetVertex(1))
-                Line(s, Label(4790, DistanceText(centre->RhumbDistance(*rim))));
+                Line(s, Label(4790, DisplayDistanceText(centre->RhumbDistance(*rim))));
         }
     }
 }
@@ -169,8 +165,8 @@ void TrackLines(BrowserSummary& s, const Track& t)
         const GeoPoint p(lat, lon);
         ListLine(s, QStringLiteral("%1. %2 - %3 - %4 - %5 - %6 nós - %7 °T -  \"%8\"")
                         .arg(i)
-                        .arg(dateText, timeText, LatitudeText(p), LongitudeText(p), FormatDecimalText(speed, 1),
-                             FormatDecimalText(course, 0), text));
+                        .arg(dateText, timeText, LatitudeText(p), LongitudeText(p), DisplayDecimalText(speed, 1),
+                             DisplayDecimalText(course, 0), text));
         ++listed;
     }
     // The count line above already gives them all; the list stops here so a

@@ -142,8 +142,8 @@ void PointEditModel::WriteDecimal()
 {
     double lat = 0.0, lon = 0.0;
     ShownPosition(lat, lon);
-    Texts.latDecimal = FormatDecimalText(lat, 6);
-    Texts.lonDecimal = FormatDecimalText(lon, 6);
+    Texts.latDecimal = DisplayDecimalText(lat, 6);
+    Texts.lonDecimal = DisplayDecimalText(lon, 6);
 }
 
 void PointEditModel::WriteDms()
@@ -151,8 +151,8 @@ void PointEditModel::WriteDms()
     double lat = 0.0, lon = 0.0;
     ShownPosition(lat, lon);
     const int decimals = CoordinateDecimals(Settings);
-    const QString latText = Latitude(lat).FormatDMS(decimals);
-    const QString lonText = Longitude(lon).FormatDMS(decimals);
+    const QString latText = DisplayDecimalPoint(Latitude(lat).FormatDMS(decimals));
+    const QString lonText = DisplayDecimalPoint(Longitude(lon).FormatDMS(decimals));
     Texts.latDeg = latText.mid(0, 2);
     Texts.latMin = latText.mid(3, 2);
     Texts.latRest = latText.mid(6);
@@ -167,13 +167,13 @@ void PointEditModel::WriteUtm()
     QString zone;
     GeoPoint(PointLatitude, PointLongitude).ToUtm(northing, easting, zone);
     Texts.utmZone = zone;
-    Texts.utmNorth = FormatDecimalText(northing, 6) + QStringLiteral(" m");
-    Texts.utmEast = FormatDecimalText(easting, 6) + QStringLiteral(" m");
+    Texts.utmNorth = DisplayDecimalText(northing, 6) + QStringLiteral(" m");
+    Texts.utmEast = DisplayDecimalText(easting, 6) + QStringLiteral(" m");
 }
 
 void PointEditModel::ResetDisplacement()
 {
-    Texts.distance = QStringLiteral("0.000");
+    Texts.distance = DisplayDecimalText(0.0, 3);
     Texts.bearing = QStringLiteral("000");
 }
 

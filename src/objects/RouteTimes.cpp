@@ -41,12 +41,12 @@ QString RouteBearingText(double trueBearing)
     shown = std::round(shown * 10.0) / 10.0;
     if (shown >= 360.0)
         shown -= 360.0;
-    return FormatDecimalText(shown, 1) + QStringLiteral("° ") + Settings.CourseRefLabel.toQString();
+    return DisplayDecimalText(shown, 1) + QStringLiteral("° ") + Settings.CourseRefLabel.toQString();
 }
 
 QString RouteSpeedText(double knots)
 {
-    return FormatDecimalText(knots * Settings.SpeedFactor, 1) + QLatin1Char(' ') + Settings.SpeedUnitLabel.toQString();
+    return DisplayDecimalText(knots * Settings.SpeedFactor, 1) + QLatin1Char(' ') + Settings.SpeedUnitLabel.toQString();
 }
 
 bool TypedDurationHours(const QString& text, double& hours)

@@ -1,6 +1,7 @@
 #include "objects/Textslist.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/Anota.h"
 
 QStringList TextListHeaders()
@@ -14,5 +15,5 @@ QStringList TextListRow(const Anota& text)
     if (!text.GetPoint(0, lat, lon))
         return {QString(), QString(), text.GetName()};
     const int decimals = Settings.CoordinatesDecPlaces;
-    return {Latitude(lat).Format(decimals), Longitude(lon).Format(decimals), text.GetName()};
+    return {DisplayCoordinate(Latitude(lat), decimals), DisplayCoordinate(Longitude(lon), decimals), text.GetName()};
 }

@@ -267,7 +267,7 @@ bool Track::DescribeRecord(int index, QString& out) const
         || !RecordTimeText(time, clock))
         return false;
     out = QStringLiteral("%1 - %2 - %3 nós - %4 °T -  \"%5\"")
-              .arg(day, clock, FormatDecimalText(speed, 1), FormatDecimalText(course, 0), text);
+              .arg(day, clock, DisplayDecimalText(speed, 1), DisplayDecimalText(course, 0), text);
     return true;
 }
 

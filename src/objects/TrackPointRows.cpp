@@ -1,6 +1,7 @@
 #include "objects/TrackPointRows.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geopoint.h"
 #include "objects/DisplayTexts.h"
 #include "objects/ListPrintForms.h"
@@ -27,13 +28,13 @@ QStringList TrackPointRow(const Track& track, int index)
     row[1] = QString(QLatin1Char(kind));
     Track::RecordDateText(date, row[2]);
     Track::RecordTimeText(time, row[3]);
-    row[4] = Latitude(latitude).Format(Settings.CoordinatesDecPlaces);
-    row[5] = Longitude(longitude).Format(Settings.CoordinatesDecPlaces);
-    row[6] = FormatDecimalText(speed * Settings.SpeedFactor, 1) + QLatin1Char(' ') + Settings.SpeedUnitLabel.toQString();
+    row[4] = DisplayCoordinate(Latitude(latitude), Settings.CoordinatesDecPlaces);
+    row[5] = DisplayCoordinate(Longitude(longitude), Settings.CoordinatesDecPlaces);
+    row[6] = DisplayDecimalText(speed * Settings.SpeedFactor, 1) + QLatin1Char(' ') + Settings.SpeedUnitLabel.toQString();
     row[7] = DisplayCourseText(course);
     row[8] = text;
     double depth = 0;
-    row[9] = track.RecordDepth(index, depth) ? FormatDecimalText(depth, 1) + QStringLiteral(" m") : QStringLiteral("-");
+    row[9] = track.RecordDepth(index, depth) ? DisplayDecimalText(depth, 1) + QStringLiteral(" m") : QStringLiteral("-");
     return row;
 }
 

@@ -27,10 +27,11 @@ QString Separated(QString text, const QString& separator)
     return text.replace(QLatin1Char('.'), separator);
 }
 
-// A distance in nautical miles in the user's unit: "4.25 M".
+// A distance in nautical miles in the user's unit: "4.25 M"; the readouts
+// replace the point with the separator chosen in the options.
 QString DistanceText(double nm)
 {
-    return DisplayDistanceText(nm);
+    return PointDistanceText(nm);
 }
 
 // The table's date formats write minutes "nn" and months "mm".

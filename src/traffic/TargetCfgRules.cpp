@@ -1,6 +1,7 @@
 #include "traffic/TargetCfgRules.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/Markslist.h"
 #include "objects/Waypointcfg.h"
 #include "platform/Numbers.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString SpeedText(double knots)
 {
-    return FormatDecimalText(knots * Settings.SpeedFactor, 2) + u' ' + Settings.SpeedUnitLabel.toQString();
+    return DisplayDecimalText(knots * Settings.SpeedFactor, 2) + u' ' + Settings.SpeedUnitLabel.toQString();
 }
 
 const QString kCourseUnit = QStringLiteral("° T");
@@ -24,12 +25,12 @@ const QString kSecondsUnit = QStringLiteral("s");
 
 QString CourseText(double degrees)
 {
-    return FormatDecimalText(degrees, 3) + kCourseUnit;
+    return DisplayDecimalText(degrees, 3) + kCourseUnit;
 }
 
 QString NumberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    return DisplayDecimalPoint(QString::number(value, 'g', 15));
 }
 
 } // namespace
@@ -86,8 +87,8 @@ TargetAisPage TargetAisPageOf(const Target& t)
         p.name = QString::fromStdString(t.AisName);
     double lat = 0.0, lon = 0.0;
     if (t.PositionValid && t.GetPositionDegrees(lat, lon)) {
-        p.latitude = Latitude(lat).Format(Settings.CoordinatesDecPlaces);
-        p.longitude = Longitude(lon).Format(Settings.CoordinatesDecPlaces);
+        p.latitude = DisplayCoordinate(Latitude(lat), Settings.CoordinatesDecPlaces);
+        p.longitude = DisplayCoordinate(Longitude(lon), Settings.CoordinatesDecPlaces);
     }
     if (t.CourseValid)
         p.course = CourseText(t.GetCourse());
@@ -99,7 +100,7 @@ TargetAisPage TargetAisPageOf(const Target& t)
         const QString side = t.RateOfTurn > 0 ? QStringLiteral(">>")
                              : t.RateOfTurn < 0 ? QStringLiteral("<<")
                                                 : QString();
-        p.rateOfTurn = FormatDecimalText(t.RateOfTurn, 1) + QStringLiteral("° ") + side;
+        p.rateOfTurn = DisplayDecimalText(t.RateOfTurn, 1) + QStringLiteral("° ") + side;
     }
     p.accuracyEntry = CodeListEntry(PositionAccuracyEntries(), t.PositionAccuracy, t.PositionAccuracyValid);
     p.epfdEntry = CodeListEntry(EpfdTypeEntries(), t.EpfdType, t.EpfdTypeValid);

@@ -1,6 +1,7 @@
 #include "traffic/TargetListRows.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Geoobject.h"
 #include "geo/Linkedlist.h"
 #include "geo/Utilities.h"
@@ -91,10 +92,10 @@ QString Cell(Column c, const TargetListRow& row)
     case Column::Tpma: return TpmaText(row.tcpaSeconds);
     case Column::Len: return QStringLiteral("%1 m").arg(row.length);
     case Column::Bea: return QStringLiteral("%1 m").arg(row.beam);
-    case Column::Sog: return FormatDecimalText(row.speed, 1) + QStringLiteral(" kts");
+    case Column::Sog: return DisplayDecimalText(row.speed, 1) + QStringLiteral(" kts");
     case Column::Cog: return DisplayCourseText(row.course);
-    case Column::Latitude: return row.position.Lat.Format(Settings.CoordinatesDecPlaces);
-    case Column::Longitude: return row.position.Lon.Format(Settings.CoordinatesDecPlaces);
+    case Column::Latitude: return DisplayCoordinate(row.position.Lat, Settings.CoordinatesDecPlaces);
+    case Column::Longitude: return DisplayCoordinate(row.position.Lon, Settings.CoordinatesDecPlaces);
     case Column::Time:
         return DaysToDateTime(row.time).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case Column::Destination: return row.destination;
@@ -300,5 +301,5 @@ QString MinPmaText(double nm)
 
 QString MinTpmaText(double minutes)
 {
-    return FormatDecimalText(minutes, 1) + QStringLiteral(" min");
+    return DisplayDecimalText(minutes, 1) + QStringLiteral(" min");
 }

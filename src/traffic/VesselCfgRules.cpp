@@ -100,12 +100,12 @@ VesselCfgFields VesselCfgFieldsOf(const Vessel& vessel, const QStringList& symbo
         Longitude(lon).FormatCompact(f.longitude, Settings.CoordinatesDecPlaces);
     }
     f.course = VesselCourseText(vessel.GetCourse());
-    f.speed = FormatDecimalText(vessel.GetSpeed() * Settings.SpeedFactor, 2) + u' ' +
+    f.speed = DisplayDecimalText(vessel.GetSpeed() * Settings.SpeedFactor, 2) + u' ' +
               Settings.SpeedUnitLabel.toQString();
     f.vectorSeconds = QStringLiteral("%1 s").arg(vessel.GetVectorSeconds());
     f.circle1 = WaypointDistanceText(vessel.Circle1Radius());
     f.circle2 = WaypointDistanceText(vessel.Circle2Radius());
-    f.zoom = FormatDecimalText(vessel.GetSymbolZoom(), 1);
+    f.zoom = DisplayDecimalText(vessel.GetSymbolZoom(), 1);
     f.orientedSymbol = vessel.IsOrientedSymbol();
     f.protectedSymbol = vessel.IsProtectedSymbol();
     f.vectorSymbol = vessel.IsVectorSymbol();
@@ -253,7 +253,7 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
 
 QString HullMetresText(double metres)
 {
-    return FormatDecimalText(metres, 2) + QStringLiteral(" m");
+    return DisplayDecimalText(metres, 2) + QStringLiteral(" m");
 }
 
 bool TypedHullSize(const QString& text, double& metres)

@@ -1,6 +1,7 @@
 #include "view/ApproachFollower.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Utilities.h"
 #include "objects/DisplayTexts.h"
 #include "objects/ObjectLists.h"
@@ -73,8 +74,8 @@ ApproachTexts FormatApproach(const ApproachFix& fix, const QDateTime& now)
     if (!fix.Found)
         return {none, none, none, none, none, none};
     ApproachTexts texts;
-    texts.Lat = fix.Point.Lat.Format(Settings.CoordinatesDecPlaces);
-    texts.Lon = fix.Point.Lon.Format(Settings.CoordinatesDecPlaces);
+    texts.Lat = DisplayCoordinate(fix.Point.Lat, Settings.CoordinatesDecPlaces);
+    texts.Lon = DisplayCoordinate(fix.Point.Lon, Settings.CoordinatesDecPlaces);
     texts.Dtg = DisplayDistanceText(fix.RunNm);
     texts.Pg = DisplayDistanceText(fix.PassingNm);
     if (fix.TimeKnown && fix.Seconds > 0.0 && std::isfinite(fix.Seconds)) {

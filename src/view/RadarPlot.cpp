@@ -180,5 +180,5 @@ QString RadarPlot::StatusText(const PlotOwnShip& own, TargetHandle selected) con
     return QStringLiteral("%1  %2  %3  %4 kts   PMA = %5  TPMA = %6")
         .arg(target->GetName(), DisplayDistanceText(own.Position.RhumbDistance(where)),
              DisplayCourseText(own.Position.RhumbBearing(where)),
-             QString::number(target->GetSpeed(), 'f', 1), passing, time);
+             DisplayDecimalText(target->GetSpeed(), 1), passing, time);
 }

@@ -1,6 +1,7 @@
 #include "view/RouteEditing.h"
 
 #include "config/Settings.h"
+#include "geo/CoordinateDisplay.h"
 #include "geo/Linkedlist.h"
 #include "objects/ActiveLeg.h"
 #include "objects/DisplayTexts.h"
@@ -137,8 +138,8 @@ RouteEditGrid RouteEditModel::FillGrid()
         }
         GeoPoint p, origin, previous;
         if (w->GetPosition(p) && LegOrigin(i, origin)) {
-            row[RouteColumnLatitude] = p.Lat.Format(Settings.CoordinatesDecPlaces);
-            row[RouteColumnLongitude] = p.Lon.Format(Settings.CoordinatesDecPlaces);
+            row[RouteColumnLatitude] = DisplayCoordinate(p.Lat, Settings.CoordinatesDecPlaces);
+            row[RouteColumnLongitude] = DisplayCoordinate(p.Lon, Settings.CoordinatesDecPlaces);
             const double d = LegDistance(origin, p);
             totalDistance += d;
             if (i > 0 && legs_[std::size_t(i) - 1]->GetPosition(previous))

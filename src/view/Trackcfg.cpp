@@ -211,7 +211,7 @@ TrackTotals TrackTotalsOf(const Track& track)
         Utilities().FormatDuration(static_cast<double>(totals.seconds), duration);
         if (totals.seconds > 0) {
             const double hours = static_cast<double>(totals.seconds) / 3600.0;
-            speed = FormatDecimalText(totals.distanceNm / hours * Settings.SpeedFactor, 1) + QLatin1Char(' ')
+            speed = DisplayDecimalText(totals.distanceNm / hours * Settings.SpeedFactor, 1) + QLatin1Char(' ')
                     + Settings.SpeedUnitLabel.toQString();
         }
         if (haveFirst)

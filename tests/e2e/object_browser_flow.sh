@@ -52,7 +52,9 @@ shot 05-waypoint-file
 xdotool mousemove --window "$BROWSER" 600 400 sleep 0.2 click 1 sleep 0.2 key ctrl+a ctrl+c
 sleep 0.3
 PREVIEW=$(python3 "$SOURCE/tests/e2e/clipboard.py")
-for text in "Ilha Rasa" "LAT:  57°57.000' N" "LON:  152°27.000' W" "RAIO:  0.100 M" "XTE:  0.250 M" \
+# numbers as the user's locale writes them, the file's own with a point
+MARK=$(locale decimal_point 2>/dev/null || echo .)
+for text in "Ilha Rasa" "LAT:  57°57${MARK}000' N" "LON:  152°27${MARK}000' W" "RAIO:  0${MARK}100 M" "XTE:  0${MARK}250 M" \
   "ARQ:  $W/Ilha.wpt"; do
   grep -qF "$text" <<<"$PREVIEW" || fail "the preview of Ilha.wpt lacks \"$text\": $PREVIEW"
 done

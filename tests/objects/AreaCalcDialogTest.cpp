@@ -23,7 +23,7 @@ TEST(ZoneAreaDialog, ProposesTheCentroidAndShowsTheAreaOrError)
     EXPECT_EQ(dialog.Edit3->text(), QStringLiteral("0"));
     dialog.Button1->click();
     const double lat = -22.5, lon = -42.5;
-    const QString expected = FormatDecimalText(TopographicAreaNm2(area, lat, lon, 0.0), 2) + QStringLiteral(" M2");
+    const QString expected = DisplayDecimalText(TopographicAreaNm2(area, lat, lon, 0.0), 2) + QStringLiteral(" M2");
     EXPECT_EQ(dialog.Memo1->toPlainText(), expected);
     dialog.Edit3->setText(QStringLiteral("abc"));
     dialog.Button1->click();

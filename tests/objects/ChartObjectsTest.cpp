@@ -2,6 +2,7 @@
 #include "objects/Anota.h"
 #include "platform/DeviceContext.h"
 #include "platform/IniDocument.h"
+#include "platform/Numbers.h"
 
 #include "ObjectsFixture.h"
 
@@ -270,8 +271,8 @@ TEST(ChartObjectsEpo, ListTextsOnAFixedClockAndTheDrawingMargin)
     const QStringList row = EstimatedPositionRow(epo);
     ASSERT_EQ(row.size(), 5);
     EXPECT_EQ(row[0], QStringLiteral("12/12/2026 sáb 02:05 PM"));
-    EXPECT_EQ(row[3], QStringLiteral("10.00 T"));
-    EXPECT_EQ(row[4], QStringLiteral("5.00 nós"));
+    EXPECT_EQ(row[3], DisplayDecimalPoint(QStringLiteral("10.00 T")));
+    EXPECT_EQ(row[4], DisplayDecimalPoint(QStringLiteral("5.00 nós")));
     epo.SetTime(DateTimeToDays(QDateTime(QDate(2026, 12, 14), QTime(0, 30))));
     EXPECT_EQ(EstimatedPositionRow(epo)[0], QStringLiteral("14/12/2026 seg 12:30 AM"));
 

@@ -15,6 +15,7 @@
 #include "objects/ui/TUTMPosCfgDlg.h"
 #include "objects/ui/TWaypointCfgDlg.h"
 #include "objects/ui/TWaypointsListDlg.h"
+#include "platform/Numbers.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 #include "view/ui/ChildWin.h"
@@ -226,7 +227,7 @@ TEST_F(DialogWiring, ChainFormOffersTheLastStepAgain)
         });
         EXPECT_TRUE(ChainFromWaypoint(&child, canvas, &W(0)));
     }
-    EXPECT_EQ(offered, QStringList({QStringLiteral("0.000|000.0|0"), QStringLiteral("0,5|045|0")}));
+    EXPECT_EQ(offered, QStringList({DisplayDecimalPoint(QStringLiteral("0.000|000.0|0")), QStringLiteral("0,5|045|0")}));
     EXPECT_EQ(window.findChildren<TOutroApartirForm*>().size(), 1);
     EXPECT_EQ(WaypointList.Count(), 6);
 }

@@ -5,6 +5,7 @@
 
 #include "ObjectsFixture.h"
 #include "TestSupport.h"
+#include "platform/Numbers.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(GreatCircle, DisplayedTexts)
     Settings.DistanceUnitLabel = QStringLiteral("km");
     Settings.MagneticDeclination = -20.0;
     Settings.CourseRefLabel = QStringLiteral("M");
-    EXPECT_EQ(DisplayDistanceText(10.0), QStringLiteral("18.52 km"));
+    EXPECT_EQ(DisplayDistanceText(10.0), DisplayDecimalPoint(QStringLiteral("18.52 km")));
     EXPECT_EQ(DisplayCourseText(10.0), QStringLiteral("350° M"));
     EXPECT_EQ(DisplayCourseText(NAN), QStringLiteral("N/A"));
     double nm = 0;

@@ -5,6 +5,7 @@
 #include "ObjectsFixture.h"
 #include "objects/ListPrintForms.h"
 #include "objects/TrackPointRows.h"
+#include "platform/Numbers.h"
 
 #include <QFile>
 #include <QPdfWriter>
@@ -83,7 +84,7 @@ TEST(ListPrint, HakefjordTrackPointsOnFourPagesWithoutDepth)
     ASSERT_EQ(track->RecordCount(), 132);
     const ListPrintGrid grid = TrackPointsGrid(*track);
     ASSERT_EQ(grid.rows.size(), 133);
-    ASSERT_EQ(grid.rows[1][9], QStringLiteral("0.0 m")); // the recorder's depth, never printed
+    ASSERT_EQ(grid.rows[1][9], DisplayDecimalPoint(QStringLiteral("0.0 m"))); // the recorder's depth, never printed
     MessagesDouble messages;
     messages.QueueInput(true, QStringLiteral("Hakefjord T10"));
     TTrackPrintDlg form;
@@ -225,7 +226,7 @@ TEST(ListPrint, EachFormPrintsItsColumnsUnderItsHeaders)
                 [&](const ReportTarget& t) { return route.Print(&grid, start, QStringLiteral("Rota 1"), t); });
     EXPECT_EQ(messages.Questions().last().proposed, QStringLiteral("Rota 1"));
     EXPECT_EQ(route.Report().title, QStringLiteral("Rota 1"));
-    EXPECT_EQ(route.Report().startText, QStringLiteral("22°30.500' S - 043°10.250' W    12/12/2026 sáb 02:05 PM"));
+    EXPECT_EQ(route.Report().startText, DisplayDecimalPoint(QStringLiteral("22°30.500' S - 043°10.250' W    12/12/2026 sáb 02:05 PM")));
 }
 
 TEST(ListPrint, HeaderOnlyGridPrintsTitleAndHeadersAndAnEmptyOneNothing)

@@ -89,10 +89,10 @@ TEST_F(ObjMatrixTest, BearingColumnToRowAndDistanceMatchTheRhumbReference)
         if (lat1 == lat2)
             continue; // the length in minutes of latitude is 0 / 0 there
         const double nm = std::fabs(lat2 - lat1) * 60.0 / std::fabs(std::cos(azi * std::numbers::pi / 180.0));
-        const QString want = FormatDecimalText(nm, 3) + QStringLiteral(" M");
+        const QString want = DisplayDecimalText(nm, 3) + QStringLiteral(" M");
         EXPECT_EQ(m.Cell(1, 0), want);
         EXPECT_EQ(m.Cell(0, 1), want);
-        EXPECT_EQ(m.Cell(1, 1), QStringLiteral("0.000 M"));
+        EXPECT_EQ(m.Cell(1, 1), DisplayDecimalPoint(QStringLiteral("0.000 M")));
     }
     EXPECT_GT(used, 0);
 }
@@ -112,11 +112,11 @@ TEST_F(ObjMatrixTest, CellsWithoutPositionOnTheDiagonalAndForCpa)
         {MatrixValue::Bearing, 0, 4, QStringLiteral("-")},
         {MatrixValue::CpaTime, 4, 4, QStringLiteral("-")},
         {MatrixValue::Bearing, 0, 0, QStringLiteral("000° T")},
-        {MatrixValue::Distance, 2, 2, QStringLiteral("0.000 M")},
+        {MatrixValue::Distance, 2, 2, DisplayDecimalPoint(QStringLiteral("0.000 M"))},
         {MatrixValue::CpaDistance, 1, 1, QStringLiteral("-")},
         {MatrixValue::CpaTime, 0, 0, QStringLiteral("-")},
         // two waypoints stand still: their present distance, no time
-        {MatrixValue::CpaDistance, 2, 1, QStringLiteral("6.000 M")},
+        {MatrixValue::CpaDistance, 2, 1, DisplayDecimalPoint(QStringLiteral("6.000 M"))},
         {MatrixValue::CpaTime, 2, 1, QStringLiteral("N/A")},
         // a target heading away from the own vessel
         {MatrixValue::CpaDistance, 3, 0, QStringLiteral("-")},
@@ -154,7 +154,7 @@ TEST_F(ObjMatrixTest, DialogFollowsTheListsAndItsChoices)
     ASSERT_EQ(dialog.RowCount(), 2);
     EXPECT_EQ(dialog.CellText(1, 0), QStringLiteral("nave"));
     EXPECT_EQ(dialog.CellText(0, 1), QStringLiteral("nave"));
-    EXPECT_EQ(dialog.CellText(1, 1), QStringLiteral("0.000 M"));
+    EXPECT_EQ(dialog.CellText(1, 1), DisplayDecimalPoint(QStringLiteral("0.000 M")));
     EXPECT_TRUE(dialog.RadioButton2->isChecked());
     EXPECT_TRUE(dialog.Timer1->isActive());
     EXPECT_EQ(dialog.Timer1->interval(), 500);
@@ -168,7 +168,7 @@ TEST_F(ObjMatrixTest, DialogFollowsTheListsAndItsChoices)
     ASSERT_EQ(dialog.RowCount(), 4);
     EXPECT_EQ(dialog.CellText(2, 0), QStringLiteral("Boia"));
     EXPECT_EQ(dialog.CellText(0, 3), QStringLiteral("Navio"));
-    EXPECT_EQ(dialog.CellText(1, 3), QStringLiteral("6.000 M"));
+    EXPECT_EQ(dialog.CellText(1, 3), DisplayDecimalPoint(QStringLiteral("6.000 M")));
 
     QTest::mouseClick(dialog.RadioButton1, Qt::LeftButton);
     EXPECT_EQ(dialog.CellText(1, 3), QStringLiteral("000° T")) << "own vessel to the target";
@@ -179,7 +179,7 @@ TEST_F(ObjMatrixTest, DialogFollowsTheListsAndItsChoices)
     EXPECT_FALSE(dialog.Timer1->isActive());
     target->SetPosition(-22.8, -43.0);
     QTest::mouseClick(dialog.RadioButton2, Qt::LeftButton);
-    EXPECT_EQ(dialog.CellText(1, 3), QStringLiteral("12.000 M"));
+    EXPECT_EQ(dialog.CellText(1, 3), DisplayDecimalPoint(QStringLiteral("12.000 M")));
     QTest::mouseClick(dialog.CheckBox1, Qt::LeftButton);
     EXPECT_TRUE(dialog.Timer1->isActive());
 

@@ -4,8 +4,10 @@
 #include "MessagesDouble.h"
 #include "ObjectListsReset.h"
 #include "ObjectsFixture.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/ObjectBrowser.h"
 #include "objects/ui/TSuperBrowserDlg.h"
+#include "platform/Numbers.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
@@ -151,8 +153,10 @@ TEST_F(BrowserFolder, WaypointAndRouteFilesSummarised)
     ASSERT_TRUE(w.SaveToFile(wpt));
     GeoPoint p(-23.5, -43.25);
     EXPECT_EQ(Texts(SummariseFile(wpt, nullptr)),
-              (QStringList{"Laje", LoadStr(4788) + " " + p.Lat.Format(3), LoadStr(4789) + " " + p.Lon.Format(3),
-                           LoadStr(4790) + " 0.10 M", LoadStr(4791) + " 0.25 M", LoadStr(4793) + " " + wpt}));
+              (QStringList{"Laje", LoadStr(4788) + " " + DisplayCoordinate(p.Lat, 3),
+                           LoadStr(4789) + " " + DisplayCoordinate(p.Lon, 3),
+                           LoadStr(4790) + " " + DisplayDecimalPoint("0.10 M"),
+                           LoadStr(4791) + " " + DisplayDecimalPoint("0.25 M"), LoadStr(4793) + " " + wpt}));
 
     Route r;
     r.SetName("Travessia");
@@ -180,7 +184,8 @@ TEST(ObjectBrowser, LongTrackListsAtMostTheCapAndCountsAll)
     ASSERT_EQ(static_cast<int>(s.size()), 3 + kMaxTrackSummaryLines + 1);
     EXPECT_EQ(s[1].text, LoadStr(4802) + QString::number(total));
     EXPECT_TRUE(s[3].text.startsWith("0. 01/02/2024 - 03:04:05 - ")) << s[3].text.toStdString();
-    EXPECT_TRUE(s[3].text.endsWith(" - 5.0 nós - 45 °T -  \" \"")) << s[3].text.toStdString();
+    EXPECT_TRUE(s[3].text.endsWith(DisplayDecimalPoint(QStringLiteral(" - 5.0 nós - 45 °T -  \" \""))))
+        << s[3].text.toStdString();
 }
 
 TEST(ObjectBrowser, NodeTextsAndMenus)

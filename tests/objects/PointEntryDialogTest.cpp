@@ -78,7 +78,7 @@ TEST_F(PointEntryDialogs, PointEditorOkWithoutEditGivesThePointBack)
             const int result = Exec(form, [&] {
                 EXPECT_EQ(form.windowTitle(), QStringLiteral("Editor de ponto"));
                 EXPECT_EQ(form.ComboBox1->count(), 1320);
-                EXPECT_EQ(form.Edit3->text(), QStringLiteral("0.000"));
+                EXPECT_EQ(form.Edit3->text(), DisplayDecimalPoint(QStringLiteral("0.000")));
                 form.Button1->click();
             });
             EXPECT_EQ(result, 1);
@@ -101,9 +101,9 @@ TEST_F(PointEntryDialogs, PointEditorTypedTextsMoveThePoint)
         EXPECT_EQ(MaskedEditValue(*form.MaskEdit1, Settings.LatEditMask.toQString()), QStringLiteral("2330000S"));
         EXPECT_DOUBLE_EQ(form.PointLatitude, -23.5);
         EXPECT_TRUE(SameBits(form.PointLongitude, lon));
-        EXPECT_EQ(form.Edit5->text(), QStringLiteral("-23.500000"));
+        EXPECT_EQ(form.Edit5->text(), DisplayDecimalPoint(QStringLiteral("-23.500000")));
         EXPECT_EQ(form.Edit7->text(), QStringLiteral("23"));
-        EXPECT_EQ(form.Edit9->text(), QStringLiteral("00.000''S"));
+        EXPECT_EQ(form.Edit9->text(), DisplayDecimalPoint(QStringLiteral("00.000''S")));
         // "nan" is no latitude: nothing changes.
         form.Edit5->setText(QStringLiteral("nan"));
         EXPECT_DOUBLE_EQ(form.PointLatitude, -23.5);
@@ -347,7 +347,7 @@ TEST_F(PointEntryDialogs, XYDialogReadsMagnitudesInTheUserUnit)
     Settings.DistanceUnitLabel = QStringLiteral("km");
     MessagesDouble messages;
     TXYPosCfgDlg dialog(nullptr);
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("0.000 km"));
+    EXPECT_EQ(dialog.Edit1->text(), DisplayDecimalPoint(QStringLiteral("0.000 km")));
     const int result = Exec(dialog, [&] {
         dialog.Edit3->setText(QStringLiteral("XY1"));
         for (const char* typed : {"nan", "abc", "2 M"}) {
@@ -388,7 +388,7 @@ TEST_F(PointEntryDialogs, ChainFromAWaypoint)
         ASSERT_NE(form, nullptr);
         auto* chain = static_cast<TOutroApartirForm*>(form);
         EXPECT_EQ(chain->Label3->text(), QStringLiteral("M"));
-        EXPECT_EQ(chain->Edit2->text(), QStringLiteral("000.0"));
+        EXPECT_EQ(chain->Edit2->text(), DisplayDecimalPoint(QStringLiteral("000.0")));
         chain->Edit1->setText(QStringLiteral("0,5"));
         chain->Edit2->setText(QStringLiteral("090"));
         chain->UpDown1->setValue(2);

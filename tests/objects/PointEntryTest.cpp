@@ -129,15 +129,15 @@ TEST(PointEditor, ATypedLatitudeKeepsTheLongitude)
     ASSERT_TRUE(model.ReadMasks(QStringLiteral("2330000S"), model.Texts.lonMask));
     EXPECT_DOUBLE_EQ(model.PointLatitude, -23.5);
     EXPECT_TRUE(SameBits(model.PointLongitude, lon));
-    EXPECT_EQ(model.Texts.latDecimal, QStringLiteral("-23.500000"));
+    EXPECT_EQ(model.Texts.latDecimal, DisplayDecimalPoint(QStringLiteral("-23.500000")));
     EXPECT_EQ(model.Texts.latDeg + "|" + model.Texts.latMin + "|" + model.Texts.latRest,
-              QStringLiteral("23|30|00.000''S"));
+              DisplayDecimalPoint(QStringLiteral("23|30|00.000''S")));
 
     model = ModelAt(lat, lon);
     ASSERT_TRUE(model.ReadDecimal(QStringLiteral("-23,25"), model.Texts.lonDecimal));
     EXPECT_DOUBLE_EQ(model.PointLatitude, -23.25);
     EXPECT_TRUE(SameBits(model.PointLongitude, lon));
-    EXPECT_EQ(model.Texts.distance, QStringLiteral("0.000"));
+    EXPECT_EQ(model.Texts.distance, DisplayDecimalPoint(QStringLiteral("0.000")));
     EXPECT_EQ(model.Texts.bearing, QStringLiteral("000"));
 }
 
@@ -324,11 +324,11 @@ TEST(PointEditor, DisplacementNudgeAndDatum)
     model.SetDatum(PointDatumCorregoAlegre);
     double caLat = 0, caLon = 0;
     GeoPoint(-22.9, -43.2).ConvertDatum(0, 1, caLat, caLon);
-    EXPECT_EQ(model.Texts.latDecimal, FormatDecimalText(caLat, 6));
+    EXPECT_EQ(model.Texts.latDecimal, DisplayDecimalText(caLat, 6));
     double n = 0, e = 0;
     QString zone;
     GeoPoint(-22.9, -43.2).ToUtm(n, e, zone);
-    EXPECT_EQ(model.Texts.utmNorth, FormatDecimalText(n, 6) + " m");
+    EXPECT_EQ(model.Texts.utmNorth, DisplayDecimalText(n, 6) + " m");
     ASSERT_TRUE(model.ReadDecimal("-23", "-44"));
     double wLat = 0, wLon = 0;
     GeoPoint(-23, -44).ConvertDatum(1, 1, wLat, wLon);

@@ -6,6 +6,7 @@
 #include "objects/Waypoint.h"
 #include "objects/ui/TRouteEditDlg.h"
 #include "objects/ui/TRoutesListDlg.h"
+#include "platform/Numbers.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
@@ -88,8 +89,8 @@ TEST_F(RouteDialogs, EditorShowsTheRouteAndOkWithoutEditChangesNothing)
     ASSERT_EQ(dialog->StringGrid1->rowCount(), 4);
     EXPECT_EQ(dialog->StringGrid1->horizontalHeaderItem(4)->text(), QStringLiteral("TTG *"));
     EXPECT_EQ(dialog->SelectedRow(), 2);
-    EXPECT_EQ(Text(*dialog->StringGrid1, 2, 6), QStringLiteral("18.000 M"));
-    EXPECT_EQ(dialog->Label6->text(), QStringLiteral("12.000 M"));
+    EXPECT_EQ(Text(*dialog->StringGrid1, 2, 6), DisplayDecimalPoint(QStringLiteral("18.000 M")));
+    EXPECT_EQ(dialog->Label6->text(), DisplayDecimalPoint(QStringLiteral("12.000 M")));
     EXPECT_EQ(dialog->DateTimePicker1->date(), QDate(2026, 12, 13));
     EXPECT_EQ(dialog->DateTimePicker2->time(), QTime(8, 0, 0));
     EXPECT_FALSE(dialog->Button8->isVisibleTo(dialog.get()));
@@ -114,7 +115,7 @@ TEST_F(RouteDialogs, TimesAndSpeedsAreTypedIntoTheGridAndApplyOnEnter)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(Text(*dialog->StringGrid1, 1, 4), QStringLiteral("02:10:00s"));
-    EXPECT_EQ(Text(*dialog->StringGrid1, 1, 5), QStringLiteral("2.8 nós"));
+    EXPECT_EQ(Text(*dialog->StringGrid1, 1, 5), DisplayDecimalPoint(QStringLiteral("2.8 nós")));
 
     // a speed left with Esc changes nothing
     editor = OpenEditor(*dialog->StringGrid1, 2, 5);
@@ -122,14 +123,14 @@ TEST_F(RouteDialogs, TimesAndSpeedsAreTypedIntoTheGridAndApplyOnEnter)
     QTest::keyClicks(editor, QStringLiteral("3"));
     QTest::keyClick(editor, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Text(*dialog->StringGrid1, 2, 5), QStringLiteral("6.0 nós"));
+    EXPECT_EQ(Text(*dialog->StringGrid1, 2, 5), DisplayDecimalPoint(QStringLiteral("6.0 nós")));
 
     editor = OpenEditor(*dialog->StringGrid1, 2, 5);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("3,0"));
     QTest::keyClick(editor, Qt::Key_Enter);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Text(*dialog->StringGrid1, 2, 5), QStringLiteral("3.0 nós"));
+    EXPECT_EQ(Text(*dialog->StringGrid1, 2, 5), DisplayDecimalPoint(QStringLiteral("3.0 nós")));
     EXPECT_EQ(Text(*dialog->StringGrid1, 2, 4), QStringLiteral("02:00:00s"));
     EXPECT_EQ(dialog->result(), 0) << "Enter in a cell does not close the editor";
 }
@@ -213,8 +214,8 @@ TEST_F(RouteDialogs, ListShowsRoutesAndEditsTheBareName)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Lista de rotas"));
     ASSERT_EQ(dialog.StringGrid1->rowCount(), 1);
     EXPECT_EQ(Text(*dialog.StringGrid1, 0, 1), QStringLiteral(">> Ida"));
-    EXPECT_EQ(Text(*dialog.StringGrid1, 0, 3), QStringLiteral("12.000 M"));
-    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("==> 6.000 M"));
+    EXPECT_EQ(Text(*dialog.StringGrid1, 0, 3), DisplayDecimalPoint(QStringLiteral("12.000 M")));
+    EXPECT_EQ(dialog.Label2->text(), DisplayDecimalPoint(QStringLiteral("==> 6.000 M")));
     EXPECT_TRUE(dialog.Button2->isDefault());
     QLineEdit* editor = OpenEditor(*dialog.StringGrid1, 0, 1);
     ASSERT_NE(editor, nullptr);
@@ -238,7 +239,7 @@ TEST_F(RouteDialogs, ListShowsRoutesAndEditsTheBareName)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(Text(*dialog.StringGrid1, 0, 4), QStringLiteral("03:00:00s"));
-    EXPECT_EQ(Text(*dialog.StringGrid1, 0, 5), QStringLiteral("4.0 nós"));
+    EXPECT_EQ(Text(*dialog.StringGrid1, 0, 5), DisplayDecimalPoint(QStringLiteral("4.0 nós")));
 }
 
 TEST_F(RouteDialogs, ListRemovesAfterAskingAndResetsTheSpeeds)
@@ -250,7 +251,7 @@ TEST_F(RouteDialogs, ListRemovesAfterAskingAndResetsTheSpeeds)
         RouteList.Append(other);
     }
     TRoutesListDlg dialog(nullptr, &canvas);
-    ASSERT_TRUE(dialog.Model().ApplyCell(3, 5, QStringLiteral("6.0 nós"), QStringLiteral("9")));
+    ASSERT_TRUE(dialog.Model().ApplyCell(3, 5, DisplayDecimalPoint(QStringLiteral("6.0 nós")), QStringLiteral("9")));
     MessagesDouble messages;
     messages.QueueAnswer(IDNO);
     dialog.SelectRow(2);
@@ -261,7 +262,7 @@ TEST_F(RouteDialogs, ListRemovesAfterAskingAndResetsTheSpeeds)
     ASSERT_EQ(RouteList.Count(), 2);
     EXPECT_EQ(RouteList.GetAt(1)->GetName(), QStringLiteral("C"));
     EXPECT_EQ(messages.Questions().back().text, QStringLiteral("Tem certeza que deseja remover a rota ?"));
-    EXPECT_EQ(Text(*dialog.StringGrid1, 1, 5), QStringLiteral("6.0 nós"));
+    EXPECT_EQ(Text(*dialog.StringGrid1, 1, 5), DisplayDecimalPoint(QStringLiteral("6.0 nós")));
     messages.QueueAnswer(IDYES);
     dialog.Button9->click();
     EXPECT_EQ(RouteList.Count(), 0);

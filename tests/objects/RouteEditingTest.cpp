@@ -1,8 +1,10 @@
 // The route editor's rules: grid texts, running totals from the destination,
 // typed speeds and times, the commands, OK and objects that go meanwhile.
 #include "geo/Linkedlist.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/DisplayTexts.h"
 #include "objects/Route.h"
+#include "platform/Numbers.h"
 #include "view/RouteEditing.h"
 #include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
@@ -64,18 +66,18 @@ TEST_F(RouteEditing, GridShowsLegsTotalsAndTheEmptyLastRow)
     EXPECT_EQ(grid.header[RouteColumnTtg], QStringLiteral("TTG *"));
     EXPECT_EQ(Cell(grid, 1, RouteColumnNumber), QStringLiteral("1"));
     EXPECT_EQ(Cell(grid, 1, RouteColumnName), QStringLiteral("A"));
-    EXPECT_EQ(Cell(grid, 1, RouteColumnDtg), QStringLiteral("6.000 M"));
-    EXPECT_EQ(Cell(grid, 1, RouteColumnBearing), QStringLiteral("0.0° T"));
+    EXPECT_EQ(Cell(grid, 1, RouteColumnDtg), DisplayDecimalPoint(QStringLiteral("6.000 M")));
+    EXPECT_EQ(Cell(grid, 1, RouteColumnBearing), DisplayDecimalPoint(QStringLiteral("0.0° T")));
     EXPECT_EQ(Cell(grid, 1, RouteColumnTtg), QStringLiteral("01:00:00s"));
-    EXPECT_EQ(Cell(grid, 1, RouteColumnSpeed), QStringLiteral("6.0 nós"));
-    EXPECT_EQ(Cell(grid, 2, RouteColumnTdtg), QStringLiteral("12.000 M"));
+    EXPECT_EQ(Cell(grid, 1, RouteColumnSpeed), DisplayDecimalPoint(QStringLiteral("6.0 nós")));
+    EXPECT_EQ(Cell(grid, 2, RouteColumnTdtg), DisplayDecimalPoint(QStringLiteral("12.000 M")));
     EXPECT_EQ(Cell(grid, 2, RouteColumnEte), QStringLiteral("02:00:00s"));
     EXPECT_EQ(Cell(grid, 2, RouteColumnEta), QStringLiteral("10:00:00"));
-    EXPECT_EQ(Cell(grid, 2, RouteColumnLatitude), Latitude(-22.8).Format(3));
+    EXPECT_EQ(Cell(grid, 2, RouteColumnLatitude), DisplayCoordinate(Latitude(-22.8), 3));
     for (const QString& text : grid.rows.back())
         EXPECT_TRUE(text.isEmpty());
     // the ship's leg is not part of the route
-    EXPECT_EQ(grid.totalLength, QStringLiteral("6.000 M"));
+    EXPECT_EQ(grid.totalLength, DisplayDecimalPoint(QStringLiteral("6.000 M")));
 }
 
 TEST_F(RouteEditing, ArrivalsOfAnotherDayShowTheDate)
@@ -95,14 +97,14 @@ TEST_F(RouteEditing, ReversedLegsKeepTheSpeedsByRow)
     RouteEditModel model(&canvas, &WaypointList, MakeRoute({a, b, c}), 6.0, now);
     const char* speeds[] = {"5", "6", "7"};
     for (int row = 1; row <= 3; ++row)
-        ASSERT_TRUE(model.ApplyCell(row, RouteColumnSpeed, QStringLiteral("6.0 nós"), QString::fromLatin1(speeds[row - 1])));
+        ASSERT_TRUE(model.ApplyCell(row, RouteColumnSpeed, DisplayDecimalPoint(QStringLiteral("6.0 nós")), QString::fromLatin1(speeds[row - 1])));
     model.Reverse();
     const RouteEditGrid grid = model.FillGrid();
     EXPECT_EQ(Cell(grid, 1, RouteColumnName), QStringLiteral("C"));
     EXPECT_EQ(Cell(grid, 3, RouteColumnName), QStringLiteral("A"));
-    EXPECT_EQ(Cell(grid, 1, RouteColumnSpeed), QStringLiteral("5.0 nós"));
-    EXPECT_EQ(Cell(grid, 2, RouteColumnSpeed), QStringLiteral("6.0 nós"));
-    EXPECT_EQ(Cell(grid, 3, RouteColumnSpeed), QStringLiteral("7.0 nós"));
+    EXPECT_EQ(Cell(grid, 1, RouteColumnSpeed), DisplayDecimalPoint(QStringLiteral("5.0 nós")));
+    EXPECT_EQ(Cell(grid, 2, RouteColumnSpeed), DisplayDecimalPoint(QStringLiteral("6.0 nós")));
+    EXPECT_EQ(Cell(grid, 3, RouteColumnSpeed), DisplayDecimalPoint(QStringLiteral("7.0 nós")));
 }
 
 TEST_F(RouteEditing, TotalsToGoStartAtTheShipForTheDestination)
@@ -117,11 +119,11 @@ TEST_F(RouteEditing, TotalsToGoStartAtTheShipForTheDestination)
     for (int column = RouteColumnDtg; column <= RouteColumnEta; ++column)
         EXPECT_TRUE(Cell(grid, 1, column).isEmpty()) << column;
     EXPECT_EQ(Cell(grid, 2, RouteColumnName), QStringLiteral(">> B"));
-    EXPECT_EQ(Cell(grid, 2, RouteColumnDtg), QStringLiteral("3.000 M"));
-    EXPECT_EQ(Cell(grid, 2, RouteColumnTdtg), QStringLiteral("3.000 M"));
+    EXPECT_EQ(Cell(grid, 2, RouteColumnDtg), DisplayDecimalPoint(QStringLiteral("3.000 M")));
+    EXPECT_EQ(Cell(grid, 2, RouteColumnTdtg), DisplayDecimalPoint(QStringLiteral("3.000 M")));
     EXPECT_EQ(Cell(grid, 2, RouteColumnEte), QStringLiteral("30:00s"));
     // distance to go: the ship to B, then B to C
-    EXPECT_EQ(Cell(grid, 3, RouteColumnTdtg), QStringLiteral("9.000 M"));
+    EXPECT_EQ(Cell(grid, 3, RouteColumnTdtg), DisplayDecimalPoint(QStringLiteral("9.000 M")));
     EXPECT_EQ(Cell(grid, 3, RouteColumnEte), QStringLiteral("01:30:00s"));
     // the route's own length, whatever the ship does
     GeoPoint pa, pb, pc;
@@ -188,11 +190,12 @@ TEST_F(RouteEditing, TypedCellsApplyOnlyWhenChangedAndReadable)
         {RouteColumnName, "A", "Z", false, "5.0 nós"},
         {RouteColumnNumber, "1", "7", false, "5.0 nós"},
     };
+    // The cells start with the shown text, which the user may leave as it is.
+    const auto shown = [](const char* text) { return DisplayDecimalPoint(QString::fromUtf8(text)); };
     for (const Case& c : cases) {
         RouteEditModel fresh(&canvas, &WaypointList, a ? RouteList.GetAt(0) : nullptr, 4.96, now);
-        EXPECT_EQ(fresh.ApplyCell(1, c.column, QString::fromUtf8(c.started), QString::fromUtf8(c.typed)), c.applies)
-            << c.typed;
-        EXPECT_EQ(Cell(fresh.FillGrid(), 1, RouteColumnSpeed), QString::fromUtf8(c.speedShown)) << c.typed;
+        EXPECT_EQ(fresh.ApplyCell(1, c.column, shown(c.started), shown(c.typed)), c.applies) << c.typed;
+        EXPECT_EQ(Cell(fresh.FillGrid(), 1, RouteColumnSpeed), shown(c.speedShown)) << c.typed;
     }
     // the untouched speed keeps its leg time exact: 6 nm at 4.96 kn
     EXPECT_EQ(Cell(model.FillGrid(), 1, RouteColumnTtg), RouteDurationText(6.0 / 4.96 * 3600));
@@ -223,7 +226,7 @@ TEST_F(RouteEditing, BearingsJustBelowNorthShowNorth)
         const char* shown;
     } cases[] = {{359.96, "0.0° T"}, {359.94, "359.9° T"}, {0.04, "0.0° T"}, {-0.04, "0.0° T"}, {180.06, "180.1° T"}};
     for (const Case& c : cases)
-        EXPECT_EQ(RouteBearingText(c.bearing), QString::fromUtf8(c.shown)) << c.bearing;
+        EXPECT_EQ(RouteBearingText(c.bearing), DisplayDecimalPoint(QString::fromUtf8(c.shown))) << c.bearing;
 }
 
 TEST_F(RouteEditing, TypedSpeedsReadWhole)
@@ -352,7 +355,7 @@ TEST_F(RouteEditing, AWaypointRemovedMeanwhileLeavesItsRowsAndTheList)
     WayPoint* c = Add(QStringLiteral("C"), 18);
     Route* route = MakeRoute({a, b, c});
     RouteEditModel model(&canvas, &WaypointList, route, 6.0, now);
-    ASSERT_TRUE(model.ApplyCell(3, RouteColumnSpeed, QStringLiteral("6.0 nós"), QStringLiteral("3")));
+    ASSERT_TRUE(model.ApplyCell(3, RouteColumnSpeed, DisplayDecimalPoint(QStringLiteral("6.0 nós")), QStringLiteral("3")));
     int told = 0;
     model.Changed = [&told] { ++told; };
     ASSERT_TRUE(canvas.RemoveWaypoint(1));
@@ -361,7 +364,7 @@ TEST_F(RouteEditing, AWaypointRemovedMeanwhileLeavesItsRowsAndTheList)
     EXPECT_EQ(model.Leg(1), c);
     EXPECT_EQ(model.AvailableNames(), QStringList({QStringLiteral("A"), QStringLiteral("C")}));
     // C keeps its typed speed on its new row
-    EXPECT_EQ(Cell(model.FillGrid(), 2, RouteColumnSpeed), QStringLiteral("3.0 nós"));
+    EXPECT_EQ(Cell(model.FillGrid(), 2, RouteColumnSpeed), DisplayDecimalPoint(QStringLiteral("3.0 nós")));
     EXPECT_FALSE(model.RouteGone());
     ASSERT_TRUE(canvas.RemoveRoute(0));
     EXPECT_TRUE(model.RouteGone());

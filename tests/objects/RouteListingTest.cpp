@@ -2,6 +2,7 @@
 // distance to a route's start, typed cells and routes that go meanwhile.
 #include "geo/Linkedlist.h"
 #include "objects/Route.h"
+#include "platform/Numbers.h"
 #include "view/RouteListing.h"
 #include "objects/RouteTimes.h"
 #include "objects/Waypoint.h"
@@ -51,14 +52,14 @@ TEST_F(RouteListing, RowsShowLengthTimeAndArrival)
     EXPECT_EQ(one[RouteListSaved], QStringLiteral("*"));
     EXPECT_EQ(one[RouteListName], QStringLiteral("Um"));
     EXPECT_EQ(one[RouteListWaypoints], QStringLiteral("2"));
-    EXPECT_EQ(one[RouteListLength], QStringLiteral("20.000 M"));
+    EXPECT_EQ(one[RouteListLength], DisplayDecimalPoint(QStringLiteral("20.000 M")));
     EXPECT_EQ(one[RouteListTime], QStringLiteral("02:00:00s"));
-    EXPECT_EQ(one[RouteListSpeed], QStringLiteral("10.0 nós"));
+    EXPECT_EQ(one[RouteListSpeed], DisplayDecimalPoint(QStringLiteral("10.0 nós")));
     EXPECT_EQ(one[RouteListArrival], QStringLiteral("10:00:00"));
     EXPECT_EQ(grid.rows[1][RouteListSaved], QString());
     EXPECT_EQ(grid.rows[1][RouteListName], QStringLiteral(">> Dois"));
     // the last route of two waypoints or more: the ship to its start
-    EXPECT_EQ(grid.shipDistance, QStringLiteral("==> 20.000 M"));
+    EXPECT_EQ(grid.shipDistance, DisplayDecimalPoint(QStringLiteral("==> 20.000 M")));
     EXPECT_EQ(model.RouteOfRow(2), active);
     EXPECT_EQ(model.RouteOfRow(0), nullptr);
     EXPECT_EQ(model.RouteOfRow(3), nullptr);
@@ -69,7 +70,7 @@ TEST_F(RouteListing, ARouteOfOneWaypointTakesNoTime)
     MakeRoute(QStringLiteral("Só"), {10});
     RouteListModel model(&canvas, now);
     const RouteListGrid grid = model.FillGrid();
-    EXPECT_EQ(grid.rows[0][RouteListLength], QStringLiteral("0.000 M"));
+    EXPECT_EQ(grid.rows[0][RouteListLength], DisplayDecimalPoint(QStringLiteral("0.000 M")));
     EXPECT_EQ(grid.rows[0][RouteListTime], QStringLiteral("0 s"));
     EXPECT_EQ(grid.rows[0][RouteListArrival], RouteArrivalText(now));
     EXPECT_EQ(grid.shipDistance, QString());
@@ -84,7 +85,7 @@ TEST_F(RouteListing, ATypedTimeGivesTheSpeedThatShowsItBack)
     ASSERT_TRUE(model.ApplyCell(1, RouteListTime, DurationEditText, QStringLiteral("00d 05h 00m 00s")));
     const RouteListGrid grid = model.FillGrid();
     EXPECT_EQ(grid.rows[0][RouteListTime], QStringLiteral("05:00:00s"));
-    EXPECT_EQ(grid.rows[0][RouteListSpeed], QStringLiteral("8.0 nós"));
+    EXPECT_EQ(grid.rows[0][RouteListSpeed], DisplayDecimalPoint(QStringLiteral("8.0 nós")));
     EXPECT_EQ(grid.rows[0][RouteListArrival], QStringLiteral("13:00:00"));
     // a time of nothing is not applied, a speed without a number changes nothing
     EXPECT_FALSE(model.ApplyCell(1, RouteListTime, DurationEditText, DurationEditText));

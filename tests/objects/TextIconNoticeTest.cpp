@@ -1,6 +1,7 @@
 // The text, icon and notice dialogs: their rules, and the dialogs driven
 // through their controls offscreen.
 #include "config/ui/MaskedEdit.h"
+#include "geo/CoordinateDisplay.h"
 #include "objects/Anota.h"
 #include "objects/Anotacfg.h"
 #include "objects/Icone.h"
@@ -461,11 +462,11 @@ TEST_F(TextIconNotice, NoticeGridDistanceBeforeBearingAndAreaClosingLeg)
     EXPECT_NE(area[2][NoticeColumnDistance], QStringLiteral("-"));
     double leg = square[2].RhumbDistance(square[0]);
     double openTotal = square[0].RhumbDistance(square[1]) + square[1].RhumbDistance(square[2]);
-    EXPECT_EQ(NoticeTotalText(square, false), FormatDecimalText(openTotal, 3) + QStringLiteral(" M"));
-    EXPECT_EQ(NoticeTotalText(square, true), FormatDecimalText(openTotal + leg, 3) + QStringLiteral(" M"));
+    EXPECT_EQ(NoticeTotalText(square, false), DisplayDecimalText(openTotal, 3) + QStringLiteral(" M"));
+    EXPECT_EQ(NoticeTotalText(square, true), DisplayDecimalText(openTotal + leg, 3) + QStringLiteral(" M"));
     const std::vector<GeoPoint> one = {{-23.0, -43.0}};
     EXPECT_EQ(NoticeGridRows(one, false)[0][NoticeColumnDistance], QStringLiteral("-"));
-    EXPECT_EQ(NoticeTotalText(one, false), QStringLiteral("0.000 M"));
+    EXPECT_EQ(NoticeTotalText(one, false), DisplayDecimalPoint(QStringLiteral("0.000 M")));
 }
 
 TEST(NoticePoints, InsertAndRemoveWithinWhatTheTypeNeeds)
@@ -704,7 +705,7 @@ TEST_F(ObjectLists, TextListShowsRemovesAndClears)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Lista de Textos"));
     EXPECT_EQ(dialog.Label1->text(), QStringLiteral("2"));
     EXPECT_EQ(dialog.StringGrid1->item(1, 2)->text(), QStringLiteral("Laje"));
-    EXPECT_EQ(dialog.StringGrid1->item(1, 0)->text(), Latitude(-23.5).Format(3));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 0)->text(), DisplayCoordinate(Latitude(-23.5), 3));
     dialog.StringGrid1->selectRow(1);
     messages.QueueAnswer(IDNO);
     dialog.Button2->click();
@@ -746,9 +747,9 @@ TEST_F(ObjectLists, EstimatedPositionListShowsCentresRemovesAndLoads)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Lista de Fixos de Posições Visuais"));
     ASSERT_EQ(dialog.StringGrid1->rowCount(), 2);
     EXPECT_EQ(dialog.StringGrid1->currentRow(), 0) << "the first entry is selected";
-    EXPECT_EQ(dialog.StringGrid1->item(1, 1)->text(), Latitude(-23.5).Format(3));
-    EXPECT_EQ(dialog.StringGrid1->item(1, 3)->text(), QStringLiteral("123.40 T"));
-    EXPECT_EQ(dialog.StringGrid1->item(1, 4)->text(), QStringLiteral("6.50 nós"));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 1)->text(), DisplayCoordinate(Latitude(-23.5), 3));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 3)->text(), DisplayDecimalPoint(QStringLiteral("123.40 T")));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 4)->text(), DisplayDecimalPoint(QStringLiteral("6.50 nós")));
 
     // "Visualiza" centres through the view, which turns automatic chart choice off
     canvas.SetAutoChart(true);
@@ -782,9 +783,9 @@ TEST_F(ObjectLists, EstimatedPositionListShowsCentresRemovesAndLoads)
     EXPECT_EQ(folders, QStringList({log, log}));
     ASSERT_EQ(canvas.EstimatedPositions().Count(), 2);
     ASSERT_EQ(dialog.StringGrid1->rowCount(), 2);
-    EXPECT_EQ(dialog.StringGrid1->item(1, 2)->text(), Longitude(-41.5).Format(3));
-    EXPECT_EQ(dialog.StringGrid1->item(1, 3)->text(), QStringLiteral("200.00 T"));
-    EXPECT_EQ(dialog.StringGrid1->item(1, 4)->text(), QStringLiteral("0.00 nós")) << "no speed reads 0";
+    EXPECT_EQ(dialog.StringGrid1->item(1, 2)->text(), DisplayCoordinate(Longitude(-41.5), 3));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 3)->text(), DisplayDecimalPoint(QStringLiteral("200.00 T")));
+    EXPECT_EQ(dialog.StringGrid1->item(1, 4)->text(), DisplayDecimalPoint(QStringLiteral("0.00 nós"))) << "no speed reads 0";
     SetAppDir(QString());
 }
 

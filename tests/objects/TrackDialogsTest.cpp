@@ -18,6 +18,7 @@
 #include "objects/ui/TTrackCfgDlg.h"
 #include "objects/ui/TTracksListDlg.h"
 #include "platform/AppDir.h"
+#include "platform/Numbers.h"
 #include "platform/ShellOpen.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
@@ -154,11 +155,13 @@ TEST_F(TrackDialogs, HakefjordTotalsInEveryLocale)
         if (!track)
             GTEST_SKIP() << "Hakefjord.log absent";
         ASSERT_EQ(track->RecordCount(), c.records);
+        // Later tests in this process must still see the user's locale.
+        const QLocale users;
         for (const char* locale : {"C", "en_US.UTF-8", "pt_BR.UTF-8"}) {
             QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-            EXPECT_EQ(TrackTotalsOf(*track).text, QString::fromUtf8(c.totals)) << locale;
+            EXPECT_EQ(TrackTotalsOf(*track).text, DisplayDecimalPoint(QString::fromUtf8(c.totals))) << locale;
         }
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(users);
 #ifdef VELMORA_HAVE_GEOGRAPHICLIB
         const GeographicLib::Geodesic sphere(10800.0 / std::numbers::pi, 0.0);
         GeographicLib::PolygonArea line(sphere, true);
@@ -196,7 +199,7 @@ TEST_F(TrackDialogs, TotalsOfShortAndUndatedTracks)
     for (const Case& c : cases) {
         Track track;
         Append(track, c.bodies);
-        EXPECT_EQ(TrackTotalsOf(track).text, QString::fromUtf8(c.totals)) << c.bodies.size();
+        EXPECT_EQ(TrackTotalsOf(track).text, DisplayDecimalPoint(QString::fromUtf8(c.totals))) << c.bodies.size();
     }
 }
 
@@ -474,7 +477,7 @@ TEST_F(TrackDialogs, PropertiesCouplingsAndOk)
     Append(*track, {"13122026,080000,2300000S,04300000W,5.00,000, ", "13122026,080100,2259900S,04300000W,5.00,000, "});
     TrackList.Append(track);
     TTrackCfgDlg dialog(nullptr, -1, track);
-    EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("0.100 M - 01:00s - 6.0 nós - 000° T"));
+    EXPECT_EQ(dialog.Edit5->text(), DisplayDecimalPoint(QStringLiteral("0.100 M - 01:00s - 6.0 nós - 000° T")));
     EXPECT_FALSE(dialog.CheckBox1->isChecked());
     EXPECT_FALSE(dialog.Edit6->isEnabled());
     EXPECT_EQ(dialog.StringGrid1->currentIndex().row(), 1);

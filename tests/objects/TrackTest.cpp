@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,7 +171,7 @@ TEST(TrackRecords, PositionsDepthsAndDescriptions)
     t.AppendRecord('U', "16112010,143005,2230500S,04310250W,6.34,045,Boia 3,12.40", false);
     QString description;
     ASSERT_TRUE(t.DescribeRecord(0, description));
-    EXPECT_EQ(description, QStringLiteral("16/11/2010 - 14:30:05 - 6.3 nós - 45 °T -  \"Boia 3\""));
+    EXPECT_EQ(description, DisplayDecimalPoint(QStringLiteral("16/11/2010 - 14:30:05 - 6.3 nós - 45 °T -  \"Boia 3\"")));
     double lat = 0, lon = 0;
     ASSERT_TRUE(t.GetPoint(0, lat, lon));
     EXPECT_NEAR(lat, -(22 + 30.5 / 60), 1e-12);
@@ -644,11 +645,16 @@ TEST(TrackPointRows, OneRowOfTenTextsPerRecord)
           {"3", "", "", "", "", "", "", "", "", ""},
           {"4", "U", "", "", "22°30.500' S", "043°10.250' W", "1.9 km/h", "338° T", " ", "-"}}},
     };
+    const auto shown = [](QStringList row) {
+        for (QString& cell : row)
+            cell = DisplayDecimalPoint(cell);
+        return row;
+    };
     for (const auto& c : cases) {
         Settings.SpeedFactor = c.factor;
         Settings.SpeedUnitLabel = c.label;
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(TrackPointRow(t, i), c.row[i]) << c.label << " " << i;
+            EXPECT_EQ(TrackPointRow(t, i), shown(c.row[i])) << c.label << " " << i;
     }
     EXPECT_EQ(TrackPointRow(t, 4)[0], QStringLiteral("5")); // beyond the records: the number alone
     EXPECT_EQ(TrackPointRow(t, 4)[1], QString());

@@ -135,7 +135,7 @@ TEST_F(WaypointRules, ChangedFieldsApplyAndTheOthersStay)
     w.GetPositionDegrees(lat0, lon0);
 
     const WaypointCfgEdit edit(&w);
-    EXPECT_EQ(edit.Opened().radius, QStringLiteral("0.050 M"));
+    EXPECT_EQ(edit.Opened().radius, DisplayDecimalPoint(QStringLiteral("0.050 M")));
     WaypointCfgFields typed = edit.Opened();
     typed.latitude = QStringLiteral("2330500S");
     typed.radius = QStringLiteral("0,1 M");
@@ -183,7 +183,7 @@ TEST_F(WaypointRules, TextsThatDoNotReadChangeNothing)
 TEST_F(WaypointRules, DistancesInEveryUnitAndTypedNumbers)
 {
     UseUnit(kUnits[1], 3);
-    EXPECT_EQ(WaypointDistanceText(0.05), QStringLiteral("0.093 km"));
+    EXPECT_EQ(WaypointDistanceText(0.05), DisplayDecimalPoint(QStringLiteral("0.093 km")));
     double nm = 0;
     ASSERT_TRUE(TypedDistance(QStringLiteral("0.093 km"), nm));
     EXPECT_DOUBLE_EQ(nm, 0.093 / 1.852);

@@ -4,6 +4,7 @@
 // GeographicLib's rhumb line and geodesics.
 #include "geo/Utilities.h"
 #include "objects/Waypoint.h"
+#include "platform/Numbers.h"
 #include "shell/Globals.h"
 #include "view/ApproachFollower.h"
 #include "traffic/Target.h"
@@ -263,8 +264,8 @@ TEST_F(ApproachPanel, ListsWaypointsThenTargetsAndFollowsAChosenOne)
     GeoPoint marked;
     ASSERT_TRUE(CpaMarker.GetPosition(marked));
     EXPECT_LT(marked.RhumbDistance(follower.LastFix().Point), 1e-9);
-    EXPECT_EQ(texts.Dtg, QStringLiteral("10.00 M"));
-    EXPECT_EQ(texts.Pg, QStringLiteral("0.00 M"));
+    EXPECT_EQ(texts.Dtg, DisplayDecimalPoint(QStringLiteral("10.00 M")));
+    EXPECT_EQ(texts.Pg, DisplayDecimalPoint(QStringLiteral("0.00 M")));
     // the time runs the true distance (a little under the chart's 10 miles here) at 8 kn
     const double seconds = follower.LastFix().Seconds;
     EXPECT_NEAR(seconds, 4500.0, 20.0);
@@ -340,8 +341,8 @@ TEST_F(ApproachPanel, TypedRadiusReadsEitherDecimalMark)
         EXPECT_NEAR(follower.RadiusNm(), c.nm, 1e-12);
     }
     ASSERT_TRUE(follower.SetRadiusText(QStringLiteral("0,5")));
-    EXPECT_EQ(follower.RadiusText(), QStringLiteral("0.50 km"));
-    EXPECT_TRUE(follower.RadiusRefusedText(QStringLiteral("x")).contains(QStringLiteral("0.50 km")));
+    EXPECT_EQ(follower.RadiusText(), DisplayDecimalPoint(QStringLiteral("0.50 km")));
+    EXPECT_TRUE(follower.RadiusRefusedText(QStringLiteral("x")).contains(DisplayDecimalPoint(QStringLiteral("0.50 km"))));
 }
 
 // Hakefjord's traffic, the own ship from its VDO reports: one follower per

@@ -222,11 +222,11 @@ TEST_F(RadarPlotTest, StatusLineOfThePickedTarget)
     own.Course = 0.0;
     own.Speed = 0.0;
     EXPECT_EQ(plot.StatusText(own, target->Handle()),
-              QStringLiteral("S/Y MOMO  1.00 M  090° T  10.0 kts   PMA = 0.00 M  TPMA = 06:00s"));
+              DisplayDecimalPoint(QStringLiteral("S/Y MOMO  1.00 M  090° T  10.0 kts   PMA = 0.00 M  TPMA = 06:00s")));
     // moving away: no closest point ahead
     target->SetCourse(90.0);
     EXPECT_EQ(plot.StatusText(own, target->Handle()),
-              QStringLiteral("S/Y MOMO  1.00 M  090° T  10.0 kts   PMA = *  TPMA = *"));
+              DisplayDecimalPoint(QStringLiteral("S/Y MOMO  1.00 M  090° T  10.0 kts   PMA = *  TPMA = *")));
     Settings.MagneticDeclination = -21.5;
     Settings.CourseRefLabel = "M";
     EXPECT_TRUE(plot.StatusText(own, target->Handle()).contains(QStringLiteral("  068° M  ")));

@@ -3,6 +3,8 @@
 #include "TargetPlacing.h"
 #include "TrafficSettings.h"
 #include "geo/Utilities.h"
+#include "platform/Numbers.h"
+#include "platform/TypedEntry.h"
 #include "shell/Globals.h"
 #include "traffic/ShipTypeTexts.h"
 #include "traffic/Target.h"
@@ -86,7 +88,7 @@ TEST_F(TargetListRules, SpeedsBelowTheCutSpeedCountAsStopped)
     ASSERT_EQ(withZero.size(), 1u);
     EXPECT_EQ(withZero[0].handle, t->Handle());
     EXPECT_EQ(TargetListCell(TargetListPage::ByCpa, withZero[0], 2), QStringLiteral("0"));
-    EXPECT_EQ(TargetListCell(TargetListPage::ByCpa, withZero[0], 1), QStringLiteral("0.50 M"));
+    EXPECT_EQ(TargetListCell(TargetListPage::ByCpa, withZero[0], 1), DisplayDecimalPoint(QStringLiteral("0.50 M")));
     EXPECT_EQ(Page(TargetListPage::ByTcpa, true).size(), 1u);
     EXPECT_TRUE(Page(TargetListPage::Dangerous, true).empty());
     // the cut speed is strict: exactly at it the speeds count
@@ -195,11 +197,11 @@ TEST_F(TargetListRules, KilometresShownAndSortedAsShown)
     Add(QStringLiteral("PERTO"), 0.99, 45, 0, 0);
     const auto rows = Page(TargetListPage::ByDistance);
     EXPECT_EQ(Names(rows), (QStringList{"PERTO", "UM", "QUASE"}));
-    EXPECT_EQ(TargetListCell(TargetListPage::ByDistance, rows[1], 1), QStringLiteral("1.85 km"));
-    EXPECT_EQ(TargetListCell(TargetListPage::ByDistance, rows[2], 1), QStringLiteral("1.85 km"));
+    EXPECT_EQ(TargetListCell(TargetListPage::ByDistance, rows[1], 1), DisplayDecimalPoint(QStringLiteral("1.85 km")));
+    EXPECT_EQ(TargetListCell(TargetListPage::ByDistance, rows[2], 1), DisplayDecimalPoint(QStringLiteral("1.85 km")));
     EXPECT_DOUBLE_EQ(ShownDistance(1.0), 1.85);
-    EXPECT_EQ(MinPmaText(1.0), QStringLiteral("1.85 km"));
-    EXPECT_EQ(MinTpmaText(5), QStringLiteral("5.0 min"));
+    EXPECT_EQ(MinPmaText(1.0), DisplayDecimalPoint(QStringLiteral("1.85 km")));
+    EXPECT_EQ(MinTpmaText(5), DisplayDecimalPoint(QStringLiteral("5.0 min")));
 }
 
 TEST_F(TargetListRules, StaticDataPagesListOnlyWhatIsAvailable)
@@ -236,7 +238,7 @@ TEST_F(TargetListRules, StaticDataPagesListOnlyWhatIsAvailable)
     // fastest first by the shown speed: 4.26 shows 4.3, ahead of nothing else at 4.3
     const auto speeds = Page(TargetListPage::BySpeed);
     EXPECT_EQ(Names(speeds), (QStringList{"Zeta", "Barco", "veleiro "}));
-    EXPECT_EQ(TargetListCell(TargetListPage::BySpeed, speeds[1], 1), QStringLiteral("4.3 kts"));
+    EXPECT_EQ(TargetListCell(TargetListPage::BySpeed, speeds[1], 1), DisplayDecimalPoint(QStringLiteral("4.3 kts")));
     EXPECT_EQ(TargetListCell(TargetListPage::BySize, Page(TargetListPage::BySize)[0], 1), QStringLiteral("120 m"));
     // names trimmed and compared without case
     EXPECT_EQ(Names(Page(TargetListPage::ByName)), (QStringList{"  alfa", "Barco", "veleiro ", "Zeta"}));
@@ -291,7 +293,8 @@ TEST_F(TargetListRules, DistanceAndBearingAgainstGeographicLibRhumbLines)
         rhumb.Inverse(kOwn.Lat.Degrees(), kOwn.Lon.Degrees(), row.position.Lat.Degrees(), row.position.Lon.Degrees(),
                       metres, azimuth);
         const double nm = metres / 1852.0;
-        const double shown = TargetListCell(TargetListPage::ByName, row, 1).section(u' ', 0, 0).toDouble();
+        double shown = 0;
+        ASSERT_TRUE(ReadTypedEntry(TargetListCell(TargetListPage::ByName, row, 1), shown, QStringLiteral("M")));
         EXPECT_NEAR(shown, nm, nm * 0.005 + 0.005) << row.name.toStdString();
         const double bearing = std::fmod(azimuth + 360.0, 360.0);
         const int whole = TargetListCell(TargetListPage::ByName, row, 2).left(3).toInt();

@@ -12,6 +12,7 @@
 #include "links/Nmeaparsers.h"
 #include "links/Sentence.h"
 #include "objects/ObjectDialogs.h"
+#include "platform/Numbers.h"
 #include "shell/Globals.h"
 #include "traffic/Ais.h"
 #include "traffic/Target.h"
@@ -157,8 +158,8 @@ TEST_F(TargetsListWindow, PagesCaptionsAndThresholds)
     QStringList texts;
     for (const QLabel* l : labels)
         texts << l->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("1.00 M")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("30.0 min")));
+    EXPECT_TRUE(texts.contains(DisplayDecimalPoint(QStringLiteral("1.00 M"))));
+    EXPECT_TRUE(texts.contains(DisplayDecimalPoint(QStringLiteral("30.0 min"))));
     // Esc closes and stops the refresh
     dialog->CheckBox1->setChecked(true);
     QTest::keyClick(dialog.get(), Qt::Key_Escape);

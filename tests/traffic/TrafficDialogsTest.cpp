@@ -7,6 +7,7 @@
 #include "objects/Track.h"
 #include "objects/Waypoint.h"
 #include "platform/AppDir.h"
+#include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "shell/Globals.h"
 #include "traffic/Ais.h"
@@ -140,7 +141,7 @@ TEST_F(TrafficDialogs, VesselOpenAndOkChangesNothing)
         TVesselCfgDlg dialog(nullptr, &v);
         EXPECT_EQ(dialog.Edit3->text(), QStringLiteral("079° M"));
         EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("0 M"));
-        EXPECT_EQ(dialog.Edit9->text(), QStringLiteral("1.2"));
+        EXPECT_EQ(dialog.Edit9->text(), DisplayDecimalPoint(QStringLiteral("1.2")));
         EXPECT_EQ(dialog.MaskEdit1->isEnabled(), mode == 1);
         EXPECT_EQ(dialog.CheckBox4->isEnabled(), mode == 2);
         dialog.Button1->click();
@@ -250,7 +251,7 @@ TEST_F(TrafficDialogs, HullOkSurvivesCancelAndClearsOwnAisSize)
     TVesselCfgDlg dialog(nullptr, &v);
     dialog.OwnNmea = [&nmea] { return &nmea; };
     dialog.RunHullDialog = [](TVectorVesselCfgDlg& hull) {
-        EXPECT_EQ(hull.Edit1->text(), QStringLiteral("3.33 m"));
+        EXPECT_EQ(hull.Edit1->text(), DisplayDecimalPoint(QStringLiteral("3.33 m")));
         hull.Edit1->setText(QStringLiteral("-6,5"));
         hull.Edit3->setText(QStringLiteral("-1.2"));
         hull.Button1->click();
@@ -379,8 +380,8 @@ TEST_F(TrafficDialogs, TargetOpenAndOkChangesNothing)
         auto t = HandTarget(QStringLiteral("ALV1"));
         t->SetVectorSeconds(300);
         TTargetCfgDlg dialog(nullptr, t->Handle());
-        EXPECT_EQ(dialog.Edit13->text(), QStringLiteral("123.457° T"));
-        EXPECT_EQ(dialog.Edit26->text(), QStringLiteral("3.22 nós"));
+        EXPECT_EQ(dialog.Edit13->text(), DisplayDecimalPoint(QStringLiteral("123.457° T")));
+        EXPECT_EQ(dialog.Edit26->text(), DisplayDecimalPoint(QStringLiteral("3.22 nós")));
         EXPECT_FALSE(dialog.PositionEdited());
         EXPECT_EQ(dialog.PageControl1->count(), 1); // no AIS page
         EXPECT_EQ(dialog.ListBox1->currentRow(), 0); // section "00"
@@ -561,8 +562,8 @@ TEST_F(TrafficDialogs, AisTargetWithoutStaticData)
     EXPECT_FALSE(dialog.GroupBox2->isEnabled());
     EXPECT_EQ(dialog.ListBox1->count(), 0);
     EXPECT_EQ(dialog.Edit18->text(), QStringLiteral("246397000"));
-    EXPECT_EQ(dialog.Edit21->text(), QStringLiteral("10.500° T"));
-    EXPECT_EQ(dialog.Edit22->text(), QStringLiteral("12.25 nós"));
+    EXPECT_EQ(dialog.Edit21->text(), DisplayDecimalPoint(QStringLiteral("10.500° T")));
+    EXPECT_EQ(dialog.Edit22->text(), DisplayDecimalPoint(QStringLiteral("12.25 nós")));
     EXPECT_EQ(dialog.Edit23->text(), QStringLiteral("21/07/2026 10:00:05"));
     EXPECT_FALSE(dialog.Edit19->text().isEmpty());
     for (QLineEdit* empty : {dialog.Edit12, dialog.Edit11, dialog.Edit15, dialog.Edit16, dialog.Edit17, dialog.Edit9,
@@ -589,7 +590,7 @@ TEST_F(TrafficDialogs, RateOfTurnAndHeadingTexts)
         t.SetReportedHeading(7.9);
         t.HeadingValid = true;
         const TargetAisPage p = TargetAisPageOf(t);
-        EXPECT_EQ(p.rateOfTurn.toStdString(), c.text);
+        EXPECT_EQ(p.rateOfTurn, DisplayDecimalPoint(QString::fromUtf8(c.text)));
         EXPECT_EQ(p.heading, QStringLiteral("007° T"));
     }
 }
@@ -664,7 +665,8 @@ TEST_F(TrafficDialogs, HakefjordAisPagesEqualGpsdecodeStaticFields)
         EXPECT_EQ(dialog.Edit12->text(), field("callsign")) << mmsi;
         EXPECT_EQ(dialog.Edit10->text(), field("destination")) << mmsi;
         EXPECT_EQ(dialog.Edit11->text(), field("imo")) << mmsi;
-        EXPECT_EQ(dialog.Edit15->text(), field("draught").isEmpty() ? QString() : field("draught") + QStringLiteral(" m"))
+        EXPECT_EQ(dialog.Edit15->text(),
+                  field("draught").isEmpty() ? QString() : DisplayDecimalPoint(field("draught")) + QStringLiteral(" m"))
             << mmsi;
         const int type = field("shiptype").toInt();
         EXPECT_EQ(dialog.ComboBox4->currentIndex(), type >= 10 && type <= 99 ? type : -1) << mmsi;

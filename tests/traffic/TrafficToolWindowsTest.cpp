@@ -99,7 +99,7 @@ TEST_F(TrafficToolWindows, PanelIsAToolWindowThatFollowsTheChosenObject)
     EXPECT_EQ(panel.ComboBox1->count(), 0);
     CpaMarker.SetRadius(0.25);
     panel.SetCanvas([this] { return &canvas; });
-    EXPECT_EQ(panel.Edit1->text(), QStringLiteral("0.25 M"));
+    EXPECT_EQ(panel.Edit1->text(), DisplayDecimalPoint(QStringLiteral("0.25 M")));
     panel.ComboBox1DropDown();
     ASSERT_EQ(panel.ComboBox1->count(), 3);
     EXPECT_EQ(panel.ComboBox1->itemText(1), QStringLiteral("BOIA"));
@@ -129,7 +129,7 @@ TEST_F(TrafficToolWindows, PanelIsAToolWindowThatFollowsTheChosenObject)
     emit panel.Edit1->editingFinished();
     ASSERT_EQ(messages.Questions().size(), 1);
     EXPECT_TRUE(messages.Questions().at(0).text.contains(QStringLiteral("meio")));
-    EXPECT_EQ(panel.Edit1->text(), QStringLiteral("0.50 km"));
+    EXPECT_EQ(panel.Edit1->text(), DisplayDecimalPoint(QStringLiteral("0.50 km")));
     panel.Timer1Timer();
     EXPECT_NEAR(CpaMarker.Radius(), 0.5 / 1.852, 1e-12);
     // the "..." query

@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "TrafficSettings.h"
+#include "platform/Numbers.h"
 
 #include <QFile>
 #include <QImage>
@@ -343,7 +344,7 @@ TEST(HullDialog, TypedSizesAndOffsets)
             EXPECT_DOUBLE_EQ(offset, c.offset) << c.text;
         }
     }
-    EXPECT_EQ(HullMetresText(6.5), QStringLiteral("6.50 m"));
+    EXPECT_EQ(HullMetresText(6.5), DisplayDecimalPoint(QStringLiteral("6.50 m")));
 }
 
 TEST(HullDialog, PreviewGeometry)

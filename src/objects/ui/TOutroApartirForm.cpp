@@ -4,6 +4,7 @@
 #include "view/Outroapartirdlg.h"
 #include "objects/Waypoint.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "view/Geocanvas.h"
 
 #include <QGridLayout>
@@ -19,9 +20,9 @@
 TOutroApartirForm::TOutroApartirForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Outro a partir deste"));
-    Edit1 = new QLineEdit(QStringLiteral("0.000"), this);
+    Edit1 = new QLineEdit(DisplayDecimalText(0.0, 3), this);
     Label3 = new QLabel(this);
-    Edit2 = new QLineEdit(QStringLiteral("000.0"), this);
+    Edit2 = new QLineEdit(DisplayDecimalPoint(QStringLiteral("000.0")), this);
     UpDown1 = new QSpinBox(this);
     UpDown1->setRange(0, 100);
     UpDown1->setValue(0);

@@ -5,6 +5,7 @@
 #include "objects/ObjectLists.h"
 #include "objects/Utmposcfg.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "view/Geocanvas.h"
 
 #include <QComboBox>
@@ -94,7 +95,7 @@ TPointEditForm::TPointEditForm(QWidget* owner, GeoCanvas* canvas) : QDialog(owne
     utm->addWidget(Edit2, 2, 1);
 
     GroupBox3 = new QGroupBox(this);
-    Edit3 = new QLineEdit(QStringLiteral("0.000"), GroupBox3);
+    Edit3 = new QLineEdit(DisplayDecimalText(0.0, 3), GroupBox3);
     Edit4 = new QLineEdit(QStringLiteral("000"), GroupBox3);
     Button3 = new QPushButton(GroupBox3);
     auto* move = new QGridLayout(GroupBox3);
