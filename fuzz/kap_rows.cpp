@@ -10,7 +10,7 @@
 
 // Input: 13 bytes of parameters, then the chart file's bytes.
 //   0 depth, 1 run layout, 2-3 image width, 4-5 image height (big-endian),
-//   6 decimation, 7 x0, 8 y0 (signed), 9-10 window width, 11-12 window height.
+//   6 decimation (its high bits: samples per step), 7 x0, 8 y0 (signed), 9-10 window width, 11-12 window height.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 13)
@@ -38,5 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader.DecodeIndices(path.c_str(), x0, y0, w, h, n, depth, 1, width, height, out.data(), ow);
     // A second window reuses the cached index.
     reader.DecodeIndices(path.c_str(), 0, 0, w, h, n, depth, 1, width, height, out.data(), ow);
+    // Several samples of every n pixels each way, from the decimation byte's
+    // high bits.
+    const int count = 1 + (data[6] >> 3) % n;
+    std::vector<std::uint8_t> samples(static_cast<size_t>(ow * count) * static_cast<size_t>(oh * count) + 1, 0);
+    reader.DecodeIndices(path.c_str(), x0, y0, w, h, n, depth, 1, width, height, samples.data(), ow * count,
+                         count);
     return 0;
 }

@@ -90,16 +90,20 @@ bool ReadAt(int handle, std::uint8_t* into, std::size_t length, std::uint32_t of
 
 int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int h, int n, int depth,
                                    int rowStep, int imageWidth, int imageHeight, std::uint8_t* out,
-                                   std::ptrdiff_t stride)
+                                   std::ptrdiff_t stride, int count)
 {
-    if (n < 1 || w < 0 || h < 0 || depth < 1 || depth > 8 || rowStep < 1 || imageWidth < 0
-        || imageHeight < 0)
+    if (n < 1 || count < 1 || count > n || w < 0 || h < 0 || depth < 1 || depth > 8 || rowStep < 1
+        || imageWidth < 0 || imageHeight < 0)
         return ErrRowMismatch;
     BufferedFile file(kFileBuffer);
     if (!file.Open(path, true))
         return ErrCannotOpen;
-    const int outW = w / n;
-    const int outH = h / n;
+    // no overflow: count <= n
+    const int outW = w / n * count;
+    const int outH = h / n * count;
+    const auto sourceRow = [&](int j) {
+        return static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j / count) * n + j % count;
+    };
 
     // The row index: read once per chart and kept.
     struct stat st {};
@@ -146,7 +150,7 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
     std::vector<RowSpan> spans(static_cast<size_t>(outH));
     std::uint32_t lo = UINT32_MAX, hi = 0;
     for (int j = 0; j < outH; ++j) {
-        const std::int64_t r = static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j) * n;
+        const std::int64_t r = sourceRow(j);
         if (r < 0 || r >= imageHeight)
             continue;
         const size_t k = static_cast<size_t>(r / rowStep);
@@ -208,7 +212,7 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
         const RowSpan s = spans[static_cast<size_t>(j)];
         if (s.start >= s.end)
             continue;
-        const std::int64_t r = static_cast<std::int64_t>(y0) + static_cast<std::int64_t>(j) * n;
+        const std::int64_t r = sourceRow(j);
         const std::uint8_t* p = bytes.get() + at[static_cast<size_t>(j)];
         const std::uint8_t* e = p + (s.end - s.start);
         std::uint32_t number;
@@ -216,7 +220,7 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
             rowIndex_.clear();
             return ErrRowMismatch;
         }
-        if (!ExpandKapRow(p, e, depth, RunLayout, x0, limit, n, outW, out + j * stride)) {
+        if (!ExpandKapRow(p, e, depth, RunLayout, x0, limit, n, outW, out + j * stride, count)) {
             // The row's runs end before its width, or run past its bytes.
             rowIndex_.clear();
             return ErrRowMismatch;
@@ -225,8 +229,13 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
     return DecodeOk;
 }
 
-bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
-                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row)
+namespace {
+
+// Reads the runs of a row up to limit and gives each run's part at or right
+// of x0 (from, up to runEnd) with its colour index to fill.
+template <class Fill>
+bool ForEachRunFrom(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout, std::int64_t x0,
+                    std::int64_t limit, Fill fill)
 {
     const std::uint32_t subtract = depth >= 2 ? 1u : 0u;
     std::int64_t x = 0;
@@ -236,18 +245,55 @@ bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapR
             return false;
         const std::int64_t runEnd = std::min<std::int64_t>(x + run.length, limit);
         const std::int64_t from = std::max<std::int64_t>(x, x0);
-        if (from < runEnd) {
-            const std::uint8_t v = static_cast<std::uint8_t>(run.value - subtract);
-            if (n == 1) {
-                std::memset(row + (from - x0), v, static_cast<size_t>(runEnd - from));
-            } else {
-                std::int64_t k = (from - x0 + n - 1) / n;
-                for (std::int64_t c = x0 + k * n; c < runEnd && k < outW; c += n, ++k)
-                    row[k] = v;
-            }
-        }
+        if (from < runEnd)
+            fill(from, runEnd, static_cast<std::uint8_t>(run.value - subtract));
         x += run.length;
     }
+    return true;
+}
+
+} // namespace
+
+bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
+                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row, int count)
+{
+    if (count > 1) {
+        // cleared first, so that columns with no source pixel stay 0
+        std::memset(row, 0, static_cast<size_t>(outW));
+        return ForEachRunFrom(p, e, depth, layout, x0, limit,
+                              [&](std::int64_t from, std::int64_t runEnd, std::uint8_t v) {
+                                  // the first sampled column at or right of from
+                                  std::int64_t step = (from - x0) / n;
+                                  std::int64_t m = from - x0 - step * n;
+                                  if (m >= count) {
+                                      ++step;
+                                      m = 0;
+                                  }
+                                  std::int64_t k = step * count + m;
+                                  // one column at a time: a run covers few samples of each step
+                                  for (std::int64_t c = x0 + step * n + m; c < runEnd && k < outW; ++k) {
+                                      row[k] = v;
+                                      if (++m == count) {
+                                          m = 0;
+                                          c += n - count + 1;
+                                      } else {
+                                          ++c;
+                                      }
+                                  }
+                              });
+    }
+    const bool ok = ForEachRunFrom(p, e, depth, layout, x0, limit,
+                                   [&](std::int64_t from, std::int64_t runEnd, std::uint8_t v) {
+                                       if (n == 1) {
+                                           std::memset(row + (from - x0), v, static_cast<size_t>(runEnd - from));
+                                       } else {
+                                           std::int64_t k = (from - x0 + n - 1) / n;
+                                           for (std::int64_t c = x0 + k * n; c < runEnd && k < outW; c += n, ++k)
+                                               row[k] = v;
+                                       }
+                                   });
+    if (!ok)
+        return false;
     // columns with no source pixel: left of the image, right of limit
     const std::int64_t first = x0 >= 0 ? 0 : std::min<std::int64_t>(outW, (-x0 + n - 1) / n);
     const std::int64_t end =
@@ -259,12 +305,12 @@ bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapR
 
 DibBlock NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h, int n, int depth,
                                  int rowStep, int colourCount, const std::uint8_t* colourTable,
-                                 int imageWidth, int imageHeight)
+                                 int imageWidth, int imageHeight, int count)
 {
-    if (n < 1 || w < 0 || h < 0)
+    if (n < 1 || count < 1 || count > n || w < 0 || h < 0)
         return {};
-    const int outW = w / n;
-    const int outH = h / n;
+    const int outW = w / n * count;
+    const int outH = h / n * count;
     // A window narrower or lower than its decimation has no pixel to show;
     // that is no failure worth a message box (the view asks for such slivers
     // at the chart's edges).
@@ -288,7 +334,7 @@ DibBlock NoaaImageReader::Decode(const char* path, int x0, int y0, int w, int h,
     std::uint8_t* top = DibRow(dib, 0);
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(DibRowBytes(outW, 8));
     const int err = DecodeIndices(path, x0, y0, w, h, n, depth, rowStep, imageWidth, imageHeight, top,
-                                  -stride);
+                                  -stride, count);
     if (err == ErrCannotOpen)
         return {};
     if (err != DecodeOk) {

@@ -15,12 +15,14 @@ void ShowDecodeFailure(int id);
 
 // Expands the runs of one coded row (after its row number) from p into the
 // decoder's colour indices of the window's sampled columns: output column k is
-// source column x0 + k n, for sources below limit (the window's right edge or
-// the image's, whichever is first); the row's other columns (left of the
-// image or right of limit) are set to 0, so the row's outW bytes are all
-// written. False when the runs end before limit or run past e.
+// source column x0 + k n (with count samples per step, output column
+// b count + m is source column x0 + b n + m, m < count <= n), for sources
+// below limit (the window's right edge or the image's, whichever is first);
+// the row's other columns (left of the image or right of limit) are set to 0,
+// so the row's outW bytes are all written. False when the runs end before
+// limit or run past e.
 bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
-                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row);
+                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row, int count = 1);
 
 class ImageReader {
 public:
@@ -62,17 +64,23 @@ public:
     // Image of w / n by h / n pixels of the window (x0, y0, w, h) at decimation
     // n, as a bitmap block; empty on failure (a message box tells why, except
     // when the file cannot be opened). colourTable holds colourCount entries of
-    // blue, green, red.
+    // blue, green, red. With count samples per step (1 <= count <= n) the
+    // image is count times as wide and high: the count x count pixels at the
+    // top-left of every n x n block, side by side (as DecodeIndices).
     DibBlock Decode(const char* path, int x0, int y0, int w, int h, int n, int depth, int rowStep,
                       int colourCount, const std::uint8_t* colourTable, int imageWidth,
-                      int imageHeight);
+                      int imageHeight, int count = 1);
 
     // The decoding itself: the decoder's colour indices (the value as written
     // less one at depths 2 to 8, the value itself at depth 1) of the window's
     // sampled pixels into out, output row j at out + j * stride. Pixels outside
-    // the image are 0. out must be zero-filled by the caller.
+    // the image are 0. out must be zero-filled by the caller. With count
+    // samples per step (1 <= count <= n), (w / n) count columns and (h / n)
+    // count rows: output row b count + m is source row y0 + b n + m, and so
+    // the columns (ExpandKapRow); each source row is decoded once.
     int DecodeIndices(const char* path, int x0, int y0, int w, int h, int n, int depth, int rowStep,
-                      int imageWidth, int imageHeight, std::uint8_t* out, std::ptrdiff_t stride);
+                      int imageWidth, int imageHeight, std::uint8_t* out, std::ptrdiff_t stride,
+                      int count = 1);
 
     // Run coding of depths 7 and 8 (the chart loading sets it after every load).
     KapRunLayout RunLayout = KapLayoutB;

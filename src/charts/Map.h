@@ -5,6 +5,7 @@
 // produces images of its raster.
 #include <QPointF>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,14 @@ public:
     virtual DibBlock GetImageForArea(double west, double north, double east, double south, int left,
                                      int top, int right, int bottom);
     virtual DibBlock GetImage(int x0, int y0, int width, int height, int decimation);
+    // The count x count pixels at the top-left of every decimation x
+    // decimation block of a window, side by side in one image decoded in one
+    // pass (null on failure); none for a kind that decodes no such image.
+    virtual std::optional<DibBlock> GetSampledImage(int /*x0*/, int /*y0*/, int /*width*/, int /*height*/,
+                                                    int /*decimation*/, int /*count*/)
+    {
+        return std::nullopt;
+    }
     virtual bool GetWindowForArea(double west, double north, double east, double south, int left,
                                   int top, int right, int bottom, int& x0, int& y0, int& width,
                                   int& height, int& decimation);

@@ -40,6 +40,8 @@ public:
     bool ParseReceivedHeader(const QByteArray& text);
 
     DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    // its rows come from the received file, not the plain chart's decoder
+    std::optional<DibBlock> GetSampledImage(int, int, int, int, int, int) override { return std::nullopt; }
     const Palette* GetPalette() override;
     NoaaCapImageReader CapReader;
 

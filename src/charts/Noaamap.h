@@ -68,6 +68,8 @@ public:
     DibBlock GetImageForArea(double west, double north, double east, double south, int left,
                              int top, int right, int bottom) override;
     DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    std::optional<DibBlock> GetSampledImage(int x0, int y0, int width, int height, int decimation,
+                                            int count) override;
     bool GetWindowForArea(double west, double north, double east, double south, int left,
                           int top, int right, int bottom, int& x0, int& y0, int& width,
                           int& height, int& decimation) override;

@@ -17,6 +17,14 @@ DibBlock NoaaMap::GetImage(int x0, int y0, int width, int height, int decimation
                               static_cast<int>(ImageHeight));
 }
 
+std::optional<DibBlock> NoaaMap::GetSampledImage(int x0, int y0, int width, int height, int decimation,
+                                                 int count)
+{
+    return ImageReader.Decode(GetFilePath(), x0, y0, width, height, decimation, Depth, RowStep,
+                              ColourCount, ColourTable, static_cast<int>(ImageWidth),
+                              static_cast<int>(ImageHeight), count);
+}
+
 const Palette* NoaaMap::GetPalette()
 {
     return ImageReader.GetPalette();

@@ -100,22 +100,56 @@ QString InsertFileNameR(const QString& path)
     return path.left(dot) + QLatin1Char('R') + path.mid(dot);
 }
 
-QString ChooseObjectFile(const QString& wanted, const QString& ownFile, bool overwrite,
-                         const QSet<QString>& writtenKeys)
+namespace {
+
+// The path chosen from wanted on, with key(path) the path's PathKey and
+// exists(path) whether a file is there.
+template <class Key, class Exists>
+QString ChooseFree(const QString& wanted, const QString& ownFile, bool overwrite, const QSet<QString>& writtenKeys,
+                   Key key, Exists exists)
 {
     const QString ownKey = PathKey(ownFile);
     QString candidate = wanted;
     while (candidate.size() <= MaxWorkAreaPathLength) {
-        const QString key = PathKey(candidate);
-        if (writtenKeys.contains(key)) {
+        const QString candidateKey = key(candidate);
+        if (writtenKeys.contains(candidateKey)) {
             candidate = InsertFileNameR(candidate);
             continue;
         }
-        if (overwrite || key == ownKey || !FileExists(candidate))
+        if (overwrite || candidateKey == ownKey || !exists(candidate))
             return candidate;
         candidate = InsertFileNameR(candidate);
     }
     return QString();
+}
+
+} // namespace
+
+QString ChooseObjectFile(const QString& wanted, const QString& ownFile, bool overwrite,
+                         const QSet<QString>& writtenKeys)
+{
+    return ChooseFree(wanted, ownFile, overwrite, writtenKeys, PathKey, FileExists);
+}
+
+QString PathKeyIn(const FolderNames& folder, const QString& name)
+{
+    return QDir::cleanPath(folder.PathOf(name)).toLower();
+}
+
+bool FileExistsIn(const FolderNames& folder, const QString& name)
+{
+    // a name there may be a folder: only then is the disk asked
+    return folder.Holds(name) && FileExists(folder.PathOf(name));
+}
+
+QString ChooseObjectFile(const FolderNames& folder, const QString& wantedName, const QString& ownFile,
+                         bool overwrite, const QSet<QString>& writtenKeys)
+{
+    const qsizetype nameAt = folder.Folder().size() + 1;
+    return ChooseFree(
+        folder.Folder() + QLatin1Char('/') + wantedName, ownFile, overwrite, writtenKeys,
+        [&](const QString& path) { return PathKeyIn(folder, path.mid(nameAt)); },
+        [&](const QString& path) { return FileExistsIn(folder, path.mid(nameAt)); });
 }
 
 QString ObjectFileBaseName(const QString& name, const QString& fallback, int index)

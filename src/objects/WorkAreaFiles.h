@@ -56,6 +56,14 @@ QString InsertFileNameR(const QString& path);
 // again reuses it). Empty when the path grows beyond MaxWorkAreaPathLength.
 QString ChooseObjectFile(const QString& wanted, const QString& ownFile, bool overwrite,
                          const QSet<QString>& writtenKeys);
+// The same choice for a name in a folder read once: folder.Folder() and a
+// name, each candidate looked up in folder's names instead of on disk.
+QString ChooseObjectFile(const FolderNames& folder, const QString& wantedName, const QString& ownFile,
+                         bool overwrite, const QSet<QString>& writtenKeys);
+// PathKey of a name in a folder read once.
+QString PathKeyIn(const FolderNames& folder, const QString& name);
+// FileExists of a name in a folder read once.
+bool FileExistsIn(const FolderNames& folder, const QString& name);
 
 // The name of an object's file: the name cleaned of the characters a file
 // name cannot hold; when nothing is left and the kind has a stand-in,

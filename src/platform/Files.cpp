@@ -23,24 +23,32 @@ bool Exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The name in folder that equals part without regard to case (of several,
-// the first in code order). Read straight from the folder, neither sorted nor
-// stat'ed: a save that makes many new files in one folder asks this for each.
-QString MatchInFolder(const QString& folder, const QString& part)
+// Calls take(name) for each entry of folder but "." and "..", read straight
+// from the folder, neither sorted nor stat'ed.
+template <class Take>
+void ForEachName(const QString& folder, Take take)
 {
     DIR* dir = ::opendir(folder.isEmpty() ? "." : QFile::encodeName(folder).constData());
     if (!dir)
-        return QString();
-    QString found;
+        return;
     while (const dirent* entry = ::readdir(dir)) {
         const char* raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
-        const QString name = QFile::decodeName(raw);
-        if (name.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || name < found))
-            found = name;
+        take(QFile::decodeName(raw));
     }
     ::closedir(dir);
+}
+
+// The name in folder that equals part without regard to case (of several,
+// the first in code order).
+QString MatchInFolder(const QString& folder, const QString& part)
+{
+    QString found;
+    ForEachName(folder, [&](const QString& name) {
+        if (name.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || name < found))
+            found = name;
+    });
     return found;
 }
 
@@ -124,6 +132,32 @@ QString ResolvePath(const QString& path)
     return resolved;
 }
 
+FolderNames::FolderNames(const QString& folder) : folder_(folder)
+{
+    ForEachName(folder, [this](const QString& name) { Add(name); });
+}
+
+QString FolderNames::PathOf(const QString& name) const
+{
+    QString found = name;
+    if (!names_.contains(name))
+        found = folded_.value(name.toCaseFolded(), name);
+    return folder_ + u'/' + found;
+}
+
+bool FolderNames::Holds(const QString& name) const
+{
+    return folded_.contains(name.toCaseFolded());
+}
+
+void FolderNames::Add(const QString& name)
+{
+    names_.insert(name);
+    QString& first = folded_[name.toCaseFolded()];
+    if (first.isEmpty() || name < first)
+        first = name;
+}
+
 QString PathKey(const QString& path)
 {
     if (path.isEmpty())
@@ -204,7 +238,11 @@ QString FileOnDisk(const QString& path)
 
 bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written, bool sync)
 {
-    const QString target = FileOnDisk(path);
+    return WriteBesideOnDisk(FileOnDisk(path), bytes, written, sync);
+}
+
+bool WriteBesideOnDisk(const QString& target, const QByteArray& bytes, TemporaryFile& written, bool sync)
+{
     if (target.isEmpty())
         return false;
     QByteArray temp = QFile::encodeName(target) + ".XXXXXX";

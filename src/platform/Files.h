@@ -3,7 +3,9 @@
 // separator and any letter case ("CHARTHDR" finds "charthdr"). Copy, move and
 // delete go through here so that the profile layer forgets any cached copy.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // '\' becomes '/'.
@@ -16,6 +18,31 @@ QString NormalizeSeparators(const QString& path);
 QString ResolvePath(const QString& path);
 
 bool FileExists(const QString& path);
+
+// The names of one folder, read once: a writer that makes many files in a
+// folder looks each name up here instead of reading the folder again for
+// every file, and tells it of each name it adds there.
+class FolderNames
+{
+public:
+    // folder as on disk (ResolvePath); a folder that cannot be read holds
+    // no name.
+    explicit FolderNames(const QString& folder);
+    const QString& Folder() const { return folder_; }
+    // What ResolvePath gives for the folder and name (one part) while the
+    // folder holds what was read and added: the name as written when it is
+    // there, else the first of another letter case in code order, else as
+    // written.
+    QString PathOf(const QString& name) const;
+    // A name there in any letter case: a file, a folder or a link.
+    bool Holds(const QString& name) const;
+    void Add(const QString& name);
+
+private:
+    QString folder_;
+    QSet<QString> names_;
+    QHash<QString, QString> folded_; // case-folded name: the first in code order
+};
 // Two paths name one file: separators, "." parts and letter case do not
 // count. Empty for an empty path.
 QString PathKey(const QString& path);
@@ -42,6 +69,8 @@ struct TemporaryFile {
 // false (the caller then syncs before the rename), syncs it; the destination
 // is not touched. False, with nothing left, when any step fails.
 bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written, bool sync = true);
+// WriteBeside for a destination already looked up as on disk (FileOnDisk).
+bool WriteBesideOnDisk(const QString& target, const QByteArray& bytes, TemporaryFile& written, bool sync = true);
 // Flushes every written file of the file system that holds path to the disk.
 bool SyncFileSystem(const QString& path);
 // Syncs a folder's entries (the renames into it) to the disk.

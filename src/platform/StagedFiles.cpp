@@ -71,7 +71,9 @@ void StagedFiles::Forget(const QString& target)
 bool StagedFiles::Write(const QString& path, const QByteArray& bytes)
 {
     TemporaryFile written;
-    if (!WriteBeside(path, bytes, written, sync_ == Sync::EachFile)) {
+    const auto known = onDisk_.constFind(path);
+    const QString target = known != onDisk_.cend() ? *known : FileOnDisk(path);
+    if (!WriteBesideOnDisk(target, bytes, written, sync_ == Sync::EachFile)) {
         allWritten_ = false;
         return false;
     }
@@ -163,5 +165,6 @@ void StagedFiles::Discard()
     for (const Staged& file : staged_)
         ::unlink(OnDisk(file.Temporary).constData());
     staged_.clear();
+    onDisk_.clear();
     allWritten_ = true;
 }

@@ -7,6 +7,7 @@
 // file system without links an old file cannot be put back) and no temporary
 // behind. A kill during the renames leaves some files new, some old.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -28,6 +29,10 @@ public:
     // write to the same file replaces the earlier one. False when it cannot
     // be written: the set then fails as a whole.
     bool Write(const QString& path, const QByteArray& bytes);
+    // The file path names lies at onDisk (FileOnDisk), as a caller that read
+    // the folder found: a write to path stages there without looking the
+    // path up again. Known until the set is committed or discarded.
+    void KnowOnDisk(const QString& path, const QString& onDisk) { onDisk_.insert(path, onDisk); }
     // Stages a copy of the file from as the file to.
     bool Copy(const QString& from, const QString& to);
     // Where the new bytes of path lie until the commit; empty when path is
@@ -57,5 +62,6 @@ private:
 
     Sync sync_;
     std::vector<Staged> staged_;
+    QHash<QString, QString> onDisk_;
     bool allWritten_ = true;
 };

@@ -141,6 +141,10 @@ DibBlock DecodeTile(ViewChart& chart, int x, int y, int width, int height, int l
     const int columns = (x + width) / d - dx0, rows = (y + height) / d - dy0;
     if (columns < 1 || rows < 1)
         return DibBlock();
+    // one pass over the sampled rows where the chart decodes them so
+    if (std::optional<DibBlock> woven = chart.GetSampledImage(d * dx0 + sampling.First, d * dy0 + sampling.First,
+                                                              d * columns, d * rows, d, sampling.Count))
+        return *woven;
     QList<DibBlock> parts;
     for (int k = 0; k < sampling.Count; ++k) {
         for (int m = 0; m < sampling.Count; ++m) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "geo/Utilities.h"
@@ -44,15 +45,16 @@ struct KindFiles {
     const char* Extension;
     const char* Fallback;
     const char* LogTag; // null: not logged
+    bool SavesOthers;   // its save may write other objects' files (a route its waypoints')
 };
 
-const KindFiles TargetFiles{"Targets", "Trg%1", "Targets", 7504, "trg", "", nullptr};
-const KindFiles WaypointFiles{"Waypoints", "Wp%1", "Waypoints", 7501, "wpt", "", "Wpt"};
-const KindFiles RouteFiles{"Routes", "Rt%1", "Waypoints", 7531, "rte", "", "Rte"};
-const KindFiles EposFiles{"EPos", "Ep%1", "Epos", 7471, "epo", "", nullptr};
-const KindFiles ZoneFiles{"Areas", "Area%1", "Areas", 7591, "zon", "area", "Zon"};
-const KindFiles TextFiles{"Anotas", "Anota%1", "Texts", 7681, "ant", "anota", nullptr};
-const KindFiles IconFiles{"Icones", "ICN%1", "Icones", 7711, "icn", "icn", "Icn"};
+const KindFiles TargetFiles{"Targets", "Trg%1", "Targets", 7504, "trg", "", nullptr, false};
+const KindFiles WaypointFiles{"Waypoints", "Wp%1", "Waypoints", 7501, "wpt", "", "Wpt", false};
+const KindFiles RouteFiles{"Routes", "Rt%1", "Waypoints", 7531, "rte", "", "Rte", true};
+const KindFiles EposFiles{"EPos", "Ep%1", "Epos", 7471, "epo", "", nullptr, false};
+const KindFiles ZoneFiles{"Areas", "Area%1", "Areas", 7591, "zon", "area", "Zon", false};
+const KindFiles TextFiles{"Anotas", "Anota%1", "Texts", 7681, "ant", "anota", nullptr, false};
+const KindFiles IconFiles{"Icones", "ICN%1", "Icones", 7711, "icn", "icn", "Icn", false};
 
 QString Extension(const KindFiles& kind)
 {
@@ -61,7 +63,9 @@ QString Extension(const KindFiles& kind)
 }
 
 // One save: the work area's document and folder, the files written so far
-// (no two objects share one) and whether every file was written.
+// (no two objects share one) and whether every file was written. Each kind
+// subfolder is read once, when the save first writes there; the names the
+// save adds are noted, so that no file asks the disk what the save knows.
 class WorkAreaWriter
 {
 public:
@@ -76,22 +80,25 @@ public:
     // Writes one object to its file in the kind's subfolder and its key.
     void WriteObject(GeoObject& object, const KindFiles& kind, int index)
     {
-        const QString subfolder = KindFolder(folder_, QString::fromLatin1(kind.Subfolder));
-        const QString wanted = subfolder + QLatin1Char('/')
-                               + ObjectFileBaseName(object.GetName(), QString::fromLatin1(kind.Fallback), index)
-                               + QLatin1Char('.') + Extension(kind);
+        Subfolder& subfolder = SubfolderOf(QString::fromLatin1(kind.Subfolder));
+        const QString wantedName = ObjectFileBaseName(object.GetName(), QString::fromLatin1(kind.Fallback), index)
+                                   + QLatin1Char('.') + Extension(kind);
         const QString oldFile = object.GetFileName();
-        const QString path = ChooseObjectFile(wanted, oldFile, overwrite_, written_);
+        const QString path = ChooseObjectFile(subfolder.Names, wantedName, oldFile, overwrite_, written_);
         if (path.isEmpty()) {
-            Fail(QStringLiteral("caminho longo demais para %1").arg(object.GetName()), wanted);
+            Fail(QStringLiteral("caminho longo demais para %1").arg(object.GetName()),
+                 subfolder.Names.Folder() + QLatin1Char('/') + wantedName);
             return;
         }
-        if (!FolderExists(subfolder) && !CreateFolder(subfolder)) {
-            Fail(QStringLiteral("pasta %1 não criada").arg(subfolder), subfolder);
+        if (!MadeExist(subfolder))
             return;
-        }
-        written_.insert(PathKey(path));
-        if (!object.SaveToFile(path, staged_)) {
+        const QString name = path.mid(subfolder.Names.Folder().size() + 1);
+        Placing(subfolder, name);
+        Taken(subfolder, name);
+        const bool saved = object.SaveToFile(path, staged_);
+        if (kind.SavesOthers)
+            subfolders_.erase(QString::fromLatin1(kind.Subfolder));
+        if (!saved) {
             Fail(QStringLiteral("%1 não gravado").arg(path), path);
             return;
         }
@@ -107,33 +114,39 @@ public:
     // the file itself when it lies there already. Empty when it cannot be.
     QString CopyTrackFile(const QString& file)
     {
-        const QString subfolder = KindFolder(folder_, QStringLiteral("Tracks"));
+        Subfolder& subfolder = SubfolderOf(QStringLiteral("Tracks"));
+        const FolderNames& names = subfolder.Names;
         const QString source = ResolvePath(StoredPathOnDisk(file));
-        QString target = subfolder + QLatin1Char('/') + StoredFileName(file);
-        if (PathKey(source) == PathKey(target) && !written_.contains(PathKey(target))) {
-            written_.insert(PathKey(target));
+        const qsizetype nameAt = names.Folder().size() + 1;
+        QString target = names.Folder() + QLatin1Char('/') + StoredFileName(file);
+        const auto key = [&] { return PathKeyIn(names, target.mid(nameAt)); };
+        const auto exists = [&] { return FileExistsIn(names, target.mid(nameAt)); };
+        if (PathKey(source) == key() && !written_.contains(key())) {
+            written_.insert(key());
             return target;
         }
         // A file already there stays as it is: a copy of this track is taken
         // as it is, another track's file of that name leads to a name with
         // one more R, as does a file this save wrote for another track.
         while (target.size() <= MaxWorkAreaPathLength
-               && (written_.contains(PathKey(target)) || (FileExists(target) && !SameContents(source, target))))
+               && (written_.contains(key()) || (exists() && !SameContents(source, target))))
             target = InsertFileNameR(target);
         if (target.size() > MaxWorkAreaPathLength) {
             Fail(QStringLiteral("caminho longo demais para %1").arg(file), target);
             return QString();
         }
-        if (FileExists(target)) {
-            written_.insert(PathKey(target));
+        if (exists()) {
+            written_.insert(key());
             return target;
         }
-        if ((!FolderExists(subfolder) && !CreateFolder(subfolder))
-            || !(staged_ ? staged_->Copy(source, target) : CopyFile(source, target, true))) {
+        if (!MadeExist(subfolder))
+            return QString();
+        Placing(subfolder, target.mid(nameAt));
+        if (!(staged_ ? staged_->Copy(source, target) : CopyFile(source, target, true))) {
             Fail(QStringLiteral("rastro %1 não copiado").arg(file), target);
             return QString();
         }
-        written_.insert(PathKey(target));
+        Taken(subfolder, target.mid(nameAt));
         return target;
     }
 
@@ -146,6 +159,47 @@ public:
     }
 
 private:
+    // A kind subfolder as on disk with its names, and whether it is there.
+    struct Subfolder {
+        FolderNames Names;
+        bool Exists;
+    };
+
+    Subfolder& SubfolderOf(const QString& name)
+    {
+        auto found = subfolders_.find(name);
+        if (found == subfolders_.end()) {
+            const QString path = KindFolder(folder_, name);
+            found = subfolders_.emplace(name, Subfolder{FolderNames(path), FolderExists(path)}).first;
+        }
+        return found->second;
+    }
+
+    // The subfolder is there, made now if need be; a failure is noted.
+    bool MadeExist(Subfolder& subfolder)
+    {
+        if (!subfolder.Exists)
+            subfolder.Exists = CreateFolder(subfolder.Names.Folder()) || FolderExists(subfolder.Names.Folder());
+        if (!subfolder.Exists)
+            Fail(QStringLiteral("pasta %1 não criada").arg(subfolder.Names.Folder()), subfolder.Names.Folder());
+        return subfolder.Exists;
+    }
+
+    // A new file of the subfolder about to be staged goes where the names
+    // say, without asking the disk again.
+    void Placing(const Subfolder& subfolder, const QString& name)
+    {
+        if (staged_ && !subfolder.Names.Holds(name))
+            staged_->KnowOnDisk(subfolder.Names.Folder() + QLatin1Char('/') + name, subfolder.Names.PathOf(name));
+    }
+
+    // A file of the subfolder this save writes: no other object takes it.
+    void Taken(Subfolder& subfolder, const QString& name)
+    {
+        written_.insert(PathKeyIn(subfolder.Names, name));
+        subfolder.Names.Add(name);
+    }
+
     static bool SameContents(const QString& a, const QString& b)
     {
         QFile first(a), second(b);
@@ -159,6 +213,7 @@ private:
     std::vector<QString>* failed_;
     StagedFiles* staged_;
     QSet<QString> written_;
+    std::map<QString, Subfolder> subfolders_;
 };
 
 template <class List, class Get>

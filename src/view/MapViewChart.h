@@ -45,6 +45,11 @@ public:
     bool GetWindowForArea(const GeoBounds& area, int left, int top, int right, int bottom, int& x0,
                           int& y0, int& width, int& height, int& decimation) const override;
     DibBlock GetImage(int x0, int y0, int width, int height, int decimation) override;
+    std::optional<DibBlock> GetSampledImage(int x0, int y0, int width, int height, int decimation,
+                                            int count) override
+    {
+        return Map_->GetSampledImage(x0, y0, width, height, decimation, count);
+    }
     DibBlock GetThumbnail(int maxWidth, int maxHeight) override { return Map_->GetThumbnail(maxWidth, maxHeight); }
     bool SetImageSize(double width, double height) override;
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "charts/Map.h"
@@ -71,6 +72,14 @@ public:
                                   int& x0, int& y0, int& width, int& height, int& decimation) const = 0;
     // The 8-bit image of a pixel window at a decimation; null on failure.
     virtual DibBlock GetImage(int x0, int y0, int width, int height, int decimation) = 0;
+    // The count x count pixels at the top-left of every decimation x
+    // decimation block of a window in one image, decoded in one pass (null on
+    // failure); none where the chart decodes no such image.
+    virtual std::optional<DibBlock> GetSampledImage(int /*x0*/, int /*y0*/, int /*width*/, int /*height*/,
+                                                    int /*decimation*/, int /*count*/)
+    {
+        return std::nullopt;
+    }
     // The whole image decimated to fit the size; null for a chart without one
     // (grids, vector cells).
     virtual DibBlock GetThumbnail(int /*maxWidth*/, int /*maxHeight*/) { return {}; }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KapCharts.h"
@@ -61,6 +62,29 @@ TEST(NoaaImageReader, RealChartsDecodeToTheReferenceRaster)
                 for (int j = 0; j < oh; ++j)
                     for (int k = 0; k < ow; ++k) {
                         const long x = win[0] + long(n) * k, y = win[1] + long(n) * j;
+                        const std::uint8_t want = x >= 0 && x < W && y >= 0 && y < H
+                            ? raster[static_cast<size_t>(y * W + x)] : 0;
+                        wrong += got[static_cast<size_t>(j * ow + k)] != want;
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+        // Several samples of every n pixels each way in one pass: output
+        // (b count + m, a count + l) is the pixel (x0 + n b + m, y0 + n a + l).
+        for (const auto& win : windows) {
+            for (const auto& [n, count] : {std::pair{2, 2}, {3, 2}, {4, 2}, {8, 3}}) {
+                SCOPED_TRACE(testing::Message() << win[0] << "," << win[1] << " n=" << n << " count=" << count);
+                const int ow = win[2] / n * count, oh = win[3] / n * count;
+                std::vector<std::uint8_t> got(static_cast<size_t>(ow * oh), 0xEE);
+                ASSERT_EQ(reader.DecodeIndices(chart.path.toLocal8Bit().constData(), win[0], win[1],
+                                               win[2], win[3], n, info.depth, info.rowStep, W, H,
+                                               got.data(), ow, count),
+                          NoaaImageReader::DecodeOk);
+                int wrong = 0;
+                for (int j = 0; j < oh; ++j)
+                    for (int k = 0; k < ow; ++k) {
+                        const long x = win[0] + long(n) * (k / count) + k % count;
+                        const long y = win[1] + long(n) * (j / count) + j % count;
                         const std::uint8_t want = x >= 0 && x < W && y >= 0 && y < H
                             ? raster[static_cast<size_t>(y * W + x)] : 0;
                         wrong += got[static_cast<size_t>(j * ow + k)] != want;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,32 @@ TEST_F(FilesTest, ResolvesCaseAndSeparators)
     EXPECT_TRUE(FileExists(root + "\\CHARTS\\A.kap"));
     EXPECT_FALSE(FileExists(root + "\\CHARTS\\sub"));
     EXPECT_TRUE(FolderExists(root + "\\CHARTS\\sub"));
+}
+
+// A folder's names read once give every name the spelling ResolvePath finds
+// on disk, before and after files are added (to the disk and to the names).
+TEST_F(FilesTest, FolderNamesReadOnceResolveAsTheDisk)
+{
+    const QString charts = dir.filePath("Charts");
+    Put("Charts/AB.kap", "upper");
+    FolderNames names(charts);
+    EXPECT_EQ(names.Folder(), charts);
+    const auto agree = [&](const char* name) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(names.PathOf(QString::fromUtf8(name)), ResolvePath(charts + '/' + QString::fromUtf8(name)));
+        EXPECT_EQ(names.Holds(QString::fromUtf8(name)), QFileInfo::exists(ResolvePath(charts + '/' + QString::fromUtf8(name))));
+    };
+    // as written, of another case, the first in code order of two, a folder,
+    // and names that are not there
+    for (const char* name : {"a.KAP", "A.kap", "aB.KAP", "ab.kap", "SUB", "new.wpt", "Açaí.wpt"})
+        agree(name);
+    for (const char* name : {"new.wpt", "Açaí.wpt", "ÁGUA.wpt"}) {
+        Put(QStringLiteral("Charts/") + QString::fromUtf8(name), "x");
+        names.Add(QString::fromUtf8(name));
+    }
+    for (const char* name : {"NEW.WPT", "new.wpt", "açaí.WPT", "água.wpt", "other.wpt"})
+        agree(name);
+    EXPECT_FALSE(FolderNames(dir.filePath("missing")).Holds("a.kap"));
 }
 
 TEST_F(FilesTest, MatchesWildcards)
