@@ -312,6 +312,28 @@ public:
         return Remove(index, shift);
     }
 
+    // Frees every item the predicate picks, in list order, and closes the
+    // gaps in one pass: the kept items keep their order. Each item is freed
+    // as Delete frees it (its slot nulled first). The number freed.
+    template <class Pick>
+    int DeleteWhere(Pick pick)
+    {
+        int kept = 0;
+        const int count = ItemCount;
+        for (int i = 0; i < count; ++i) {
+            T* item = Items[i];
+            if (pick(static_cast<const T*>(item))) {
+                Items[i] = nullptr;
+                delete item;
+            } else {
+                Items[i] = nullptr;
+                Items[kept++] = item;
+            }
+        }
+        ItemCount = kept;
+        return count - kept;
+    }
+
     // Count 0; the array is kept for reuse and nothing is freed.
     void Clear()
     {
