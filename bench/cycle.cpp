@@ -71,7 +71,8 @@ public:
 // the update (which has 1000 ms by default) shows.
 // With silentEvery, the fleet is listed anew before each update (off the
 // clock) and every silentEvery-th target has been silent for eleven minutes,
-// so that the update removes them all at once; 0 keeps one fleet throughout.
+// so that the update removes them all at once (the simulated ones, every
+// other, keep their time fresh); -1 keeps one fleet throughout.
 void RunUpdates(benchmark::State& state, int targets, int zones = 0, int silentEvery = -1)
 {
     ClockDouble clock;
@@ -91,7 +92,7 @@ void RunUpdates(benchmark::State& state, int targets, int zones = 0, int silentE
                                  11.0, 45.0, 8.0, 50, 1, 'N');
             t->IsAis = true;
             t->SetAutonomous(i % 2 == 0);
-            t->SetTime(silentEvery > 0 && i % silentEvery == 0 ? now - 11.0 / 1440 : now);
+            t->SetTime(silentEvery > 0 && i % silentEvery == silentEvery - 1 ? now - 11.0 / 1440 : now);
             TargetList.Add(t);
         }
     };
@@ -124,6 +125,8 @@ void RunUpdates(benchmark::State& state, int targets, int zones = 0, int silentE
         clock.Advance(1001);
         benchmark::DoNotOptimize(cycle.Timer2Timer());
     }
+    if (silentEvery > 0 && TargetList.Count() != targets - targets / silentEvery)
+        state.SkipWithError("the silent targets did not all go");
     ActiveWaypoint = PreviousWaypoint = nullptr;
     TargetList.DeleteAll();
     WaypointList.DeleteAll();
