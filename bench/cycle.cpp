@@ -69,7 +69,11 @@ public:
 // 100 vertices along the fleet's line, each holding some of the targets; the
 // figure beside it is the same update with none, so the targets' share of
 // the update (which has 1000 ms by default) shows.
-void RunUpdates(benchmark::State& state, int targets, int zones = 0)
+// With silentEvery, the fleet is listed anew before each update (off the
+// clock) and every silentEvery-th target has been silent for eleven minutes,
+// so that the update removes them all at once (the simulated ones, every
+// other, keep their time fresh); -1 keeps one fleet throughout.
+void RunUpdates(benchmark::State& state, int targets, int zones = 0, int silentEvery = -1)
 {
     ClockDouble clock;
     Settings.GpsSerialPort = "COM1";
@@ -81,15 +85,18 @@ void RunUpdates(benchmark::State& state, int targets, int zones = 0)
     window.nmea = &nmea;
     OwnVessel.SetPositionMode(4);
     OwnVessel.SetPosition(57.7, 11.8, 10);
-    const double now = DateTimeToDays(LocalNow());
-    for (int i = 0; i < targets; ++i) {
-        auto* t = new Target(QStringLiteral("T%1").arg(i), QString(), QString(), QString(), 57.0 + i * 1e-4, 11.0,
-                             45.0, 8.0, 50, 1, 'N');
-        t->IsAis = true;
-        t->SetAutonomous(i % 2 == 0);
-        t->SetTime(now);
-        TargetList.Add(t);
-    }
+    const auto listFleet = [&] {
+        const double now = DateTimeToDays(LocalNow());
+        for (int i = 0; i < targets; ++i) {
+            auto* t = new Target(QStringLiteral("T%1").arg(i), QString(), QString(), QString(), 57.0 + i * 1e-4,
+                                 11.0, 45.0, 8.0, 50, 1, 'N');
+            t->IsAis = true;
+            t->SetAutonomous(i % 2 == 0);
+            t->SetTime(silentEvery > 0 && i % silentEvery == silentEvery - 1 ? now - 11.0 / 1440 : now);
+            TargetList.Add(t);
+        }
+    };
+    listFleet();
     for (int j = 0; j < zones; ++j) {
         auto* zone = new Zone(Zone::KindPolygon, QStringLiteral("Z%1").arg(j), Ring(100, 57.0 + j * 0.0025, 11.0, 0.001),
                               0xff, 0, 1, true, false, false, 0, false, true, true);
@@ -108,10 +115,18 @@ void RunUpdates(benchmark::State& state, int targets, int zones = 0)
     event.text = rmc.substr(r.textStart);
     NavigationCycle cycle(window);
     for (auto _ : state) {
+        if (silentEvery >= 0) {
+            state.PauseTiming();
+            TargetList.DeleteAll();
+            listFleet();
+            state.ResumeTiming();
+        }
         nmea.OnPortMessage(NMEA_DATA, event);
         clock.Advance(1001);
         benchmark::DoNotOptimize(cycle.Timer2Timer());
     }
+    if (silentEvery > 0 && TargetList.Count() != targets - targets / silentEvery)
+        state.SkipWithError("the silent targets did not all go");
     ActiveWaypoint = PreviousWaypoint = nullptr;
     TargetList.DeleteAll();
     WaypointList.DeleteAll();
@@ -144,6 +159,19 @@ BENCHMARK(BM_UpdateWithZones)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// targets, every how many fell silent (0: none, the floor)
+void BM_UpdateRemovingSilentTargets(benchmark::State& state)
+{
+    RunUpdates(state, static_cast<int>(state.range(0)), 0, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_UpdateRemovingSilentTargets)
+    ->Args({5000, 0})
+    ->Args({5000, 2})
+    ->Args({20000, 0})
+    ->Args({20000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -158,5 +186,12 @@ int main(int argc, char** argv)
                           "BM_UpdateWithZones/2500/200/real_time", "2,500 targets", "ratio about 2");
         r.PrintFloorRatio("update, 200 against 100 zones, 5,000 targets", "BM_UpdateWithZones/5000/200/real_time",
                           "BM_UpdateWithZones/5000/100/real_time", "100 zones", "ratio at most 2");
+        // removing half a fleet that fell silent at once costs about what
+        // walking it does
+        r.PrintFloorRatio("update, half of 5,000 targets silent", "BM_UpdateRemovingSilentTargets/5000/2/real_time",
+                          "BM_UpdateRemovingSilentTargets/5000/0/real_time", "none silent", "a small ratio");
+        r.PrintFloorRatio("update, half of 20,000 targets silent",
+                          "BM_UpdateRemovingSilentTargets/20000/2/real_time",
+                          "BM_UpdateRemovingSilentTargets/20000/0/real_time", "none silent", "as at 5,000");
     });
 }

@@ -13,6 +13,9 @@
 // its nodes and leaves the items to whoever owns them; owners of their items
 // call DeleteAll first.
 //
+// A FastLinkedList counts its changes other than appends (Revision), so that
+// an index kept beside it knows when every item it took in is still listed.
+//
 // A LinkedList may have one observer, told of every item that comes into the
 // list and every item that leaves it (before a Delete frees it), so that an
 // index kept beside the list follows it whoever changes it.
@@ -252,6 +255,7 @@ public:
             return false;
         if (ItemCount >= SlotCount && !Grow())
             return false;
+        ++Revisions;
         for (int i = ItemCount; i > index; --i)
             Items[i] = Items[i - 1];
         Items[index] = item;
@@ -270,6 +274,7 @@ public:
     {
         if (index < 0 || index >= ItemCount)
             return false;
+        ++Revisions;
         if (deleteOld && Items[index] && Items[index] != item)
             delete Items[index];
         Items[index] = item;
@@ -281,6 +286,7 @@ public:
     {
         if (index < 0 || index >= ItemCount)
             return false;
+        ++Revisions;
         Items[index] = nullptr;
         return true;
     }
@@ -291,6 +297,7 @@ public:
     {
         if (index < 0 || index >= ItemCount)
             return false;
+        ++Revisions;
         if (shift) {
             for (int i = index; i < ItemCount - 1; ++i)
                 Items[i] = Items[i + 1];
@@ -306,15 +313,40 @@ public:
     {
         if (index < 0 || index >= ItemCount)
             return false;
+        ++Revisions;
         T* item = Items[index];
         Items[index] = nullptr;
         delete item;
         return Remove(index, shift);
     }
 
+    // Frees every item the predicate picks, in list order, and closes the
+    // gaps in one pass: the kept items keep their order. Each item is freed
+    // as Delete frees it (its slot nulled first). The number freed.
+    template <class Pick>
+    int DeleteWhere(Pick pick)
+    {
+        ++Revisions;
+        int kept = 0;
+        const int count = ItemCount;
+        for (int i = 0; i < count; ++i) {
+            T* item = Items[i];
+            if (pick(static_cast<const T*>(item))) {
+                Items[i] = nullptr;
+                delete item;
+            } else {
+                Items[i] = nullptr;
+                Items[kept++] = item;
+            }
+        }
+        ItemCount = kept;
+        return count - kept;
+    }
+
     // Count 0; the array is kept for reuse and nothing is freed.
     void Clear()
     {
+        ++Revisions;
         for (int i = 0; i < ItemCount; ++i)
             Items[i] = nullptr;
         ItemCount = 0;
@@ -322,6 +354,7 @@ public:
 
     void DeleteAll()
     {
+        ++Revisions;
         for (int i = 0; i < ItemCount; ++i) {
             T* item = Items[i];
             Items[i] = nullptr;
@@ -332,9 +365,12 @@ public:
 
     int Count() const { return ItemCount; }
     int Capacity() const { return SlotCount; }
+    // Grows with every change but an append.
+    unsigned long long Revision() const { return Revisions; }
 
 private:
     int ItemCount = 0;
     int SlotCount = 0;
     T** Items = nullptr;
+    unsigned long long Revisions = 0;
 };

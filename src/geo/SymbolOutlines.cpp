@@ -2,6 +2,7 @@
 
 #include "geo/Geoobject.h"
 #include "platform/FileSignature.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr int kMaxFiles = 16;
+// How long a file and folder found settled are taken as unchanged: a fleet
+// of new targets asks for the same outline thousands of times a second, and
+// looking at the disk for each cost a fifth of creating a target. The file
+// is edited by hand outside the program, so a second's delay goes unseen.
+constexpr qint64 kRecheckMs = 1000;
 
 // A file's signature, or none for a file not found (its appearing changes its folder).
 std::optional<FileSignature> StampOf(const QString& path)
@@ -66,6 +72,11 @@ public:
         if (files_.size() >= kMaxFiles && !files_.contains(file))
             files_.clear();
         Entry& entry = files_[file];
+        const qint64 now = MonotonicMs();
+        if (entry.settled && now >= entry.checkedMs && now - entry.checkedMs < kRecheckMs) {
+            if (const auto it = entry.sections.constFind(section); it != entry.sections.cend())
+                return *it;
+        }
         const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
         const std::optional<FileSignature> folder = StampOf(slash < 0 ? QStringLiteral(".") : file.left(std::max<qsizetype>(slash, 1)));
         if (!(folder == entry.folder) || !Settled(folder)) {
@@ -79,10 +90,15 @@ public:
             entry.file = stamp;
             entry.sections.clear();
         }
-        if (const auto it = entry.sections.constFind(section); it != entry.sections.cend())
+        if (const auto it = entry.sections.constFind(section); it != entry.sections.cend()) {
+            entry.settled = true;
+            entry.checkedMs = now;
             return *it;
+        }
         SymbolOutline symbol = ReadSymbolOutline(section, file);
-        if (Settled(folder) && Settled(stamp))
+        entry.settled = Settled(folder) && Settled(stamp);
+        entry.checkedMs = now;
+        if (entry.settled)
             entry.sections.insert(section, symbol);
         return symbol;
     }
@@ -93,6 +109,9 @@ private:
         QString resolved;
         std::optional<FileSignature> file;
         QHash<QString, SymbolOutline> sections;
+        // The file and its folder were settled when last compared, at that time.
+        bool settled = false;
+        qint64 checkedMs = 0;
     };
     std::mutex mutex_;
     QHash<QString, Entry> files_;

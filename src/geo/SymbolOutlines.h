@@ -17,7 +17,8 @@ struct SymbolOutline {
 };
 
 // The section of the file as it reads now. Kept while the file (found
-// without regard to case) and its folder are unchanged; a file changed in the
+// without regard to case) and its folder are unchanged, which is looked at
+// again when a second has passed since the last look; a file changed in the
 // last few seconds, whose time stamp may not show a further change, is read
 // anew on every call.
 SymbolOutline SymbolOutlineOf(const QString& section, const QString& file);

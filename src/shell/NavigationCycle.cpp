@@ -265,22 +265,11 @@ void NavigationCycle::RemoveSilentTargets()
         return;
     const double interval = minutes / 1440;
     const double now = DateTimeToDays(LocalNow());
-    for (const bool ais : {true, false}) {
-        bool removed = true;
-        while (removed) {
-            removed = false;
-            for (int index = 0; index < TargetList.Count(); ++index) {
-                const Target* target = TargetList.Get(index);
-                if (!target || !(ais ? target->IsAis : target->IsTtm))
-                    continue;
-                if (now - target->GetTime() > interval) {
-                    view->RemoveTarget(index);
-                    removed = true;
-                    break;
-                }
-            }
-        }
-    }
+    // The AIS targets go first, then the radar ones, each in list order.
+    for (const bool ais : {true, false})
+        view->RemoveTargets([&](const Target& target) {
+            return (ais ? target.IsAis : target.IsTtm) && now - target.GetTime() > interval;
+        });
 }
 
 void NavigationCycle::ShowNavigationButton()

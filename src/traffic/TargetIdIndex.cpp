@@ -42,8 +42,9 @@ TargetIdIndex::Entry& TargetIdIndex::SlotOf(const std::string& key, std::size_t 
             return slot;
         if (slot.hash != hash)
             continue;
-        if (!Alive(slot) || Key(slot.target->Identifier.view()) != key) {
-            // removed or renamed since it was taken in
+        // every target taken in is still listed (the list has only grown
+        // since), but it may have been renamed
+        if (Key(slot.target->Identifier.view()) != key) {
             stale = true;
             continue;
         }
@@ -91,29 +92,20 @@ void TargetIdIndex::Rebuild()
     used_ = 0;
     radar_.clear();
     indexed_ = 0;
-    lastHandle_ = 0;
+    revision_ = list_.Revision();
     CatchUp();
 }
 
 void TargetIdIndex::CatchUp()
 {
     const int count = list_.Count();
-    if (indexed_ > count) {
+    // anything but appends since: a target taken in may be gone
+    if (list_.Revision() != revision_ || indexed_ > count) {
         Rebuild();
         return;
     }
-    if (indexed_ > 0) {
-        // the last target taken in still stands where it stood: only appends since
-        const Target* last = list_.Get(indexed_ - 1);
-        if (!last || last->Handle().id != lastHandle_) {
-            Rebuild();
-            return;
-        }
-    }
     for (; indexed_ < count; ++indexed_)
         Take(list_.Get(indexed_));
-    const Target* last = count > 0 ? list_.Get(count - 1) : nullptr;
-    lastHandle_ = last ? last->Handle().id : 0;
 }
 
 Target* TargetIdIndex::Find(std::string_view identifier)

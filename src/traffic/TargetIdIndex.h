@@ -4,9 +4,10 @@
 // its own order and its owners change it as they always did; the index
 // follows: it takes in the targets appended since it last looked, and is made
 // again when the list changed otherwise (a removal, an insertion, a
-// compaction), which it sees from the list's count and its last target. A
-// hit is checked against the target registry and the identifier, so a target
-// removed or renamed since is never returned.
+// replacement), which the list's revision tells. So every target it holds is
+// still listed, and a hit is checked only against the identifier, so a
+// target renamed since is never returned; a report costs no look-up in the
+// target registry.
 //
 // The table holds each key's hash beside its target, in one array probed in
 // line: taking a target in allocates nothing (only a doubling of the array,
@@ -52,7 +53,7 @@ private:
     static bool Alive(const Entry& entry);
     static std::size_t HashOf(const std::string& key);
     // The slot holding this key (a target whose key it is now), or the free
-    // slot that ends its run; a slot holding it under a stale target sets stale.
+    // slot that ends its run; a slot holding it under a renamed target sets stale.
     Entry& SlotOf(const std::string& key, std::size_t hash, bool& stale);
     void Grow();
     void CatchUp();
@@ -63,6 +64,6 @@ private:
     std::vector<Entry> slots_;  // a power of two long, at most half used
     std::size_t used_ = 0;
     std::vector<Entry> radar_;
-    int indexed_ = 0;               // list items taken in
-    std::uint64_t lastHandle_ = 0;  // the handle of the last of them
+    int indexed_ = 0;                   // list items taken in
+    unsigned long long revision_ = 0;   // the list's revision when made
 };

@@ -19,6 +19,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -252,6 +253,9 @@ public:
     bool RemoveTarget(int index);
     // The target a handle names; false when it is gone.
     bool RemoveTarget(TargetHandle handle);
+    // Every target the predicate picks, in list order, as RemoveTarget
+    // removes each, in one pass however many go; the number removed.
+    int RemoveTargets(const std::function<bool(const Target&)>& pick);
     // Refused while the track records.
     bool RemoveTrack(int index);
     bool RemoveZone(int index);

@@ -498,6 +498,14 @@ bool GeoCanvas::RemoveTarget(TargetHandle handle)
     return false;
 }
 
+int GeoCanvas::RemoveTargets(const std::function<bool(const Target&)>& pick)
+{
+    const int removed = TargetList.DeleteWhere([&](const Target* target) { return target && pick(*target); });
+    if (removed > 0)
+        ForceRender_ = true;
+    return removed;
+}
+
 bool GeoCanvas::RemoveTrack(int index)
 {
     ForceRender_ = true;

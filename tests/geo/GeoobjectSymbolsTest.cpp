@@ -1,3 +1,5 @@
+#include "ClockDouble.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,7 +8,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -14,6 +18,7 @@
 #include "TestSupport.h"
 #include "geo/Geoobject.h"
 #include "geo/Utilities.h"
+#include "platform/FileSignature.h"
 #include "platform/Profile.h"
 #include "platform/RecordingDeviceContext.h"
 #include "shell/Globals.h"
@@ -393,9 +398,11 @@ TEST(GeoObjectSymbolsPicture, Culling)
 // Outlines are read once and kept, yet a symbols file changed, replaced or
 // renamed while the program runs is read anew: here with time stamps an hour
 // old, as a program folder's file has them, so that only the comparison of
-// the file and its folder tells.
+// the file and its folder tells. The clock stands still: a file just changed
+// is looked at on every call, however little time has passed.
 TEST(GeoObjectSymbols, KeptOutlinesFollowTheFileAndItsFolder)
 {
+    ClockDouble clock;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("symbols.ini"));
     int age = 3600;
@@ -426,4 +433,39 @@ TEST(GeoObjectSymbols, KeptOutlinesFollowTheFileAndItsFolder)
     // found without regard to case, as the profile reader finds it
     write(dir.filePath(QStringLiteral("SYMBOLS.INI")), "[7]\r\nNumPoints=1\r\np0X=2\r\np0Y=2\r\n");
     EXPECT_EQ(points(), 1);
+}
+
+// A file left alone for a while is not looked at again for a second after
+// each look, so a fleet of new targets does not reach the disk for each;
+// an edit by hand shows at the first look after that second.
+TEST(GeoObjectSymbols, SettledFileIsLookedAtAgainAfterASecond)
+{
+    ClockDouble clock;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("symbols.ini"));
+    const auto write = [&](const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    const auto points = [&]() {
+        GeoObject o;
+        o.LoadSymbolOutline(QStringLiteral("7"), path);
+        return static_cast<int>(o.GetOutline().size());
+    };
+    write("[7]\r\nNumPoints=2\r\np0X=0\r\np0Y=0\r\np1X=5\r\np1Y=5\r\n");
+    // the file's change time cannot be set back: it settles only with time
+    FileSignature file, folder;
+    ASSERT_TRUE(SignatureOfPath(path, file));
+    ASSERT_TRUE(SignatureOfPath(dir.path(), folder));
+    while (!SignatureSettled(file) || !SignatureSettled(folder))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(points(), 2);
+
+    write("[7]\r\nNumPoints=3\r\np0X=0\r\np0Y=0\r\np1X=5\r\np1Y=5\r\np2X=9\r\np2Y=1\r\n");
+    clock.Advance(999);
+    EXPECT_EQ(points(), 2) << "kept within the second";
+    clock.Advance(1);
+    EXPECT_EQ(points(), 3);
+    EXPECT_EQ(points(), 3);
 }

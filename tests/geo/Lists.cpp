@@ -240,3 +240,29 @@ TEST(FastLinkedList, OwningRemovalDestroysThroughTheBase)
     EXPECT_EQ(list.Count(), 0);
     delete kept;
 }
+
+// A batch removal frees what it picks in list order, passes null slots over
+// and leaves the rest in order, with room to grow as before.
+TEST(FastLinkedList, DeleteWhereFreesPickedInOrderKeepsTheRest)
+{
+    std::vector<int> destroyed;
+    FastLinkedList<Base> list(2);
+    for (int i = 0; i < 9; ++i)
+        list.Add(new Tracked(i, &destroyed));
+    ASSERT_TRUE(list.Delete(4, false)); // a null slot among them
+    destroyed.clear();
+    const auto id = [](const Base* item) { return static_cast<const Tracked*>(item)->Id; };
+    const int removed = list.DeleteWhere([&](const Base* item) { return item && id(item) % 3 != 1; });
+    EXPECT_EQ(removed, 6);
+    EXPECT_EQ(destroyed, (std::vector<int>{0, 2, 3, 5, 6, 8}));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(id(list.Get(0)), 1);
+    EXPECT_EQ(list.Get(1), nullptr);
+    EXPECT_EQ(id(list.Get(2)), 7);
+    EXPECT_EQ(list.Get(3), nullptr);
+    EXPECT_EQ(list.DeleteWhere([](const Base*) { return false; }), 0);
+    EXPECT_EQ(list.Count(), 3);
+    list.Add(new Tracked(9, &destroyed));
+    EXPECT_EQ(id(list.Get(3)), 9);
+    list.DeleteAll();
+}

@@ -11,6 +11,7 @@
 #include "platform/AppDir.h"
 #include "shell/BlackBox.h"
 #include "traffic/Target.h"
+#include "traffic/TargetIdIndex.h"
 #include "view/Geocanvas.h"
 #include "view/ViewServices.h"
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <string>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -375,6 +377,48 @@ TEST_F(NavigationCycleTest, SilentAisAndRadarTargetsGoUserTargetsStay)
     for (int i = 0; i < TargetList.Count(); ++i)
         left << TargetList.Get(i)->GetName();
     EXPECT_EQ(left, (QStringList{QStringLiteral("ais recent"), QStringLiteral("user")}));
+}
+
+// Thousands of targets falling silent at once: exactly those go, each
+// destroyed as a single removal destroys it, and a report still finds every
+// target that stays by its identifier.
+TEST_F(NavigationCycleTest, FleetFallingSilentAtOnceLosesExactlyTheSilentOnes)
+{
+    constexpr int kFleet = 4000;
+    TargetIdIndex index(TargetList);
+    const double now = DateTimeToDays(LocalNow());
+    const double silentFor = 11.0 / 1440;
+    ViewServices services;
+    GeoCanvas view(services);
+    port.views = {&view};
+    port.optionsExist = true;
+    std::vector<std::string> stays, goes;
+    std::vector<TargetHandle> gone;
+    for (int i = 0; i < kFleet; ++i) {
+        auto* target = new Target();
+        target->Identifier = std::to_string(710000000 + i);
+        target->IsAis = i % 5 != 4;
+        target->IsTtm = i % 5 == 4;
+        const bool silent = i % 3 != 0 && i % 5 != 2;
+        target->SetTime(silent ? now - silentFor : now);
+        TargetList.Add(target);
+        (silent ? goes : stays).emplace_back(target->Identifier.view());
+        if (silent)
+            gone.push_back(target->Handle());
+    }
+    ASSERT_NE(index.Find(stays.back()), nullptr);
+    NavigationCycle cycle(port);
+    Run(cycle, 1500);
+
+    ASSERT_EQ(TargetList.Count(), static_cast<int>(stays.size()));
+    for (int i = 0; i < TargetList.Count(); ++i)
+        ASSERT_EQ(TargetList.Get(i)->Identifier.view(), stays[static_cast<std::size_t>(i)]) << i;
+    for (const TargetHandle handle : gone)
+        ASSERT_EQ(ResolveTarget(handle), nullptr) << "destroyed";
+    for (const std::string& id : stays)
+        ASSERT_NE(index.Find(id), nullptr) << id;
+    for (const std::string& id : goes)
+        ASSERT_EQ(index.Find(id), nullptr) << id;
 }
 
 TEST_F(NavigationCycleTest, TargetWhoseActivationTimeJustCameStartsAndItsGroupStops)
