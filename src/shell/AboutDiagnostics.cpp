@@ -57,9 +57,8 @@ DiagnosticLine FolderDiagnostic(const QString& path, const QString& label)
 
 DiagnosticLine VectorReaderDiagnostic()
 {
-    GDALAllRegister();
     const QString name = QStringLiteral("%1").arg(QLatin1String(VectorKernel::ModuleName), 20);
-    if (GDALGetDriverByName("S57") == nullptr)
+    if (!VectorKernel::RegisterReader())
         return {name + QStringLiteral(" - err"), kDiagnosticMissing};
     return {name + QStringLiteral(" - ok\t\t") + QString::fromLatin1(GDALVersionInfo("RELEASE_NAME")),
             kDiagnosticPresent};

@@ -26,8 +26,10 @@ int LoadChartDirectories(const QString& workingFile, const QString& programFolde
     if (GetPrivateProfileString(kSection, QStringLiteral("path0"), QString(), 254, workingFile).isEmpty()) {
         const QString charts = program.filePath(QStringLiteral("Cartas"));
         EnsureFolder(charts);
+        // The file is written at once; it is not synced here, since the working
+        // copy is made anew from orvo.ini at every start and synced when stored.
+        // A sync would keep the first chart from the screen for a disk's wait.
         WritePrivateProfileString(kSection, QStringLiteral("path0"), charts, workingFile);
-        FlushPrivateProfile(workingFile);
     }
     int added = 0;
     bool hasExtraCharts = false;

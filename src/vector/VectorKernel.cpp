@@ -8,6 +8,7 @@
 #include <cpl_error.h>
 #include <gdal.h>
 #include <ogr_geometry.h>
+#include <ogrsf_frmts.h>
 
 #include "vector/TideCellReader.h"
 
@@ -34,13 +35,19 @@ bool VectorKernel::LoadModule()
     ModuleLoaded = false;
     if (forced_ == Missing::Module)
         return false;
-    GDALAllRegister();
+    const bool registered = RegisterReader();
     // What GDAL reports is read where it matters (a cell being read); the
     // rest, such as a damaged ring met by a geometry test, is not for the
     // terminal.
     CPLSetErrorHandler(CPLQuietErrorHandler);
-    ModuleLoaded = GDALGetDriverByName("S57") != nullptr;
+    ModuleLoaded = registered;
     return ModuleLoaded;
+}
+
+bool VectorKernel::RegisterReader()
+{
+    RegisterOGRS57(); // registers nothing when the driver is there already
+    return GDALGetDriverByName("S57") != nullptr;
 }
 
 bool VectorKernel::LoadProcs()

@@ -46,6 +46,10 @@ public:
     // vectors and the geometry engine answers intersections.
     bool LoadModule();
     bool LoadProcs();
+    // GDAL's S-57 driver, the only one the program opens, registered alone:
+    // registering every driver would cost the start a good part of the time
+    // it takes to show the first chart. Says whether the driver is there.
+    static bool RegisterReader();
     void ForceMissing(Missing what) { forced_ = what; }
 
     // The folder of the dictionary and danger rules ("c:\usr\local", empty:

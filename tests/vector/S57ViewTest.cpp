@@ -314,6 +314,7 @@ TEST_F(S57ViewDrawing, DepthAreasAndLandMatchGdalRasterize)
     p.start("gdal_rasterize", {"-q", "-burn", "9", "-l", "LNDARE", cellPath, raster});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0);
+    GDALAllRegister(); // the program registers only its S-57 driver; the oracle is a GeoTIFF
     GDALDatasetH oracle = GDALOpen(raster.toUtf8().constData(), GA_ReadOnly);
     ASSERT_NE(oracle, nullptr);
     std::vector<unsigned char> expected(size * size);

@@ -228,10 +228,9 @@ void TMainForm::FormCreate()
     TouchScreenMode = screenMode.startsWith(QLatin1Char('1')) || RestrictedMode;
     for (const char* key : {"Data", "Omni", "Log"}) {
         const QString name = QString::fromLatin1(key);
-        if (GetPrivateProfileString(QStringLiteral("Directories"), name, QString(), 253, working).isEmpty()) {
+        // not synced: the working copy is synced when the settings are stored
+        if (GetPrivateProfileString(QStringLiteral("Directories"), name, QString(), 253, working).isEmpty())
             WritePrivateProfileString(QStringLiteral("Directories"), name, AppDir() + name, working);
-            FlushPrivateProfile(working);
-        }
     }
     CursorInUtm = false;
     XYDisplayOn = false;
