@@ -111,6 +111,8 @@ public:
     struct ShiftedVertices {
         std::vector<double> shift;
         std::vector<double> positions;
+        // the latitudes' Mercator ordinates, from the first paint on a grid
+        std::vector<double> ordinates;
     };
     ShiftedVertices shiftedCache;
     bool editing = false;

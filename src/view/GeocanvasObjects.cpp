@@ -219,6 +219,7 @@ const std::vector<double>& GeoCanvas::ShiftedZoneVertices(Zone& zone, int first,
     if (cache.shift == shift)
         return cache.positions;
     cache.positions.clear();
+    cache.ordinates.clear();
     cache.positions.reserve(2 * static_cast<size_t>(std::max(end - first, 0)));
     for (int i = first; i < end; ++i) {
         double lat = 0, lon = 0;
@@ -232,6 +233,19 @@ const std::vector<double>& GeoCanvas::ShiftedZoneVertices(Zone& zone, int first,
     }
     cache.shift = shift;
     return cache.positions;
+}
+
+const std::vector<double>& GeoCanvas::ShiftedZoneOrdinates(Zone& zone)
+{
+    Zone::ShiftedVertices& cache = zone.shiftedCache;
+    const size_t count = cache.positions.size() / 2;
+    if (cache.ordinates.size() != count) {
+        const Utilities u;
+        cache.ordinates.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            cache.ordinates[k] = u.MercatorOrdinate(cache.positions[2 * k]);
+    }
+    return cache.ordinates;
 }
 
 Zone::ScreenPoints* GeoCanvas::ZoneCacheEntry(Zone& zone)
@@ -352,13 +366,25 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     // projection is worked out again
     const std::vector<double>* shifted = zone && !zone->editing ? &ShiftedZoneVertices(*zone, first, end) : nullptr;
     const int converted = shifted && shifted->size() != 2 * static_cast<size_t>(std::max(m, 0)) ? first : end;
+    // on a Mercator grid a zoom only scales the ordinates the zone keeps
+    const std::optional<MercatorPixels> grid =
+        shifted && converted == end && !ChartUsesOwnPixels() && BaseGrid_ ? BaseGrid_->GridPixels() : std::nullopt;
+    const std::vector<double>* ordinates = grid ? &ShiftedZoneOrdinates(*zone) : nullptr;
+    const ScreenTransform toScreen = ChartToScreenTransform(draw);
+    const auto shiftedToScreen = [&](size_t k, ViewPoint& p) {
+        const double lat = (*shifted)[2 * k], lon = (*shifted)[2 * k + 1];
+        if (ordinates)
+            grid->ToPixel(lon, (*ordinates)[k], p.X, p.Y);
+        else if (!GeoToChartPixel(lat, lon, p))
+            return false;
+        toScreen.Apply(p);
+        return true;
+    };
     for (int i = first; i < converted; ++i) {
         double lat = 0, lon = 0;
         ViewPoint p;
-        const bool placed =
-            shifted ? ShiftedToScreen((*shifted)[2 * static_cast<size_t>(i - first)],
-                                      (*shifted)[2 * static_cast<size_t>(i - first) + 1], p, draw)
-                    : o.GetPoint(i, lat, lon) && GeoToScreen(lat, lon, p, draw, DatumShift::On);
+        const bool placed = shifted ? shiftedToScreen(static_cast<size_t>(i - first), p)
+                                    : o.GetPoint(i, lat, lon) && GeoToScreen(lat, lon, p, draw, DatumShift::On);
         if (!placed || !(std::fabs(p.X) < 2147483647.0) || !(std::fabs(p.Y) < 2147483647.0)) {
             kept.clear();
             break;
