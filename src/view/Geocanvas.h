@@ -171,6 +171,12 @@ public:
         // inline: a zone's thousands of vertices go through it at every zoom
         void Apply(ViewPoint& point) const
         {
+            if (Scale == 1 && Cos == 1 && Sin == 0) {
+                // north up and unscaled: the same sums without multiplying by one
+                point.X = std::floor(HalfWidth + (point.X - CentreX) + 0.5);
+                point.Y = std::floor(HalfHeight - (CentreY - point.Y) + 0.5);
+                return;
+            }
             const double gx = (point.X - CentreX) / Scale;
             const double gy = (CentreY - point.Y) / Scale;
             const double xr = gx * Cos - gy * Sin;
