@@ -2,7 +2,9 @@
 // vertices and 500 targets (half drawn to scale), painted cold (every zone
 // converted), after a scroll (zones moved from their screen-point caches,
 // the chart layer drawn again from its tiles) and warm, each beside the same
-// view's warm paint without objects, timed in the same run (the ratio).
+// view's warm paint without objects, timed in the same run (the ratio); and
+// the object layer alone after zoom steps of the quilted view beside the same
+// layer drawn from the points it keeps.
 #include <benchmark/benchmark.h>
 
 
@@ -10,12 +12,14 @@
 #include <cmath>
 
 #include "ViewFakes.h"
+#include "config/Settings.h"
 #include "objects/Zone.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
 #include "traffic/Target.h"
 #include "view/Geocanvas.h"
 #include "BenchMain.h"
+#include "BusyObjects.h"
 
 using namespace viewfakes;
 
@@ -24,8 +28,9 @@ namespace {
 constexpr int W = 1920, H = 1080;
 
 struct Scene : FakeScene {
-    Scene()
+    explicit Scene(bool quilt = false)
     {
+        Settings.ChartQuilt = quilt;
         services.Vessel = &OwnVessel;
         ChartSpec spec = AreaChart("big.kap", -22, -44, -24, -40.4, 16000, 9000, 20000);
         spec.Colours = 16;
@@ -124,12 +129,51 @@ void PaintObjects(benchmark::State& state, Case which)
     state.counters["warm_paint_without_objects_ms"] = bare / 1e6;
 }
 
+// The object layer of the frame flow's busy scene alone after each zoom step
+// of the quilted view, in and out in turn (every zone's points worked out anew for the grid's new size),
+// beside the same layer drawn from the points it keeps between paints.
+void ObjectsAfterZoom(benchmark::State& state)
+{
+    Scene scene(true);
+    // the frame flow's scene: 20-pixel zones of 1,000 vertices, a route
+    const BusyObjects objects(*scene.view, BusyObjectCounts{500, 100, 1000, 20, 200});
+    DeviceContext target(W, H);
+    const ViewRect r = scene.view->ClientRect();
+    scene.view->Paint(target, r, r, false, false);
+    const auto objectsNs = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(scene.view->DrawObjects(target, r, r, false));
+        target.Flush();
+        return double(timer.nsecsElapsed());
+    };
+    objectsNs();
+    double kept = 0;
+    for (int i = 0; i < 20; ++i)
+        kept += objectsNs();
+    kept /= 20;
+    bool in = true;
+    double total = 0;
+    std::int64_t paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.view->ZoomByResampling(in ? 1.25 : 0.8, W / 2.0, H / 2.0, DatumShift::Off);
+        in = !in;
+        state.ResumeTiming();
+        total += objectsNs();
+        ++paints;
+    }
+    state.counters["ratio_to_objects_from_kept_points"] = paints ? total / paints / kept : 0;
+    state.counters["objects_from_kept_points_ms"] = kept / 1e6;
+}
+
 void PaintObjectsCold(benchmark::State& state) { PaintObjects(state, Case::Cold); }
 void PaintObjectsAfterScroll(benchmark::State& state) { PaintObjects(state, Case::AfterScroll); }
 void PaintObjectsWarm(benchmark::State& state) { PaintObjects(state, Case::Warm); }
 BENCHMARK(PaintObjectsCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintObjectsAfterScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintObjectsWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjectsAfterZoom)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,15 +98,20 @@ double GridMap::MidOrdinate(double lat0, double lat2)
     return Mid_;
 }
 
-bool GridMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
+std::optional<MercatorPixels> GridMap::Pixels()
 {
     double lat0, lon0, lat2, lon2;
     if (!Outline.GetCorners(lat0, lon0, lat2, lon2))
+        return std::nullopt;
+    return MercatorPixels{lon0, PixelsPerRadian, ImageHeight / 2, MidOrdinate(lat0, lat2)};
+}
+
+bool GridMap::GeoToPixel(double latitude, double longitude, double& x, double& y)
+{
+    const std::optional<MercatorPixels> pixels = Pixels();
+    if (!pixels)
         return false;
-    const Utilities u;
-    const double mid = MidOrdinate(lat0, lat2);
-    x = (longitude - lon0) * kPi / 180 * PixelsPerRadian;
-    y = ImageHeight / 2 - (u.MercatorOrdinate(latitude) - mid) * PixelsPerRadian;
+    pixels->ToPixel(longitude, Utilities().MercatorOrdinate(latitude), x, y);
     return true;
 }
 

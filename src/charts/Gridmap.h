@@ -4,8 +4,27 @@
 // positions and pixels. The chart view's base pixel space (the world grid when
 // no chart is open) and the inner transform of a vector cell.
 #include <limits>
+#include <optional>
 
 #include "charts/Map.h"
+#include "geo/Sailings.h"
+
+// The pixels of a Mercator grid from a longitude and a Mercator ordinate: a
+// position's ordinate outlives a change of the grid's size, so that callers
+// converting many positions at every zoom work it out once.
+struct MercatorPixels {
+    double Lon0 = 0;
+    double PixelsPerRadian = 0;
+    double HalfHeight = 0;
+    double MidOrdinate = 0;
+
+    // inline: a zone's thousands of vertices go through it at every zoom
+    void ToPixel(double longitude, double ordinate, double& x, double& y) const
+    {
+        x = (longitude - Lon0) * Pi / 180 * PixelsPerRadian;
+        y = HalfHeight - (ordinate - MidOrdinate) * PixelsPerRadian;
+    }
+};
 
 class GridMap : public CalibratedMap {
 public:
@@ -20,6 +39,8 @@ public:
     bool SetImageSize(double width, double height);
 
     bool GeoToPixel(double latitude, double longitude, double& x, double& y) override;
+    // The grid's present pixel space; none without the outline's corners.
+    std::optional<MercatorPixels> Pixels();
     bool PixelToGeo(double x, double y, double& latitude, double& longitude) override;
     DibBlock GetThumbnail(int maxWidth, int maxHeight) override;
 

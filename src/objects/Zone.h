@@ -111,6 +111,10 @@ public:
     struct ShiftedVertices {
         std::vector<double> shift;
         std::vector<double> positions;
+        // the latitudes' Mercator ordinates, from the first paint on a grid,
+        // and the box of the longitudes and ordinates
+        std::vector<double> ordinates;
+        double west = 0, east = 0, south = 0, north = 0;
     };
     ShiftedVertices shiftedCache;
     bool editing = false;

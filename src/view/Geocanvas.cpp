@@ -82,17 +82,23 @@ void GeoCanvas::ScreenToChartPixel(ViewPoint& point, const ViewRect& rect) const
     point.Y = RoundHalfUp(ScrollOriginY_ + hh - yr);
 }
 
+GeoCanvas::ScreenTransform GeoCanvas::ChartToScreenTransform(const ViewRect& rect) const
+{
+    ScreenTransform t;
+    t.HalfWidth = rect.Width() * 0.5;
+    t.HalfHeight = rect.Height() * 0.5;
+    t.CentreX = ScrollOriginX_ + t.HalfWidth;
+    t.CentreY = ScrollOriginY_ + t.HalfHeight;
+    t.Scale = ScreenScale_;
+    const double a = -Rotation_ * Pi / 180.0;
+    t.Cos = std::cos(a);
+    t.Sin = std::sin(a);
+    return t;
+}
+
 void GeoCanvas::ChartPixelToScreen(ViewPoint& point, const ViewRect& rect) const
 {
-    const double hw = rect.Width() * 0.5;
-    const double hh = rect.Height() * 0.5;
-    const double gx = (point.X - (ScrollOriginX_ + hw)) / ScreenScale_;
-    const double gy = (ScrollOriginY_ + hh - point.Y) / ScreenScale_;
-    const double a = -Rotation_ * Pi / 180.0;
-    const double xr = gx * std::cos(a) - gy * std::sin(a);
-    const double yr = gx * std::sin(a) + gy * std::cos(a);
-    point.X = RoundHalfUp(hw + xr);
-    point.Y = RoundHalfUp(hh - yr);
+    ChartToScreenTransform(rect).Apply(point);
 }
 
 bool GeoCanvas::ChartUsesOwnPixels() const

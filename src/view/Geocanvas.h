@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -163,6 +164,29 @@ public:
 
     void ScreenToChartPixel(ViewPoint& point, const ViewRect& rect) const;
     void ChartPixelToScreen(ViewPoint& point, const ViewRect& rect) const;
+    // Chart pixels to the screen of a rectangle, its angles worked out once
+    // for the many points of a shape.
+    struct ScreenTransform {
+        double HalfWidth = 0, HalfHeight = 0, CentreX = 0, CentreY = 0, Scale = 1, Cos = 1, Sin = 0;
+        // inline: a zone's thousands of vertices go through it at every zoom
+        void Apply(ViewPoint& point) const
+        {
+            if (Scale == 1 && Cos == 1 && Sin == 0) {
+                // north up and unscaled: the same sums without multiplying by one
+                point.X = std::floor(HalfWidth + (point.X - CentreX) + 0.5);
+                point.Y = std::floor(HalfHeight - (CentreY - point.Y) + 0.5);
+                return;
+            }
+            const double gx = (point.X - CentreX) / Scale;
+            const double gy = (CentreY - point.Y) / Scale;
+            const double xr = gx * Cos - gy * Sin;
+            const double yr = gx * Sin + gy * Cos;
+            // rounded half up, as every conversion to the screen
+            point.X = std::floor(HalfWidth + xr + 0.5);
+            point.Y = std::floor(HalfHeight - yr + 0.5);
+        }
+    };
+    ScreenTransform ChartToScreenTransform(const ViewRect& rect) const;
     bool GeoToChartPixel(double latitude, double longitude, ViewPoint& point) const;
     bool ChartPixelToGeo(double x, double y, double& latitude, double& longitude) const;
     bool ScreenToGeo(double x, double y, double& latitude, double& longitude, const ViewRect& rect,
@@ -645,6 +669,8 @@ private:
     // into that datum, kept in the zone while the shift and the vertices
     // stay; empty when a vertex cannot be read.
     const std::vector<double>& ShiftedZoneVertices(Zone& zone, int first, int end);
+    // The Mercator ordinates of those latitudes, beside them in the zone.
+    const std::vector<double>& ShiftedZoneOrdinates(Zone& zone);
     Zone::ScreenPoints* ZoneCacheEntry(Zone& zone);
     void ApplyCourseUp();
     void ApplyRelativeMotion();

@@ -149,6 +149,34 @@ void DrawZoneShape(Zone& zone, DeviceContext& dc, const std::vector<QPoint>& poi
                        objects.Bottom);
 }
 
+// Whether a zone's screen points all lie beyond one side of the object
+// rectangle with its pen's margin, and its outline cannot surround the
+// screen's origin, where the drawing tests for an outline about the whole
+// view: then none of it is drawn and its vertices need no converting. The box
+// of its longitudes and ordinates holds every vertex; on the grid and the
+// screen it becomes a parallelogram that holds every screen point.
+bool ZoneMissesView(const Zone& zone, const MercatorPixels& grid, const GeoCanvas::ScreenTransform& toScreen,
+                    const ViewRect& objects)
+{
+    const Zone::ShiftedVertices& box = zone.shiftedCache;
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (const double lon : {box.west, box.east})
+        for (const double ordinate : {box.south, box.north}) {
+            ViewPoint p;
+            grid.ToPixel(lon, ordinate, p.X, p.Y);
+            toScreen.Apply(p);
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+        }
+    const double m = ClipMargin(zone);
+    const bool beyond = right < objects.Left - m || left > double(objects.Right) + m || bottom < objects.Top - m
+        || top > double(objects.Bottom) + m;
+    const bool aboutOrigin = left <= 0 && right >= 0 && top <= 0 && bottom >= 0;
+    return beyond && !aboutOrigin;
+}
+
 } // namespace
 
 int GeoCanvas::ViewPixelsForDistance(const ViewChart& chart, double distanceNm, double latitude,
@@ -219,6 +247,7 @@ const std::vector<double>& GeoCanvas::ShiftedZoneVertices(Zone& zone, int first,
     if (cache.shift == shift)
         return cache.positions;
     cache.positions.clear();
+    cache.ordinates.clear();
     cache.positions.reserve(2 * static_cast<size_t>(std::max(end - first, 0)));
     for (int i = first; i < end; ++i) {
         double lat = 0, lon = 0;
@@ -232,6 +261,29 @@ const std::vector<double>& GeoCanvas::ShiftedZoneVertices(Zone& zone, int first,
     }
     cache.shift = shift;
     return cache.positions;
+}
+
+const std::vector<double>& GeoCanvas::ShiftedZoneOrdinates(Zone& zone)
+{
+    Zone::ShiftedVertices& cache = zone.shiftedCache;
+    const size_t count = cache.positions.size() / 2;
+    if (cache.ordinates.size() != count) {
+        const Utilities u;
+        cache.ordinates.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            cache.ordinates[k] = u.MercatorOrdinate(cache.positions[2 * k]);
+        if (count > 0) {
+            const auto [south, north] = std::minmax_element(cache.ordinates.begin(), cache.ordinates.end());
+            cache.south = *south;
+            cache.north = *north;
+            cache.west = cache.east = cache.positions[1];
+            for (size_t k = 1; k < count; ++k) {
+                cache.west = std::min(cache.west, cache.positions[2 * k + 1]);
+                cache.east = std::max(cache.east, cache.positions[2 * k + 1]);
+            }
+        }
+    }
+    return cache.ordinates;
 }
 
 Zone::ScreenPoints* GeoCanvas::ZoneCacheEntry(Zone& zone)
@@ -352,13 +404,27 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     // projection is worked out again
     const std::vector<double>* shifted = zone && !zone->editing ? &ShiftedZoneVertices(*zone, first, end) : nullptr;
     const int converted = shifted && shifted->size() != 2 * static_cast<size_t>(std::max(m, 0)) ? first : end;
+    // on a Mercator grid a zoom only scales the ordinates the zone keeps
+    const std::optional<MercatorPixels> grid =
+        shifted && converted == end && !ChartUsesOwnPixels() && BaseGrid_ ? BaseGrid_->GridPixels() : std::nullopt;
+    const std::vector<double>* ordinates = grid ? &ShiftedZoneOrdinates(*zone) : nullptr;
+    const ScreenTransform toScreen = ChartToScreenTransform(draw);
+    if (ordinates && !ordinates->empty() && ZoneMissesView(*zone, *grid, toScreen, objects))
+        return true;
+    const auto shiftedToScreen = [&](size_t k, ViewPoint& p) {
+        const double lat = (*shifted)[2 * k], lon = (*shifted)[2 * k + 1];
+        if (ordinates)
+            grid->ToPixel(lon, (*ordinates)[k], p.X, p.Y);
+        else if (!GeoToChartPixel(lat, lon, p))
+            return false;
+        toScreen.Apply(p);
+        return true;
+    };
     for (int i = first; i < converted; ++i) {
         double lat = 0, lon = 0;
         ViewPoint p;
-        const bool placed =
-            shifted ? ShiftedToScreen((*shifted)[2 * static_cast<size_t>(i - first)],
-                                      (*shifted)[2 * static_cast<size_t>(i - first) + 1], p, draw)
-                    : o.GetPoint(i, lat, lon) && GeoToScreen(lat, lon, p, draw, DatumShift::On);
+        const bool placed = shifted ? shiftedToScreen(static_cast<size_t>(i - first), p)
+                                    : o.GetPoint(i, lat, lon) && GeoToScreen(lat, lon, p, draw, DatumShift::On);
         if (!placed || !(std::fabs(p.X) < 2147483647.0) || !(std::fabs(p.Y) < 2147483647.0)) {
             kept.clear();
             break;

@@ -68,6 +68,12 @@ bool MapViewChart::GeoToPixel(double latitude, double longitude, double& x, doub
     return Map_->GeoToPixel(latitude, longitude, x, y);
 }
 
+std::optional<MercatorPixels> MapViewChart::GridPixels() const
+{
+    auto* grid = dynamic_cast<GridMap*>(Map_);
+    return grid ? grid->Pixels() : std::nullopt;
+}
+
 bool MapViewChart::PixelToGeo(double x, double y, double& latitude, double& longitude) const
 {
     return Map_->PixelToGeo(x, y, latitude, longitude);

@@ -34,6 +34,7 @@ public:
     double GetImageHeight() const override { return Map_->GetImageHeight(); }
     QDateTime GetModificationTime() const override;
     bool GeoToPixel(double latitude, double longitude, double& x, double& y) const override;
+    std::optional<MercatorPixels> GridPixels() const override;
     bool PixelToGeo(double x, double y, double& latitude, double& longitude) const override;
     bool GetOutline(std::vector<GeoPoint>& outline) const override;
     bool GetOutlineBox(GeoBounds& box) const override;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "charts/Gridmap.h"
 #include "charts/Map.h"
 #include "geo/Geopoint.h"
 #include "platform/DibBlock.h"
@@ -53,6 +54,9 @@ public:
 
     virtual bool GeoToPixel(double latitude, double longitude, double& x, double& y) const = 0;
     virtual bool PixelToGeo(double x, double y, double& latitude, double& longitude) const = 0;
+    // A spherical Mercator grid's pixel space, where a position's pixel is a
+    // scaling of its longitude and Mercator ordinate; none for a chart.
+    virtual std::optional<MercatorPixels> GridPixels() const { return std::nullopt; }
 
     // The coverage polygon; its bounding box.
     virtual bool GetOutline(std::vector<GeoPoint>& outline) const = 0;
