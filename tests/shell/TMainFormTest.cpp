@@ -193,28 +193,6 @@ TEST_F(TMainFormTest, ToolWindowsAreMadeOnceWhateverTheActivations)
     EXPECT_EQ(form.AlarmBanner()->parentWidget(), &form);
 }
 
-// The first activation's update opens the chart window at the ship before
-// the tool windows are made: made first, they would keep the chart from the
-// screen for as long as they take.
-TEST_F(TMainFormTest, TheFirstActivationOpensTheChartBeforeTheToolWindows)
-{
-    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
-    const TMainForm* shown = nullptr;
-    qsizetype chartsThen = -1;
-    TMainForm::Hooks hooks;
-    hooks.MakeAlarmBanner = [&](QWidget* parent) {
-        chartsThen = shown->ChartWindows().size();
-        return new QWidget(parent);
-    };
-    TMainForm form(hooks);
-    shown = &form;
-    form.resize(800, 600);
-    form.show();
-    for (int i = 0; i < 20 && chartsThen < 0; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(chartsThen, 1);
-}
-
 TEST_F(TMainFormTest, TheDeferredStartHandlesItsMessagesInOrder)
 {
     WorkingFile("[GPS]\r\nSerialPort=NULL\r\n[ExtItf]\r\nEnabled=Y\r\nStartApp=Y\r\n");

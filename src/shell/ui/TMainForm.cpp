@@ -275,27 +275,21 @@ void TMainForm::FormActivate()
     if (closed_)
         return;
     Mares1->setVisible(S57KernelActive);
+    PostUserMessage(WM_TOOL_WINDOWS);
     if (!Timer2->isActive()) {
         Timer2->start();
         // The first update opens the ports and loads the work areas: it runs
         // as soon as the window is up, not a tick later, so that the chart
-        // and the first fix come that much sooner. The tool windows follow
-        // what it posts, the chart window among it.
-        if (!ActivatedOnce) {
-            firstUpdatePosted_ = true;
+        // and the first fix come that much sooner.
+        if (!ActivatedOnce)
             QTimer::singleShot(0, this, [this] {
-                firstUpdatePosted_ = false;
                 if (closed_)
                     return;
                 if (hooks_.UpdateDueNow)
                     hooks_.UpdateDueNow();
                 Timer2Timer();
-                PostUserMessage(WM_TOOL_WINDOWS);
             });
-        }
     }
-    if (!firstUpdatePosted_)
-        PostUserMessage(WM_TOOL_WINDOWS);
     if (!ActivatedOnce && BlackBoxEnabled(WorkingFile()))
         StartBlackBox();
     ActivatedOnce = true;

@@ -478,8 +478,6 @@ private:
     std::unique_ptr<PositionFileUpdater> positionFile_;
     bool pluginsBuilt_ = false;
     bool closed_ = false;
-    // the first update is posted and has not run: the tool windows wait for it
-    bool firstUpdatePosted_ = false;
     bool autoloading_ = false;  // AutoloadCharts is opening its chart windows
 };
 
