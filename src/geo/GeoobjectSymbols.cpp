@@ -31,7 +31,8 @@ void DrawOpaqueLabel(DeviceContext& dc, int x, int y, const QString& text, const
     const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Opaque);
     const QColor oldBk = dc.SetBkColor(QColor(0, 0, 0));
     const QColor oldText = dc.SetTextColor(colour);
-    dc.TextOut(x, y, text);
+    // an opaque label is the same picture wherever it lies: copied, not laid out anew
+    dc.TextsOut({{QPoint(x, y), text}});
     dc.SetTextColor(oldText);
     dc.SetBkColor(oldBk);
     dc.SetBkMode(oldMode);

@@ -3,6 +3,8 @@
 
 #include "platform/DeviceContext.h"
 
+#include <vector>
+
 void Utilities::DrawArrow(DeviceContext& dc, int x1, int y1, int x2, int y2, int left, int top, int right,
                           int bottom, int headLength) const
 {
@@ -14,6 +16,8 @@ void Utilities::DrawArrow(DeviceContext& dc, int x1, int y1, int x2, int y2, int
     if (x2 < left || x2 > right || y2 < top || y2 > bottom)
         return; // the tip is cut off: no head
     const int shaft = ScreenBearing(x1, y1, x2, y2);
+    // the head's strokes take whole degrees: the same few shapes in every frame, set from their runs
+    std::vector<QLine> head;
     for (int side : {30, -30}) {
         int angle = shaft + side;
         if (angle > 359)
@@ -22,7 +26,8 @@ void Utilities::DrawArrow(DeviceContext& dc, int x1, int y1, int x2, int y2, int
             angle += 360;
         int ox = x2, oy = y2;
         OffsetPoint(angle, headLength, ox, oy);
-        dc.MoveTo(x2, y2);
-        dc.LineTo(2 * x2 - ox, 2 * y2 - oy);
+        head.emplace_back(x2, y2, 2 * x2 - ox, 2 * y2 - oy);
     }
+    dc.Lines(head);
+    dc.MoveTo(head.back().x2(), head.back().y2());
 }

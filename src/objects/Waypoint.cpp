@@ -13,6 +13,7 @@
 #include "platform/ViewFont.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -137,13 +138,13 @@ bool WayPoint::DrawSymbol(DeviceContext& dc, int x, int y, int left, int top, in
         dc.Ellipse(Trunc(x - 7.5), Trunc(y - 7.5), Trunc(x + 7.5), Trunc(y + 7.5));
         SelectedPen pen(dc, Pen::Make(PenStyle::Solid, 2, label));
         const auto line = [&](double x1, double y1, double x2, double y2) {
-            dc.MoveTo(Trunc(x1), Trunc(y1));
-            dc.LineTo(Trunc(x2), Trunc(y2));
+            return QLine(Trunc(x1), Trunc(y1), Trunc(x2), Trunc(y2));
         };
-        line(x - 7.5 + 1, y, x - 2, y);
-        line(x + 2, y, x + 7.5 - 1, y);
-        line(x, y - 7.5 + 1, x, y - 2);
-        line(x, y + 2, x, y + 7.5 - 1);
+        // the cross's arms are the same few shapes in every frame: set from their runs, not stroked
+        const std::vector<QLine> arms{line(x - 7.5 + 1, y, x - 2, y), line(x + 2, y, x + 7.5 - 1, y),
+                                      line(x, y - 7.5 + 1, x, y - 2), line(x, y + 2, x, y + 7.5 - 1)};
+        dc.Lines(arms);
+        dc.MoveTo(arms.back().x2(), arms.back().y2());
     } else if (const int i = GarminSymbolIndex(externalSymbol); i >= 0) {
         const QImage& picture = GarminSymbolPicture(i);
         if (!picture.isNull()) {
