@@ -309,6 +309,22 @@ TEST(ChartWindowRealCharts, PositionLineReadsEachReferenceWithinTheChartsOwnErro
     }
 }
 
+// The part of a chart's reference decode (at resampling 1) that the view's window shows.
+QImage WindowOfReference(GeoCanvas& view, const QImage& reference)
+{
+    ViewPoint origin{0, 0};
+    view.ScreenToChartPixel(origin, view.ClientRect());
+    EXPECT_EQ(origin.X, std::floor(origin.X));
+    EXPECT_EQ(origin.Y, std::floor(origin.Y));
+    return reference.copy(int(origin.X), int(origin.Y), view.ClientRect().Width(), view.ClientRect().Height());
+}
+
+QImage ReferenceDecode(const QString& path, const QString& name)
+{
+    return QImage(QDir(QFileInfo(path).dir().filePath(QStringLiteral("reference"))).filePath(name + QStringLiteral(".rgb.png")))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 // The chart at resampling 1 is the reference decode's pixels exactly; a drag
 // shows the same picture moved by the pointer's offset over white, and the
 // release scrolls the chart by exactly that offset.
@@ -319,9 +335,7 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
     const QString path = testsupport::ListedKapChartPath(name);
     if (path.isEmpty())
         GTEST_SKIP() << "11361_3 is not in the data set";
-    const QImage reference =
-        QImage(QDir(QFileInfo(path).dir().filePath(QStringLiteral("reference"))).filePath(name + QStringLiteral(".rgb.png")))
-            .convertToFormat(QImage::Format_RGB32);
+    const QImage reference = ReferenceDecode(path, name);
     ASSERT_FALSE(reference.isNull());
     RealWindow fixture;
     const int width = 400, height = 300;
@@ -329,13 +343,7 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
     GeoCanvas& view = *window->Canvas();
     ASSERT_EQ(view.Resampling(), 1.0);
 
-    auto crop = [&] {
-        ViewPoint origin{0, 0};
-        view.ScreenToChartPixel(origin, view.ClientRect());
-        EXPECT_EQ(origin.X, std::floor(origin.X));
-        EXPECT_EQ(origin.Y, std::floor(origin.Y));
-        return reference.copy(int(origin.X), int(origin.Y), width, height);
-    };
+    auto crop = [&] { return WindowOfReference(view, reference); };
     const QImage before = TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(before.size(), QSize(width, height));
     EXPECT_TRUE(before == crop());
@@ -366,6 +374,39 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
     EXPECT_TRUE(after == crop());
     EXPECT_TRUE(after.copy(std::max(dx, 0), std::max(dy, 0), width - std::abs(dx), height - std::abs(dy))
                 == before.copy(std::max(-dx, 0), std::max(-dy, 0), width - std::abs(dx), height - std::abs(dy)));
+}
+
+// A banner standing over the bottom of the chart keeps that strip out of the
+// window's updates; the back buffer still holds the chart under it after a
+// scroll, so that a drag up brings the chart, not an old picture, out from
+// under the banner.
+TEST(ChartWindowRealCharts, BackBufferHoldsTheChartUnderABannerAfterAScroll)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const QString name = QStringLiteral("11361_3");
+    const QString path = testsupport::ListedKapChartPath(name);
+    if (path.isEmpty())
+        GTEST_SKIP() << "11361_3 is not in the data set";
+    const QImage reference = ReferenceDecode(path, name);
+    ASSERT_FALSE(reference.isNull());
+    RealWindow fixture;
+    const int width = 400, height = 300;
+    auto window = fixture.Open(path, width, height);
+    QWidget* area = window->ChartArea();
+    QWidget banner(area);
+    banner.setAutoFillBackground(true);
+    banner.setGeometry(0, height - 40, width, 40);
+    banner.show();
+    QCoreApplication::processEvents();
+    const int dx = -31, dy = -57;
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseMove(area, QPoint(200, 150));
+    QTest::mouseMove(area, QPoint(200 + dx, 150 + dy));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(200 + dx, 150 + dy));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->Logic.GetMode(), 0);
+    EXPECT_TRUE(TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32)
+                == WindowOfReference(*window->Canvas(), reference));
 }
 
 // Opened on a chart file alone (no catalogue) with quilting on, the window

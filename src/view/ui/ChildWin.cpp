@@ -239,18 +239,15 @@ void TMDIChild::FormResize(int width, int height)
     Surface->update();
 }
 
-void TMDIChild::PaintWindow(const QRect& update)
+void TMDIChild::PaintWindow(const QRect&)
 {
     if (AtlasRef)
         View->SetAtlas(AtlasRef);
     const int width = Surface->width(), height = Surface->height();
     if (width <= 0 || height <= 0)
         return;
-    bool whole = false;
-    if (ChartBackBuffer.isNull() || ChartBackBuffer.size() != QSize(width, height)) {
+    if (ChartBackBuffer.isNull() || ChartBackBuffer.size() != QSize(width, height))
         ChartBackBuffer = QImage(width, height, QImage::Format_RGB32);
-        whole = true;
-    }
     if (ChartBackBuffer.isNull())
         return;
     QPainter window(Surface);
@@ -270,14 +267,15 @@ void TMDIChild::PaintWindow(const QRect& update)
     FrameTimeLog::Frame frame(FrameTimes, "paint");
     const int renders = View->RenderCount();
     const ViewRect client{0, 0, width, height};
-    // a new buffer holds nothing yet: all of it is drawn
-    const ViewRect dirty = whole ? client
-                                 : ViewRect{update.left(), update.top(), update.right() + 1, update.bottom() + 1};
     {
         DeviceContext dc(&ChartBackBuffer);
         // the cross marks the centre the view runs towards while panning
         const bool panCross = mode == ModePanArmed || mode == ModePanning;
-        View->Paint(dc, client, dirty, panCross, false);
+        // All of the buffer is drawn, whatever part the window asks for (a
+        // banner over the chart keeps its strip out of every update):
+        // the view then draws the objects on the buffer itself instead of on
+        // a copy of the whole chart layer, and the window shows the same pixels.
+        View->Paint(dc, client, client, panCross, false);
         if (!Logic.TypedName().isEmpty()) {
             Font font;
             font.height = 12;
