@@ -309,25 +309,9 @@ TEST(ChartWindowRealCharts, PositionLineReadsEachReferenceWithinTheChartsOwnErro
     }
 }
 
-// The part of a chart's reference decode (at resampling 1) that the view's window shows.
-QImage WindowOfReference(GeoCanvas& view, const QImage& reference)
-{
-    ViewPoint origin{0, 0};
-    view.ScreenToChartPixel(origin, view.ClientRect());
-    EXPECT_EQ(origin.X, std::floor(origin.X));
-    EXPECT_EQ(origin.Y, std::floor(origin.Y));
-    return reference.copy(int(origin.X), int(origin.Y), view.ClientRect().Width(), view.ClientRect().Height());
-}
-
-QImage ReferenceDecode(const QString& path, const QString& name)
-{
-    return QImage(QDir(QFileInfo(path).dir().filePath(QStringLiteral("reference"))).filePath(name + QStringLiteral(".rgb.png")))
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 // The chart at resampling 1 is the reference decode's pixels exactly; a drag
 // shows the same picture moved by the pointer's offset over white, and the
-// release scrolls the chart by exactly that offset.
+// release scrolls the chart by exactly that offset, under a banner too.
 TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactly)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
@@ -335,7 +319,9 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
     const QString path = testsupport::ListedKapChartPath(name);
     if (path.isEmpty())
         GTEST_SKIP() << "11361_3 is not in the data set";
-    const QImage reference = ReferenceDecode(path, name);
+    const QImage reference =
+        QImage(QDir(QFileInfo(path).dir().filePath(QStringLiteral("reference"))).filePath(name + QStringLiteral(".rgb.png")))
+            .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(reference.isNull());
     RealWindow fixture;
     const int width = 400, height = 300;
@@ -343,7 +329,13 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
     GeoCanvas& view = *window->Canvas();
     ASSERT_EQ(view.Resampling(), 1.0);
 
-    auto crop = [&] { return WindowOfReference(view, reference); };
+    auto crop = [&] {
+        ViewPoint origin{0, 0};
+        view.ScreenToChartPixel(origin, view.ClientRect());
+        EXPECT_EQ(origin.X, std::floor(origin.X));
+        EXPECT_EQ(origin.Y, std::floor(origin.Y));
+        return reference.copy(int(origin.X), int(origin.Y), width, height);
+    };
     const QImage before = TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(before.size(), QSize(width, height));
     EXPECT_TRUE(before == crop());
@@ -374,39 +366,22 @@ TEST(ChartWindowRealCharts, BackBufferIsTheReferenceDecodeAndADragShiftsItExactl
     EXPECT_TRUE(after == crop());
     EXPECT_TRUE(after.copy(std::max(dx, 0), std::max(dy, 0), width - std::abs(dx), height - std::abs(dy))
                 == before.copy(std::max(-dx, 0), std::max(-dy, 0), width - std::abs(dx), height - std::abs(dy)));
-}
 
-// A banner standing over the bottom of the chart keeps that strip out of the
-// window's updates; the back buffer still holds the chart under it after a
-// scroll, so that a drag up brings the chart, not an old picture, out from
-// under the banner.
-TEST(ChartWindowRealCharts, BackBufferHoldsTheChartUnderABannerAfterAScroll)
-{
-    VELMORA_REQUIRE_DATA(kapDir, "kap");
-    const QString name = QStringLiteral("11361_3");
-    const QString path = testsupport::ListedKapChartPath(name);
-    if (path.isEmpty())
-        GTEST_SKIP() << "11361_3 is not in the data set";
-    const QImage reference = ReferenceDecode(path, name);
-    ASSERT_FALSE(reference.isNull());
-    RealWindow fixture;
-    const int width = 400, height = 300;
-    auto window = fixture.Open(path, width, height);
-    QWidget* area = window->ChartArea();
+    // a banner over the bottom keeps its strip out of the window's updates:
+    // after a scroll the buffer still holds the chart under it, so that the
+    // next drag up brings the chart, not an old picture, out from under it
     QWidget banner(area);
     banner.setAutoFillBackground(true);
     banner.setGeometry(0, height - 40, width, 40);
     banner.show();
     QCoreApplication::processEvents();
-    const int dx = -31, dy = -57;
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(200, 150));
     QTest::mouseMove(area, QPoint(200, 150));
     QTest::mouseMove(area, QPoint(200 + dx, 150 + dy));
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(200 + dx, 150 + dy));
     QCoreApplication::processEvents();
-    ASSERT_EQ(window->Logic.GetMode(), 0);
-    EXPECT_TRUE(TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32)
-                == WindowOfReference(*window->Canvas(), reference));
+    EXPECT_EQ(window->Logic.GetMode(), 0);
+    EXPECT_TRUE(TMDIChild::BackBuffer().convertToFormat(QImage::Format_RGB32) == crop());
 }
 
 // Opened on a chart file alone (no catalogue) with quilting on, the window
