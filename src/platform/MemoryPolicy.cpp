@@ -1,6 +1,12 @@
 #include "platform/MemoryPolicy.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -16,4 +22,31 @@ void KeepFreedMemoryForReuse()
 {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     mallopt(M_TRIM_THRESHOLD, kGiveBackPast);
+}
+
+void GrowHeapInLargePages(std::size_t bytes)
+{
+    // blocks below the mapping threshold, so that they come from the heap
+    constexpr std::size_t kBlock = kOwnMappingFrom / 2;
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    std::vector<void*> blocks;
+    std::uintptr_t low = UINTPTR_MAX, high = 0;
+    for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
+        void* block = std::malloc(kBlock);
+        if (!block)
+            break;
+        blocks.push_back(block);
+        const auto start = reinterpret_cast<std::uintptr_t>(block);
+        low = std::min(low, start);
+        high = std::max(high, start + kBlock);
+    }
+    // The blocks follow one another on the heap: advised as one span, the
+    // large pages across their joins are advised too. A system without
+    // large pages refuses the advice and keeps small ones.
+    const std::uintptr_t first = (low + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = high & ~(kLargePage - 1);
+    if (!blocks.empty() && end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    for (void* block : blocks)
+        std::free(block);
 }

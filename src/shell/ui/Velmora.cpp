@@ -91,6 +91,8 @@ bool SettleRestrictedMode(const QStringList& arguments, const QString& folder)
 int main(int argc, char** argv)
 {
     KeepFreedMemoryForReuse();
+    // room for the start: its windows, fonts and first chart pictures
+    GrowHeapInLargePages(64u << 20);
     // without a display the windows cannot show; the run still prepares its folder and log
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
