@@ -29,10 +29,12 @@
 #include "traffic/TargetHandle.h"
 #include "platform/DibBlock.h"
 #include "view/CourseUpLayer.h"
+#include "view/KeptQuiltLayer.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
 
 class Anota;
+struct ChartPlacement;
 class DeviceContext;
 class EstimatedPosition;
 class GeoObject;
@@ -164,6 +166,8 @@ public:
 
     void ScreenToChartPixel(ViewPoint& point, const ViewRect& rect) const;
     void ChartPixelToScreen(ViewPoint& point, const ViewRect& rect) const;
+    // The same, not rounded to a whole screen pixel.
+    void ChartPixelToScreenUnrounded(ViewPoint& point, const ViewRect& rect) const;
     // Chart pixels to the screen of a rectangle, its angles worked out once
     // for the many points of a shape.
     struct ScreenTransform {
@@ -177,13 +181,19 @@ public:
                 point.Y = std::floor(HalfHeight - (CentreY - point.Y) + 0.5);
                 return;
             }
+            ApplyUnrounded(point);
+            // rounded half up, as every conversion to the screen
+            point.X = std::floor(point.X + 0.5);
+            point.Y = std::floor(point.Y + 0.5);
+        }
+        void ApplyUnrounded(ViewPoint& point) const
+        {
             const double gx = (point.X - CentreX) / Scale;
             const double gy = (CentreY - point.Y) / Scale;
             const double xr = gx * Cos - gy * Sin;
             const double yr = gx * Sin + gy * Cos;
-            // rounded half up, as every conversion to the screen
-            point.X = std::floor(HalfWidth + xr + 0.5);
-            point.Y = std::floor(HalfHeight - yr + 0.5);
+            point.X = HalfWidth + xr;
+            point.Y = HalfHeight - yr;
         }
     };
     ScreenTransform ChartToScreenTransform(const ViewRect& rect) const;
@@ -449,9 +459,15 @@ public:
     // ---- tiles, palettes and quilt drawing
     // Tile size in chart pixels by chart kind and decimation (0, 0: the whole image).
     static void TileSize(int kind, int decimation, int& width, int& height);
-    // The report, when given, tells what was drawn where.
+    // The report, when given, tells what was drawn where. A placement, when
+    // given, puts the chart's pixels on the target by that mapping rather
+    // than by stretching the area's window onto it.
     void DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
-                        DeviceContext& dc, TileDrawReport* report = nullptr);
+                        DeviceContext& dc, TileDrawReport* report = nullptr,
+                        const ChartPlacement* placement = nullptr);
+    // The mapping from the chart's pixels to the layer being rendered, from
+    // the corners of the chart's outline box.
+    bool QuiltPlacement(ViewChart& chart, const GeoBounds& outline, ChartPlacement& placement) const;
     // Draws the catalogue's best charts over the area, recursively filling what
     // each leaves uncovered, excludes each drawn rectangle from dc's clipping
     // and records the charts in the quilt slots; then the boxes of the charts
@@ -637,7 +653,7 @@ private:
     std::shared_ptr<ViewChart> QuiltChart(const ViewChart& record);
     void DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc, double r,
                        std::vector<GeoBounds>* excludedBoxes, std::vector<QString>* excludedIds,
-                       int depth);
+                       int depth, KeptQuiltLayer::DrawLog* log = nullptr);
     void DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
                                 const std::vector<QString>& ids);
     // The smallest view pixel x and y of the corners of a screen rectangle.
@@ -683,6 +699,17 @@ private:
     KeptTurn TurnKeptLayer(const ViewPoint& box, const ViewRect& render, int width, int height,
                            QImage& into);
     bool KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height);
+    // The north-up square around the window that holds it turned to any
+    // course: its first view pixel and its size.
+    void NorthUpSquare(int width, int height, ViewPoint& origin, ViewRect& square);
+    // The layer being rendered shows the view pixels from box on.
+    void PlaceRenderAt(const ViewPoint& box);
+    // The quilt over render, with the fill of what no chart covers and the
+    // boxes of the charts left out.
+    bool DrawQuiltLayer(const ViewRect& render, const GeoBounds& bounds, DeviceContext& dc, bool print,
+                        KeptQuiltLayer::DrawLog* log = nullptr);
+    KeptQuiltLayer::Key QuiltKey() const;
+    KeptTurn TurnKeptQuilt(const ViewPoint& box, const ViewRect& render, int width, int height, QImage& into);
     CourseUpLayer::Key NorthUpKey() const;
     // The marker colours the layer's palette ends with, after the charts'.
     void AddMarkerColours();
@@ -741,6 +768,7 @@ private:
     int RenderCount_ = 0;
     // The north-up layer a course-up view turns at each new course.
     CourseUpLayer NorthUp_;
+    KeptQuiltLayer KeptQuilt_;
     int ReusedTurnCount_ = 0;
     // Charts loaded for the quilt, most recently used first.
     struct LoadedChart {

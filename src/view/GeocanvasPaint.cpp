@@ -103,7 +103,7 @@ void GeoCanvas::AddMarkerColours()
     }
 }
 
-bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height)
+void GeoCanvas::NorthUpSquare(int width, int height, ViewPoint& box, ViewRect& square)
 {
     // A square around the window's centre that holds the window turned to
     // any course, and a margin for small scrolls.
@@ -114,8 +114,15 @@ bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int h
         RotationScope north(Rotation_, 0);
         origin = ViewPixelBoxOrigin(ClientRect_);
     }
-    const ViewPoint box{std::floor(origin.X + width / 2) - half, std::floor(origin.Y + height / 2) - half};
-    const ViewRect square{0, 0, 2 * half, 2 * half};
+    box = ViewPoint{std::floor(origin.X + width / 2) - half, std::floor(origin.Y + height / 2) - half};
+    square = ViewRect{0, 0, 2 * half, 2 * half};
+}
+
+bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height)
+{
+    ViewPoint box;
+    ViewRect square;
+    NorthUpSquare(width, height, box, square);
     GeoBounds window;
     if (!ChartWindowBounds(box, square, window)) {
         NorthUp_.Refuse(key);
@@ -167,6 +174,100 @@ GeoCanvas::KeptTurn GeoCanvas::TurnKeptLayer(const ViewPoint& box, const ViewRec
     return kept;
 }
 
+KeptQuiltLayer::Key GeoCanvas::QuiltKey() const
+{
+    KeptQuiltLayer::Key key;
+    key.Grid = BaseGrid_.get();
+    key.PixelsPerRadian = BaseGrid_ ? BaseGrid_->GetPixelsPerRadian() : 0;
+    key.Resampling = Resampling_;
+    key.PhaseX = ScrollOriginX_ - std::floor(ScrollOriginX_);
+    key.PhaseY = ScrollOriginY_ - std::floor(ScrollOriginY_);
+    key.Night = Settings.NightMode;
+    key.NightFactor = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
+    key.Catalogue = Services_.Atlas;
+    key.ChartCount = Services_.Atlas ? Services_.Atlas->ChartCount() : 0;
+    key.Shown = CurrentChart_.get();
+    return key;
+}
+
+void GeoCanvas::PlaceRenderAt(const ViewPoint& box)
+{
+    RotationScope north(Rotation_, 0);
+    ViewPoint nw = box;
+    ChartPixelToScreen(nw, ClientRect_);
+    RenderOffsetX_ = static_cast<int>(-nw.X);
+    RenderOffsetY_ = static_cast<int>(-nw.Y);
+}
+
+bool GeoCanvas::DrawQuiltLayer(const ViewRect& render, const GeoBounds& bounds, DeviceContext& dc, bool print,
+                               KeptQuiltLayer::DrawLog* log)
+{
+    RotationScope north(Rotation_, 0);
+    std::vector<GeoBounds> boxes;
+    std::vector<QString> ids;
+    DrawQuiltArea(bounds, render, dc, BaseGrid_->GetPixelsPerRadian(), &boxes, &ids, 0, log);
+    // What follows reaches only the areas no chart covers.
+    if (print) {
+        dc.FillRect(render.Left, render.Top, render.Right, render.Bottom, Brush::Solid(Qt::white));
+    } else if (!DrawGraticule(dc, render, render, true, true, false)) {
+        return false;
+    }
+    dc.SelectClipRegion(nullptr);
+    // boxes of the charts left out of the quilt, over the fill
+    DrawExcludedChartBoxes(dc, boxes, ids);
+    if (Settings.GridVisible)
+        DrawGraticule(dc, render, render, true, false, print);
+    return true;
+}
+
+GeoCanvas::KeptTurn GeoCanvas::TurnKeptQuilt(const ViewPoint& box, const ViewRect& render, int width, int height,
+                                             QImage& into)
+{
+    const KeptQuiltLayer::Key key = QuiltKey();
+    const QRect window(static_cast<int>(box.X), static_cast<int>(box.Y), render.Width(), render.Height());
+    KeptTurn kept = KeptTurn::Reused;
+    QRect part;
+    if (!KeptQuilt_.Part(key, window, part)) {
+        if (KeptQuilt_.Refused(key))
+            return KeptTurn::None;
+        ViewPoint origin;
+        ViewRect square;
+        NorthUpSquare(width, height, origin, square);
+        GeoBounds area;
+        if (!ChartPixelToGeo(origin.X, origin.Y, area.North, area.West)
+            || !ChartPixelToGeo(origin.X + square.Width() - 1, origin.Y + square.Height() - 1, area.South, area.East))
+            return KeptTurn::None;
+        QImage layer(square.Width(), square.Height(), QImage::Format_RGB32);
+        if (layer.isNull())
+            return KeptTurn::None;
+        layer.fill(qRgb(0, 0, 0));
+        const int offsetX = RenderOffsetX_, offsetY = RenderOffsetY_;
+        ClearQuiltSlots();
+        KeptQuiltLayer::DrawLog log;
+        bool drawn = false;
+        {
+            DeviceContext dc(&layer);
+            PlaceRenderAt(origin);
+            drawn = DrawQuiltLayer(square, area, dc, false, &log);
+        }
+        RenderOffsetX_ = offsetX;
+        RenderOffsetY_ = offsetY;
+        if (!drawn)
+            return KeptTurn::None;
+        KeptQuilt_.Keep(key, QPoint(static_cast<int>(origin.X), static_cast<int>(origin.Y)), layer, std::move(log));
+        if (!KeptQuilt_.Part(key, window, part))
+            return KeptTurn::None;
+        kept = KeptTurn::Drawn;
+    }
+    // the palette a render of the part alone would merge
+    PaletteCount_ = 0;
+    for (const std::vector<QRgb>* colours : KeptQuilt_.ColoursOver(part))
+        MergePalette(colours->data(), static_cast<int>(colours->size()));
+    AddMarkerColours();
+    into = RotateLayer(Rotation_, KeptQuilt_.Pixels(part), width, height, Palette_.data(), PaletteCount_);
+    return into.isNull() ? KeptTurn::None : kept;
+}
+
 bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print)
 {
     const Utilities u;
@@ -182,16 +283,18 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         int rw = w, rh = h;
         u.RotatedExtent(Rotation_, rw, rh);
         render = ViewRect{0, 0, rw, rh};
-        RotationScope north(Rotation_, 0);
-        ViewPoint nw = box;
-        ChartPixelToScreen(nw, ClientRect_);
-        RenderOffsetX_ = static_cast<int>(-nw.X);
-        RenderOffsetY_ = static_cast<int>(-nw.Y);
+        PlaceRenderAt(box);
     }
     if (render.Width() <= 0 || render.Height() <= 0)
         return false;
 
-    ClearQuiltSlots();
+    // A turned quilt with a grid or vector cells over it is rendered anew:
+    // the grid's labels follow the window's edges, the cells join the quilt.
+    const bool keptQuilt = Rotation_ != 0 && !print && Quilting_ && BaseGrid_ && !Settings.GridVisible
+                           && !S57KernelActive;
+    // the quilt turned from the kept one keeps the charts its square placed
+    if (!keptQuilt)
+        ClearQuiltSlots();
     PaletteCount_ = 0;
     QImage layer;
     KeptTurn kept = KeptTurn::None;
@@ -202,8 +305,17 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         // a north-up layer drawn and refused leaves its palette behind
         if (kept == KeptTurn::None)
             PaletteCount_ = 0;
+        KeptQuilt_.Clear();
+    } else if (keptQuilt) {
+        layer = std::move(CachedBitmap_);
+        kept = TurnKeptQuilt(box, render, w, h, layer);
+        if (kept == KeptTurn::None) {
+            PaletteCount_ = 0;
+            ClearQuiltSlots();
+        }
     } else if (!print) {
         NorthUp_.Clear();
+        KeptQuilt_.Clear();
     }
     if (kept == KeptTurn::None) {
         // The blank layer of an all-black palette, made black at once rather
@@ -216,21 +328,8 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     if (kept == KeptTurn::None) {
         DeviceContext dc(&layer);
         if (Quilting_) {
-            RotationScope north(Rotation_, 0);
-            std::vector<GeoBounds> boxes;
-            std::vector<QString> ids;
-            DrawQuiltArea(bounds, render, dc, BaseGrid_->GetPixelsPerRadian(), &boxes, &ids, 0);
-            // What follows reaches only the areas no chart covers.
-            if (print) {
-                dc.FillRect(render.Left, render.Top, render.Right, render.Bottom, Brush::Solid(Qt::white));
-            } else if (!DrawGraticule(dc, render, render, true, true, false)) {
+            if (!DrawQuiltLayer(render, bounds, dc, print))
                 return false;
-            }
-            dc.SelectClipRegion(nullptr);
-            // boxes of the charts left out of the quilt, over the fill
-            DrawExcludedChartBoxes(dc, boxes, ids);
-            if (Settings.GridVisible)
-                DrawGraticule(dc, render, render, true, false, print);
         } else if (CurrentChart_) {
             GeoBounds window;
             if (ChartWindowBounds(box, render, window))
