@@ -593,6 +593,8 @@ public:
     int ReusedTurnCount() const { return ReusedTurnCount_; }
     // Renders made so far (each new chart layer counts one).
     int RenderCount() const { return RenderCount_; }
+    // Renders that moved the last layer and drew only what it uncovered.
+    int ScrolledLayerCount() const { return ScrolledLayerCount_; }
     int RenderOffsetX() const { return RenderOffsetX_; }
     int RenderOffsetY() const { return RenderOffsetY_; }
 
@@ -647,11 +649,16 @@ private:
     // Marks a change of the base grid, the current chart or the quilt slots.
     void ChartsChanged() { ++ChartEpoch_; }
     void ForgetVesselScreenPoint() { VesselScreenX_ = VesselScreenY_ = -1; }
-    void InvalidateRenderCache() { CacheOriginX_ = -1; }
+    void InvalidateRenderCache()
+    {
+        CacheOriginX_ = -1;
+        CacheScrolls_ = false;
+    }
     // A chart of the catalogue opened for the quilt, from the view's bounded
     // cache of loaded charts (path and modification time) or loaded anew.
     std::shared_ptr<ViewChart> QuiltChart(const ViewChart& record);
-    void DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc, double r,
+    // Without a device context it only records the charts in the quilt slots.
+    void DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext* dc, double r,
                        std::vector<GeoBounds>* excludedBoxes, std::vector<QString>* excludedIds,
                        int depth, KeptQuiltLayer::DrawLog* log = nullptr);
     void DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
@@ -709,6 +716,14 @@ private:
     bool DrawQuiltLayer(const ViewRect& render, const GeoBounds& bounds, DeviceContext& dc, bool print,
                         KeptQuiltLayer::DrawLog* log = nullptr);
     KeptQuiltLayer::Key QuiltKey() const;
+    // The layer of a north-up quilt that only scrolled by whole pixels since
+    // the last render: the last one moved, the charts drawn where it leaves
+    // the window uncovered. False when that cannot give a render's pixels.
+    bool ScrollQuiltLayer(const ViewRect& draw, const GeoBounds& bounds);
+    // Whether a quilt layer drawn as logged over rect can be scrolled: charts
+    // cover all of it (no graticule fill, no boxes of charts left out) and
+    // none had its colours pulled onto a full palette.
+    bool ScrollsFrom(const KeptQuiltLayer::DrawLog& log, const QRect& rect) const;
     KeptTurn TurnKeptQuilt(const ViewPoint& box, const ViewRect& render, int width, int height, QImage& into);
     CourseUpLayer::Key NorthUpKey() const;
     // The marker colours the layer's palette ends with, after the charts'.
@@ -766,6 +781,13 @@ private:
     float CacheNightFactor_ = 0;
     int BlitOffsetX_ = 0, BlitOffsetY_ = 0;
     int RenderCount_ = 0;
+    // What a north-up quilt layer scrolls from: its key without the phase,
+    // the screen's scale, the palette's chart colours.
+    bool CacheScrolls_ = false;
+    KeptQuiltLayer::Key CacheQuiltKey_;
+    double CacheScreenScale_ = 0;
+    int CacheChartColours_ = 0;
+    int ScrolledLayerCount_ = 0;
     // The north-up layer a course-up view turns at each new course.
     CourseUpLayer NorthUp_;
     KeptQuiltLayer KeptQuilt_;

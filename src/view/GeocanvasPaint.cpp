@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegion>
+
 #include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
@@ -86,6 +88,7 @@ bool GeoCanvas::RenderCacheValid(double originX, double originY, double rotation
         ForceRender_ = true;
     if (ForceRender_) {
         ForceRender_ = false;
+        CacheScrolls_ = false;
         return false;
     }
     const float factor = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
@@ -205,7 +208,9 @@ bool GeoCanvas::DrawQuiltLayer(const ViewRect& render, const GeoBounds& bounds, 
     RotationScope north(Rotation_, 0);
     std::vector<GeoBounds> boxes;
     std::vector<QString> ids;
-    DrawQuiltArea(bounds, render, dc, BaseGrid_->GetPixelsPerRadian(), &boxes, &ids, 0, log);
+    DrawQuiltArea(bounds, render, &dc, BaseGrid_->GetPixelsPerRadian(), &boxes, &ids, 0, log);
+    if (log)
+        log->Excluded = !boxes.empty();
     // What follows reaches only the areas no chart covers.
     if (print) {
         dc.FillRect(render.Left, render.Top, render.Right, render.Bottom, Brush::Solid(Qt::white));
@@ -268,6 +273,100 @@ GeoCanvas::KeptTurn GeoCanvas::TurnKeptQuilt(const ViewPoint& box, const ViewRec
     return into.isNull() ? KeptTurn::None : kept;
 }
 
+bool GeoCanvas::ScrollsFrom(const KeptQuiltLayer::DrawLog& log, const QRect& rect) const
+{
+    if (log.Mapped || log.Excluded || PaletteCount_ >= 256)
+        return false;
+    QRegion uncovered(rect);
+    for (const KeptQuiltLayer::DrawnChart& chart : log.Charts)
+        uncovered -= QRegion(chart.Area);
+    return uncovered.isEmpty();
+}
+
+bool GeoCanvas::ScrollQuiltLayer(const ViewRect& draw, const GeoBounds& bounds)
+{
+    const int w = CachedBitmap_.width(), h = CachedBitmap_.height();
+    if (!CacheScrolls_ || CachedBitmap_.isNull() || CachedBitmap_.format() != QImage::Format_RGB32
+        || Rotation_ != 0 || CacheRotation_ != 0 || !Quilting_ || !BaseGrid_ || Settings.GridVisible
+        || S57KernelActive || !(draw == CacheRect_) || w != draw.Width() || h != draw.Height())
+        return false;
+    KeptQuiltLayer::Key key = QuiltKey();
+    key.PhaseX = key.PhaseY = 0;
+    if (!(key == CacheQuiltKey_) || ScreenScale_ != CacheScreenScale_ || !(ScreenScale_ > 0))
+        return false;
+    // where the last layer's first pixel lies now: a whole pixel away, or
+    // the layer's pixels would be blended anew
+    const double mx = (CacheOriginX_ - ScrollOriginX_) / ScreenScale_;
+    const double my = (CacheOriginY_ - ScrollOriginY_) / ScreenScale_;
+    const double sx = std::round(mx), sy = std::round(my);
+    if (!(std::fabs(mx - sx) < 1e-6) || !(std::fabs(my - sy) < 1e-6) || !(std::fabs(sx) < w)
+        || !(std::fabs(sy) < h))
+        return false;
+    const int dx = static_cast<int>(sx), dy = static_cast<int>(sy);
+
+    QImage layer(w, h, QImage::Format_RGB32);
+    if (layer.isNull())
+        return false;
+    // the kept pixels, moved
+    const int x0 = std::max(0, dx), x1 = std::min(w, w + dx);
+    for (int y = std::max(0, dy); y < std::min(h, h + dy); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(CachedBitmap_.constScanLine(y - dy)) + (x0 - dx), x1 - x0,
+                    reinterpret_cast<QRgb*>(layer.scanLine(y)) + x0);
+    // what they leave uncovered: a band of columns, then one of rows
+    std::vector<QRect> bands;
+    if (dx != 0)
+        bands.push_back(dx > 0 ? QRect(0, 0, dx, h) : QRect(w + dx, 0, -dx, h));
+    if (dy != 0 && x1 > x0)
+        bands.push_back(dy > 0 ? QRect(x0, 0, x1 - x0, dy) : QRect(x0, h + dy, x1 - x0, -dy));
+
+    // the palette goes on from the charts the last layer merged
+    PaletteCount_ = CacheChartColours_;
+    bool scrolled = true;
+    for (const QRect& band : bands) {
+        GeoBounds area;
+        QImage part(band.size(), QImage::Format_RGB32);
+        if (part.isNull()
+            || !ScreenRectToGeoBounds(ViewRect{band.left(), band.top(), band.right() + 1, band.bottom() + 1}, area)) {
+            scrolled = false;
+            break;
+        }
+        part.fill(qRgb(0, 0, 0));
+        KeptQuiltLayer::DrawLog log;
+        RenderOffsetX_ = -band.left();
+        RenderOffsetY_ = -band.top();
+        {
+            DeviceContext dc(&part);
+            scrolled = DrawQuiltLayer(ViewRect{0, 0, band.width(), band.height()}, area, dc, false, &log)
+                       && ScrollsFrom(log, part.rect());
+        }
+        if (!scrolled)
+            break;
+        for (int y = 0; y < band.height(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(part.constScanLine(y)), band.width(),
+                        reinterpret_cast<QRgb*>(layer.scanLine(band.top() + y)) + band.left());
+    }
+    RenderOffsetX_ = RenderOffsetY_ = 0;
+    if (!scrolled) {
+        // the render that follows draws the whole layer and its palette anew
+        CacheScrolls_ = false;
+        return false;
+    }
+    // the charts of the whole window, as a render would record them
+    ClearQuiltSlots();
+    DrawQuiltArea(bounds, draw, nullptr, BaseGrid_->GetPixelsPerRadian(), nullptr, nullptr, 0);
+    CacheChartColours_ = PaletteCount_;
+    AddMarkerColours();
+    CachedBitmap_ = layer;
+    BlitOffsetX_ = BlitOffsetY_ = 0;
+    CacheBounds_ = bounds;
+    CacheOriginX_ = ScrollOriginX_;
+    CacheOriginY_ = ScrollOriginY_;
+    ++RenderCount_;
+    ++ScrolledLayerCount_;
+    AgeTileCache();
+    return true;
+}
+
 bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print)
 {
     const Utilities u;
@@ -287,6 +386,13 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     }
     if (render.Width() <= 0 || render.Height() <= 0)
         return false;
+    if (!print && ScrollQuiltLayer(draw, bounds))
+        return true;
+    // a north-up quilt on screen may scroll from this layer at the next fix
+    const bool scrolls = !print && Rotation_ == 0 && Quilting_ && BaseGrid_ && !Settings.GridVisible
+                         && !S57KernelActive;
+    KeptQuiltLayer::DrawLog log;
+    CacheScrolls_ = false;
 
     // A turned quilt with a grid or vector cells over it is rendered anew:
     // the grid's labels follow the window's edges, the cells join the quilt.
@@ -328,8 +434,9 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     if (kept == KeptTurn::None) {
         DeviceContext dc(&layer);
         if (Quilting_) {
-            if (!DrawQuiltLayer(render, bounds, dc, print))
+            if (!DrawQuiltLayer(render, bounds, dc, print, scrolls ? &log : nullptr))
                 return false;
+            CacheScrolls_ = scrolls && ScrollsFrom(log, QRect(0, 0, render.Width(), render.Height()));
         } else if (CurrentChart_) {
             GeoBounds window;
             if (ChartWindowBounds(box, render, window))
@@ -347,6 +454,7 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         dc.SelectClipRegion(nullptr);
     }
 
+    CacheChartColours_ = PaletteCount_;
     if (kept == KeptTurn::None)
         AddMarkerColours();
 
@@ -376,6 +484,11 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     CacheRotation_ = Rotation_;
     CacheNight_ = Settings.NightMode;
     CacheNightFactor_ = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
+    if (CacheScrolls_) {
+        CacheQuiltKey_ = QuiltKey();
+        CacheQuiltKey_.PhaseX = CacheQuiltKey_.PhaseY = 0;
+        CacheScreenScale_ = ScreenScale_;
+    }
     ++RenderCount_;
     // a layer turned from the kept one used no tile
     if (kept == KeptTurn::Reused)

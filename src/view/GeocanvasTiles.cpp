@@ -447,11 +447,11 @@ void GeoCanvas::DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceC
 {
     std::vector<GeoBounds> boxes;
     std::vector<QString> ids;
-    DrawQuiltArea(area, target, dc, pixelsPerRadian, &boxes, &ids, 0);
+    DrawQuiltArea(area, target, &dc, pixelsPerRadian, &boxes, &ids, 0);
     DrawExcludedChartBoxes(dc, boxes, ids);
 }
 
-void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
+void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext* dc,
                               double r, std::vector<GeoBounds>* excludedBoxes,
                               std::vector<QString>* excludedIds, int depth, KeptQuiltLayer::DrawLog* log)
 {
@@ -516,13 +516,13 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
             return;
         const GeoBounds first = ToGeoBounds(parts[0]);
         ViewRect screen;
-        if (!u.IsDegenerateRect(first.West, first.North, first.East, first.South)
+        if (dc && !u.IsDegenerateRect(first.West, first.North, first.East, first.South)
             && LayerRect(*this, first, screen) && screen.Width() > 0 && screen.Height() > 0) {
             ChartPlacement placement;
             TileDrawReport report;
-            DrawChartTiles(*chart, first, screen, dc, log ? &report : nullptr,
+            DrawChartTiles(*chart, first, screen, *dc, log ? &report : nullptr,
                            QuiltPlacement(*chart, box, placement) ? &placement : nullptr);
-            dc.ExcludeClipRect(screen.Left, screen.Top, screen.Right, screen.Bottom);
+            dc->ExcludeClipRect(screen.Left, screen.Top, screen.Right, screen.Bottom);
             if (log && !report.Merged.empty()) {
                 log->Charts.push_back({QRect(QPoint(screen.Left, screen.Top), QPoint(screen.Right - 1, screen.Bottom - 1)),
                                        std::move(report.Merged)});

@@ -42,6 +42,8 @@ public:
         // some chart's colours found no room in the palette and were pulled
         // onto it: its pixels then hang on the charts drawn before it
         bool Mapped = false;
+        // boxes of charts left out of the quilt were drawn over it
+        bool Excluded = false;
     };
 
     void Clear();
