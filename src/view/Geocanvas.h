@@ -475,8 +475,9 @@ public:
     // uncovered areas instead.)
     void DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
                    double pixelsPerRadian);
-    // The vector cells over the chart layer, drawn by the vector kernel.
-    void DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds);
+    // The vector cells over the chart layer, drawn by the vector kernel;
+    // false when they left every pixel of the layer as it was.
+    bool DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds);
     // Ages the tile cache after a render of this view.
     void AgeTileCache();
     // Frees every tile (the night-vision colours changed).
@@ -698,11 +699,16 @@ private:
     void ApplyCourseUp();
     void ApplyRelativeMotion();
     bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);
+    enum class KeptTurn { None, Drawn, Reused };
+    // The chart layer drawn whole (or turned from a kept one): false on
+    // failure. Scrollable tells whether a north-up quilt may scroll from it.
+    bool RenderWholeLayer(const ViewRect& draw, const GeoBounds& bounds, const ViewRect& render,
+                          const ViewPoint& box, bool print, bool keptQuilt, bool scrolls, QImage& layer,
+                          KeptTurn& kept, bool& scrollable);
     // The turned layer of the current chart from the kept north-up layer
     // (drawn first when it is missing or does not reach the window); the
     // view's palette becomes the one it was drawn in. Box and render are the
     // view pixel box and extent a render of the turned layer would draw.
-    enum class KeptTurn { None, Drawn, Reused };
     KeptTurn TurnKeptLayer(const ViewPoint& box, const ViewRect& render, int width, int height,
                            QImage& into);
     bool KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height);
@@ -719,7 +725,9 @@ private:
     // The layer of a north-up quilt that only scrolled by whole pixels since
     // the last render: the last one moved, the charts drawn where it leaves
     // the window uncovered. False when that cannot give a render's pixels.
-    bool ScrollQuiltLayer(const ViewRect& draw, const GeoBounds& bounds);
+    bool ScrollQuiltLayer(const ViewRect& draw, QImage& layer);
+    // The quilt slots a render of the quilt over bounds records, without drawing.
+    void RecordQuiltSlots(const GeoBounds& bounds, const ViewRect& render);
     // Whether a quilt layer drawn as logged over rect can be scrolled: charts
     // cover all of it (no graticule fill, no boxes of charts left out) and
     // none had its colours pulled onto a full palette.

@@ -283,12 +283,19 @@ bool GeoCanvas::ScrollsFrom(const KeptQuiltLayer::DrawLog& log, const QRect& rec
     return uncovered.isEmpty();
 }
 
-bool GeoCanvas::ScrollQuiltLayer(const ViewRect& draw, const GeoBounds& bounds)
+void GeoCanvas::RecordQuiltSlots(const GeoBounds& bounds, const ViewRect& render)
+{
+    RotationScope north(Rotation_, 0);
+    ClearQuiltSlots();
+    DrawQuiltArea(bounds, render, nullptr, BaseGrid_->GetPixelsPerRadian(), nullptr, nullptr, 0);
+}
+
+bool GeoCanvas::ScrollQuiltLayer(const ViewRect& draw, QImage& layer)
 {
     const int w = CachedBitmap_.width(), h = CachedBitmap_.height();
     if (!CacheScrolls_ || CachedBitmap_.isNull() || CachedBitmap_.format() != QImage::Format_RGB32
         || Rotation_ != 0 || CacheRotation_ != 0 || !Quilting_ || !BaseGrid_ || Settings.GridVisible
-        || S57KernelActive || !(draw == CacheRect_) || w != draw.Width() || h != draw.Height())
+        || !(draw == CacheRect_) || w != draw.Width() || h != draw.Height())
         return false;
     KeptQuiltLayer::Key key = QuiltKey();
     key.PhaseX = key.PhaseY = 0;
@@ -304,7 +311,7 @@ bool GeoCanvas::ScrollQuiltLayer(const ViewRect& draw, const GeoBounds& bounds)
         return false;
     const int dx = static_cast<int>(sx), dy = static_cast<int>(sy);
 
-    QImage layer(w, h, QImage::Format_RGB32);
+    layer = QImage(w, h, QImage::Format_RGB32);
     if (layer.isNull())
         return false;
     // the kept pixels, moved
@@ -348,22 +355,11 @@ bool GeoCanvas::ScrollQuiltLayer(const ViewRect& draw, const GeoBounds& bounds)
     RenderOffsetX_ = RenderOffsetY_ = 0;
     if (!scrolled) {
         // the render that follows draws the whole layer and its palette anew
-        CacheScrolls_ = false;
+        layer = QImage();
         return false;
     }
-    // the charts of the whole window, as a render would record them
-    ClearQuiltSlots();
-    DrawQuiltArea(bounds, draw, nullptr, BaseGrid_->GetPixelsPerRadian(), nullptr, nullptr, 0);
     CacheChartColours_ = PaletteCount_;
     AddMarkerColours();
-    CachedBitmap_ = layer;
-    BlitOffsetX_ = BlitOffsetY_ = 0;
-    CacheBounds_ = bounds;
-    CacheOriginX_ = ScrollOriginX_;
-    CacheOriginY_ = ScrollOriginY_;
-    ++RenderCount_;
-    ++ScrolledLayerCount_;
-    AgeTileCache();
     return true;
 }
 
@@ -386,24 +382,68 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     }
     if (render.Width() <= 0 || render.Height() <= 0)
         return false;
-    if (!print && ScrollQuiltLayer(draw, bounds))
-        return true;
-    // a north-up quilt on screen may scroll from this layer at the next fix
-    const bool scrolls = !print && Rotation_ == 0 && Quilting_ && BaseGrid_ && !Settings.GridVisible
-                         && !S57KernelActive;
-    KeptQuiltLayer::DrawLog log;
-    CacheScrolls_ = false;
-
-    // A turned quilt with a grid or vector cells over it is rendered anew:
-    // the grid's labels follow the window's edges, the cells join the quilt.
-    const bool keptQuilt = Rotation_ != 0 && !print && Quilting_ && BaseGrid_ && !Settings.GridVisible
-                           && !S57KernelActive;
-    // the quilt turned from the kept one keeps the charts its square placed
-    if (!keptQuilt)
-        ClearQuiltSlots();
-    PaletteCount_ = 0;
+    // A north-up quilt on screen scrolls the last layer when it can; the
+    // layer it draws whole may scroll at the next fix.
+    const bool scrolls = !print && Rotation_ == 0 && Quilting_ && BaseGrid_ && !Settings.GridVisible;
     QImage layer;
+    const bool scrolled = scrolls && ScrollQuiltLayer(draw, layer);
+    bool scrollable = scrolled;
     KeptTurn kept = KeptTurn::None;
+    // A turned quilt with a grid over it is rendered anew: the grid's labels
+    // follow the window's edges.
+    const bool keptQuilt = Rotation_ != 0 && !print && Quilting_ && BaseGrid_ && !Settings.GridVisible;
+    if (!scrolled && !RenderWholeLayer(draw, bounds, render, box, print, keptQuilt, scrolls, layer, kept, scrollable))
+        return false;
+    // a layer not drawn whole here records the charts a render of it would
+    if (Quilting_ && (scrolled || kept != KeptTurn::None))
+        RecordQuiltSlots(bounds, render);
+
+    bool cells = false;
+    if (S57KernelActive) {
+        // the kernel turns the cells itself: it is given the unrotated window
+        GeoBounds straight = bounds;
+        {
+            RotationScope north(Rotation_, 0);
+            ScreenRectToGeoBounds(draw, straight);
+        }
+        DeviceContext dc(&layer);
+        cells = DrawVectorCells(dc, w, h, straight);
+    }
+    // a layer with cells over it is no clean quilt to scroll
+    CacheScrolls_ = scrollable && !cells;
+    CachedBitmap_ = layer;
+    BlitOffsetX_ = BlitOffsetY_ = 0;
+    CacheRect_ = draw;
+    CacheBounds_ = bounds;
+    CacheOriginX_ = ScrollOriginX_;
+    CacheOriginY_ = ScrollOriginY_;
+    CacheRotation_ = Rotation_;
+    CacheNight_ = Settings.NightMode;
+    CacheNightFactor_ = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
+    if (CacheScrolls_) {
+        CacheQuiltKey_ = QuiltKey();
+        CacheQuiltKey_.PhaseX = CacheQuiltKey_.PhaseY = 0;
+        CacheScreenScale_ = ScreenScale_;
+    }
+    ++RenderCount_;
+    if (scrolled)
+        ++ScrolledLayerCount_;
+    // a layer turned from the kept one used no tile
+    if (kept == KeptTurn::Reused)
+        ++ReusedTurnCount_;
+    else
+        AgeTileCache();
+    return true;
+}
+
+bool GeoCanvas::RenderWholeLayer(const ViewRect& draw, const GeoBounds& bounds, const ViewRect& render,
+                                 const ViewPoint& box, bool print, bool keptQuilt, bool scrolls, QImage& layer,
+                                 KeptTurn& kept, bool& scrollable)
+{
+    const int w = draw.Width(), h = draw.Height();
+    KeptQuiltLayer::DrawLog log;
+    ClearQuiltSlots();
+    PaletteCount_ = 0;
     if (Rotation_ != 0 && !print && !Quilting_ && CurrentChart_) {
         // the turned layer is drawn over the last one's pixels when it can be
         layer = std::move(CachedBitmap_);
@@ -436,7 +476,7 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         if (Quilting_) {
             if (!DrawQuiltLayer(render, bounds, dc, print, scrolls ? &log : nullptr))
                 return false;
-            CacheScrolls_ = scrolls && ScrollsFrom(log, QRect(0, 0, render.Width(), render.Height()));
+            scrollable = scrolls && ScrollsFrom(log, QRect(0, 0, render.Width(), render.Height()));
         } else if (CurrentChart_) {
             GeoBounds window;
             if (ChartWindowBounds(box, render, window))
@@ -464,37 +504,6 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         if (layer.isNull())
             return false;
     }
-
-    if (S57KernelActive) {
-        // the kernel turns the cells itself: it is given the unrotated window
-        GeoBounds straight = bounds;
-        {
-            RotationScope north(Rotation_, 0);
-            ScreenRectToGeoBounds(draw, straight);
-        }
-        DeviceContext dc(&layer);
-        DrawVectorCells(dc, w, h, straight);
-    }
-    CachedBitmap_ = layer;
-    BlitOffsetX_ = BlitOffsetY_ = 0;
-    CacheRect_ = draw;
-    CacheBounds_ = bounds;
-    CacheOriginX_ = ScrollOriginX_;
-    CacheOriginY_ = ScrollOriginY_;
-    CacheRotation_ = Rotation_;
-    CacheNight_ = Settings.NightMode;
-    CacheNightFactor_ = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
-    if (CacheScrolls_) {
-        CacheQuiltKey_ = QuiltKey();
-        CacheQuiltKey_.PhaseX = CacheQuiltKey_.PhaseY = 0;
-        CacheScreenScale_ = ScreenScale_;
-    }
-    ++RenderCount_;
-    // a layer turned from the kept one used no tile
-    if (kept == KeptTurn::Reused)
-        ++ReusedTurnCount_;
-    else
-        AgeTileCache();
     return true;
 }
 

@@ -584,20 +584,20 @@ void GeoCanvas::DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoB
     }
 }
 
-void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds)
+bool GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds)
 {
     if (!S57KernelActive)
-        return;
+        return false;
     // half the view's height in minutes of latitude
     const double range = std::fabs(bounds.North - bounds.South) * 30.0;
     const double lat = (bounds.North + bounds.South) / 2, lon = (bounds.West + bounds.East) / 2;
-    if (Settings.VectorLayerVisible)
-        S57DrawView(dc, width, height, lat, lon, range, -Rotation_, 3);
+    const bool drawn = Settings.VectorLayerVisible
+                       && S57DrawView(dc, width, height, lat, lon, range, -Rotation_, 3) && !S57ViewDrewNothing();
     // The cells the shared view holds join the quilt, hidden layer or not, so
     // that positions and properties at a point find them; so do the cells the
     // atlas lists over the view, whatever raster charts share their folder.
     if (!Services_.Charts)
-        return;
+        return drawn;
     QStringList joined;
     const auto join = [&](const QString& path, std::shared_ptr<ViewChart> cell) {
         GeoBounds box;
@@ -608,7 +608,7 @@ void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const 
         for (const QString& path : S57LoadedCells())
             join(path, Services_.Charts->LoadChart(KindVectorCell, path));
     if (!Services_.Atlas)
-        return;
+        return drawn;
     for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
         const ViewChart* record = Services_.Atlas->GetChart(i);
         GeoBounds box;
@@ -617,4 +617,5 @@ void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const 
             continue;
         join(record->GetFilePath(), QuiltChart(*record));
     }
+    return drawn;
 }
