@@ -468,6 +468,36 @@ void RealChartCourseUpFirstPaint(benchmark::State& state)
 }
 BENCHMARK(RealChartCourseUpFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The quilted real chart north up, following the ship: every paint a few
+// pixels on, back and forth. Range 1 paints as the program does (the layer
+// scrolled, only the band it uncovers drawn); range 0 renders the whole
+// window from the same kept tiles at each step, the floor it improves on.
+void RealChartFollowShip(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    auto view = RealChartView(charts, tiles, 1, nullptr, true);
+    if (!view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    DeviceContext target(W, H);
+    Paint(*view, target);
+    target.Flush();
+    const int scrolled = view->ScrolledLayerCount();
+    int step = 0;
+    for (auto _ : state) {
+        const int sign = (step++ / 8) % 2 == 0 ? 1 : -1;
+        view->ScrollBy(3 * sign, 2 * sign, false);
+        if (state.range(0) == 0)
+            view->SetForceRender();
+        benchmark::DoNotOptimize(Paint(*view, target));
+        target.Flush();
+    }
+    state.counters["scrolled"] = view->ScrolledLayerCount() - scrolled;
+}
+BENCHMARK(RealChartFollowShip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Resampling of the real chart's figures, given in tenths.
 double Tenths(const benchmark::State& state)
 {
@@ -702,6 +732,8 @@ int main(int argc, char** argv)
                           "RotateLayer", "RotateDib of the layer", "<= 100 ms");
         r.PrintFloorRatio("first course-up paint NZ61401 quilted after north up", "RealChartCourseUpFirstPaint/1",
                           "RotateLayer", "RotateDib of the layer", "<= 100 ms");
+        r.PrintFloorRatio("following the ship NZ61401 quilted", "RealChartFollowShip/1", "RealChartFollowShip/0",
+                          "a whole render from the kept tiles", "< 1, and <= 16 ms");
         for (int d = 1; d <= 8; ++d)
             r.PrintFloorRatio(("cold render, stand-in chart, d " + std::to_string(d)).c_str(),
                               "PaintCold/" + std::to_string(d), "DecodeVisibleRows/" + std::to_string(d),

@@ -82,6 +82,8 @@ bool S57DrawView(DeviceContext& dc, int width, int height, double centreLatitude
                  double centreLongitude, double rangeNm, double rotation, int projection);
 // The shared chart view exists (made by S57DrawView).
 bool S57ChartViewExists();
+// Its last draw changed no pixel of the chart below (no cell, no grid).
+bool S57ViewDrewNothing();
 // The paths of the cells the shared view holds for its area, in drawing order.
 QStringList S57LoadedCells();
 void S57EndView();

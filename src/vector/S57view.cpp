@@ -59,6 +59,8 @@ S57Portrayal PortrayalNow(int scheme)
 
 bool S57ChartViewExists() { return S57Kernel.ChartView != nullptr; }
 
+bool S57ViewDrewNothing() { return S57Kernel.ChartView && S57Kernel.ChartView->DrewNothing; }
+
 QStringList S57LoadedCells()
 {
     QStringList paths;
@@ -103,7 +105,8 @@ bool S57DrawView(DeviceContext& dc, int width, int height, double latitude, doub
     const S57Portrayal portrayal = PortrayalNow(Settings.NightMode ? Settings.ColourScheme : 0);
     // no cell and no grid: a blank layer blended over the chart would change
     // none of its pixels
-    if (view->Loaded.empty() && !portrayal.ShowGrid)
+    view->DrewNothing = view->Loaded.empty() && !portrayal.ShowGrid;
+    if (view->DrewNothing)
         return true;
     QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())

@@ -23,6 +23,8 @@ struct S57View {
     double Latitude = 91, Longitude = 181, Range = -1, Rotation = -1;
     int UsageBand = 0;
     std::vector<const S57CellEntry*> Loaded;
+    // the last draw left the chart below as it was: no cell, no grid
+    bool DrewNothing = false;
 };
 
 struct S57CatalogueSlot {

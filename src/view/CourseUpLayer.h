@@ -24,6 +24,11 @@ struct TileDrawReport {
     bool PixelForPixel = false;
     // the decimated chart pixels of each tile drawn
     std::vector<QRect> Drawn;
+    // the colours merged into the palette, tile after tile, in that order
+    // (a tile with the colours of the one before adds none)
+    std::vector<QRgb> Merged;
+    // a tile's colours found no room in the palette and were pulled onto it
+    bool Mapped = false;
 };
 
 class CourseUpLayer {

@@ -101,6 +101,11 @@ void GeoCanvas::ChartPixelToScreen(ViewPoint& point, const ViewRect& rect) const
     ChartToScreenTransform(rect).Apply(point);
 }
 
+void GeoCanvas::ChartPixelToScreenUnrounded(ViewPoint& point, const ViewRect& rect) const
+{
+    ChartToScreenTransform(rect).ApplyUnrounded(point);
+}
+
 bool GeoCanvas::ChartUsesOwnPixels() const
 {
     return !Quilting_ && CurrentChart_;

@@ -29,10 +29,12 @@
 #include "traffic/TargetHandle.h"
 #include "platform/DibBlock.h"
 #include "view/CourseUpLayer.h"
+#include "view/KeptQuiltLayer.h"
 #include "view/ViewChart.h"
 #include "view/ViewServices.h"
 
 class Anota;
+struct ChartPlacement;
 class DeviceContext;
 class EstimatedPosition;
 class GeoObject;
@@ -164,6 +166,8 @@ public:
 
     void ScreenToChartPixel(ViewPoint& point, const ViewRect& rect) const;
     void ChartPixelToScreen(ViewPoint& point, const ViewRect& rect) const;
+    // The same, not rounded to a whole screen pixel.
+    void ChartPixelToScreenUnrounded(ViewPoint& point, const ViewRect& rect) const;
     // Chart pixels to the screen of a rectangle, its angles worked out once
     // for the many points of a shape.
     struct ScreenTransform {
@@ -177,13 +181,19 @@ public:
                 point.Y = std::floor(HalfHeight - (CentreY - point.Y) + 0.5);
                 return;
             }
+            ApplyUnrounded(point);
+            // rounded half up, as every conversion to the screen
+            point.X = std::floor(point.X + 0.5);
+            point.Y = std::floor(point.Y + 0.5);
+        }
+        void ApplyUnrounded(ViewPoint& point) const
+        {
             const double gx = (point.X - CentreX) / Scale;
             const double gy = (CentreY - point.Y) / Scale;
             const double xr = gx * Cos - gy * Sin;
             const double yr = gx * Sin + gy * Cos;
-            // rounded half up, as every conversion to the screen
-            point.X = std::floor(HalfWidth + xr + 0.5);
-            point.Y = std::floor(HalfHeight - yr + 0.5);
+            point.X = HalfWidth + xr;
+            point.Y = HalfHeight - yr;
         }
     };
     ScreenTransform ChartToScreenTransform(const ViewRect& rect) const;
@@ -449,9 +459,15 @@ public:
     // ---- tiles, palettes and quilt drawing
     // Tile size in chart pixels by chart kind and decimation (0, 0: the whole image).
     static void TileSize(int kind, int decimation, int& width, int& height);
-    // The report, when given, tells what was drawn where.
+    // The report, when given, tells what was drawn where. A placement, when
+    // given, puts the chart's pixels on the target by that mapping rather
+    // than by stretching the area's window onto it.
     void DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
-                        DeviceContext& dc, TileDrawReport* report = nullptr);
+                        DeviceContext& dc, TileDrawReport* report = nullptr,
+                        const ChartPlacement* placement = nullptr);
+    // The mapping from the chart's pixels to the layer being rendered, from
+    // the corners of the chart's outline box.
+    bool QuiltPlacement(ViewChart& chart, const GeoBounds& outline, ChartPlacement& placement) const;
     // Draws the catalogue's best charts over the area, recursively filling what
     // each leaves uncovered, excludes each drawn rectangle from dc's clipping
     // and records the charts in the quilt slots; then the boxes of the charts
@@ -459,8 +475,9 @@ public:
     // uncovered areas instead.)
     void DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
                    double pixelsPerRadian);
-    // The vector cells over the chart layer, drawn by the vector kernel.
-    void DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds);
+    // The vector cells over the chart layer, drawn by the vector kernel;
+    // false when they left every pixel of the layer as it was.
+    bool DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds);
     // Ages the tile cache after a render of this view.
     void AgeTileCache();
     // Frees every tile (the night-vision colours changed).
@@ -577,6 +594,8 @@ public:
     int ReusedTurnCount() const { return ReusedTurnCount_; }
     // Renders made so far (each new chart layer counts one).
     int RenderCount() const { return RenderCount_; }
+    // Renders that moved the last layer and drew only what it uncovered.
+    int ScrolledLayerCount() const { return ScrolledLayerCount_; }
     int RenderOffsetX() const { return RenderOffsetX_; }
     int RenderOffsetY() const { return RenderOffsetY_; }
 
@@ -631,13 +650,18 @@ private:
     // Marks a change of the base grid, the current chart or the quilt slots.
     void ChartsChanged() { ++ChartEpoch_; }
     void ForgetVesselScreenPoint() { VesselScreenX_ = VesselScreenY_ = -1; }
-    void InvalidateRenderCache() { CacheOriginX_ = -1; }
+    void InvalidateRenderCache()
+    {
+        CacheOriginX_ = -1;
+        CacheScrolls_ = false;
+    }
     // A chart of the catalogue opened for the quilt, from the view's bounded
     // cache of loaded charts (path and modification time) or loaded anew.
     std::shared_ptr<ViewChart> QuiltChart(const ViewChart& record);
-    void DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc, double r,
+    // Without a device context it only records the charts in the quilt slots.
+    void DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext* dc, double r,
                        std::vector<GeoBounds>* excludedBoxes, std::vector<QString>* excludedIds,
-                       int depth);
+                       int depth, KeptQuiltLayer::DrawLog* log = nullptr);
     void DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
                                 const std::vector<QString>& ids);
     // The smallest view pixel x and y of the corners of a screen rectangle.
@@ -675,14 +699,40 @@ private:
     void ApplyCourseUp();
     void ApplyRelativeMotion();
     bool RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print);
+    enum class KeptTurn { None, Drawn, Reused };
+    // The chart layer drawn whole (or turned from a kept one): false on
+    // failure. Scrollable tells whether a north-up quilt may scroll from it.
+    bool RenderWholeLayer(const ViewRect& draw, const GeoBounds& bounds, const ViewRect& render,
+                          const ViewPoint& box, bool print, bool keptQuilt, bool scrolls, QImage& layer,
+                          KeptTurn& kept, bool& scrollable);
     // The turned layer of the current chart from the kept north-up layer
     // (drawn first when it is missing or does not reach the window); the
     // view's palette becomes the one it was drawn in. Box and render are the
     // view pixel box and extent a render of the turned layer would draw.
-    enum class KeptTurn { None, Drawn, Reused };
     KeptTurn TurnKeptLayer(const ViewPoint& box, const ViewRect& render, int width, int height,
                            QImage& into);
     bool KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height);
+    // The north-up square around the window that holds it turned to any
+    // course: its first view pixel and its size.
+    void NorthUpSquare(int width, int height, ViewPoint& origin, ViewRect& square);
+    // The layer being rendered shows the view pixels from box on.
+    void PlaceRenderAt(const ViewPoint& box);
+    // The quilt over render, with the fill of what no chart covers and the
+    // boxes of the charts left out.
+    bool DrawQuiltLayer(const ViewRect& render, const GeoBounds& bounds, DeviceContext& dc, bool print,
+                        KeptQuiltLayer::DrawLog* log = nullptr);
+    KeptQuiltLayer::Key QuiltKey() const;
+    // The layer of a north-up quilt that only scrolled by whole pixels since
+    // the last render: the last one moved, the charts drawn where it leaves
+    // the window uncovered. False when that cannot give a render's pixels.
+    bool ScrollQuiltLayer(const ViewRect& draw, QImage& layer);
+    // The quilt slots a render of the quilt over bounds records, without drawing.
+    void RecordQuiltSlots(const GeoBounds& bounds, const ViewRect& render);
+    // Whether a quilt layer drawn as logged over rect can be scrolled: charts
+    // cover all of it (no graticule fill, no boxes of charts left out) and
+    // none had its colours pulled onto a full palette.
+    bool ScrollsFrom(const KeptQuiltLayer::DrawLog& log, const QRect& rect) const;
+    KeptTurn TurnKeptQuilt(const ViewPoint& box, const ViewRect& render, int width, int height, QImage& into);
     CourseUpLayer::Key NorthUpKey() const;
     // The marker colours the layer's palette ends with, after the charts'.
     void AddMarkerColours();
@@ -739,8 +789,16 @@ private:
     float CacheNightFactor_ = 0;
     int BlitOffsetX_ = 0, BlitOffsetY_ = 0;
     int RenderCount_ = 0;
+    // What a north-up quilt layer scrolls from: its key without the phase,
+    // the screen's scale, the palette's chart colours.
+    bool CacheScrolls_ = false;
+    KeptQuiltLayer::Key CacheQuiltKey_;
+    double CacheScreenScale_ = 0;
+    int CacheChartColours_ = 0;
+    int ScrolledLayerCount_ = 0;
     // The north-up layer a course-up view turns at each new course.
     CourseUpLayer NorthUp_;
+    KeptQuiltLayer KeptQuilt_;
     int ReusedTurnCount_ = 0;
     // Charts loaded for the quilt, most recently used first.
     struct LoadedChart {

@@ -959,6 +959,10 @@ void GeoCanvas::ShowPma()
 
 void GeoCanvas::HidePma()
 {
+    // The approach window hides the marker at every tick while it finds no
+    // approach: a marker already hidden changes nothing on the chart.
+    if (!CpaMarker.IsShown())
+        return;
     CpaMarker.SetShown(false);
     ForceRender_ = true;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegion>
+
 #include "config/Settings.h"
 #include "geo/Utilities.h"
 #include "platform/DeviceContext.h"
@@ -86,6 +88,7 @@ bool GeoCanvas::RenderCacheValid(double originX, double originY, double rotation
         ForceRender_ = true;
     if (ForceRender_) {
         ForceRender_ = false;
+        CacheScrolls_ = false;
         return false;
     }
     const float factor = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
@@ -103,7 +106,7 @@ void GeoCanvas::AddMarkerColours()
     }
 }
 
-bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height)
+void GeoCanvas::NorthUpSquare(int width, int height, ViewPoint& box, ViewRect& square)
 {
     // A square around the window's centre that holds the window turned to
     // any course, and a margin for small scrolls.
@@ -114,8 +117,15 @@ bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int h
         RotationScope north(Rotation_, 0);
         origin = ViewPixelBoxOrigin(ClientRect_);
     }
-    const ViewPoint box{std::floor(origin.X + width / 2) - half, std::floor(origin.Y + height / 2) - half};
-    const ViewRect square{0, 0, 2 * half, 2 * half};
+    box = ViewPoint{std::floor(origin.X + width / 2) - half, std::floor(origin.Y + height / 2) - half};
+    square = ViewRect{0, 0, 2 * half, 2 * half};
+}
+
+bool GeoCanvas::KeepNorthUpLayer(const CourseUpLayer::Key& key, int width, int height)
+{
+    ViewPoint box;
+    ViewRect square;
+    NorthUpSquare(width, height, box, square);
     GeoBounds window;
     if (!ChartWindowBounds(box, square, window)) {
         NorthUp_.Refuse(key);
@@ -167,6 +177,192 @@ GeoCanvas::KeptTurn GeoCanvas::TurnKeptLayer(const ViewPoint& box, const ViewRec
     return kept;
 }
 
+KeptQuiltLayer::Key GeoCanvas::QuiltKey() const
+{
+    KeptQuiltLayer::Key key;
+    key.Grid = BaseGrid_.get();
+    key.PixelsPerRadian = BaseGrid_ ? BaseGrid_->GetPixelsPerRadian() : 0;
+    key.Resampling = Resampling_;
+    key.PhaseX = ScrollOriginX_ - std::floor(ScrollOriginX_);
+    key.PhaseY = ScrollOriginY_ - std::floor(ScrollOriginY_);
+    key.Night = Settings.NightMode;
+    key.NightFactor = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
+    key.Catalogue = Services_.Atlas;
+    key.ChartCount = Services_.Atlas ? Services_.Atlas->ChartCount() : 0;
+    key.Shown = CurrentChart_.get();
+    return key;
+}
+
+void GeoCanvas::PlaceRenderAt(const ViewPoint& box)
+{
+    RotationScope north(Rotation_, 0);
+    ViewPoint nw = box;
+    ChartPixelToScreen(nw, ClientRect_);
+    RenderOffsetX_ = static_cast<int>(-nw.X);
+    RenderOffsetY_ = static_cast<int>(-nw.Y);
+}
+
+bool GeoCanvas::DrawQuiltLayer(const ViewRect& render, const GeoBounds& bounds, DeviceContext& dc, bool print,
+                               KeptQuiltLayer::DrawLog* log)
+{
+    RotationScope north(Rotation_, 0);
+    std::vector<GeoBounds> boxes;
+    std::vector<QString> ids;
+    DrawQuiltArea(bounds, render, &dc, BaseGrid_->GetPixelsPerRadian(), &boxes, &ids, 0, log);
+    if (log)
+        log->Excluded = !boxes.empty();
+    // What follows reaches only the areas no chart covers.
+    if (print) {
+        dc.FillRect(render.Left, render.Top, render.Right, render.Bottom, Brush::Solid(Qt::white));
+    } else if (!DrawGraticule(dc, render, render, true, true, false)) {
+        return false;
+    }
+    dc.SelectClipRegion(nullptr);
+    // boxes of the charts left out of the quilt, over the fill
+    DrawExcludedChartBoxes(dc, boxes, ids);
+    if (Settings.GridVisible)
+        DrawGraticule(dc, render, render, true, false, print);
+    return true;
+}
+
+GeoCanvas::KeptTurn GeoCanvas::TurnKeptQuilt(const ViewPoint& box, const ViewRect& render, int width, int height,
+                                             QImage& into)
+{
+    const KeptQuiltLayer::Key key = QuiltKey();
+    const QRect window(static_cast<int>(box.X), static_cast<int>(box.Y), render.Width(), render.Height());
+    KeptTurn kept = KeptTurn::Reused;
+    QRect part;
+    if (!KeptQuilt_.Part(key, window, part)) {
+        if (KeptQuilt_.Refused(key))
+            return KeptTurn::None;
+        ViewPoint origin;
+        ViewRect square;
+        NorthUpSquare(width, height, origin, square);
+        GeoBounds area;
+        if (!ChartPixelToGeo(origin.X, origin.Y, area.North, area.West)
+            || !ChartPixelToGeo(origin.X + square.Width() - 1, origin.Y + square.Height() - 1, area.South, area.East))
+            return KeptTurn::None;
+        QImage layer(square.Width(), square.Height(), QImage::Format_RGB32);
+        if (layer.isNull())
+            return KeptTurn::None;
+        layer.fill(qRgb(0, 0, 0));
+        const int offsetX = RenderOffsetX_, offsetY = RenderOffsetY_;
+        ClearQuiltSlots();
+        KeptQuiltLayer::DrawLog log;
+        bool drawn = false;
+        {
+            DeviceContext dc(&layer);
+            PlaceRenderAt(origin);
+            drawn = DrawQuiltLayer(square, area, dc, false, &log);
+        }
+        RenderOffsetX_ = offsetX;
+        RenderOffsetY_ = offsetY;
+        if (!drawn)
+            return KeptTurn::None;
+        KeptQuilt_.Keep(key, QPoint(static_cast<int>(origin.X), static_cast<int>(origin.Y)), layer, std::move(log));
+        if (!KeptQuilt_.Part(key, window, part))
+            return KeptTurn::None;
+        kept = KeptTurn::Drawn;
+    }
+    // the palette a render of the part alone would merge
+    PaletteCount_ = 0;
+    for (const std::vector<QRgb>* colours : KeptQuilt_.ColoursOver(part))
+        MergePalette(colours->data(), static_cast<int>(colours->size()));
+    AddMarkerColours();
+    into = RotateLayer(Rotation_, KeptQuilt_.Pixels(part), width, height, Palette_.data(), PaletteCount_);
+    return into.isNull() ? KeptTurn::None : kept;
+}
+
+bool GeoCanvas::ScrollsFrom(const KeptQuiltLayer::DrawLog& log, const QRect& rect) const
+{
+    if (log.Mapped || log.Excluded || PaletteCount_ >= 256)
+        return false;
+    QRegion uncovered(rect);
+    for (const KeptQuiltLayer::DrawnChart& chart : log.Charts)
+        uncovered -= QRegion(chart.Area);
+    return uncovered.isEmpty();
+}
+
+void GeoCanvas::RecordQuiltSlots(const GeoBounds& bounds, const ViewRect& render)
+{
+    RotationScope north(Rotation_, 0);
+    ClearQuiltSlots();
+    DrawQuiltArea(bounds, render, nullptr, BaseGrid_->GetPixelsPerRadian(), nullptr, nullptr, 0);
+}
+
+bool GeoCanvas::ScrollQuiltLayer(const ViewRect& draw, QImage& layer)
+{
+    const int w = CachedBitmap_.width(), h = CachedBitmap_.height();
+    if (!CacheScrolls_ || CachedBitmap_.isNull() || CachedBitmap_.format() != QImage::Format_RGB32
+        || Rotation_ != 0 || CacheRotation_ != 0 || !Quilting_ || !BaseGrid_ || Settings.GridVisible
+        || !(draw == CacheRect_) || w != draw.Width() || h != draw.Height())
+        return false;
+    KeptQuiltLayer::Key key = QuiltKey();
+    key.PhaseX = key.PhaseY = 0;
+    if (!(key == CacheQuiltKey_) || ScreenScale_ != CacheScreenScale_ || !(ScreenScale_ > 0))
+        return false;
+    // where the last layer's first pixel lies now: a whole pixel away, or
+    // the layer's pixels would be blended anew
+    const double mx = (CacheOriginX_ - ScrollOriginX_) / ScreenScale_;
+    const double my = (CacheOriginY_ - ScrollOriginY_) / ScreenScale_;
+    const double sx = std::round(mx), sy = std::round(my);
+    if (!(std::fabs(mx - sx) < 1e-6) || !(std::fabs(my - sy) < 1e-6) || !(std::fabs(sx) < w)
+        || !(std::fabs(sy) < h))
+        return false;
+    const int dx = static_cast<int>(sx), dy = static_cast<int>(sy);
+
+    layer = QImage(w, h, QImage::Format_RGB32);
+    if (layer.isNull())
+        return false;
+    // the kept pixels, moved
+    const int x0 = std::max(0, dx), x1 = std::min(w, w + dx);
+    for (int y = std::max(0, dy); y < std::min(h, h + dy); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(CachedBitmap_.constScanLine(y - dy)) + (x0 - dx), x1 - x0,
+                    reinterpret_cast<QRgb*>(layer.scanLine(y)) + x0);
+    // what they leave uncovered: a band of columns, then one of rows
+    std::vector<QRect> bands;
+    if (dx != 0)
+        bands.push_back(dx > 0 ? QRect(0, 0, dx, h) : QRect(w + dx, 0, -dx, h));
+    if (dy != 0 && x1 > x0)
+        bands.push_back(dy > 0 ? QRect(x0, 0, x1 - x0, dy) : QRect(x0, h + dy, x1 - x0, -dy));
+
+    // the palette goes on from the charts the last layer merged
+    PaletteCount_ = CacheChartColours_;
+    bool scrolled = true;
+    for (const QRect& band : bands) {
+        GeoBounds area;
+        QImage part(band.size(), QImage::Format_RGB32);
+        if (part.isNull()
+            || !ScreenRectToGeoBounds(ViewRect{band.left(), band.top(), band.right() + 1, band.bottom() + 1}, area)) {
+            scrolled = false;
+            break;
+        }
+        part.fill(qRgb(0, 0, 0));
+        KeptQuiltLayer::DrawLog log;
+        RenderOffsetX_ = -band.left();
+        RenderOffsetY_ = -band.top();
+        {
+            DeviceContext dc(&part);
+            scrolled = DrawQuiltLayer(ViewRect{0, 0, band.width(), band.height()}, area, dc, false, &log)
+                       && ScrollsFrom(log, part.rect());
+        }
+        if (!scrolled)
+            break;
+        for (int y = 0; y < band.height(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(part.constScanLine(y)), band.width(),
+                        reinterpret_cast<QRgb*>(layer.scanLine(band.top() + y)) + band.left());
+    }
+    RenderOffsetX_ = RenderOffsetY_ = 0;
+    if (!scrolled) {
+        // the render that follows draws the whole layer and its palette anew
+        layer = QImage();
+        return false;
+    }
+    CacheChartColours_ = PaletteCount_;
+    AddMarkerColours();
+    return true;
+}
+
 bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, bool print)
 {
     const Utilities u;
@@ -182,19 +378,72 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         int rw = w, rh = h;
         u.RotatedExtent(Rotation_, rw, rh);
         render = ViewRect{0, 0, rw, rh};
-        RotationScope north(Rotation_, 0);
-        ViewPoint nw = box;
-        ChartPixelToScreen(nw, ClientRect_);
-        RenderOffsetX_ = static_cast<int>(-nw.X);
-        RenderOffsetY_ = static_cast<int>(-nw.Y);
+        PlaceRenderAt(box);
     }
     if (render.Width() <= 0 || render.Height() <= 0)
         return false;
+    // A north-up quilt on screen scrolls the last layer when it can; the
+    // layer it draws whole may scroll at the next fix.
+    const bool scrolls = !print && Rotation_ == 0 && Quilting_ && BaseGrid_ && !Settings.GridVisible;
+    QImage layer;
+    const bool scrolled = scrolls && ScrollQuiltLayer(draw, layer);
+    bool scrollable = scrolled;
+    KeptTurn kept = KeptTurn::None;
+    // A turned quilt with a grid over it is rendered anew: the grid's labels
+    // follow the window's edges.
+    const bool keptQuilt = Rotation_ != 0 && !print && Quilting_ && BaseGrid_ && !Settings.GridVisible;
+    if (!scrolled && !RenderWholeLayer(draw, bounds, render, box, print, keptQuilt, scrolls, layer, kept, scrollable))
+        return false;
+    // a layer not drawn whole here records the charts a render of it would
+    if (Quilting_ && (scrolled || kept != KeptTurn::None))
+        RecordQuiltSlots(bounds, render);
 
+    bool cells = false;
+    if (S57KernelActive) {
+        // the kernel turns the cells itself: it is given the unrotated window
+        GeoBounds straight = bounds;
+        {
+            RotationScope north(Rotation_, 0);
+            ScreenRectToGeoBounds(draw, straight);
+        }
+        DeviceContext dc(&layer);
+        cells = DrawVectorCells(dc, w, h, straight);
+    }
+    // a layer with cells over it is no clean quilt to scroll
+    CacheScrolls_ = scrollable && !cells;
+    CachedBitmap_ = layer;
+    BlitOffsetX_ = BlitOffsetY_ = 0;
+    CacheRect_ = draw;
+    CacheBounds_ = bounds;
+    CacheOriginX_ = ScrollOriginX_;
+    CacheOriginY_ = ScrollOriginY_;
+    CacheRotation_ = Rotation_;
+    CacheNight_ = Settings.NightMode;
+    CacheNightFactor_ = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
+    if (CacheScrolls_) {
+        CacheQuiltKey_ = QuiltKey();
+        CacheQuiltKey_.PhaseX = CacheQuiltKey_.PhaseY = 0;
+        CacheScreenScale_ = ScreenScale_;
+    }
+    ++RenderCount_;
+    if (scrolled)
+        ++ScrolledLayerCount_;
+    // a layer turned from the kept one used no tile
+    if (kept == KeptTurn::Reused)
+        ++ReusedTurnCount_;
+    else
+        AgeTileCache();
+    return true;
+}
+
+bool GeoCanvas::RenderWholeLayer(const ViewRect& draw, const GeoBounds& bounds, const ViewRect& render,
+                                 const ViewPoint& box, bool print, bool keptQuilt, bool scrolls, QImage& layer,
+                                 KeptTurn& kept, bool& scrollable)
+{
+    const int w = draw.Width(), h = draw.Height();
+    KeptQuiltLayer::DrawLog log;
     ClearQuiltSlots();
     PaletteCount_ = 0;
-    QImage layer;
-    KeptTurn kept = KeptTurn::None;
     if (Rotation_ != 0 && !print && !Quilting_ && CurrentChart_) {
         // the turned layer is drawn over the last one's pixels when it can be
         layer = std::move(CachedBitmap_);
@@ -202,8 +451,17 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         // a north-up layer drawn and refused leaves its palette behind
         if (kept == KeptTurn::None)
             PaletteCount_ = 0;
+        KeptQuilt_.Clear();
+    } else if (keptQuilt) {
+        layer = std::move(CachedBitmap_);
+        kept = TurnKeptQuilt(box, render, w, h, layer);
+        if (kept == KeptTurn::None) {
+            PaletteCount_ = 0;
+            ClearQuiltSlots();
+        }
     } else if (!print) {
         NorthUp_.Clear();
+        KeptQuilt_.Clear();
     }
     if (kept == KeptTurn::None) {
         // The blank layer of an all-black palette, made black at once rather
@@ -216,21 +474,9 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
     if (kept == KeptTurn::None) {
         DeviceContext dc(&layer);
         if (Quilting_) {
-            RotationScope north(Rotation_, 0);
-            std::vector<GeoBounds> boxes;
-            std::vector<QString> ids;
-            DrawQuiltArea(bounds, render, dc, BaseGrid_->GetPixelsPerRadian(), &boxes, &ids, 0);
-            // What follows reaches only the areas no chart covers.
-            if (print) {
-                dc.FillRect(render.Left, render.Top, render.Right, render.Bottom, Brush::Solid(Qt::white));
-            } else if (!DrawGraticule(dc, render, render, true, true, false)) {
+            if (!DrawQuiltLayer(render, bounds, dc, print, scrolls ? &log : nullptr))
                 return false;
-            }
-            dc.SelectClipRegion(nullptr);
-            // boxes of the charts left out of the quilt, over the fill
-            DrawExcludedChartBoxes(dc, boxes, ids);
-            if (Settings.GridVisible)
-                DrawGraticule(dc, render, render, true, false, print);
+            scrollable = scrolls && ScrollsFrom(log, QRect(0, 0, render.Width(), render.Height()));
         } else if (CurrentChart_) {
             GeoBounds window;
             if (ChartWindowBounds(box, render, window))
@@ -248,6 +494,7 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         dc.SelectClipRegion(nullptr);
     }
 
+    CacheChartColours_ = PaletteCount_;
     if (kept == KeptTurn::None)
         AddMarkerColours();
 
@@ -257,32 +504,6 @@ bool GeoCanvas::RenderChartLayer(const ViewRect& draw, const GeoBounds& bounds, 
         if (layer.isNull())
             return false;
     }
-
-    if (S57KernelActive) {
-        // the kernel turns the cells itself: it is given the unrotated window
-        GeoBounds straight = bounds;
-        {
-            RotationScope north(Rotation_, 0);
-            ScreenRectToGeoBounds(draw, straight);
-        }
-        DeviceContext dc(&layer);
-        DrawVectorCells(dc, w, h, straight);
-    }
-    CachedBitmap_ = layer;
-    BlitOffsetX_ = BlitOffsetY_ = 0;
-    CacheRect_ = draw;
-    CacheBounds_ = bounds;
-    CacheOriginX_ = ScrollOriginX_;
-    CacheOriginY_ = ScrollOriginY_;
-    CacheRotation_ = Rotation_;
-    CacheNight_ = Settings.NightMode;
-    CacheNightFactor_ = Settings.NightMode ? Settings.NightVisionCoef : 0.0f;
-    ++RenderCount_;
-    // a layer turned from the kept one used no tile
-    if (kept == KeptTurn::Reused)
-        ++ReusedTurnCount_;
-    else
-        AgeTileCache();
     return true;
 }
 

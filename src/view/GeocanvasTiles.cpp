@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/Log.h"
 #include "vector/S57kernel.h"
+#include "view/ChartPlacement.h"
 #include "view/Geocanvas.h"
 #include "view/TileCache.h"
 #include "view/TileSamples.h"
@@ -188,15 +189,31 @@ DibBlock GeoCanvas::TileImage(ViewChart& chart, int x, int y, int width, int hei
 }
 
 void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const ViewRect& target,
-                               DeviceContext& dc, TileDrawReport* report)
+                               DeviceContext& dc, TileDrawReport* report, const ChartPlacement* placement)
 {
     if (report)
         *report = TileDrawReport();
     int x0 = 0, y0 = 0, w = 0, h = 0, d = 0;
-    if (!chart.GetWindowForArea(area, target.Left, target.Top, target.Right, target.Bottom, x0, y0,
-                                w, h, d)
-        || w <= 0 || h <= 0 || d <= 0)
+    // the target's pixels on the device, where a placed chart is drawn
+    QRect placedTarget;
+    if (placement) {
+        placedTarget = QRect(QPoint(target.Left, target.Top), QPoint(target.Right - 1, target.Bottom - 1))
+                       & QRect(0, 0, dc.Width(), dc.Height());
+        d = placement->Decimation;
+        const auto extent = [d](double pixels) { return static_cast<int>(std::min(std::ceil(pixels / d), 1e9)); };
+        const QRect window = PlacedWindow(*placement, placedTarget,
+                                          QSize(extent(chart.GetImageWidth()), extent(chart.GetImageHeight())));
+        if (window.isEmpty())
+            return;
+        x0 = window.left() * d;
+        y0 = window.top() * d;
+        w = window.width() * d;
+        h = window.height() * d;
+    } else if (!chart.GetWindowForArea(area, target.Left, target.Top, target.Right, target.Bottom, x0, y0, w, h,
+                                       d)
+               || w <= 0 || h <= 0 || d <= 0) {
         return;
+    }
     int tw = 0, th = 0;
     TileSize(chart.GetKind(), d, tw, th);
     if (tw <= 0 || th <= 0) {
@@ -215,13 +232,13 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
     const Utilities u;
     // A layer the size of the target needs no stretch at the end: the tiles
     // go straight onto the target, without a layer of their own to copy.
-    const bool direct = layerW == target.Width() && layerH == target.Height();
+    const bool direct = !placement && layerW == target.Width() && layerH == target.Height();
     if (report) {
         report->Decimation = d;
         report->Window = QRect(wx0, wy0, layerW, layerH);
         report->PixelForPixel = direct;
     }
-    ::Palette firstColours;
+    ::Palette firstColours, lastColours;
     const int originX = direct ? target.Left : 0, originY = direct ? target.Top : 0;
     QImage layer;
     QImage scratch; // the picture of tiles not kept, reused tile after tile
@@ -248,6 +265,9 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
             const ::Palette colours = DibColours(tile);
             MergePalette(colours.data(), static_cast<int>(colours.size()));
             if (report) {
+                if (report->Merged.empty() || colours != lastColours)
+                    report->Merged.insert(report->Merged.end(), colours.begin(), colours.end());
+                lastColours = colours;
                 // the palette, and so the blank colour, is the same from any tile on
                 if (!layerDc)
                     firstColours = colours;
@@ -278,6 +298,8 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
                 return PaletteHolds(Palette_.data(), PaletteCount_, c);
             });
             const bool mapped = !allPresent && PaletteCount_ > 0;
+            if (report)
+                report->Mapped = report->Mapped || mapped;
             BitmapInfoHeader header;
             if (!DibHeaderOf(shown, header) || header.width <= 0 || header.height == 0)
                 continue;
@@ -332,8 +354,13 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
     }
     if (ownLayerDc) {
         ownLayerDc.reset();
-        dc.StretchBlt(target.Left, target.Top, target.Width(), target.Height(), layer, 0, 0, layerW,
-                      layerH);
+        if (placement) {
+            const QImage placed = PlacedStretch(layer, QPoint(wx0, wy0), *placement, placedTarget);
+            dc.BitBlt(placedTarget.left(), placedTarget.top(), placedTarget.width(), placedTarget.height(), placed,
+                      0, 0);
+        } else {
+            dc.StretchBlt(target.Left, target.Top, target.Width(), target.Height(), layer, 0, 0, layerW, layerH);
+        }
     }
     dc.SetStretchMode(old);
 }
@@ -420,13 +447,13 @@ void GeoCanvas::DrawQuilt(const GeoBounds& area, const ViewRect& target, DeviceC
 {
     std::vector<GeoBounds> boxes;
     std::vector<QString> ids;
-    DrawQuiltArea(area, target, dc, pixelsPerRadian, &boxes, &ids, 0);
+    DrawQuiltArea(area, target, &dc, pixelsPerRadian, &boxes, &ids, 0);
     DrawExcludedChartBoxes(dc, boxes, ids);
 }
 
-void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext& dc,
+void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, DeviceContext* dc,
                               double r, std::vector<GeoBounds>* excludedBoxes,
-                              std::vector<QString>* excludedIds, int depth)
+                              std::vector<QString>* excludedIds, int depth, KeptQuiltLayer::DrawLog* log)
 {
     if (depth > 200)
         return;
@@ -489,19 +516,57 @@ void GeoCanvas::DrawQuiltArea(const GeoBounds& area, const ViewRect& target, Dev
             return;
         const GeoBounds first = ToGeoBounds(parts[0]);
         ViewRect screen;
-        if (!u.IsDegenerateRect(first.West, first.North, first.East, first.South)
+        if (dc && !u.IsDegenerateRect(first.West, first.North, first.East, first.South)
             && LayerRect(*this, first, screen) && screen.Width() > 0 && screen.Height() > 0) {
-            DrawChartTiles(*chart, first, screen, dc);
-            dc.ExcludeClipRect(screen.Left, screen.Top, screen.Right, screen.Bottom);
+            ChartPlacement placement;
+            TileDrawReport report;
+            DrawChartTiles(*chart, first, screen, *dc, log ? &report : nullptr,
+                           QuiltPlacement(*chart, box, placement) ? &placement : nullptr);
+            dc->ExcludeClipRect(screen.Left, screen.Top, screen.Right, screen.Bottom);
+            if (log && !report.Merged.empty()) {
+                log->Charts.push_back({QRect(QPoint(screen.Left, screen.Top), QPoint(screen.Right - 1, screen.Bottom - 1)),
+                                       std::move(report.Merged)});
+                log->Mapped = log->Mapped || report.Mapped;
+            }
         }
         for (const OverlapRect& part : std::span(parts).subspan(1)) {
             if (u.IsDegenerateRect(part.West, part.North, part.East, part.South))
                 continue;
-            DrawQuiltArea(ToGeoBounds(part), target, dc, r, nullptr, nullptr, depth + 1);
+            DrawQuiltArea(ToGeoBounds(part), target, dc, r, nullptr, nullptr, depth + 1, log);
         }
         AddQuiltSlot(record->GetFilePath(), chart, first);
         return;
     }
+}
+
+bool GeoCanvas::QuiltPlacement(ViewChart& chart, const GeoBounds& outline, ChartPlacement& placement) const
+{
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    ViewPoint nw, se;
+    if (!chart.GeoToPixel(outline.North, outline.West, cx0, cy0) || !chart.GeoToPixel(outline.South, outline.East, cx1, cy1)
+        || !GeoToChartPixel(outline.North, outline.West, nw) || !GeoToChartPixel(outline.South, outline.East, se))
+        return false;
+    ChartPixelToScreenUnrounded(nw, ClientRect_);
+    ChartPixelToScreenUnrounded(se, ClientRect_);
+    nw.X += RenderOffsetX_;
+    nw.Y += RenderOffsetY_;
+    se.X += RenderOffsetX_;
+    se.Y += RenderOffsetY_;
+    placement.ScaleX = (se.X - nw.X) / (cx1 - cx0);
+    placement.ScaleY = (se.Y - nw.Y) / (cy1 - cy0);
+    if (!(placement.ScaleX > 0) || !(placement.ScaleY > 0) || !std::isfinite(placement.ScaleX)
+        || !std::isfinite(placement.ScaleY))
+        return false;
+    placement.OffsetX = nw.X - placement.ScaleX * cx0;
+    placement.OffsetY = nw.Y - placement.ScaleY * cy0;
+    // the decimation the chart picks for its whole outline at this scale
+    int x0 = 0, y0 = 0, w = 0, h = 0, d = 0;
+    if (!chart.GetWindowForArea(outline, ClampToScreen(nw.X), ClampToScreen(nw.Y), ClampToScreen(se.X),
+                                ClampToScreen(se.Y), x0, y0, w, h, d)
+        || d < 1)
+        return false;
+    placement.Decimation = d;
+    return true;
 }
 
 void GeoCanvas::DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoBounds>& boxes,
@@ -519,20 +584,20 @@ void GeoCanvas::DrawExcludedChartBoxes(DeviceContext& dc, const std::vector<GeoB
     }
 }
 
-void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds)
+bool GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const GeoBounds& bounds)
 {
     if (!S57KernelActive)
-        return;
+        return false;
     // half the view's height in minutes of latitude
     const double range = std::fabs(bounds.North - bounds.South) * 30.0;
     const double lat = (bounds.North + bounds.South) / 2, lon = (bounds.West + bounds.East) / 2;
-    if (Settings.VectorLayerVisible)
-        S57DrawView(dc, width, height, lat, lon, range, -Rotation_, 3);
+    const bool drawn = Settings.VectorLayerVisible
+                       && S57DrawView(dc, width, height, lat, lon, range, -Rotation_, 3) && !S57ViewDrewNothing();
     // The cells the shared view holds join the quilt, hidden layer or not, so
     // that positions and properties at a point find them; so do the cells the
     // atlas lists over the view, whatever raster charts share their folder.
     if (!Services_.Charts)
-        return;
+        return drawn;
     QStringList joined;
     const auto join = [&](const QString& path, std::shared_ptr<ViewChart> cell) {
         GeoBounds box;
@@ -543,7 +608,7 @@ void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const 
         for (const QString& path : S57LoadedCells())
             join(path, Services_.Charts->LoadChart(KindVectorCell, path));
     if (!Services_.Atlas)
-        return;
+        return drawn;
     for (int i = 0; i < Services_.Atlas->ChartCount(); ++i) {
         const ViewChart* record = Services_.Atlas->GetChart(i);
         GeoBounds box;
@@ -552,4 +617,5 @@ void GeoCanvas::DrawVectorCells(DeviceContext& dc, int width, int height, const 
             continue;
         join(record->GetFilePath(), QuiltChart(*record));
     }
+    return drawn;
 }

@@ -14,6 +14,7 @@
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
 #include "view/Geocanvas.h"
+#include "view/KeptQuiltLayer.h"
 #include "view/MapViewChart.h"
 
 using namespace viewfakes;
@@ -42,8 +43,9 @@ struct Step {
     bool changed; // the picture differs from the one before
 };
 
-// Runs the steps on the view, each compared with a fresh render.
-void RunSteps(GeoCanvas& view, Vessel& vessel, const std::vector<Step>& steps)
+// Runs the steps on the view, each compared with a fresh render (differing
+// in at most allowed pixels).
+void RunSteps(GeoCanvas& view, Vessel& vessel, const std::vector<Step>& steps, int allowed = 0)
 {
     QImage before;
     for (const Step& step : steps) {
@@ -52,7 +54,7 @@ void RunSteps(GeoCanvas& view, Vessel& vessel, const std::vector<Step>& steps)
         const int reused = view.ReusedTurnCount();
         const Layers layers = PaintBothWays(view);
         ASSERT_FALSE(layers.Kept.isNull());
-        EXPECT_EQ(DifferingPixels(layers.Kept, layers.Fresh), 0);
+        EXPECT_LE(DifferingPixels(layers.Kept, layers.Fresh), allowed);
         EXPECT_EQ(view.ReusedTurnCount() > reused, step.reused);
         if (!before.isNull()) {
             EXPECT_EQ(DifferingPixels(layers.Kept, before) > 0, step.changed);
@@ -76,6 +78,7 @@ struct CourseUpTurn : ::testing::Test, FakeScene {
     }
     void TearDown() override
     {
+        Settings.ChartQuilt = false;
         Settings.CourseUp = false;
         Settings.NightMode = false;
     }
@@ -85,6 +88,19 @@ struct CourseUpTurn : ::testing::Test, FakeScene {
 auto Course(double degrees)
 {
     return [degrees](GeoCanvas&, Vessel& v) { v.SetCourse(degrees); };
+}
+
+auto Scroll(int dx, int dy)
+{
+    return [dx, dy](GeoCanvas& v, Vessel&) { v.ScrollBy(dx, dy, false); };
+}
+
+auto Night(float factor)
+{
+    return [factor](GeoCanvas&, Vessel&) {
+        Settings.NightMode = true;
+        Settings.NightVisionCoef = factor;
+    };
 }
 
 TEST_F(CourseUpTurn, SamePixelsAsAFreshRenderAfterEachChange)
@@ -108,16 +124,11 @@ TEST_F(CourseUpTurn, SamePixelsAsAFreshRenderAfterEachChange)
         {"across north", Course(352.5), true, true},
         {"right angle", Course(90), true, true},
         {"south", Course(180), true, true},
-        {"scroll a little", [](GeoCanvas& v, Vessel&) { v.ScrollBy(7, -5, false); }, true, true},
-        {"scroll beyond the kept layer", [](GeoCanvas& v, Vessel&) { v.ScrollBy(900, 300, false); }, false, true},
+        {"scroll a little", Scroll(7, -5), true, true},
+        {"scroll beyond the kept layer", Scroll(900, 300), false, true},
         {"course after the scroll", Course(200), true, true},
         // the stand-in's colours do not darken: only the kept layer goes
-        {"night",
-         [](GeoCanvas&, Vessel&) {
-             Settings.NightMode = true;
-             Settings.NightVisionCoef = 0.5f;
-         },
-         false, false},
+        {"night", Night(0.5f), false, false},
         {"night course", Course(233), true, true},
         {"darker night", [](GeoCanvas&, Vessel&) { Settings.NightVisionCoef = 0.3f; }, false, false},
         {"day", [](GeoCanvas&, Vessel&) { Settings.NightMode = false; }, false, false},
@@ -139,7 +150,7 @@ TEST_F(CourseUpTurn, SamePixelsAsAFreshRenderAfterEachChange)
     RunSteps(*view, vessel, steps);
 }
 
-TEST_F(CourseUpTurn, CoarserDecimationsAndQuiltsRenderFromTheTiles)
+TEST_F(CourseUpTurn, CoarserDecimationsRenderFromTheTiles)
 {
     ChartSpec a = AreaChart("/c/a.kap", -22, -44, -24, -42, 8000, 8000, 50000);
     a.Colours = 16;
@@ -151,8 +162,47 @@ TEST_F(CourseUpTurn, CoarserDecimationsAndQuiltsRenderFromTheTiles)
     view->CenterOn(-23, -43);
     ASSERT_EQ(view->ZoomByResampling(3, 160, 120, DatumShift::Off), 0);
     RunSteps(*view, vessel, {{"first course", Course(10), false, true}, {"new course", Course(40), false, true}});
+}
+
+// A quilt of charts stretched and shrunk keeps its north-up square as a
+// single chart does at its own resolution, at any zoom.
+TEST_F(CourseUpTurn, QuiltTurnsItsKeptSquare)
+{
+    ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
+    west.Colours = 16;
+    ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
+    east.Colours = 16;
+    east.ColourBase = 4;
+    ChartSpec nested = AreaChart("/c/n.kap", -22.8, -43.4, -23.2, -42.8, 1200, 800, 12500);
+    nested.Colours = 16;
+    nested.ColourBase = 8;
+    atlas.Add(west);
+    atlas.Add(east);
+    atlas.Add(nested);
     Settings.ChartQuilt = true;
-    RunSteps(*view, vessel, {{"quilt", Course(50), false, true}, {"quilt course", Course(80), false, true}});
+    auto view = MakeView(320, 240);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23.0, -43.0);
+    ASSERT_EQ(view->ZoomByResampling(1.7, 160, 120, DatumShift::Off), 0);
+    const auto zoom = [](double factor) {
+        return [factor](GeoCanvas& v, Vessel&) { v.ZoomByResampling(factor, 160, 120, DatumShift::Off); };
+    };
+    const std::vector<Step> steps = {
+        {"first course", Course(10), false, true},
+        {"new course", Course(17), true, true},
+        {"across north", Course(352.5), true, true},
+        {"scroll a little", Scroll(7, -5), true, true},
+        {"scroll beyond the kept square", Scroll(200, 90), false, true},
+        {"course after the scroll", Course(200), true, true},
+        {"night", Night(0.5f), false, false},
+        {"day", [](GeoCanvas&, Vessel&) { Settings.NightMode = false; }, false, false},
+        {"zoom in", zoom(0.3), false, true},
+        {"zoomed course", Course(250), true, true},
+        {"zoom out", zoom(6), false, true},
+        {"course zoomed out", Course(120), true, true},
+    };
+    RunSteps(*view, vessel, steps);
     Settings.ChartQuilt = false;
 }
 
@@ -205,7 +255,7 @@ TEST_F(CourseUpTurn, RealChartSamePixelsAsAFreshRender)
              {{"first course", Course(30), false, true},
               {"new course", Course(31), true, true},
               {"another", Course(147.25), true, true},
-              {"scroll", [](GeoCanvas& v, Vessel&) { v.ScrollBy(-11, 13, false); }, true, true},
+              {"scroll", Scroll(-11, 13), true, true},
               {"night",
                [](GeoCanvas& v, Vessel&) {
                    Settings.NightMode = true;
@@ -217,3 +267,34 @@ TEST_F(CourseUpTurn, RealChartSamePixelsAsAFreshRender)
 }
 
 } // namespace
+
+// A square drawn while the palette was full shows colours pulled onto the
+// charts drawn before, which a render of a part alone would not: it is not
+// kept, and its key is not drawn for again until the view changes.
+TEST(KeptQuilt, SquareWithColoursPulledOntoAFullPaletteIsRefused)
+{
+    KeptQuiltLayer kept;
+    QImage square(100, 100, QImage::Format_RGB32);
+    square.fill(qRgb(1, 2, 3));
+    KeptQuiltLayer::Key key;
+    key.PixelsPerRadian = 1000;
+    KeptQuiltLayer::DrawLog log;
+    log.Charts.push_back({QRect(0, 0, 60, 100), {qRgb(1, 2, 3)}});
+    log.Charts.push_back({QRect(60, 0, 40, 100), {qRgb(4, 5, 6)}});
+    kept.Keep(key, QPoint(-50, -50), square, log);
+    QRect part;
+    ASSERT_TRUE(kept.Part(key, QRect(-40, -40, 20, 20), part));
+    EXPECT_EQ(part, QRect(10, 10, 20, 20));
+    EXPECT_EQ(kept.ColoursOver(part).size(), 1u);
+    EXPECT_EQ(kept.ColoursOver(QRect(50, 0, 20, 10)).size(), 2u);
+    EXPECT_EQ(kept.Pixels(part).pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_FALSE(kept.Part(key, QRect(-60, -40, 20, 20), part)); // beyond the square
+
+    log.Mapped = true;
+    kept.Keep(key, QPoint(-50, -50), square, log);
+    EXPECT_FALSE(kept.Part(key, QRect(-40, -40, 20, 20), part));
+    EXPECT_TRUE(kept.Refused(key));
+    KeptQuiltLayer::Key other = key;
+    other.PixelsPerRadian = 2000;
+    EXPECT_FALSE(kept.Refused(other));
+}

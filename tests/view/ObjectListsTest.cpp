@@ -598,7 +598,9 @@ TEST_F(ObjectLists, ChangesRenderAgainAtTheNextPaint)
         {"recording track added", [&] { view->AddRecordingTrack(Path("r.trk"), recorder, false, true); }, false},
         {"recording track detached", [&] { view->DetachRecordingTrack(recorder); }, false},
         {"no radar duplicate", [&] { view->DropRadarDuplicates(); }, false},
+        {"marker shown", [&] { view->ShowPma(); }, true},
         {"marker hidden", [&] { view->HidePma(); }, true},
+        {"marker hidden again", [&] { view->HidePma(); }, false},
     };
     for (const Case& c : cases) {
         paint();

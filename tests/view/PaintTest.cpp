@@ -29,6 +29,19 @@ struct Painting : ::testing::Test, FakeScene {
 
     QImage Paint(GeoCanvas& view, bool print = false) { return PaintedImage(view, print); }
 
+    // Two adjacent charts at one scale and a nested detailed one.
+    void AddQuiltCharts()
+    {
+        ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
+        ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
+        east.ColourBase = 4;
+        ChartSpec nested = AreaChart("/c/n.kap", -22.8, -43.4, -23.2, -42.8, 1200, 800, 12500);
+        nested.ColourBase = 8;
+        atlas.Add(west);
+        atlas.Add(east);
+        atlas.Add(nested);
+    }
+
     Vessel& vessel = OwnVessel;
 };
 
@@ -176,17 +189,10 @@ TEST_F(Painting, ChartWithGraticuleOverlay)
 
 TEST_F(Painting, QuiltOfAdjacentAndNestedChartsWithExcludedBoxes)
 {
-    // two adjacent charts at one scale, a nested detailed one, one left out
-    ChartSpec west = AreaChart("/c/w.kap", -22, -44, -24, -43, 1000, 2000, 50000);
-    ChartSpec east = AreaChart("/c/e.kap", -22, -43, -24, -42, 1000, 2000, 50000);
-    east.ColourBase = 4;
-    ChartSpec nested = AreaChart("/c/n.kap", -22.8, -43.4, -23.2, -42.8, 1200, 800, 12500);
-    nested.ColourBase = 8;
+    // and one left out
+    AddQuiltCharts();
     ChartSpec left = AreaChart("/c/x.kap", -23.3, -43.6, -23.5, -43.3, 600, 400, 25000);
     left.Quilt = false;
-    atlas.Add(west);
-    atlas.Add(east);
-    atlas.Add(nested);
     atlas.Add(left);
     auto view = View(400, 300);
     ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
@@ -218,6 +224,98 @@ TEST_F(Painting, QuiltOfAdjacentAndNestedChartsWithExcludedBoxes)
     double lat = 0, lon = 0;
     ASSERT_TRUE(view->ScreenToGeo(200, 150, lat, lon, view->ClientRect()));
     ASSERT_NE(view->ChartAt(lat, lon), nullptr);
+}
+
+// A quilt scrolled a few dozen pixels shows, where the two windows overlap,
+// the pixels it showed before: each chart is placed by the same mapping from
+// its pixels to the view's whatever area a render draws.
+TEST_F(Painting, ScrolledQuiltKeepsThePixelsOfTheOverlap)
+{
+    AddQuiltCharts();
+    auto view = View(320, 240);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    view->CenterOn(-23, -43);
+    struct Case {
+        const char* name;
+        double zoom; // resampling factor from the view before
+        double lat, lon;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"adjacent charts shrunk", 4, -23.1, -43.05, 37, -23},
+        {"nested chart enlarged", 0.125, -23.0, -43.0, -29, 41},
+        {"odd scale across the seam", 1.7, -23.3, -43.0, 53, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(view->ZoomByResampling(c.zoom, 160, 120, DatumShift::Off), 0);
+        view->CenterOn(c.lat, c.lon);
+        Paint(*view);
+        const QImage before = view->CachedBitmap().copy();
+        view->ScrollBy(c.dx, c.dy, false);
+        // a render of the whole window, not the last layer moved
+        view->SetForceRender();
+        Paint(*view);
+        const QImage after = view->CachedBitmap().copy();
+        ASSERT_EQ(before.size(), after.size());
+        // the pixel at p after the scroll showed at p + (dx, dy) before it
+        const QRect shared = after.rect() & after.rect().translated(-c.dx, -c.dy);
+        ASSERT_FALSE(shared.isEmpty());
+        EXPECT_EQ(DifferingPixels(after.copy(shared), before.copy(shared.translated(c.dx, c.dy))), 0);
+    }
+}
+
+// Following the ship scrolls the north-up quilt's layer by whole pixels and
+// draws only what it uncovers: each layer is the one a render of the whole
+// window gives, with the same charts in the quilt slots. Where the charts no
+// longer cover a band, or the window moved beyond the layer, it renders anew.
+TEST_F(Painting, ScrolledQuiltLayerIsTheWholeWindowsRender)
+{
+    AddQuiltCharts();
+    auto view = View(320, 240);
+    ASSERT_TRUE(view->OpenChart("/c/w.kap", false));
+    ASSERT_TRUE(view->QuiltOn());
+    struct Case {
+        const char* name;
+        double zoom; // resampling factor from the view before
+        double lat, lon;
+        std::vector<QPoint> steps;
+        bool scrolls;
+    };
+    const std::vector<Case> cases = {
+        {"adjacent charts shrunk", 4, -23.1, -43.05, {{3, 1}, {-2, 5}, {37, -23}, {0, -1}}, true},
+        {"nested chart enlarged", 0.125, -23.0, -43.0, {{1, 0}, {-29, 41}, {4, 4}}, true},
+        {"odd scale across the seam", 1.7, -23.3, -43.0, {{2, -1}, {53, 17}, {-5, 0}}, true},
+        {"beyond the window", 1, -23.3, -43.0, {{400, 0}, {0, -300}}, false},
+        {"towards the quilt's edge", 1, -23.97, -43.0, {{0, 30}, {0, 30}}, false},
+    };
+    const auto shownCharts = [](const GeoCanvas& v) {
+        std::vector<QString> names;
+        for (const QuiltSlot& slot : v.QuiltSlots())
+            if (slot.Chart)
+                names.push_back(slot.Name);
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(view->ZoomByResampling(c.zoom, 160, 120, DatumShift::Off), 0);
+        view->CenterOn(c.lat, c.lon);
+        Paint(*view);
+        for (const QPoint& step : c.steps) {
+            SCOPED_TRACE(step.x());
+            view->ScrollBy(step.x(), step.y(), false);
+            const int scrolled = view->ScrolledLayerCount();
+            Paint(*view);
+            EXPECT_EQ(view->ScrolledLayerCount() > scrolled, c.scrolls);
+            const QImage moved = view->CachedBitmap().copy();
+            const std::vector<QString> movedSlots = shownCharts(*view);
+            view->SetForceRender();
+            Paint(*view);
+            EXPECT_EQ(DifferingPixels(moved, view->CachedBitmap()), 0);
+            EXPECT_EQ(movedSlots, shownCharts(*view));
+        }
+    }
 }
 
 // Zoomed in so far that the box of a chart left out of the quilt, on the
