@@ -269,8 +269,8 @@ GeoCanvas::KeptTurn GeoCanvas::TurnKeptQuilt(const ViewPoint& box, const ViewRec
     for (const std::vector<QRgb>* colours : KeptQuilt_.ColoursOver(part))
         MergePalette(colours->data(), static_cast<int>(colours->size()));
     AddMarkerColours();
-    into = RotateLayer(Rotation_, KeptQuilt_.Pixels(part), width, height, Palette_.data(), PaletteCount_);
-    return into.isNull() ? KeptTurn::None : kept;
+    return KeptQuilt_.Turn(Rotation_, part, Palette_.data(), PaletteCount_, width, height, into) ? kept
+                                                                                                : KeptTurn::None;
 }
 
 bool GeoCanvas::ScrollsFrom(const KeptQuiltLayer::DrawLog& log, const QRect& rect) const
