@@ -247,7 +247,6 @@ GeoCanvas::KeptTurn GeoCanvas::TurnKeptQuilt(const ViewPoint& box, const ViewRec
             return KeptTurn::None;
         layer.fill(qRgb(0, 0, 0));
         const int offsetX = RenderOffsetX_, offsetY = RenderOffsetY_;
-        ClearQuiltSlots();
         KeptQuiltLayer::DrawLog log;
         bool drawn = false;
         {
