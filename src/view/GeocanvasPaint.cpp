@@ -247,7 +247,6 @@ GeoCanvas::KeptTurn GeoCanvas::TurnKeptQuilt(const ViewPoint& box, const ViewRec
             return KeptTurn::None;
         layer.fill(qRgb(0, 0, 0));
         const int offsetX = RenderOffsetX_, offsetY = RenderOffsetY_;
-        ClearQuiltSlots();
         KeptQuiltLayer::DrawLog log;
         bool drawn = false;
         {
@@ -269,8 +268,8 @@ GeoCanvas::KeptTurn GeoCanvas::TurnKeptQuilt(const ViewPoint& box, const ViewRec
     for (const std::vector<QRgb>* colours : KeptQuilt_.ColoursOver(part))
         MergePalette(colours->data(), static_cast<int>(colours->size()));
     AddMarkerColours();
-    into = RotateLayer(Rotation_, KeptQuilt_.Pixels(part), width, height, Palette_.data(), PaletteCount_);
-    return into.isNull() ? KeptTurn::None : kept;
+    return KeptQuilt_.Turn(Rotation_, part, Palette_.data(), PaletteCount_, width, height, into) ? kept
+                                                                                                : KeptTurn::None;
 }
 
 bool GeoCanvas::ScrollsFrom(const KeptQuiltLayer::DrawLog& log, const QRect& rect) const

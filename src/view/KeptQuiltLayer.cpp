@@ -1,10 +1,13 @@
 #include "view/KeptQuiltLayer.h"
 
+#include <algorithm>
+
 void KeptQuiltLayer::Clear()
 {
     Square_ = QImage();
     Charts_.clear();
     Refused_ = false;
+    Indexed_ = IndexedLayer();
 }
 
 void KeptQuiltLayer::Keep(const Key& key, const QPoint& origin, const QImage& square, DrawLog log)
@@ -14,6 +17,7 @@ void KeptQuiltLayer::Keep(const Key& key, const QPoint& origin, const QImage& sq
     Refused_ = log.Mapped || square.format() != QImage::Format_RGB32;
     Square_ = Refused_ ? QImage() : square;
     Charts_ = Refused_ ? std::vector<DrawnChart>() : std::move(log.Charts);
+    Indexed_ = IndexedLayer();
 }
 
 bool KeptQuiltLayer::Part(const Key& key, const QRect& window, QRect& part) const
@@ -24,13 +28,17 @@ bool KeptQuiltLayer::Part(const Key& key, const QRect& window, QRect& part) cons
     return Square_.rect().contains(part);
 }
 
-QImage KeptQuiltLayer::Pixels(const QRect& part) const
+bool KeptQuiltLayer::Turn(double angle, const QRect& part, const QRgb* palette, int count, int width, int height,
+                          QImage& into)
 {
-    if (Square_.isNull() || !Square_.rect().contains(part) || part.isEmpty())
-        return QImage();
-    // the part's rows inside the square's, not copied
-    return QImage(Square_.constScanLine(part.top()) + part.left() * 4, part.width(), part.height(),
-                  Square_.bytesPerLine(), QImage::Format_RGB32);
+    if (Square_.isNull())
+        return false;
+    std::vector<QRgb> wanted(palette, palette + std::max(0, count));
+    if (Indexed_.Indices.empty() || wanted != IndexedPalette_) {
+        Indexed_ = IndexLayer(Square_, palette, count);
+        IndexedPalette_ = std::move(wanted);
+    }
+    return TurnIndexedLayer(angle, Indexed_, part, width, height, into);
 }
 
 std::vector<const std::vector<QRgb>*> KeptQuiltLayer::ColoursOver(const QRect& part) const

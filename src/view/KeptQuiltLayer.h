@@ -11,6 +11,8 @@
 #include <QRect>
 #include <vector>
 
+#include "view/LayerRotation.h"
+
 class ViewChart;
 
 class KeptQuiltLayer {
@@ -55,8 +57,12 @@ public:
     // The part of the square that shows the window of view pixels; false
     // when the key differs or the window is not inside the square.
     bool Part(const Key& key, const QRect& window, QRect& part) const;
-    // The kept pixels of a part, valid while the square is kept.
-    QImage Pixels(const QRect& part) const;
+    // The part turned by angle degrees into width x height, each pixel
+    // pulled onto the palette (the picture RotateLayer gives of the part).
+    // The square's indices in the palette are kept for the turns after, as
+    // long as they ask for the same palette.
+    bool Turn(double angle, const QRect& part, const QRgb* palette, int count, int width, int height,
+              QImage& into);
     // The colours of the charts drawn over part, in the order they were drawn.
     std::vector<const std::vector<QRgb>*> ColoursOver(const QRect& part) const;
 
@@ -66,4 +72,6 @@ private:
     QImage Square_;
     std::vector<DrawnChart> Charts_;
     bool Refused_ = false;
+    IndexedLayer Indexed_;
+    std::vector<QRgb> IndexedPalette_;
 };

@@ -287,7 +287,6 @@ TEST(KeptQuilt, SquareWithColoursPulledOntoAFullPaletteIsRefused)
     EXPECT_EQ(part, QRect(10, 10, 20, 20));
     EXPECT_EQ(kept.ColoursOver(part).size(), 1u);
     EXPECT_EQ(kept.ColoursOver(QRect(50, 0, 20, 10)).size(), 2u);
-    EXPECT_EQ(kept.Pixels(part).pixel(0, 0), qRgb(1, 2, 3));
     EXPECT_FALSE(kept.Part(key, QRect(-60, -40, 20, 20), part)); // beyond the square
 
     log.Mapped = true;
