@@ -76,33 +76,68 @@ QRect PlacedWindow(const ChartPlacement& placement, const QRect& target, const Q
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QImage PlacedStretch(const QImage& source, const QPoint& origin, const ChartPlacement& placement,
-                     const QRect& target)
+namespace {
+
+// The pixels of part (in target coordinates) written into out, the target's
+// first pixel at at.
+void StretchPart(const QImage& pixels, const std::vector<Tap>& columns, const std::vector<Tap>& rows,
+                 const QRect& part, QImage& out, const QPoint& at)
 {
-    if (source.isNull() || target.isEmpty() || placement.Decimation < 1 || !(placement.ScaleX > 0)
-        || !(placement.ScaleY > 0))
-        return QImage();
-    const QImage pixels = source.format() == QImage::Format_RGB32 ? source
-                                                                   : source.convertToFormat(QImage::Format_RGB32);
-    QImage out(target.size(), QImage::Format_RGB32);
-    if (out.isNull())
-        return out;
-    const int d = placement.Decimation;
-    const std::vector<Tap> columns = Taps(target.left(), target.width(), placement.OffsetX, placement.ScaleX, d,
-                                          origin.x(), pixels.width());
-    const std::vector<Tap> rows = Taps(target.top(), target.height(), placement.OffsetY, placement.ScaleY, d,
-                                       origin.y(), pixels.height());
-    for (int y = 0; y < target.height(); ++y) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         const Tap& row = rows[static_cast<std::size_t>(y)];
         const auto* upper = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.First));
         const auto* lower = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.Second));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < target.width(); ++x) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(at.y() + y)) + at.x();
+        for (int x = part.left(); x <= part.right(); ++x) {
             const Tap& c = columns[static_cast<std::size_t>(x)];
             const QRgb top = Blend(upper[c.First], upper[c.Second], c.Weight);
             const QRgb bottom = row.Weight == 0 ? top : Blend(lower[c.First], lower[c.Second], c.Weight);
             line[x] = Blend(top, bottom, row.Weight) | 0xFF000000u;
         }
     }
+}
+
+bool Placeable(const QImage& source, const ChartPlacement& placement, const QRect& target)
+{
+    return !source.isNull() && !target.isEmpty() && placement.Decimation >= 1 && placement.ScaleX > 0
+           && placement.ScaleY > 0;
+}
+
+} // namespace
+
+QImage PlacedStretch(const QImage& source, const QPoint& origin, const ChartPlacement& placement,
+                     const QRect& target)
+{
+    if (!Placeable(source, placement, target))
+        return QImage();
+    QImage out(target.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    PlacedStretchInto(source, origin, placement, target, out, QRegion(target), target.topLeft());
     return out;
+}
+
+bool PlacedStretchInto(const QImage& source, const QPoint& origin, const ChartPlacement& placement,
+                       const QRect& target, QImage& into, const QRegion& area, const QPoint& intoOrigin)
+{
+    if (!Placeable(source, placement, target))
+        return false;
+    // opaque pixels read the same in these formats
+    const QImage::Format format = into.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QPoint at = target.topLeft() - intoOrigin;
+    if (!QRect(QPoint(0, 0), into.size()).contains(QRect(at, target.size())))
+        return false;
+    const QImage pixels = source.format() == QImage::Format_RGB32 ? source
+                                                                   : source.convertToFormat(QImage::Format_RGB32);
+    const int d = placement.Decimation;
+    const std::vector<Tap> columns = Taps(target.left(), target.width(), placement.OffsetX, placement.ScaleX, d,
+                                          origin.x(), pixels.width());
+    const std::vector<Tap> rows = Taps(target.top(), target.height(), placement.OffsetY, placement.ScaleY, d,
+                                       origin.y(), pixels.height());
+    for (const QRect& part : area & target)
+        StretchPart(pixels, columns, rows, part.translated(-target.topLeft()), into, at);
+    return true;
 }

@@ -4,6 +4,7 @@
 // shows the same blend of chart pixels whatever area a render draws.
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 struct ChartPlacement {
     // layer = Offset + Scale * chart, chart and layer pixels counted from
@@ -23,3 +24,10 @@ QRect PlacedWindow(const ChartPlacement& placement, const QRect& target, const Q
 // from the pixel's own position, never stepped from its neighbour's.
 QImage PlacedStretch(const QImage& source, const QPoint& origin, const ChartPlacement& placement,
                      const QRect& target);
+
+// The same pixels written straight into an RGB32 or ARGB32 image, those of
+// area alone (a clip), the image's first pixel lying at intoOrigin of the
+// layer. False, with nothing written, for another format or a target beyond
+// the image.
+bool PlacedStretchInto(const QImage& source, const QPoint& origin, const ChartPlacement& placement,
+                       const QRect& target, QImage& into, const QRegion& area, const QPoint& intoOrigin);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegion>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <span>
 
@@ -355,9 +356,18 @@ void GeoCanvas::DrawChartTiles(ViewChart& chart, const GeoBounds& area, const Vi
     if (ownLayerDc) {
         ownLayerDc.reset();
         if (placement) {
-            const QImage placed = PlacedStretch(layer, QPoint(wx0, wy0), *placement, placedTarget);
-            dc.BitBlt(placedTarget.left(), placedTarget.top(), placedTarget.width(), placedTarget.height(), placed,
-                      0, 0);
+            // Stretched straight into the device's own pixels, inside its clip: no
+            // picture of the whole target to make and copy. The painter draws into
+            // the same pixels, so they must be the device's alone.
+            QImage* pixels = dc.Image();
+            const std::optional<Region> clip = dc.ClipRegion();
+            if (!pixels || !pixels->isDetached()
+                || !PlacedStretchInto(layer, QPoint(wx0, wy0), *placement, placedTarget, *pixels,
+                                      clip ? clip->Qt() : QRegion(placedTarget), QPoint(0, 0))) {
+                const QImage placed = PlacedStretch(layer, QPoint(wx0, wy0), *placement, placedTarget);
+                dc.BitBlt(placedTarget.left(), placedTarget.top(), placedTarget.width(), placedTarget.height(),
+                          placed, 0, 0);
+            }
         } else {
             dc.StretchBlt(target.Left, target.Top, target.Width(), target.Height(), layer, 0, 0, layerW, layerH);
         }
