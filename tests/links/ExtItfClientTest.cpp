@@ -88,7 +88,8 @@ TEST(ExtItfCompanion, RunsInItsFolderUntilClosed)
     const QString script = dir.filePath(QStringLiteral("companion.sh"));
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\npwd > where.txt\nexec sleep 60\n");
+    // written aside and renamed: the test may look between the file's making and its text
+    f.write("#!/bin/sh\npwd > where.tmp && mv where.tmp where.txt\nexec sleep 60\n");
     f.close();
     f.setPermissions(f.permissions() | QFile::ExeOwner);
 
