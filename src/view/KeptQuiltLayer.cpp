@@ -33,10 +33,11 @@ bool KeptQuiltLayer::Turn(double angle, const QRect& part, const QRgb* palette, 
 {
     if (Square_.isNull())
         return false;
-    std::vector<QRgb> wanted(palette, palette + std::max(0, count));
-    if (Indexed_.Indices.empty() || wanted != IndexedPalette_) {
+    const std::size_t n = static_cast<std::size_t>(std::max(0, count));
+    if (Indexed_.Indices.empty() || n != IndexedPalette_.size()
+        || !std::equal(palette, palette + n, IndexedPalette_.begin())) {
         Indexed_ = IndexLayer(Square_, palette, count);
-        IndexedPalette_ = std::move(wanted);
+        IndexedPalette_.assign(palette, palette + n);
     }
     return TurnIndexedLayer(angle, Indexed_, part, width, height, into);
 }
