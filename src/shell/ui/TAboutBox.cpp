@@ -109,8 +109,12 @@ void TAboutBox::SetCaptions()
 void TAboutBox::FillDiagnostics()
 {
     const DiagnosticPlaces places = ReadDiagnosticPlaces(AppDir(), QCoreApplication::applicationFilePath());
+    // the lines are laid out once at the end, not once per line
+    QTextCursor batch(RichEdit1->document());
+    batch.beginEditBlock();
     for (const DiagnosticLine& line : AboutDiagnosticLines(places, LocalNow(), VectorReaderDiagnostic()))
         AddLine(line.Text, line.Colour);
+    batch.endEditBlock();
 }
 
 void TAboutBox::AddFileLine(const QString& path)
