@@ -3,7 +3,6 @@
 #include "shell/MachineReport.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QScreen>
 #include <QPixmap>
@@ -18,12 +17,8 @@ TSplashDlg::TSplashDlg(QWidget* owner) : QDialog(owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 344, 209);
     Image1->setAlignment(Qt::AlignCenter);
-    // compiled in: the picture cannot go missing from the current folder. Read
-    // as the bitmap it is: guessing its format would load every image plugin
-    // the system has just to ask each one.
-    QImageReader picture(QStringLiteral(":/splash.bmp"), "bmp");
-    picture.setAutoDetectImageFormat(false);
-    Image1->setPixmap(QPixmap::fromImage(picture.read()));
+    // compiled in: the picture cannot go missing from the current folder
+    Image1->setPixmap(QPixmap(QStringLiteral(":/splash.bmp")));
     Label1 = new QLabel(QString::fromLatin1(kBuildText), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAttribute(Qt::WA_TranslucentBackground);
