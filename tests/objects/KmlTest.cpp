@@ -609,7 +609,7 @@ TEST(KmlReader, EveryRingOfEveryBoundaryIsKept)
         return text;
     };
     const QByteArray badRing = "<LinearRing><coordinates>1,1 x</coordinates></LinearRing>";
-    const QByteArray square = "<outerBoundaryIs><LinearRing><coordinates>0,0 100,0 100,100 0,100 0,0"
+    const QByteArray square = "<outerBoundaryIs><LinearRing><coordinates>0,0 80,0 80,80 0,80 0,0"
                               "</coordinates></LinearRing></outerBoundaryIs>";
     const struct {
         const char* what;

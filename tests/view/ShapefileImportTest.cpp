@@ -222,7 +222,7 @@ QString Tool(const char* name)
 } // namespace
 
 // Every real shapefile with an ogrinfo listing: one zone per ring in file
-// order, the vertices as ogrinfo gives them, each zone named by its number
+// order, the vertices as ogrinfo gives them (a UTM file's in lat/lon), each zone named by its number
 // and its feature's raw attribute bytes, an unarmed red outline.
 TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedAsGdalReadsThem)
 {
@@ -233,16 +233,35 @@ TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedAsGdalReadsThem)
         const QString listing = folder + QStringLiteral("/reference/") + base + QStringLiteral(".ogrinfo.txt");
         if (!QFileInfo::exists(listing))
             continue;
-        // a projected file goes through the UTM import, tested below
-        if (ReadAll(folder + QLatin1Char('/') + base + QStringLiteral(".prj")).trimmed().startsWith("PROJCS"))
-            continue;
         SCOPED_TRACE(name.toStdString());
+        const QString path = folder + QLatin1Char('/') + name;
         ZoneList.DeleteAll();
-        ASSERT_TRUE(view.ImportShapefileLatLon(folder + QLatin1Char('/') + name));
+        // a projected file goes through the UTM import, against its listing in lat/lon
+        QString listingText;
+        const bool projected =
+            ReadAll(folder + QLatin1Char('/') + base + QStringLiteral(".prj")).trimmed().startsWith("PROJCS");
+        if (projected) {
+            int zone = 0;
+            bool north = true;
+            const QString ogr2ogr = Tool("ogr2ogr"), ogrinfo = Tool("ogrinfo");
+            if (!PrjUtmZone(folder + QLatin1Char('/') + base + QStringLiteral(".prj"), zone, north) || ogr2ogr.isEmpty()
+                || ogrinfo.isEmpty())
+                continue;
+            const QString latlon = dir.filePath(base + QStringLiteral(".wgs84.shp"));
+            QProcess process;
+            process.start(ogr2ogr, {QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), latlon, path});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            process.start(ogrinfo, {QStringLiteral("-al"), latlon});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            listingText = QString::fromUtf8(process.readAllStandardOutput());
+            ASSERT_TRUE(view.ImportShapefileUtm(path, QString()));
+        } else {
+            listingText = QString::fromUtf8(ReadAll(listing));
+            ASSERT_TRUE(view.ImportShapefileLatLon(path));
+        }
 
         // the name field among GDAL's text fields: the one called NAME, else
         // the first whose name holds NAME or NOME, else the first
-        const QString listingText = QString::fromUtf8(ReadAll(listing));
         static const QRegularExpression stringField(QStringLiteral("^(\\w+): String"),
                                                     QRegularExpression::MultilineOption);
         QStringList textFields;
@@ -309,7 +328,8 @@ TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedAsGdalReadsThem)
                 }
         }
         EXPECT_EQ(z, zones.size());
-        EXPECT_LE(worst, 1e-12);
+        // a UTM file within a centimetre of PROJ's reading (1e-7 degrees)
+        EXPECT_LE(worst, projected ? 1e-7 : 1e-12);
         ++checked;
     }
     EXPECT_GT(checked, 0);
