@@ -105,6 +105,10 @@ QString OziErrorMessage(int code, const char* name, const char* subject)
         text += QStringLiteral("\nO datum \"%1\" do arquivo .MAP não pode ser convertido para WGS-84.").arg(what);
     else if (code == KapGen::ErrOziUnknownProjection)
         text += QStringLiteral("\nA projeção \"%1\" do arquivo .MAP não pode ser convertida.").arg(what);
+    else if (code == KapGen::ErrOziImageNotJpeg)
+        text += QStringLiteral("\nA imagem \"%1\" que o arquivo .MAP indica não é JPEG, o único tipo que o "
+                               "conversor lê: salve-a como JPEG com o nome do arquivo .MAP e importe de novo.")
+                    .arg(what);
     else if (code == KapGen::ErrOziImageTooLarge)
         text += QStringLiteral("\nA imagem JPEG declara um tamanho que o arquivo não pode conter ou maior "
                                "que %1 milhões de pixels: a carta não foi convertida.")

@@ -209,6 +209,8 @@ TEST(CliSrvFormDlg, ServerServesThisComputerUnlessTheBoatNetworkIsChosen)
     a.sharing.StopServer();
     Installation b(ini);
     EXPECT_EQ(b.sharing.Reach, CliSrvForm::ServerReach::BoatNetwork);
+    if (!outsideBefore || !outsideAfter)
+        GTEST_SKIP() << "reached from another machine: not checked, this host has no address but loopback";
 }
 
 TEST(CliSrvFormDlg, ConnectedServerRowsAndClientCommands)

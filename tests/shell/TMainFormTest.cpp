@@ -9,7 +9,11 @@
 #include "config/SettingsTable.h"
 #include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
+#include "objects/ActiveLeg.h"
 #include "objects/ObjectDialogs.h"
+#include "objects/ObjectLists.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
 #include "platform/AppDir.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -59,6 +63,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "DeferredStartHold.h"
@@ -103,6 +108,25 @@ protected:
     }
 
     void WorkingFile(const QByteArray& extra) { shelltest::WorkingSettings(folder, extra); }
+
+    // One update tick after more than the update period, its events handled.
+    static void Update(MainWindow& window, ClockDouble& clock)
+    {
+        clock.Advance(1100);
+        window.Wiring().Timer2Tick();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    // The window shown with its tool windows, after its first update.
+    static TMainForm& Shown(MainWindow& window, ClockDouble& clock)
+    {
+        TMainForm& form = window.Form();
+        form.resize(800, 600);
+        form.show();
+        form.CreateToolWindows();
+        Update(window, clock);
+        return form;
+    }
 
     // The start the first update asks for, run to its end.
     static void DeferredStart(TMainForm& form)
@@ -251,19 +275,9 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     testsupport::EmptyObjectLists();
     OwnVessel.SetPosition(28.99, -89.13, 10);
     OwnVessel.SetPositionMode(4);
-    // one tick after more than the update period
-    auto update = [&](MainWindow& window) {
-        clock.Advance(1100);
-        window.Wiring().Timer2Tick();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    };
+    const auto update = [&](MainWindow& window) { Update(window, clock); };
     MainWindow window;
-    TMainForm& form = window.Form();
-    form.resize(800, 600);
-    form.show();
-    form.CreateToolWindows();
-    update(window);
+    TMainForm& form = Shown(window, clock);
     // the deferred start: the options dialog, then the chart at the ship
     ASSERT_NE(form.PreferDlg(), nullptr);
     ASSERT_EQ(form.ChartWindows().size(), 1);
@@ -1405,4 +1419,92 @@ TEST_F(TMainFormTest, WaypointCommandArmsTheActiveWindowAndCentresThePointerOnIt
 
     form.MenuItem(QStringLiteral("ZonaCircular2"))->trigger();
     EXPECT_EQ(child->Logic.GetClickAction(), 11);
+}
+
+// The arrival question as the main window's wiring asks it: shown without
+// waiting, the updates going on while it is open, and its answer, when it
+// comes, acting on the route (Yes: the second waypoint is the destination;
+// No: the navigation ends).
+TEST_F(TMainFormTest, TheArrivalQuestionWaitsWhileTheUpdatesGoOn)
+{
+    const struct {
+        const char* what;
+        int answer;
+        const char* destination; // "" none
+        bool routeKept;
+    } rows[] = {
+        {"Sim", IDYES, "002", true},
+        {"Não", IDNO, "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\n");
+        ClockDouble clock;
+        testsupport::EmptyObjectLists();
+        messages.Clear();
+        messages.HoldLaterAnswers(true);
+        OwnVessel.SetPosition(28.99, -89.13, 10);
+        OwnVessel.SetPositionMode(4);
+        MainWindow window;
+        TMainForm& form = Shown(window, clock);
+        GeoCanvas* view = form.ActiveCanvas();
+        ASSERT_NE(view, nullptr);
+        Settings.AutoNavNextWpt = false;
+
+        // a route of three waypoints whose first holds the ship in its 2 M radius
+        auto* first = new WayPoint(28.99, -89.13, 2, QStringLiteral("001"));
+        auto* second = new WayPoint(28.995, -89.11, 2, QStringLiteral("002"));
+        auto* third = new WayPoint(29.0, -89.09, 2, QStringLiteral("003"));
+        first->SetArrivalRadius(2);
+        auto* route = new Route();
+        for (WayPoint* w : {first, second, third}) {
+            WaypointList.Append(w);
+            route->AddWaypoint(w);
+        }
+        RouteList.Append(route);
+        view->SetActiveRoute(route);
+        view->SetActiveWaypoint(first);
+        ResolveFirstVisit();
+
+        Nmea& input = form.NmeaInput();
+        int minutes = 0;
+        const auto sail = [&] {
+            char body[80];
+            std::snprintf(body, sizeof body, "GPRMC,1200%02d,A,2859.%04d,N,08908.0094,W,5.2,77.3,160906,,", minutes % 60,
+                          3535 + 10 * minutes);
+            ++minutes;
+            ASSERT_TRUE(FeedLine(input, WithChecksum(body)));
+            Update(window, clock);
+        };
+        for (int i = 0; i < 10 && messages.PendingCount() == 0; ++i)
+            sail();
+        ASSERT_EQ(messages.PendingCount(), 1) << "the question is open";
+        const MessagesDouble::Asked asked = messages.Questions().back();
+        EXPECT_FALSE(asked.waited) << "shown without waiting";
+        EXPECT_EQ(asked.buttons, MB_YESNO);
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("001")) && asked.text.contains(QStringLiteral("002")))
+            << asked.text.toStdString();
+
+        // the updates go on while it is open: the ship follows the fixes
+        double before = 0, after = 0, longitude = 0;
+        ASSERT_TRUE(OwnVessel.GetPositionDegrees(before, longitude));
+        for (int i = 0; i < 5; ++i)
+            sail();
+        ASSERT_TRUE(OwnVessel.GetPositionDegrees(after, longitude));
+        EXPECT_GT(after, before);
+        EXPECT_EQ(messages.PendingCount(), 1) << "asked once";
+        EXPECT_EQ(ActiveWaypoint, first) << "nothing changed before the answer";
+
+        ASSERT_TRUE(messages.AnswerPending(row.answer));
+        EXPECT_EQ(ActiveWaypoint ? ActiveWaypoint->GetName() : QString(), QString::fromUtf8(row.destination));
+        EXPECT_EQ(ActiveRoute == route, row.routeKept);
+        sail();
+        EXPECT_EQ(messages.PendingCount(), 0);
+        view->SetActiveWaypoint(nullptr);
+        view->SetActiveRoute(nullptr);
+        messages.HoldLaterAnswers(false);
+    }
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPositionMode(2);
+    FillSettingsDefaults(Settings);
 }
