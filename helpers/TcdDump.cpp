@@ -71,10 +71,8 @@ void Put(const std::string& line)
     std::fputc('\n', stdout);
 }
 
-// Debian's whole-world file takes a few MB, and the library's tables some
-// more: four times the largest file read is room enough.
+// Debian's whole-world file takes a few MB: the largest file read.
 constexpr long long kMaxFileBytes = 64LL << 20;
-constexpr rlim_t kMemoryLimit = 512ULL << 20;
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -88,7 +86,9 @@ constexpr rlim_t kMemoryLimit = 512ULL << 20;
 void LimitMemory()
 {
 #ifndef VELMORA_TCD_SANITIZED
-    const rlimit limit{kMemoryLimit, kMemoryLimit};
+    // the library's tables of the largest file, and room to spare
+    constexpr rlim_t memoryLimit = 512ULL << 20;
+    const rlimit limit{memoryLimit, memoryLimit};
     setrlimit(RLIMIT_AS, &limit);
 #endif
     // under the sanitizer the limit is left off: it reserves terabytes of
