@@ -45,9 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool same = read.Read && read.Appended == static_cast<int>(whole.Waypoints.size())
                       && read.Skipped == whole.Skipped && read.UnclosedQuoteLine == whole.UnclosedQuoteLine
                       && list.Count() == read.Appended;
-    for (int i = 0; same && i < list.Count(); ++i)
-        if (list.GetAt(i)->GetName() != whole.Waypoints[static_cast<std::size_t>(i)].Name)
+    for (int i = 0; same && i < list.Count(); ++i) {
+        // the waypoint keeps its name as a waypoint takes one
+        WayPoint named;
+        named.SetName(whole.Waypoints[static_cast<std::size_t>(i)].Name);
+        if (list.GetAt(i)->GetName() != named.GetName())
             __builtin_trap();
+    }
     list.DeleteAll();
     if (!same)
         __builtin_trap();
