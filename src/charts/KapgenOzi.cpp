@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "platform/UserFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,8 +303,8 @@ bool KapGen::ConvertOziMap(const QString& mapPath, const QString& kapPath, const
     if (jpegPath.isEmpty())
         return fail(ErrOziJpegNotFound);
 
-    QFile mapFile(mapPath);
-    if (!mapFile.open(QIODevice::ReadOnly) || mapFile.size() > MaxMapFileSize)
+    QFile mapFile;
+    if (OpenUserFile(mapPath, MaxMapFileSize, mapFile) != FileCheck::Ok)
         return fail(ErrOziCannotOpenMap);
     OziCalibration calibration;
     const int parsed = ParseOziMap(mapFile.readAll(), calibration);

@@ -2,6 +2,7 @@
 
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -405,12 +406,14 @@ bool LoadKmlPolygons(const QString& fileName, KmlTables& tables, int& status, QS
 {
     tables = KmlTables();
     errorText.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (const FileCheck check = ReadUserFile(fileName, FileBounds::kTextImport, bytes); check != FileCheck::Ok) {
         status = 1;
+        if (check == FileCheck::NotRegular || check == FileCheck::TooLarge)
+            errorText = FileCheckText(check, fileName, FileBounds::kTextImport);
         return false;
     }
-    return ReadKmlPolygons(file.readAll(), tables, status, errorText);
+    return ReadKmlPolygons(bytes, tables, status, errorText);
 }
 
 QString KmlZoneName(const QString& fileBase, const QString& polygonName, int index)

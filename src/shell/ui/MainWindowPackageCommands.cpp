@@ -23,6 +23,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/UserFiles.h"
 #include "shell/CsvWaypoints.h"
 #include "shell/ExportPackage.h"
 #include "shell/Globals.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kOpenInSpreadsheet = 6741;
 constexpr int kPackageFilter = 7715;
-constexpr int kSkippedLines = 18343;
 constexpr int kNotWritten = 18346;
 constexpr int kNotRead = 18347;
 constexpr int kPackageName = 18348;
@@ -166,15 +166,18 @@ void TMainForm::ImportardeCSV1Click()
 {
     const QString path = PackageDialogs().OpenCsv(this, ProgramFolder(QStringLiteral("Data/Import")));
     if (!path.isEmpty()) {
-        QFile file(ResolvePath(path));
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        const FileCheck check = OpenUserFile(ResolvePath(path), FileBounds::kTextImport, file);
+        if (check == FileCheck::NotRegular || check == FileCheck::TooLarge) {
+            ShowMessage(FileCheckText(check, path, FileBounds::kTextImport), LoadStr(7261), MB_OK, MB_ICONERROR);
+        } else if (check != FileCheck::Ok) {
             ShowMessage(LoadStr(kNotRead).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
         } else {
             const CsvImportResult read = ImportCsvWaypoints(file, WaypointList);
             if (!read.Read)
                 ShowMessage(LoadStr(kNotRead).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
             else if (read.Skipped > 0)
-                ShowMessage(LoadStr(kSkippedLines).arg(read.Skipped), LoadStr(7261), MB_OK, MB_ICONWARNING);
+                ShowMessage(CsvSkippedText(read), LoadStr(7261), MB_OK, MB_ICONWARNING);
         }
     }
     RefreshChartWindows();
