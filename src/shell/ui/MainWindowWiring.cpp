@@ -1,5 +1,4 @@
 #include "shell/ui/MainWindowWiring.h"
-#include "shell/ui/ModalOwner.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -48,7 +47,7 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
                                                [] { return std::string(Settings.GpsSerialPort.c_str()); });
     sharing_->SetConsumerPeriod(CliSrvSharing::kConsumerPeriodMs);
     sharingDlg_ = std::make_unique<TCliSrvFormDlg>(*sharing_, &form_);
-    form_.Links().SetClientServerWindow([this] { ShowAboveModal(*sharingDlg_, form_); });
+    form_.Links().SetClientServerWindow([this] { form_.ShowMonitor(*sharingDlg_); });
     // The Garmin USB console owns the position stream the own ship reads.
     garminUsb_ = std::make_unique<TGarminUSBCtrlForm>(
         cycle_.Gps.GarminPvt, [] { return std::make_unique<LibusbTransport>(); },

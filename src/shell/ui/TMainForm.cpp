@@ -127,7 +127,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     nmea_->SetMonitor(monitor_.get());
     gpsTestDlg_ = std::make_unique<TGpsTestDlg>(*monitor_, nmea_.get(), this);
     nmeaTestDlg_ = std::make_unique<TNmeaTestDlg>(nmea_.get(), this);
-    links_->SetGpsTestWindow([this] { ShowAboveModal(*gpsTestDlg_, *this); });
+    links_->SetGpsTestWindow([this] { ShowMonitor(*gpsTestDlg_); });
     ClientArea = new QMdiArea(this);
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -439,6 +439,13 @@ void TMainForm::OpenPorts()
             }
             gpsRetry_->Start(port, speed);
         });
+}
+
+void TMainForm::ShowMonitor(QWidget& window)
+{
+    ShowAboveModal(window, *this);
+    if (toolPlacer_)
+        toolPlacer_->ShowClear(&window);
 }
 
 void TMainForm::CreateToolWindows()

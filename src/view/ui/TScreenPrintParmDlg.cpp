@@ -1,4 +1,5 @@
 #include "view/ui/TScreenPrintParmDlg.h"
+#include "config/ui/FitContent.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,6 +133,7 @@ void TScreenPrintParmDlg::SetCaptions()
     CheckBox3->setText(LoadStr(4724));
     CheckBox4->setText(LoadStr(4725));
     Label1->clear();
+    ShowWholeCaption(*this);
 }
 
 ExportArea TScreenPrintParmDlg::Area() const
