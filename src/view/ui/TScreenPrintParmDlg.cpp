@@ -1,4 +1,5 @@
 #include "view/ui/TScreenPrintParmDlg.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,7 +196,7 @@ void TScreenPrintParmDlg::PrintExported(const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     if (PrepareChartPrinter(path, printer)) {
         QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !MayPrintTo(printer))
             return;
         WaitCursor wait;
         if (PrintChartImage(path, printer))
