@@ -44,11 +44,8 @@ QString EnsureFolderKey(const QString& key, const QString& file)
 void CreateFolders(const QString& file)
 {
     const QString data = EnsureFolderKey(QStringLiteral("Data"), file);
-    // autoload and Epos too: the close and the first save would make them,
-    // and until then the about window's diagnostics found them missing
-    for (const char* sub : {"Waypoints", "Areas", "Texts", "Tracks", "Targets", "Icones", "Export",
-                            "Import", "XYZ", "autoload", "Epos"}) {
-        const QString path = ResolvePath(data + QLatin1Char('/') + QLatin1String(sub));
+    for (const QString& sub : DataSubfolders()) {
+        const QString path = ResolvePath(data + QLatin1Char('/') + sub);
         if (!FolderExists(path))
             CreateFolder(path);
     }
@@ -330,6 +327,16 @@ QString DefaultSettingsPath()
 QString BlackBoxLogFolder(const QString& workingFile)
 {
     return GetPrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Log"), AppDir(), 254, workingFile);
+}
+
+QStringList DataSubfolders()
+{
+    // autoload and Epos too: the close and the first save would make them,
+    // and until then the about window's diagnostics found them missing
+    return {QStringLiteral("Waypoints"), QStringLiteral("Areas"),  QStringLiteral("Texts"),
+            QStringLiteral("Tracks"),    QStringLiteral("Targets"), QStringLiteral("Icones"),
+            QStringLiteral("Export"),    QStringLiteral("Import"),  QStringLiteral("XYZ"),
+            QStringLiteral("autoload"),  QStringLiteral("Epos")};
 }
 
 void LoadSettings(SettingsParties& parties)

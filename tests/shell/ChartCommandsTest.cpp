@@ -373,7 +373,7 @@ TEST_F(MainWindowChartCommands, RestrictedModesHyperChartDialogOpensFilesOnly)
 {
     const QString area = WorkArea(QStringLiteral("a.wka"), QString());
     RestrictedMode = true;
-    RestrictedFileDialogs guard;
+    RestrictedFileDialogs guard(folder);
     TMainForm form;
     Show(form);
     bool seen = false;

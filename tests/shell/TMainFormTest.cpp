@@ -16,7 +16,10 @@
 #include "objects/Waypoint.h"
 #include "platform/AppDir.h"
 #include "platform/Numbers.h"
+#include "platform/Log.h"
 #include "platform/Profile.h"
+#include "platform/StagedFiles.h"
+#include "platform/WrittenBeside.h"
 #include "shell/GpsPortRetry.h"
 #include "shell/Globals.h"
 #include "shell/PortOpening.h"
@@ -64,6 +67,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 
 #include "DeferredStartHold.h"
@@ -1078,6 +1086,71 @@ TEST_F(TMainFormTest, TheFirstUpdateOpensEachPortOnceAtItsSpeed)
     EXPECT_EQ(DescriptorsOn(gps.slavePath()), 0);
     EXPECT_EQ(DescriptorsOn(extra.slavePath()), 0);
     FillSettingsDefaults(Settings);
+}
+
+// A run killed while it saved leaves temporaries beside the data folders'
+// files: the next start removes them, logs each, and leaves every other file
+// as it was, the user's look-alikes too.
+TEST_F(TMainFormTest, TheStartRemovesWhatAKilledSaveLeftBesideItsFiles)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    const QString waypoints = folder + "Data/Waypoints/";
+    ASSERT_TRUE(QDir().mkpath(waypoints));
+    const QByteArray point(4096, 'p');
+    const auto saveBoth = [&] {
+        StagedFiles staged;
+        staged.Write(waypoints + "Ida A.wpt", point);
+        staged.Write(waypoints + "Vai e volta.rte", QByteArray());
+        staged.Write(folder + "Data/lastSession0.wka", "[Waypoints]\r\n");
+        staged.Commit();
+    };
+    saveBoth();
+    const QStringList kept {"Ida A.wpt", "Vai e volta.rte"};
+    const auto leftBeside = [&] {
+        QStringList left;
+        for (const QString& sub : {QString("Data/Waypoints"), QString("Data")})
+            for (const QString& name : QDir(folder + sub).entryList(QDir::Files))
+                if (IsLeftBesideName(name))
+                    left << sub + "/" + name;
+        return left;
+    };
+    // closes killed at random moments, until some left files behind
+    std::mt19937 random(7);
+    for (int round = 0; round < 400 && leftBeside().size() < 2; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            for (;;)
+                saveBoth();
+        ::usleep(std::uniform_int_distribution<useconds_t>(100, 3000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    const QStringList left = leftBeside();
+    ASSERT_FALSE(left.isEmpty()) << "no kill left a temporary";
+    // the user's own files of such names stay
+    const QStringList users {"Ida A.wpt.backup", "Ida A.wpt.7ycx2k", "notas.velmora-.txt"};
+    for (const QString& name : users)
+        Write(waypoints + name, "meu");
+
+    SetLogFilePath(folder + "log.txt");
+    {
+        TMainForm form;
+        form.resize(800, 600);
+        form.show();
+        DeferredStart(form);
+    }
+    SetLogFilePath(QString());
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(' ').toStdString();
+    QStringList expected = kept + users;
+    expected.sort();
+    EXPECT_EQ(QDir(waypoints).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(QDir(folder + "Data").entryList({"*.wka*"}, QDir::Files), QStringList({"lastSession0.wka"}));
+    QFile log(folder + "log.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromLatin1(log.readAll());
+    for (const QString& file : left)
+        EXPECT_TRUE(logged.contains(folder + file)) << file.toStdString();
 }
 
 // Opening a work area shows a progress window that lets events through: the

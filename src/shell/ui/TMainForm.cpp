@@ -388,6 +388,8 @@ void TMainForm::Dispatch(int message)
 bool TMainForm::AutoloadCharts()
 {
     const QScopedValueRollback<bool> autoloading(autoloading_, true);
+    // before anything of the data folders is read
+    RemoveLeftBesideFiles(AppDir(), WorkAreaDataFolder());
     const QStringList areas = AutoloadWorkAreasAtStart();
     for (const QString& area : areas) {
         WriteLog("Autoload %s", area.toUtf8().constData());

@@ -1,5 +1,6 @@
 #include "view/ui/TScreenPrintParmDlg.h"
 #include "config/ui/FitContent.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -197,7 +198,7 @@ void TScreenPrintParmDlg::PrintExported(const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     if (PrepareChartPrinter(path, printer)) {
         QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !MayPrintTo(printer))
             return;
         WaitCursor wait;
         if (PrintChartImage(path, printer))
