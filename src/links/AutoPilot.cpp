@@ -41,7 +41,11 @@ bool AutoPilot::Open(const QString& portName, const QString& speedText)
 
 bool AutoPilot::Reopen()
 {
-    if (!OpenWithoutThread(path_, speed_, false))
+    // the open closes the port first, which is no close of the user's
+    reopening_ = true;
+    const bool opened = OpenWithoutThread(path_, speed_, false);
+    reopening_ = false;
+    if (!opened)
         return false;
     watch_.start();
     return true;
@@ -70,7 +74,8 @@ void AutoPilot::Lose()
 bool AutoPilot::Close()
 {
     watch_.stop();
-    retry_.Stop();
+    if (!reopening_)
+        retry_.Stop();
     pending_.clear();
     if (sharesGpsPort_)
         return true;

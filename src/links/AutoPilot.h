@@ -71,6 +71,7 @@ private:
     QString portName_;
     QString path_;
     int speed_ = 0;
+    bool reopening_ = false;
     QTimer watch_;
     LinkRetry retry_;
 };
