@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "shell/ExtItfLinks.h"
@@ -55,12 +56,22 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
         &form_);
     garminUsbMsg_ = std::make_unique<TGarminUSBMsgForm>(&form_);
     form_.Links().SetGarminPvt(&garminUsb_->Stream());
+    // A link that is lost says so until it is back, which stays a while.
+    const LinkRetry::Notice notice = [this](const QString& text, bool down) {
+        form_.statusBar()->showMessage(text, down ? 0 : kLinkBackShownMs);
+    };
+    form_.NmeaInput().SetLinkNotice(notice);
+    form_.Links().AutoPilotPort().SetLinkNotice(notice);
+    sharing_->Clients().SetLinkNotice(notice);
+    garminUsb_->Stream().SetLinkNotice(notice);
 }
 
 MainWindowWiring::~MainWindowWiring()
 {
     // the input object outlives this: it must not call into a freed handler
     form_.NmeaInput().SetHandler({});
+    form_.NmeaInput().SetLinkNotice({});
+    form_.Links().AutoPilotPort().SetLinkNotice({});
     form_.Links().SetClientServerWindow(nullptr);
     form_.Links().SetGarminPvt(nullptr);
     timer3_->stop();
