@@ -29,6 +29,7 @@
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/MainMenuTree.h"
 #include "shell/ui/TMainForm.h"
+#include "shell/ui/TInstrumentForm.h"
 #include "shell/ui/TPasswordPromptForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/ui/TGpsTestDlg.h"
@@ -63,6 +64,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -320,6 +322,99 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     auto* banner = dynamic_cast<TAlarmForm*>(form.AlarmBanner());
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->isVisible());
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPositionMode(2);
+    FillSettingsDefaults(Settings);
+}
+
+// The GPS adapter pulled out while the program reads it (the pseudo-terminal's
+// other side closes), the updates running on: the position, speed and course
+// dim in their windows at once; past the no-data time the red banner says so
+// naming the port, its line heads the alarm history, and the readouts stay
+// dimmed on the last fix.
+TEST_F(TMainFormTest, ADeadGpsPortRaisesTheNoDataAlarmAndDimsTheReadouts)
+{
+    Pty gps;
+    ASSERT_TRUE(gps.ok());
+    WorkingFile("[GPS]\r\nSerialPort=COM1\r\nSerialSpeed=4800\r\n[Chart]\r\nAlarms=Y\r\n[Ports]\r\nCOM1="
+                + QByteArray::fromStdString(gps.slavePath()) + "\r\n");
+    ClockDouble clock;
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPosition(28.99, -89.13, 10);
+    OwnVessel.SetPositionMode(4);
+    auto update = [&](MainWindow& window) {
+        RunEvents(20);
+        clock.Advance(1000);
+        window.Wiring().Timer2Tick();
+        QCoreApplication::processEvents();
+    };
+    {
+        MainWindow window;
+        TMainForm& form = window.Form();
+        form.resize(1024, 768);
+        form.show();
+        form.CreateToolWindows();
+        update(window);
+        RunEvents(50);
+        Nmea& input = form.NmeaInput();
+        ASSERT_NE(input.GpsPort(), nullptr);
+        ASSERT_NE(SOGCtrlForm, nullptr);
+        SOGCtrlForm->show();
+        LatLonCtrlForm->show();
+        const auto valueColour = [](const TInstrumentForm* window) {
+            return window->Label2->palette().color(window->Label2->foregroundRole());
+        };
+        for (int second = 0; second < 3; ++second) {
+            gps.WriteInBackground(WithChecksum("GPRMC,12000" + std::to_string(second)
+                                               + ",A,2859.348,N,08908.009,W,5.0,45.0,160906,,")
+                                  + "\r\n");
+            ASSERT_TRUE(WaitFor([&] { return input.PendingFix == Nmea::FixNews::Valid; }, 10000));
+            update(window);
+        }
+        ASSERT_EQ(form.GpsState(), 2);
+        // the GPS button's glyph: green for a fix, as on the touch panel
+        const auto glyph = [&form] {
+            return form.SpeedButton23->icon().pixmap(24, 24).toImage().pixelColor(6, 12);
+        };
+        EXPECT_EQ(glyph(), QColor(Qt::green));
+        const QString speed = SOGCtrlForm->Label2->text();
+        EXPECT_EQ(SOGCtrlForm->Look(), FixLook::Current);
+        EXPECT_EQ(valueColour(SOGCtrlForm), QColor(0, 0, 255));
+
+        gps.StopWriter();
+        gps.CloseMaster();
+        ASSERT_TRUE(WaitFor([&] { return !input.FixValid; }, 10000));
+        update(window);
+        EXPECT_EQ(SOGCtrlForm->Look(), FixLook::Stale);
+        EXPECT_EQ(LatLonCtrlForm->Look(), FixLook::Stale);
+        EXPECT_EQ(valueColour(SOGCtrlForm), QColor(128, 128, 128));
+        EXPECT_EQ(SOGCtrlForm->Label2->text(), speed);
+        // the heading is no part of the fix
+        EXPECT_EQ(HDGCtrlForm->Look(), FixLook::Current);
+
+        auto* banner = dynamic_cast<TAlarmForm*>(form.AlarmBanner());
+        ASSERT_NE(banner, nullptr);
+        const QString text = QStringLiteral("Sem dados na interface! - COM1");
+        const auto shown = [&] { return banner->isVisible() && banner->RichEdit1->toPlainText() == text; };
+        for (int second = 0; second < 12 && !shown(); ++second)
+            update(window);
+        ASSERT_TRUE(banner->isVisible());
+        EXPECT_EQ(banner->RichEdit1->toPlainText(), text);
+        EXPECT_EQ(banner->BackgroundColour(), QColor(255, 0, 0));
+        const QStringList& history = window.Wiring().AlarmHistoryForm()->History().Lines();
+        ASSERT_FALSE(history.isEmpty());
+        EXPECT_TRUE(history.front().endsWith(QStringLiteral(" - ") + text)) << history.front().toStdString();
+        EXPECT_EQ(form.GpsState(), 1);
+        EXPECT_EQ(glyph(), QColor(Qt::red));
+        for (int second = 0; second < 30; ++second)
+            update(window);
+        int lines = 0;
+        for (const QString& line : history)
+            lines += line.endsWith(text) ? 1 : 0;
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(SOGCtrlForm->Look(), FixLook::Stale);
+        EXPECT_EQ(valueColour(LatLonCtrlForm), QColor(128, 128, 128));
+    }
     testsupport::EmptyObjectLists();
     OwnVessel.SetPositionMode(2);
     FillSettingsDefaults(Settings);

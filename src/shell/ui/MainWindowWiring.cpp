@@ -224,7 +224,7 @@ void MainWindowWiring::WriteReadouts(const NavigationValues& values, const Updat
 {
     const OptionsModel* options = form_.Options();
     const ReadoutInput input = CurrentReadoutInput(values, depth, form_.NmeaInput().UseVDO,
-                                                   cycle_.Gps.GpsLossDeadReckoning);
+                                                   cycle_.Gps.GpsLossDeadReckoning, cycle_.Gps.Look());
     const QString separator = ReadoutSeparator(options ? options->DecimalSeparatorText() : QString());
     readouts_.Show(MakeReadoutTexts(input, separator), input.KernelActive);
 }

@@ -1,4 +1,6 @@
 #include "shell/ui/TMainForm.h"
+
+#include "shell/GpsFix.h"
 #include "shell/ChartWindowCommands.h"
 #include "shell/ui/ModalOwner.h"
 #include "shell/ui/ToolWindowPlacer.h"
@@ -92,13 +94,12 @@ public:
 // The five GPS state glyphs: none, no data, no fix, fix, differential fix.
 QIcon GpsStateGlyph(int state)
 {
-    static const QColor colours[5] = {Qt::gray, Qt::red, QColor(255, 160, 0), Qt::green, QColor(0, 160, 255)};
     QPixmap glyph(24, 24);
     glyph.fill(Qt::transparent);
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(colours[state < 0 || state > 4 ? 0 : state]);
+    painter.setBrush(GpsStateColour(state));
     painter.drawEllipse(3, 3, 18, 18);
     painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("G"));
     return QIcon(glyph);
