@@ -5,7 +5,7 @@
 # course turn from their blue to the stale grey (their texts kept); past the
 # no-data time a red banner comes; the alarm history then holds its line; 35 s
 # after the loss the readouts are still grey.
-# Usage: gps_loss_flow.sh <velmora binary> <source folder> <output folder>
+# Usage: gps_stale_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
