@@ -727,9 +727,11 @@ bool IsWorkAreaPath(const QString& path) { return path.endsWith(QStringLiteral("
 void OpenChartWindowFile(GeoCanvas& view, const QString& fileName, bool user)
 {
     // a work area by its extension, whatever its case: a chart whose name
-    // merely holds those letters is still a chart
+    // merely holds those letters is still a chart. Its chart switches the
+    // automatic options off only when the navigator chose it now: the start
+    // reopening the saved work areas keeps his following the ship.
     if (IsWorkAreaPath(fileName)) {
-        view.LoadWorkArea(fileName, true, true);
+        view.LoadWorkArea(fileName, user, true);
     } else if (view.OpenChart(fileName, user)) {
         view.UpdateScrollLimits(view.ClientRect());
         view.CenterOnChart();

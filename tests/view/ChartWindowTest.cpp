@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QWheelEvent>
 #include <GeographicLib/UTMUPS.hpp>
@@ -490,6 +492,49 @@ TEST(ChartWindowRealCharts, WheelZoomsFromTheChartsOwnScale)
                 << window->windowTitle().toStdString();
         }
     }
+}
+
+// The start reopens the saved work area as its own window (the user flag
+// clear): its chart opens where the view was left, away from the ship, and
+// following the ship stays on; the first frame with the ship shows it, and
+// the next fixes keep it where that frame put it.
+TEST(ChartWindow, AWorkAreaReopenedAtStartShowsTheFollowedShip)
+{
+    testsupport::EmptyObjectLists();
+    FakeScene scene;
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    Settings.RelativeMove = true;
+    Vessel vessel;
+    ASSERT_TRUE(vessel.SetPosition(-22.82, -43.02, 4));
+    scene.services.Vessel = &vessel;
+    ChartSpec spec = AreaChart(QStringLiteral("/c/area.kap"), -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+    scene.factory.Files[spec.Path] = spec;
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.wka"));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Chart]\r\nFileName=/c/area.kap\r\nLatitude=-22.950000\r\nLongitude=-43.280000\r\n");
+    file.close();
+
+    TMDIChild window(nullptr, scene.services, saved);
+    GeoCanvas& view = *window.Canvas();
+    ASSERT_NE(view.CurrentChart(), nullptr);
+    EXPECT_TRUE(Settings.RelativeMove);
+    window.ChartArea()->setFixedSize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Repaint();
+    ViewPoint ship;
+    ASSERT_TRUE(view.GeoToScreen(-22.82, -43.02, ship, view.ClientRect(), DatumShift::On));
+    EXPECT_TRUE(ship.X >= 0 && ship.X < 640 && ship.Y >= 0 && ship.Y < 480) << ship.X << "," << ship.Y;
+    ASSERT_TRUE(vessel.SetPosition(-22.83, -43.04, 4));
+    window.Repaint();
+    ViewPoint next;
+    ASSERT_TRUE(view.GeoToScreen(-22.83, -43.04, next, view.ClientRect(), DatumShift::On));
+    EXPECT_NEAR(next.X, ship.X, 1.0);
+    EXPECT_NEAR(next.Y, ship.Y, 1.0);
+    FillSettingsDefaults(Settings);
 }
 
 // The dialogs' view is always a living window's: the newest one still open.
