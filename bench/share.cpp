@@ -213,7 +213,7 @@ void BM_ShareRebroadcastTo10Clients(benchmark::State& state)
             return;
         }
     }
-    state.counters["skipped_sends"] = static_cast<double>(sharing.Server().SkippedSends());
+    state.counters["deaf_dropped"] = static_cast<double>(sharing.Server().DeafDropped());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.lines.size()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.bytes.size() * kClients));
 }

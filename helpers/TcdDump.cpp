@@ -10,13 +10,25 @@
 //   S <name> <latitude> <longitude> <meridian hhmm> <m|ft> <datum offset> <pairs "index amplitude epoch" separated by ';'>
 //   E <stations printed>
 // Only reference stations that give water levels (feet or metres) are printed.
+//
+// The library sizes its tables from the file's header and believes it: a
+// header that claims 2^31 bytes of anything would have it allocate and read
+// that much. The header's numbers are checked against the file before the
+// library sees it, and the process runs under a memory limit besides.
 #include <tcd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +71,123 @@ void Put(const std::string& line)
     std::fputc('\n', stdout);
 }
 
+// Debian's whole-world file takes a few MB: the largest file read.
+constexpr long long kMaxFileBytes = 64LL << 20;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_TCD_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_TCD_SANITIZED 1
+#endif
+
+void LimitMemory()
+{
+#ifndef VELMORA_TCD_SANITIZED
+    // the library's tables of the largest file, and room to spare
+    constexpr rlim_t memoryLimit = 512ULL << 20;
+    const rlimit limit{memoryLimit, memoryLimit};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    // under the sanitizer the limit is left off: it reserves terabytes of
+    // address space for its shadow
+}
+
+// The "[KEY] = value" lines of the ASCII header, up to its end mark.
+bool ReadHeader(int fd, std::map<std::string, std::string>& fields)
+{
+    std::string text(16384, '\0');
+    ssize_t got = 0;
+    while (got < static_cast<ssize_t>(text.size())) {
+        const ssize_t n = read(fd, text.data() + got, text.size() - static_cast<std::size_t>(got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    text.resize(static_cast<std::size_t>(got));
+    const std::size_t end = text.find("[END OF ASCII HEADER DATA]");
+    if (end == std::string::npos)
+        return false;
+    std::string_view rest(text.data(), end);
+    while (!rest.empty()) {
+        const std::size_t lf = rest.find('\n');
+        std::string_view line = rest.substr(0, lf);
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+        const std::size_t close = line.find("] = ");
+        if (line.empty() || line.front() != '[' || close == std::string_view::npos)
+            continue;
+        fields[std::string(line.substr(1, close - 1))] = std::string(line.substr(close + 4));
+    }
+    return true;
+}
+
+bool Unsigned(const std::map<std::string, std::string>& fields, const std::string& key, unsigned long long& value)
+{
+    const auto it = fields.find(key);
+    if (it == fields.end())
+        return false;
+    const std::string& text = it->second;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc();
+}
+
+bool EndsWith(const std::string& text, std::string_view tail)
+{
+    return text.size() >= tail.size() && std::string_view(text).substr(text.size() - tail.size()) == tail;
+}
+
+// Every count and size the header gives fits the file, every field width
+// fits 32 bits, and the constituent tables the library makes fit the file.
+bool HeaderFits(const std::map<std::string, std::string>& fields, unsigned long long fileSize)
+{
+    unsigned long long headerSize = 0, records = 0, years = 0, constituents = 0, end = 0;
+    if (!Unsigned(fields, "HEADER SIZE", headerSize) || !Unsigned(fields, "NUMBER OF RECORDS", records)
+        || !Unsigned(fields, "NUMBER OF YEARS", years) || !Unsigned(fields, "CONSTITUENTS", constituents)
+        || !Unsigned(fields, "END OF FILE", end))
+        return false;
+    if (headerSize > fileSize || records > fileSize || end > fileSize || constituents > MAX_CONSTITUENTS
+        || years > 10000)
+        return false;
+    for (const auto& [key, text] : fields) {
+        unsigned long long value = 0;
+        const bool number = Unsigned(fields, key, value);
+        if (EndsWith(key, " BITS") && (!number || value > 32))
+            return false;
+        if ((EndsWith(key, " TYPES") || EndsWith(key, " SIZE") || key == "TZFILES" || key == "COUNTRIES")
+            && (!number || value > fileSize))
+            return false;
+        if (EndsWith(key, " TYPES")) {
+            unsigned long long size = 0;
+            const std::string name = key.substr(0, key.size() - 6);
+            if (Unsigned(fields, name + " SIZE", size) && value * size > fileSize)
+                return false;
+        }
+    }
+    // the file holds an equilibrium argument and a node factor per
+    // constituent and year
+    unsigned long long equilibriumBits = 0, nodeBits = 0;
+    return Unsigned(fields, "EQUILIBRIUM BITS", equilibriumBits) && Unsigned(fields, "NODE BITS", nodeBits)
+           && constituents * years * (equilibriumBits + nodeBits) / 8 <= fileSize;
+}
+
+// Only a regular file of at most kMaxFileBytes with a header that fits it:
+// a FIFO is refused at once rather than waited on.
+bool FileFits(const char* path)
+{
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    std::map<std::string, std::string> fields;
+    const bool fits = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileBytes
+                      && ReadHeader(fd, fields)
+                      && HeaderFits(fields, static_cast<unsigned long long>(st.st_size));
+    close(fd);
+    return fits;
+}
+
 } // namespace
 
 // The library keeps its tables to the end of the process; a leak report under
@@ -74,7 +203,12 @@ int main(int argc, char** argv)
         std::fputs("usage: velmora-tcd <file.tcd>\n", stderr);
         return 2;
     }
+    LimitMemory();
     std::vector<char> path(argv[1], argv[1] + std::strlen(argv[1]) + 1);
+    if (!FileFits(path.data())) {
+        std::fputs("not a tide file of a size that fits its header\n", stderr);
+        return 1;
+    }
     if (!open_tide_db(path.data())) {
         std::fputs("cannot open\n", stderr);
         return 1;

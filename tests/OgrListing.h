@@ -2,6 +2,7 @@
 // What a test reads of an `ogrinfo -al` listing: each feature's polygon
 // rings in file order (a ring is its lon, lat tuples).
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -50,6 +51,20 @@ inline std::vector<Feature> ReadWktFeatures(const QString& text)
         features.push_back(feature);
     }
     return features;
+}
+
+// The features of a listing one text each, from its "OGRFeature(" line to
+// the next: a feature without a geometry is one too.
+inline QStringList FeatureBlocks(const QString& text)
+{
+    QStringList blocks;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("OGRFeature(")))
+            blocks << QString();
+        if (!blocks.isEmpty())
+            blocks.back() += line + QLatin1Char('\n');
+    }
+    return blocks;
 }
 
 } // namespace ogrlisting

@@ -142,8 +142,19 @@ int Atlas::Build(bool flag)
     if (building_)
         return 0;
     Busy busy(building_);
-    if (S57KernelActive)
+    if (S57KernelActive) {
+        // The cells catalogued before point into the catalogues freed here, and
+        // the scan catalogues every cell again: keeping them would list each
+        // cell twice.
+        for (int i = charts_.Count() - 1; i >= 0; --i) {
+            const Map* chart = charts_.Get(i);
+            if (chart && chart->GetKind() == KindVectorCell) {
+                opened_.erase(chart->GetFilePath());
+                charts_.Delete(i, true);
+            }
+        }
         S57FreeCatalogues();
+    }
     int total = 0;
     {
         ProgressWindow progress(QStringLiteral("Atlas"), QStringLiteral("Atlas"), true);
@@ -220,7 +231,6 @@ int Atlas::ScanVectorCells(const QString& directory, bool flag)
         std::unique_ptr<DENCMap> cell(new (std::nothrow) DENCMap);
         if (!cell)
             break;
-        // Cells are not tested against the ids already catalogued.
         if (S57GetCatalogueRecord(catalogue, i, record) && S57GetCellEntry(catalogue, i, entry)
             && entry && cell->LoadFromCellEntry(*entry) && charts_.Add(cell.get()) == 1) {
             cell.release();

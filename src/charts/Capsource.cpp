@@ -2,6 +2,7 @@
 
 #include "charts/Kapformat.h"
 #include "platform/Files.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <cstring>
@@ -34,8 +35,8 @@ CapProvider::Result CapFileProvider::ReceivedHeader(const QString& capPath, QByt
     const QString path = Beside(capPath, ".cah");
     if (!FileExists(path))
         return Result::None;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxHeaderText)
+    QFile f;
+    if (OpenUserFile(path, MaxHeaderText, f) != FileCheck::Ok)
         return Result::Failed;
     text = f.readAll();
     text.append('\x1A');
@@ -48,9 +49,9 @@ CapProvider::Result CapFileProvider::ReceivedRowIndex(const QString& capPath, Ca
     const QString path = Beside(capPath, ".cai");
     if (!FileExists(path))
         return Result::None;
-    QFile f(path);
+    QFile f;
     const qint64 limit = 12 + 4LL * (MaxRows + 1) + static_cast<qint64>(MaxHeadLength) * MaxRows;
-    if (!f.open(QIODevice::ReadOnly) || f.size() > limit)
+    if (OpenUserFile(path, limit, f) != FileCheck::Ok)
         return Result::Failed;
     return ParseRowIndex(f.readAll(), index) ? Result::Ready : Result::Failed;
 }

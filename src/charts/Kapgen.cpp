@@ -194,6 +194,7 @@ const char* KapGen::ErrorName(int code)
     case 45: return "GEN_ERROR_OZIMAP2KAPDEGENERATEPOINTS";
     case 46: return "GEN_ERROR_OZIMAP2KAPBADSCALE";
     case 47: return "GEN_ERROR_OZIMAP2KAPIMAGETOOLARGE";
+    case 48: return "GEN_ERROR_OZIMAP2KAPIMAGENOTJPEG";
     default: return "GEN_ERROR_UNKNOWN_ERROR";
     }
 }

@@ -70,12 +70,14 @@ public:
         ErrOziDegeneratePoints = 45,
         ErrOziBadScale = 46,
         ErrOziImageTooLarge = 47,
+        ErrOziImageNotJpeg = 48,
     };
     struct Failure {
         std::int32_t code;
         const char* name;
         // what the failure is about, shown to the user: the datum or
-        // projection name a calibration gives; null when there is none
+        // projection name a calibration gives, the picture it names; null
+        // when there is none
         const char* subject = nullptr;
     };
     using Callback = bool (*)(void* userData, int eventId, void* data);
@@ -133,9 +135,12 @@ public:
     // The whole text of a .MAP file (lines end in LF or CR LF): 0, or the
     // error code of the first fault (38 to 45).
     static int ParseOziMap(const QByteArray& text, OziCalibration& calibration);
-    // The JPEG image of a .MAP file: the file of its folder named like it with
-    // ".jpg", in any letter case; empty when there is none.
-    static QString OziImagePath(const QString& mapPath);
+    // The JPEG image of a .MAP file: the picture its third line names (that
+    // path, else its file name beside the .MAP, in any letter case) when it
+    // is a JPEG, else the file of its folder named like it with ".jpg", in
+    // any letter case; empty when there is none. `unreadable` then holds the
+    // named picture when it exists but is of another kind (a ".bmp").
+    static QString OziImagePath(const QString& mapPath, QString* unreadable = nullptr);
     // Converts the calibrated JPEG image of a .MAP file into a KAP chart at
     // kapPath; its bitmap goes through a temporary folder. True when the chart
     // was written; every failure is reported through EventFailed.

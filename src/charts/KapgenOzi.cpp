@@ -4,7 +4,9 @@
 #include "charts/OziDatums.h"
 #include "charts/RgbImage.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "platform/UserFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,20 +227,53 @@ int KapGen::ParseOziMap(const QByteArray& text, OziCalibration& calibration)
     return Ok;
 }
 
-QString KapGen::OziImagePath(const QString& mapPath)
+namespace {
+
+// The picture named on the third line of a .MAP file: that path (from the
+// .MAP's folder when relative), else its file name beside the .MAP, in any
+// letter case; empty when the line names none that exists.
+QString NamedOziPicture(const QString& mapPath)
 {
+    QFile map(mapPath);
+    if (!map.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray line;
+    for (int i = 0; i < 3 && !map.atEnd(); ++i)
+        line = map.readLine(4096);
+    const QString named = NormalizeSeparators(QString::fromLatin1(line).trimmed());
+    if (named.isEmpty())
+        return QString();
+    const QDir dir = QFileInfo(mapPath).absoluteDir();
+    const QString own = ResolvePath(QDir::isAbsolutePath(named) ? named : dir.filePath(named));
+    if (QFileInfo(own).isFile())
+        return own;
+    const QString beside = ResolvePath(dir.filePath(QFileInfo(named).fileName()));
+    return QFileInfo(beside).isFile() ? beside : QString();
+}
+
+bool IsJpegFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+}
+
+} // namespace
+
+QString KapGen::OziImagePath(const QString& mapPath, QString* unreadable)
+{
+    if (unreadable)
+        unreadable->clear();
     const QFileInfo info(mapPath);
     if (mapPath.size() <= 4 || info.suffix().isEmpty())
         return QString();
-    const QString wanted = info.completeBaseName() + QStringLiteral(".jpg");
-    const QDir dir = info.absoluteDir();
-    const QString exact = dir.filePath(wanted);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
+    const QString named = NamedOziPicture(mapPath);
+    if (!named.isEmpty() && IsJpegFile(named))
+        return named;
+    const QString jpeg = ResolvePath(info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".jpg")));
+    if (QFileInfo(jpeg).isFile())
+        return jpeg;
+    if (unreadable)
+        *unreadable = named;
     return QString();
 }
 
@@ -257,12 +292,19 @@ bool KapGen::ConvertOziMap(const QString& mapPath, const QString& kapPath, const
         return fail(ErrOziNoTitle);
     if (scale <= 0)
         return fail(ErrOziBadScale);
-    const QString jpegPath = OziImagePath(mapPath);
+    QString otherPicture;
+    const QString jpegPath = OziImagePath(mapPath, &otherPicture);
+    if (jpegPath.isEmpty() && !otherPicture.isEmpty()) {
+        const QByteArray subject = QFileInfo(otherPicture).fileName().toUtf8();
+        Failure failure{ErrOziImageNotJpeg, ErrorName(ErrOziImageNotJpeg), subject.constData()};
+        FireEvent(EventFailed, &failure);
+        return false;
+    }
     if (jpegPath.isEmpty())
         return fail(ErrOziJpegNotFound);
 
-    QFile mapFile(mapPath);
-    if (!mapFile.open(QIODevice::ReadOnly) || mapFile.size() > MaxMapFileSize)
+    QFile mapFile;
+    if (OpenUserFile(mapPath, MaxMapFileSize, mapFile) != FileCheck::Ok)
         return fail(ErrOziCannotOpenMap);
     OziCalibration calibration;
     const int parsed = ParseOziMap(mapFile.readAll(), calibration);

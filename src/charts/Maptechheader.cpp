@@ -1,6 +1,7 @@
 #include "charts/Maptechheader.h"
 
 #include "platform/Text.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <cmath>
@@ -116,8 +117,8 @@ bool ParseMaptechHeader(const QByteArray& bytes, MaptechHeader& h)
 
 bool ReadMaptechHeader(const QString& path, MaptechHeader& header)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenUserFile(path, FileBounds::kChart, file) != FileCheck::Ok)
         return false;
     return ParseMaptechHeader(file.read(MaptechHeader::Size), header);
 }

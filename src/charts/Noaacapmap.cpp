@@ -2,6 +2,7 @@
 
 #include "charts/Headertext.h"
 #include "charts/Kapformat.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <climits>
@@ -16,8 +17,8 @@ DibBlock NoaaCapImageReader::Decode(const char* path, int x0, int y0, int w, int
     if (!HasRowIndex() || !path || n < 1 || w < 0 || h < 0 || depth < 1 || depth > 8
         || rowStep < 1)
         return {};
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenUserFile(QString::fromUtf8(path), FileBounds::kChart, file) != FileCheck::Ok)
         return {};
     const int outW = w / n, outH = h / n;
     QRgb colours[256] = {};

@@ -14,6 +14,7 @@
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
 #include "platform/Log.h"
+#include "platform/UserFiles.h"
 
 namespace {
 
@@ -340,8 +341,8 @@ void NoaaMap::VerifyRunLayout()
     const int width = static_cast<int>(ImageWidth), height = static_cast<int>(ImageHeight);
     // Mapped rather than read: the rows are walked once, and a large chart's
     // bytes then stay in the page cache instead of the program's own memory.
-    QFile file(QString::fromUtf8(Path.c_str()));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+    QFile file;
+    if (OpenUserFile(QString::fromUtf8(Path.c_str()), FileBounds::kChart, file) != FileCheck::Ok || file.size() < 4)
         return;
     const qint64 size = file.size();
     const uchar* mapped = file.map(0, size);

@@ -97,6 +97,51 @@ bool OziStatusText(int eventId, const void* data, QString& text)
     }
 }
 
+namespace {
+
+// What each failure means to the user, said after the converter's code.
+QString OziErrorSentence(int code)
+{
+    switch (code) {
+    case KapGen::ErrCantCreateKapFile:
+    case KapGen::ErrCantCreatePtrFile:
+        return QStringLiteral("O arquivo da carta não pode ser criado na pasta Data/OziMaps.");
+    case KapGen::ErrSaving:
+    case KapGen::ErrLineTooLong:
+        return QStringLiteral("A gravação do arquivo da carta falhou (disco cheio ou sem permissão?).");
+    case KapGen::ErrOziNoId:
+        return QStringLiteral("Falta a identificação da carta, ou ela não serve de nome de arquivo.");
+    case KapGen::ErrOziNoTitle:
+        return QStringLiteral("Falta o título da carta.");
+    case KapGen::ErrOziJpegNotFound:
+        return QStringLiteral("A imagem que o arquivo .MAP indica não foi encontrada.");
+    case KapGen::ErrOziCannotReadJpeg:
+        return QStringLiteral("A imagem que o arquivo .MAP indica não pode ser lida como JPEG.");
+    case KapGen::ErrOziCannotCreateBmp:
+        return QStringLiteral("O arquivo de trabalho da conversão não pode ser criado na pasta temporária.");
+    case KapGen::ErrOziCannotOpenMap:
+        return QStringLiteral("O arquivo .MAP não pode ser aberto.");
+    case KapGen::ErrOziNoHeader:
+        return QStringLiteral("O arquivo não é um arquivo .MAP do OziExplorer.");
+    case KapGen::ErrOziPointParse:
+    case KapGen::ErrOziCornerParse:
+        return QStringLiteral("Um ponto de calibração do arquivo .MAP não pode ser lido.");
+    case KapGen::ErrOziFewPoints:
+        return QStringLiteral("O arquivo .MAP tem menos de dois pontos de calibração.");
+    case KapGen::ErrOziInvalidCorners:
+        return QStringLiteral("O arquivo .MAP não traz os cantos da carta (MMPLL) dentro dos limites de "
+                              "latitude e longitude.");
+    case KapGen::ErrOziDegeneratePoints:
+        return QStringLiteral("Os pontos de calibração do arquivo .MAP estão alinhados ou repetidos.");
+    case KapGen::ErrOziBadScale:
+        return QStringLiteral("A escala deve ser um número inteiro maior que zero, sem pontos (ex.: 50000).");
+    default:
+        return QStringLiteral("A carta não foi convertida.");
+    }
+}
+
+} // namespace
+
 QString OziErrorMessage(int code, const char* name, const char* subject)
 {
     QString text = QStringLiteral("Error #%1 - %2").arg(code).arg(QString::fromUtf8(name ? name : ""));
@@ -105,9 +150,15 @@ QString OziErrorMessage(int code, const char* name, const char* subject)
         text += QStringLiteral("\nO datum \"%1\" do arquivo .MAP não pode ser convertido para WGS-84.").arg(what);
     else if (code == KapGen::ErrOziUnknownProjection)
         text += QStringLiteral("\nA projeção \"%1\" do arquivo .MAP não pode ser convertida.").arg(what);
+    else if (code == KapGen::ErrOziImageNotJpeg)
+        text += QStringLiteral("\nA imagem \"%1\" que o arquivo .MAP indica não é JPEG, o único tipo que o "
+                               "conversor lê: salve-a como JPEG com o nome do arquivo .MAP e importe de novo.")
+                    .arg(what);
     else if (code == KapGen::ErrOziImageTooLarge)
         text += QStringLiteral("\nA imagem JPEG declara um tamanho que o arquivo não pode conter ou maior "
                                "que %1 milhões de pixels: a carta não foi convertida.")
                     .arg(kMaxJpegPixels / 1'000'000);
+    else
+        text += QLatin1Char('\n') + OziErrorSentence(code);
     return text;
 }

@@ -31,6 +31,7 @@ void CatalogueConvertedChart(Atlas& atlas, const QString& kapPath);
 // The status line for a converter event (the record tag, the row, a step),
 // and whether the event sets one at all.
 bool OziStatusText(int eventId, const void* data, QString& text);
-// The message of a failure: "Error #<code> - <name>", and for a datum or
+// The message of a failure: "Error #<code> - <name>", then a line that says
+// what is wrong in Portuguese; for a datum or
 // projection that cannot be converted a line naming it.
 QString OziErrorMessage(int code, const char* name, const char* subject = nullptr);

@@ -1,4 +1,5 @@
 #include "charts/Pcxtile.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <cstring>
@@ -125,8 +126,8 @@ bool DecodePcxImage(const std::uint8_t* data, std::size_t size, int width, int h
 
 bool ReadPcxTile(const QString& path, PcxTile& tile)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenUserFile(path, FileBounds::kChart, file) != FileCheck::Ok)
         return false;
     if (file.size() > static_cast<qint64>(MaxTileFile))
         return false;

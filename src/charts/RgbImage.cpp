@@ -2,6 +2,7 @@
 
 #include "geo/Utilities.h"
 #include "platform/DibBlock.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -81,9 +84,14 @@ bool ReadJpegFile(const QString& path, RgbImage& image, bool* tooLarge)
     image = RgbImage();
     if (tooLarge)
         *tooLarge = false;
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rbe");
-    if (!file)
+    int fd = -1;
+    if (OpenUserFile(path, FileBounds::kChart, fd) != FileCheck::Ok)
         return false;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
     std::uint64_t fileBytes = 0;
     if (std::fseek(file, 0, SEEK_END) == 0) {
         const long end = std::ftell(file);

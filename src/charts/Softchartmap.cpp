@@ -3,6 +3,7 @@
 #include "charts/Headertext.h"
 #include "charts/Kapformat.h"
 #include "geo/Bufferedfile.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <cstring>
@@ -52,8 +53,8 @@ bool SoftChartMap::ReadHeaderLine(const char*& cursor, char* line, int capacity)
 
 bool SoftChartMap::ReadTrailer(const char* path)
 {
-    QFile file(QString::fromUtf8(path));
-    if (!path || !file.open(QIODevice::ReadOnly) || file.size() < 4)
+    QFile file;
+    if (!path || OpenUserFile(QString::fromUtf8(path), FileBounds::kChart, file) != FileCheck::Ok || file.size() < 4)
         return false;
     TrailerPosition = file.size() - 4;
     return ReadBigEndian32At(file, TrailerPosition, RowIndexOffset);
@@ -61,9 +62,9 @@ bool SoftChartMap::ReadTrailer(const char* path)
 
 std::uint32_t SoftChartMap::ReadHeaderLength(const char* path)
 {
-    QFile file(QString::fromUtf8(path));
+    QFile file;
     std::uint32_t end = 0;
-    if (!path || !file.open(QIODevice::ReadOnly)
+    if (!path || OpenUserFile(QString::fromUtf8(path), FileBounds::kChart, file) != FileCheck::Ok
         || static_cast<qint64>(RowIndexOffset) + 4 > TrailerPosition + 4
         || !ReadBigEndian32At(file, RowIndexOffset, end))
         return 0;

@@ -1,5 +1,8 @@
 #include "config/EditMask.h"
 
+#include "platform/Numbers.h"
+
+#include <QLocale>
 #include <QStringList>
 
 QString EditMaskValue(const QString& mask, const QString& shown)
@@ -31,4 +34,18 @@ QString EditMaskValue(const QString& mask, const QString& shown)
         value += upper ? c.toUpper() : c;
     }
     return value;
+}
+
+QString DisplayEditMask(const QString& mask)
+{
+    const qsizetype split = mask.indexOf(QLatin1Char(';'));
+    const QString pattern = split < 0 ? mask : mask.left(split);
+    return DisplayDecimalPoint(pattern) + (split < 0 ? QString() : mask.mid(split));
+}
+
+QChar DisplayDecimalMark(QChar typed)
+{
+    if (typed == QLatin1Char('.') || typed == QLatin1Char(','))
+        return QLocale().decimalPoint().front();
+    return typed;
 }

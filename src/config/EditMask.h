@@ -11,3 +11,13 @@
 // the mask says so. Positions the text does not reach, or holds the blank
 // at, are left out.
 QString EditMaskValue(const QString& mask, const QString& shown);
+
+// The mask as the user sees it: the '.' before the decimals shown as the
+// decimal point of the user's locale (">00°00,000' L;0;_" under pt_BR). The
+// value read under either mask is the same.
+QString DisplayEditMask(const QString& mask);
+
+// A mark typed into a coordinate edit: '.' and ',' both become the decimal
+// point of the user's locale, the literal the shown mask has before the
+// decimals, so that either mark is read whatever the desktop's language.
+QChar DisplayDecimalMark(QChar typed);

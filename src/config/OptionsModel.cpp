@@ -4,6 +4,7 @@
 #include "config/SettingsFiles.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsTable.h"
+#include "platform/FormFields.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -72,22 +73,36 @@ struct EditField
     std::int32_t SettingsRecord::*Integer;
     OptionsStrings::Id Label; // the field's name in a refusal
     const char* Unit;         // the label its text ends in; null: the distance unit's
+    double Low, High;         // what the field takes, in what it shows
 };
+constexpr double kAny = kNoLimit;
+// A course change of more than a turn is no change.
+constexpr double kTurn = 360.0;
+// The alarm times keep their up-downs' ranges.
+constexpr double kMinAlarmInterval = 5, kMinVisualAlarm = 1, kMaxAlarmSeconds = 300;
 const EditField kEditFields[] = {
-    {C::Edit2, EditKind::Distance, &SettingsRecord::WptRadius, nullptr, OptionsStrings::Edit2Label, nullptr},
-    {C::Edit4, EditKind::Distance, &SettingsRecord::WptXTE, nullptr, OptionsStrings::Edit4Label, nullptr},
-    {C::Edit20, EditKind::Distance, &SettingsRecord::MinPMA, nullptr, OptionsStrings::Edit20Label, nullptr},
-    {C::Edit9, EditKind::Distance, &SettingsRecord::TrackDeltaDistance, nullptr, OptionsStrings::Edit9Label, nullptr},
-    {C::Edit26, EditKind::Distance, &SettingsRecord::TrackRouteWptDist, nullptr, OptionsStrings::Edit26Label, nullptr},
-    {C::Edit21, EditKind::Number, &SettingsRecord::MinTPMA, nullptr, OptionsStrings::Edit21Label, "min"},
-    {C::Edit22, EditKind::Number, &SettingsRecord::CutSpeed, nullptr, OptionsStrings::Edit22Label, "kts"},
-    {C::Edit24, EditKind::Number, &SettingsRecord::MinDepth, nullptr, OptionsStrings::Edit24Label, "m"},
-    {C::Edit25, EditKind::Number, &SettingsRecord::DepthOffset, nullptr, OptionsStrings::Edit25Label, "m"},
-    {C::Edit7, EditKind::Integer, nullptr, &SettingsRecord::TrackSaveInterval, OptionsStrings::Edit7Label, "s"},
-    {C::Edit8, EditKind::Integer, nullptr, &SettingsRecord::TrackDeltaCOG, OptionsStrings::Edit8Label, "°"},
-    {C::Edit27, EditKind::Integer, nullptr, &SettingsRecord::TrackRouteWptVar, OptionsStrings::Edit27Label, "°"},
-    {C::Edit32, EditKind::Integer, nullptr, &SettingsRecord::AlarmInterval, OptionsStrings::Edit32Label, ""},
-    {C::Edit33, EditKind::Integer, nullptr, &SettingsRecord::VisualAlarmDuration, OptionsStrings::Edit33Label, ""},
+    {C::Edit2, EditKind::Distance, &SettingsRecord::WptRadius, nullptr, OptionsStrings::Edit2Label, nullptr, 0, kAny},
+    {C::Edit4, EditKind::Distance, &SettingsRecord::WptXTE, nullptr, OptionsStrings::Edit4Label, nullptr, 0, kAny},
+    {C::Edit20, EditKind::Distance, &SettingsRecord::MinPMA, nullptr, OptionsStrings::Edit20Label, nullptr, 0, kAny},
+    {C::Edit9, EditKind::Distance, &SettingsRecord::TrackDeltaDistance, nullptr, OptionsStrings::Edit9Label, nullptr,
+     0, kAny},
+    {C::Edit26, EditKind::Distance, &SettingsRecord::TrackRouteWptDist, nullptr, OptionsStrings::Edit26Label, nullptr,
+     0, kAny},
+    {C::Edit21, EditKind::Number, &SettingsRecord::MinTPMA, nullptr, OptionsStrings::Edit21Label, "min", 0, kAny},
+    {C::Edit22, EditKind::Number, &SettingsRecord::CutSpeed, nullptr, OptionsStrings::Edit22Label, "kts", 0, kAny},
+    {C::Edit24, EditKind::Number, &SettingsRecord::MinDepth, nullptr, OptionsStrings::Edit24Label, "m", 0, kAny},
+    // the transducer may sit above the waterline
+    {C::Edit25, EditKind::Number, &SettingsRecord::DepthOffset, nullptr, OptionsStrings::Edit25Label, "m", -kAny,
+     kAny},
+    {C::Edit7, EditKind::Integer, nullptr, &SettingsRecord::TrackSaveInterval, OptionsStrings::Edit7Label, "s", 0,
+     std::numeric_limits<std::int32_t>::max()},
+    {C::Edit8, EditKind::Integer, nullptr, &SettingsRecord::TrackDeltaCOG, OptionsStrings::Edit8Label, "°", 0, kTurn},
+    {C::Edit27, EditKind::Integer, nullptr, &SettingsRecord::TrackRouteWptVar, OptionsStrings::Edit27Label, "°", 0,
+     kTurn},
+    {C::Edit32, EditKind::Integer, nullptr, &SettingsRecord::AlarmInterval, OptionsStrings::Edit32Label, "",
+     kMinAlarmInterval, kMaxAlarmSeconds},
+    {C::Edit33, EditKind::Integer, nullptr, &SettingsRecord::VisualAlarmDuration, OptionsStrings::Edit33Label, "",
+     kMinVisualAlarm, kMaxAlarmSeconds},
 };
 
 // A field's name as its label shows it, without a trailing ellipsis or blank.
@@ -99,19 +114,36 @@ QString FieldName(OptionsStrings::Id label)
     return name.trimmed();
 }
 
+QString UnitOf(const EditField& field, const SettingsRecord& s)
+{
+    return field.Unit ? QString::fromUtf8(field.Unit) : s.DistanceUnitLabel.toQString();
+}
+
 // The whole entry of a number field, either decimal mark, its unit's label
-// after it or not; false for anything else.
+// after it or not, within the field's range; false for anything else.
 bool ReadEditNumber(const EditField& field, const SettingsRecord& s, const QString& text, double& value)
 {
-    const QString unit = field.Unit ? QString::fromUtf8(field.Unit) : s.DistanceUnitLabel.toQString();
-    if (field.Kind != EditKind::Integer)
-        return ReadTypedEntry(text, value, unit);
-    long long whole = 0;
-    if (!ReadTypedWholeEntry(text, whole, unit) || whole < std::numeric_limits<std::int32_t>::min()
-        || whole > std::numeric_limits<std::int32_t>::max())
+    double read = 0.0;
+    if (field.Kind != EditKind::Integer) {
+        if (!ReadTypedEntry(text, read, UnitOf(field, s)))
+            return false;
+    } else {
+        long long whole = 0;
+        if (!ReadTypedWholeEntry(text, whole, UnitOf(field, s)))
+            return false;
+        read = static_cast<double>(whole);
+    }
+    if (read < field.Low || read > field.High)
         return false;
-    value = static_cast<double>(whole);
+    value = read;
     return true;
+}
+
+FieldRule RuleOf(const EditField& field, const SettingsRecord& s)
+{
+    if (field.Kind == EditKind::Integer)
+        return WholeRule(static_cast<long long>(field.Low), static_cast<long long>(field.High), UnitOf(field, s));
+    return NumberRule(field.Low, field.High, UnitOf(field, s));
 }
 
 const EditField* EditFieldOf(C control)
@@ -909,7 +941,8 @@ void OptionsModel::LimitEditChanged(C control)
         return;
     SettingsRecord& s = settings_;
     const QString text = Text(control);
-    // a text that is no number (yet) keeps the setting: never a silent zero
+    // a text that is no number (yet), or one out of the field's range, keeps
+    // the setting: never a silent zero, nor a negative radius for the run
     double value = 0.0;
     const bool read = ReadEditNumber(*e, s, text, value);
     switch (e->Kind) {
@@ -1110,25 +1143,18 @@ void OptionsModel::ClientServer()
 
 // ---- the buttons
 
-QString OptionsModel::OkRefusal() const
+FormProblem OptionsModel::OkProblem() const
 {
-    double value = 0.0;
+    std::vector<FormField> fields;
     for (const EditField& e : kEditFields)
-        if (Control(e.Control).Edited && !ReadEditNumber(e, settings_, Text(e.Control), value))
-            return TypedEntryProblem(FieldName(e.Label), Text(e.Control));
-    if (!Checked(C::GPSTcpIp))
-        return QString();
-    for (const auto& [control, label] : {std::pair{C::Edit5, OptionsStrings::Edit5Label},
-                                         std::pair{C::Edit13, OptionsStrings::Edit13Label}}) {
-        if (!Control(control).Edited && !(control == C::Edit5 && services_.Links.ExtItfServerExists()))
-            continue;
-        long long port = 0;
-        if (!ReadTypedWholeEntry(Text(control), port))
-            return TypedEntryProblem(FieldName(label), Text(control));
-        if (port < kMinPort || port > kMaxPort)
-            return TypedRangeProblem(FieldName(label), Text(control), kMinPort, kMaxPort);
-    }
-    return QString();
+        if (Control(e.Control).Edited)
+            fields.push_back({Index(e.Control), FieldName(e.Label), Text(e.Control), RuleOf(e, settings_)});
+    if (Checked(C::GPSTcpIp))
+        for (const auto& [control, label] : {std::pair{C::Edit5, OptionsStrings::Edit5Label},
+                                             std::pair{C::Edit13, OptionsStrings::Edit13Label}})
+            if (Control(control).Edited || (control == C::Edit5 && services_.Links.ExtItfServerExists()))
+                fields.push_back({Index(control), FieldName(label), Text(control), WholeRule(kMinPort, kMaxPort)});
+    return FirstProblem(fields);
 }
 
 void OptionsModel::Ok()

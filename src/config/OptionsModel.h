@@ -21,6 +21,8 @@
 #include "config/Settings.h"
 #include "config/SettingsPorts.h"
 
+#include "platform/FormFields.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -199,10 +201,11 @@ public:
     void AddReceivedLine(const QString& line);
 
     // ---- the buttons
-    // What keeps "Ok" from taking the dialog's values, in its words: an
-    // edited number field that does not read whole ("abc" is no radius), a
-    // port that is no whole number of 1 to 65535. Empty when "Ok" may run.
-    QString OkRefusal() const;
+    // What keeps "Ok" from taking the dialog's values, in its words, and the
+    // control (as an int) it is about: an edited number field that does not
+    // read whole ("abc" is no radius) or is out of its range (a radius below
+    // 0), a port that is no whole number of 1 to 65535. None when "Ok" may run.
+    FormProblem OkProblem() const;
     // "Ok": the changed edits into the record, the masks, the receive port,
     // then the working file. The dialog then closes with the result Ok.
     void Ok();

@@ -145,7 +145,7 @@ enum Id : int {
     TabRede,                     // "Rede"
     GroupAplicativoExterno,      // "Aplicativo Externo"
     GPSTcpIp,                    // "interface com aplicativo externo habilitada"
-    Memo1Label,                  // "Path:"
+    Memo1Label,                  // "Caminho:"
     Button2,                     // "Procura"
     AppGps,                      // "chamar na abertura"
     Edit13Label,                 // "Porta TCP do aplicativo externo"

@@ -44,11 +44,8 @@ QString EnsureFolderKey(const QString& key, const QString& file)
 void CreateFolders(const QString& file)
 {
     const QString data = EnsureFolderKey(QStringLiteral("Data"), file);
-    // autoload and Epos too: the close and the first save would make them,
-    // and until then the about window's diagnostics found them missing
-    for (const char* sub : {"Waypoints", "Areas", "Texts", "Tracks", "Targets", "Icones", "Export",
-                            "Import", "XYZ", "autoload", "Epos"}) {
-        const QString path = ResolvePath(data + QLatin1Char('/') + QLatin1String(sub));
+    for (const QString& sub : DataSubfolders()) {
+        const QString path = ResolvePath(data + QLatin1Char('/') + sub);
         if (!FolderExists(path))
             CreateFolder(path);
     }
@@ -245,27 +242,29 @@ void SaveOptionKeys(const SettingsRecord& s, const OptionsModel& o, const Writer
 
     w.Key("BlackBox", "Enabled", SettingsYesNo(o.BlackBoxChecked()));
 
-    w.Real("MinPMA", std::fabs(s.MinPMA), 6);
-    w.Real("MinTPMA", std::fabs(s.MinTPMA), 6);
-    w.Real("CutSpeed", std::fabs(s.CutSpeed), 6);
-    w.Real("MinDepth", std::fabs(s.MinDepth), 6);
+    // the limits as the run holds them: the options dialog takes none below
+    // its range, so a sign the file kept is the user's own, not turned over
+    w.Real("MinPMA", s.MinPMA, 6);
+    w.Real("MinTPMA", s.MinTPMA, 6);
+    w.Real("CutSpeed", s.CutSpeed, 6);
+    w.Real("MinDepth", s.MinDepth, 6);
     w.Real("DepthOffset", s.DepthOffset, 6);
-    w.Real("WptRadius", std::fabs(s.WptRadius), 6);
-    w.Real("WptXTE", std::fabs(s.WptXTE), 6);
+    w.Real("WptRadius", s.WptRadius, 6);
+    w.Real("WptXTE", s.WptXTE, 6);
     w.Yes("ShowWptRadius", s.ShowWptRadius);
     w.Yes("ShowTargetName", s.ShowTargetName);
     w.Yes("VectorTarget", s.VectorTarget);
-    const long long interval = std::llabs(s.TrackSaveInterval);
+    const long long interval = s.TrackSaveInterval;
     w.Int("TrackSaveInterval", interval);
     w.Key("BlackBox", "SaveInterval", QString::number(interval));
     w.Int("TrackColor", s.TrackColor);
-    const long long deltaCourse = std::llabs(s.TrackDeltaCOG);
+    const long long deltaCourse = s.TrackDeltaCOG;
     w.Int("TrackDeltaCOG", deltaCourse);
     w.Key("BlackBox", "DeltaCourse", QString::number(deltaCourse));
-    w.Real("TrackDeltaDistance", std::fabs(s.TrackDeltaDistance), 6);
-    w.Key("BlackBox", "DeltaDistance", SettingsFixed(std::fabs(s.TrackDeltaDistance)));
+    w.Real("TrackDeltaDistance", s.TrackDeltaDistance, 6);
+    w.Key("BlackBox", "DeltaDistance", SettingsFixed(s.TrackDeltaDistance));
     w.Yes("AutoNavNextWpt", s.AutoNavNextWpt);
-    w.Real("TrackRouteWptDist", std::fabs(s.TrackRouteWptDist), 6);
+    w.Real("TrackRouteWptDist", s.TrackRouteWptDist, 6);
     w.Real("TrackRouteWptVar", s.TrackRouteWptVar, 6);
     w.Field("AlarmInterval", o.AlarmIntervalText());
     w.Field("VisualAlarmDuration", o.VisualAlarmText());
@@ -330,6 +329,16 @@ QString DefaultSettingsPath()
 QString BlackBoxLogFolder(const QString& workingFile)
 {
     return GetPrivateProfileString(QStringLiteral("Directories"), QStringLiteral("Log"), AppDir(), 254, workingFile);
+}
+
+QStringList DataSubfolders()
+{
+    // autoload and Epos too: the close and the first save would make them,
+    // and until then the about window's diagnostics found them missing
+    return {QStringLiteral("Waypoints"), QStringLiteral("Areas"),  QStringLiteral("Texts"),
+            QStringLiteral("Tracks"),    QStringLiteral("Targets"), QStringLiteral("Icones"),
+            QStringLiteral("Export"),    QStringLiteral("Import"),  QStringLiteral("XYZ"),
+            QStringLiteral("autoload"),  QStringLiteral("Epos")};
 }
 
 void LoadSettings(SettingsParties& parties)

@@ -11,6 +11,7 @@
 #include "config/SettingsPorts.h"
 
 #include <QString>
+#include <QStringList>
 
 class OptionsModel;
 
@@ -35,6 +36,10 @@ QString DefaultSettingsPath();   // AppDir() + "orvodef.ini"
 // The black box's log folder: Log of [Directories], the program folder when
 // the key is missing.
 QString BlackBoxLogFolder(const QString& workingFile);
+
+// The subfolders of the data folder the program keeps its files in (its
+// objects, packages, track exports and the work areas of the next start).
+QStringList DataSubfolders();
 
 // Reads the main part of the record, the main window's and the own ship's
 // keys from the working file, creating the data folders on the way. A missing

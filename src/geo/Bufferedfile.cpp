@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/UserFiles.h"
 
 namespace {
 
@@ -20,16 +21,28 @@ constexpr unsigned char kLf = 10;
 constexpr unsigned char kCr = 13;
 constexpr unsigned char kCtrlZ = 26;
 
-int OpenLocked(const char* name, int flags, bool exclusive)
+// Only a regular file of at most maxBytes is kept open: a FIFO would block
+// the open for good and a device such as /dev/zero never ends.
+int OpenLocked(const char* name, int flags, bool exclusive, std::int64_t maxBytes)
 {
-    const int fd = ::open(name, flags | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    int fd = -1;
+    if (flags & O_CREAT) {
+        fd = ::open(name, flags | O_CLOEXEC, 0644);
+    } else if (flags & (O_WRONLY | O_RDWR)) {
+        // non-blocking: a FIFO opens at once and fails the test below
+        fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes)) {
+            ::close(fd);
+            return -1;
+        }
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    } else if (OpenUserFile(QFile::decodeName(name), maxBytes, fd) != FileCheck::Ok) {
         return -1;
     }
+    if (fd < 0)
+        return -1;
     // Another opener holding the file is a sharing violation: fail at once.
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         ::close(fd);
@@ -82,9 +95,9 @@ bool BufferedFile::OpenWithAccess(const char* fileName, bool mustExist, int acce
     // The name as the program builds it: either separator, any letter case.
     const QByteArray onDisk = QFile::encodeName(ResolvePath(QString::fromUtf8(fileName)));
     const bool write = (access & AccessWrite) != 0;
-    int fd = OpenLocked(onDisk.constData(), write ? O_RDWR : O_RDONLY, write);
+    int fd = OpenLocked(onDisk.constData(), write ? O_RDWR : O_RDONLY, write, maxBytes_);
     if (fd < 0 && !mustExist)
-        fd = OpenLocked(onDisk.constData(), O_RDWR | O_CREAT | O_EXCL, true);
+        fd = OpenLocked(onDisk.constData(), O_RDWR | O_CREAT | O_EXCL, true, maxBytes_);
     if (fd < 0)
         return false;
 

@@ -8,6 +8,8 @@
 // (flock) that every other opener through this class respects. Readers take a
 // shared lock, so several readers of one chart never fail on each other; an
 // opener that may write takes an exclusive one.
+#include "platform/UserFiles.h"
+
 #include <cstdint>
 
 class BufferedFile {
@@ -28,8 +30,11 @@ public:
     // Opens for reading; when that fails and mustExist is false, creates the
     // file (read and write). False when there is no buffer, the name is empty
     // or longer than MaxFileName, or the open fails.
+    // Only a regular file is opened, of at most maxBytes (FileBounds::kChart
+    // unless set): a FIFO, a device or a file above the bound fails the open.
     bool Open(const char* fileName, bool mustExist);
     bool OpenWithAccess(const char* fileName, bool mustExist, int access);
+    void SetMaxBytes(std::int64_t maxBytes) { maxBytes_ = maxBytes; }
     bool IsOpen() const { return handle_ >= 0; }
     // The file descriptor, -1 when closed.
     int Handle() const { return handle_; }
@@ -68,5 +73,6 @@ private:
     char lookAhead_[LookAheadSize] = {};
     char fileName_[MaxFileName + 1] = {};
     int handle_ = -1;
+    std::int64_t maxBytes_ = FileBounds::kChart;
     bool lineStartsWithCtrlZ_ = false; // of the last line read
 };

@@ -196,6 +196,10 @@ public:
 
     // Upper bound of NumPoints read from a symbols file.
     static constexpr int MaxSymbolPoints = 1000;
+    // A symbol's points are pixels about its position: farther than any
+    // screen reaches is taken as this, so that no sum with a screen
+    // position overflows.
+    static constexpr int MaxSymbolCoordinate = 10000;
 
 protected:
     // Told after any point of the object moved (an index that files the

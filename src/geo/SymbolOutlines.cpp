@@ -47,9 +47,10 @@ SymbolOutline ReadSymbolOutline(const QString& section, const QString& file)
     const int count = std::clamp(GetPrivateProfileInt(section, QStringLiteral("NumPoints"), 0, file), 0,
                                  GeoObject::MaxSymbolPoints);
     symbol.points.reserve(static_cast<size_t>(count));
+    constexpr int far = GeoObject::MaxSymbolCoordinate;
     for (int i = 0; i < count; ++i) {
-        const int x = GetPrivateProfileInt(section, QStringLiteral("p%1X").arg(i), 0, file);
-        const int y = GetPrivateProfileInt(section, QStringLiteral("p%1Y").arg(i), 0, file);
+        const int x = std::clamp(GetPrivateProfileInt(section, QStringLiteral("p%1X").arg(i), 0, file), -far, far);
+        const int y = std::clamp(GetPrivateProfileInt(section, QStringLiteral("p%1Y").arg(i), 0, file), -far, far);
         symbol.points.emplace_back(x, y);
     }
     if (symbol.points.empty())

@@ -4,6 +4,7 @@
 #include "geo/Sailings.h"
 #include "geo/BitmapKernels.h"
 #include "platform/Log.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -592,8 +593,8 @@ DibBlock Utilities::ReadDib(QIODevice& file) const
 
 DibBlock Utilities::ReadDibFile(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (OpenUserFile(fileName, FileBounds::kChart, file) != FileCheck::Ok) {
         LogRefusal(fileName, QStringLiteral("não abre"));
         return DibBlock();
     }

@@ -6,9 +6,17 @@
 #include "platform/Log.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+AutoPilot::AutoPilot()
+{
+    watch_.setInterval(kWatchMs);
+    QObject::connect(&watch_, &QTimer::timeout, [this] { Watch(); });
+    retry_.SetAttempt([this] { return Reopen(); });
+}
 
 bool AutoPilot::Open(const QString& portName, const QString& speedText)
 {
@@ -25,11 +33,49 @@ bool AutoPilot::Open(const QString& portName, const QString& speedText)
     const int speed = speedText.trimmed().toInt(&ok);
     if (path.isEmpty() || !ok || speed <= 0)
         return false;
-    return OpenWithoutThread(path, speed, false);
+    portName_ = portName;
+    path_ = path;
+    speed_ = speed;
+    return Reopen();
+}
+
+bool AutoPilot::Reopen()
+{
+    // the open closes the port first, which is no close of the user's
+    reopening_ = true;
+    const bool opened = OpenWithoutThread(path_, speed_, false);
+    reopening_ = false;
+    if (!opened)
+        return false;
+    watch_.start();
+    return true;
+}
+
+void AutoPilot::Watch()
+{
+    if (!IsOpen())
+        return;
+    // no events asked: a hang-up and an error are told all the same
+    pollfd p{Handle(), 0, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        Lose();
+}
+
+void AutoPilot::Lose()
+{
+    watch_.stop();
+    pending_.clear();
+    skipping_ = false;
+    SerialDevice::Close();
+    const QString link = QStringLiteral("Piloto automático ") + portName_;
+    retry_.Start(LinkRetry::LostText(link), LinkRetry::BackText(link));
 }
 
 bool AutoPilot::Close()
 {
+    watch_.stop();
+    if (!reopening_)
+        retry_.Stop();
     pending_.clear();
     if (sharesGpsPort_)
         return true;
@@ -74,6 +120,8 @@ void AutoPilot::Write(const std::string& set)
         const ssize_t n = write(fd, pending_.data(), pending_.size());
         if (n > 0)
             pending_.erase(0, static_cast<std::size_t>(n));
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return Lose();
         NoteSkipped("saída anterior incompleta");
         return;
     }
@@ -91,6 +139,8 @@ void AutoPilot::Write(const std::string& set)
         }
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno != EAGAIN)
+            return Lose();
         break;
     }
     if (done == 0) {

@@ -1,5 +1,7 @@
 #include "links/CliSrvFormRules.h"
 
+#include "platform/TypedEntry.h"
+
 namespace CliSrvForm {
 
 namespace {
@@ -80,12 +82,80 @@ bool CanAddServer(int rows)
     return rows < kMaxServers;
 }
 
+namespace {
+
+constexpr int kMinPort = 1;
+constexpr int kMaxPort = 65535;
+constexpr qsizetype kMaxHostChars = 253;
+constexpr qsizetype kMaxLabelChars = 63;
+
+bool Ipv4Address(const QString& host)
+{
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return false;
+        for (QChar c : part)
+            if (c < u'0' || c > u'9')
+                return false;
+        if (part.toInt() > 255)
+            return false;
+    }
+    return true;
+}
+
+// Letters, digits and inner hyphens in labels of 1 to 63 characters; a name
+// whose last label is all digits would be a mistyped address.
+bool HostName(const QString& host)
+{
+    if (host.isEmpty() || host.size() > kMaxHostChars)
+        return false;
+    const QStringList labels = host.split(QLatin1Char('.'));
+    for (const QString& label : labels) {
+        if (label.isEmpty() || label.size() > kMaxLabelChars || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (QChar c : label)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-')
+                return false;
+    }
+    bool digits = true;
+    for (QChar c : labels.last())
+        digits = digits && c.isDigit();
+    return !digits;
+}
+
+} // namespace
+
+QString ServerFieldName(ServerField field)
+{
+    return field == ServerField::Host ? QStringLiteral("Endereço do servidor") : QStringLiteral("Porta TCP do servidor");
+}
+
+FormProblem ServerRowProblem(const QString& host, const QString& port)
+{
+    const QString h = host.trimmed();
+    const QString hostName = ServerFieldName(ServerField::Host);
+    return FirstProblem({
+        {static_cast<int>(ServerField::Host), hostName, h,
+         ReadRule([](const QString& t) { return Ipv4Address(t) || HostName(t); },
+                  h.isEmpty() ? QStringLiteral("%1: digite o endereço IP ou o nome do servidor.").arg(hostName)
+                              : QStringLiteral("%1: \"%2\" não é um endereço IPv4 (quatro números de 0 a 255) "
+                                               "nem um nome de computador.")
+                                    .arg(hostName, h))},
+        {static_cast<int>(ServerField::Port), ServerFieldName(ServerField::Port), port,
+         WholeRule(kMinPort, kMaxPort)},
+    });
+}
+
 std::optional<QString> ServerRow(const QString& host, const QString& port)
 {
-    const QString h = host.trimmed(), p = port.trimmed();
-    if (h.isEmpty() || p.isEmpty())
+    if (ServerRowProblem(host, port).Failed())
         return std::nullopt;
-    return h + QLatin1Char(';') + p;
+    long long number = 0;
+    ReadTypedWholeEntry(port, number);
+    return host.trimmed() + QLatin1Char(';') + QString::number(number);
 }
 
 void LogLines::Add(const QString& text, bool error, const QTime& now)

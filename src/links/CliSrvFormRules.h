@@ -3,6 +3,8 @@
 // the two status bars with their colours, which server commands are open,
 // the server rows the user adds, and the window's own log view, which keeps
 // fewer than kMaxLines lines by starting again when it reaches them.
+#include "platform/FormFields.h"
+
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -56,7 +58,14 @@ QStringList ReachCaptions();
 QString ReachNote(ServerReach reach);
 
 bool CanAddServer(int rows);
-// The row a confirmed "Adicionar" adds; none when either answer is empty.
+// The two answers of "Adicionar", as its questions name them.
+enum class ServerField { Host, Port };
+QString ServerFieldName(ServerField field);
+// What is wrong with the answers: a host that is neither an IPv4 address
+// (four numbers of 0 to 255) nor a host name ("barco.local"), a port that is
+// no whole number of 1 to 65535. None when the row may be added.
+FormProblem ServerRowProblem(const QString& host, const QString& port);
+// The row a confirmed "Adicionar" adds; none while ServerRowProblem finds one.
 std::optional<QString> ServerRow(const QString& host, const QString& port);
 
 class LogLines

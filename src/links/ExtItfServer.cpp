@@ -1,6 +1,7 @@
 #include "links/ExtItfServer.h"
 
 #include "links/ServerLimits.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 
@@ -9,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <unordered_map>
 #include <vector>
@@ -38,9 +40,10 @@ class ExtItfServer::Reader
 public:
     Reader(UiBatchQueue<Received>& queue, std::atomic<int>& port, std::atomic<int>& clientCount)
         : queue_(queue), port_(port), clientCount_(clientCount), home_(std::make_unique<QObject>()),
-          server_(new QTcpServer(home_.get()))
+          server_(new QTcpServer(home_.get())), idleCheck_(new QTimer(home_.get()))
     {
         QObject::connect(server_, &QTcpServer::newConnection, server_, [this] { Accept(); });
+        QObject::connect(idleCheck_, &QTimer::timeout, server_, [this] { DropIdle(); });
     }
 
     // What runs work on the reading thread: moved there with the server.
@@ -64,6 +67,7 @@ private:
     };
 
     void Accept();
+    void DropIdle();
     void ReadLines(QTcpSocket* socket);
     void Disconnected(QTcpSocket* socket);
     void Queue(Client& client, QByteArray line, bool complete);
@@ -74,7 +78,9 @@ private:
     std::atomic<int>& clientCount_;
     std::unique_ptr<QObject> home_;  // deleted once the thread has ended
     QTcpServer* server_;             // a child of home_
+    QTimer* idleCheck_;              // a child of home_
     std::unordered_map<QTcpSocket*, Client> clients_;
+    ServerLimits::IdleClients idle_;
 };
 
 ExtItfServer::RestartResult ExtItfServer::Reader::Restart(int port)
@@ -91,6 +97,7 @@ ExtItfServer::RestartResult ExtItfServer::Reader::Restart(int port)
         result.Ok = true;
     if (result.Ok) {
         port_ = server_->serverPort();
+        idleCheck_->start(ServerLimits::kIdleCheckMs);
         result.MemoLines << QStringLiteral("TCP Srv %1 open...").arg(port);
     } else {
         const QString number = QString::number(port);
@@ -103,6 +110,8 @@ ExtItfServer::RestartResult ExtItfServer::Reader::Restart(int port)
 void ExtItfServer::Reader::Close()
 {
     server_->close();
+    idleCheck_->stop();
+    idle_.Clear();
     port_ = 0;
     for (auto& [socket, client] : clients_) {
         LogCounts(client);
@@ -117,11 +126,14 @@ void ExtItfServer::Reader::Close()
 void ExtItfServer::Reader::Accept()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (static_cast<int>(clients_.size()) >= ServerLimits::kMaxClients)
+            DropIdle();
         if (static_cast<int>(clients_.size()) >= ServerLimits::kMaxClients) {
             ServerLimits::Refuse(socket, ServerLimits::kMaxClients);
             continue;
         }
         clients_.emplace(socket, Client{});
+        idle_.Seen(socket, MonotonicMs());
         clientCount_ = static_cast<int>(clients_.size());
         QObject::connect(socket, &QTcpSocket::readyRead, server_, [this, socket] { ReadLines(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, server_, [this, socket] { Disconnected(socket); });
@@ -134,6 +146,24 @@ void ExtItfServer::Reader::Accept()
         // bytes may have come with the connection itself
         if (socket->bytesAvailable() > 0)
             ReadLines(socket);
+    }
+}
+
+void ExtItfServer::Reader::DropIdle()
+{
+    for (QTcpSocket* socket : idle_.Idle(MonotonicMs())) {
+        const auto it = clients_.find(socket);
+        if (it == clients_.end())
+            continue;
+        WriteLog("TCP Srv %d: cliente desconectado, %lld s sem uma linha completa", int(port_),
+                 static_cast<long long>(ServerLimits::kIdleMs / 1000));
+        LogCounts(it->second);
+        clients_.erase(it);
+        idle_.Forget(socket);
+        clientCount_ = static_cast<int>(clients_.size());
+        QObject::disconnect(socket, nullptr, server_, nullptr);
+        socket->abort();
+        socket->deleteLater();
     }
 }
 
@@ -158,6 +188,7 @@ void ExtItfServer::Reader::ReadLines(QTcpSocket* socket)
         }
         if (lf < 0)
             break;
+        idle_.Seen(socket, MonotonicMs());
         start = lf + 1;
         const bool dropped = client.Dropping;
         client.Dropping = false;
@@ -181,6 +212,7 @@ void ExtItfServer::Reader::Disconnected(QTcpSocket* socket)
         Queue(client, std::move(client.Pending), false);
     LogCounts(client);
     clients_.erase(it);
+    idle_.Forget(socket);
     clientCount_ = static_cast<int>(clients_.size());
     socket->deleteLater();
 }

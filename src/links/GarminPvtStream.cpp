@@ -12,6 +12,11 @@ GarminPvtStream::GarminPvtStream(GarminPvtFix& values, GarminPvtView& view, Devi
 {
     restartTimer_.setInterval(kWatchdogMs);
     QObject::connect(&restartTimer_, &QTimer::timeout, [this] { RestartTimerTimer(); });
+    // the outcome of an attempt comes later, from the worker
+    lost_.SetAttempt([this] {
+        OpenDevice();
+        return false;
+    });
     values_.Valid = false;
     values_.Taken = false;
 }
@@ -60,6 +65,7 @@ void GarminPvtStream::RunDevice(GarminUSBThread& device)
     const bool started = device.HandOver([this] {
         view_.SetStatus(QStringLiteral("STARTED"));
         pvtRunning_ = true;
+        lost_.Opened();
     });
     if (!started)
         return;
@@ -67,7 +73,31 @@ void GarminPvtStream::RunDevice(GarminUSBThread& device)
                    [this](const QString& text) {
                        view_.Log(QStringLiteral("Error - ") + text);
                        view_.SetStatus(QStringLiteral("ERROR"));
+                       // the worker waits for this hand-over: it is joined
+                       // once the hand-over is over
+                       QTimer::singleShot(0, &restartTimer_, [this] { LoseDevice(); });
                    });
+}
+
+void GarminPvtStream::LoseDevice()
+{
+    if (!pvtRunning_)
+        return;
+    pvtRunning_ = false;
+    values_.Valid = false;
+    values_.Taken = false;
+    ClearPosition();
+    CloseDevice(false);
+    lost_.Start(LinkRetry::LostText(QStringLiteral("Garmin USB")), LinkRetry::BackText(QStringLiteral("Garmin USB")));
+}
+
+void GarminPvtStream::OpenDevice()
+{
+    CloseDevice(false);
+    if (!devices_)
+        return;
+    device_ = std::make_unique<GarminUSBThread>(devices_());
+    device_->Start([this](GarminUSBThread& device) { RunDevice(device); });
 }
 
 void GarminPvtStream::StartPvt()
@@ -77,11 +107,7 @@ void GarminPvtStream::StartPvt()
     // No position is valid until the stream delivers one.
     values_.Valid = false;
     lastTick_ = MonotonicMs();
-    CloseDevice(false);
-    if (!devices_)
-        return;
-    device_ = std::make_unique<GarminUSBThread>(devices_());
-    device_->Start([this](GarminUSBThread& device) { RunDevice(device); });
+    OpenDevice();
 }
 
 bool GarminPvtStream::StopPvt()
@@ -90,6 +116,7 @@ bool GarminPvtStream::StopPvt()
     values_.Valid = false;
     values_.Taken = false;
     restartTimer_.stop();
+    lost_.Stop();
     pvtRunning_ = false;
     ClearPosition();
     view_.SetStatus(QStringLiteral("READY"));

@@ -4,7 +4,12 @@
 // the own ship's Garmin fix, and the watchdog that declares the GPS lost
 // after 3000 ms of silence and restarts the stream after 20000 ms. The
 // console window shows what it reports through GarminPvtView.
+//
+// A receiver that fails while it streams (unplugged, a read that fails) is
+// closed and opened again every LinkRetry::kRetryMs until its stream starts;
+// the loss and the return go to the program log and to the notice.
 #include "links/GarminUSBThread.h"
+#include "links/LinkRetry.h"
 #include "links/GarminUsbPacket.h"
 
 #include <QObject>
@@ -68,6 +73,10 @@ public:
     // The watchdog's tick.
     void RestartTimerTimer();
 
+    // What the navigator is told of a lost receiver and its return.
+    void SetLinkNotice(LinkRetry::Notice notice) { lost_.SetNotice(std::move(notice)); }
+    bool Retrying() const { return lost_.Trying(); }
+
     bool PvtRunning() const { return pvtRunning_; }
     bool WatchdogOn() const { return restartTimer_.isActive(); }
     qint64 GarminPvtLastTick() const { return lastTick_; }
@@ -78,6 +87,9 @@ private:
     void ClearPosition();
     void CloseDevice(bool sendStop);
     void RunDevice(GarminUSBThread& device);
+    // A new device on its worker, the stream started there.
+    void OpenDevice();
+    void LoseDevice();
 
     GarminPvtFix& values_;
     GarminPvtView& view_;
@@ -89,4 +101,5 @@ private:
     bool pvtResume_ = false;
     int restarts_ = 0;
     int losses_ = 0;
+    LinkRetry lost_;
 };

@@ -118,8 +118,9 @@ int Nmea::NotifyOwner(int code, const SentenceEvent& record)
 
 // ---- ports
 
-bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed)
+bool Nmea::OpenDevice(int line, QString& portName, int speed)
 {
+    std::unique_ptr<SerialDevice>& slot = Device(line);
     const QString path = SerialDevice::DevicePath(portName);
     if (path.isEmpty())
         return false;
@@ -134,7 +135,64 @@ bool Nmea::OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, in
     thread->SetCallback([this](int code, const SentenceEvent& event) { return PortCallback(this, code, event); });
     thread->SetPortName(portName.toStdString());
     slot = std::move(device);
+    opened_[static_cast<std::size_t>(line + 1)] = {portName, speed};
     return true;
+}
+
+std::unique_ptr<SerialDevice>& Nmea::Device(int line)
+{
+    return line < 0 ? gpsPort_ : auxPorts_[static_cast<std::size_t>(line)];
+}
+
+void Nmea::StopRetry(int line)
+{
+    if (const auto& retry = retries_[static_cast<std::size_t>(line + 1)])
+        retry->Stop();
+}
+
+void Nmea::SetLinkNotice(LinkRetry::Notice notice)
+{
+    notice_ = std::move(notice);
+    for (const auto& retry : retries_)
+        if (retry)
+            retry->SetNotice(notice_);
+}
+
+bool Nmea::Retrying(int line) const
+{
+    const auto& retry = retries_[static_cast<std::size_t>(line + 1)];
+    return retry && retry->Trying();
+}
+
+void Nmea::LosePort(const std::string& portName)
+{
+    int line = -2;
+    for (int l = -1; l < kAuxPorts && line < -1; ++l) {
+        const std::unique_ptr<SerialDevice>& device = Device(l);
+        if (device && device->Thread() && device->Thread()->PortName() == portName)
+            line = l;
+    }
+    if (line < -1)
+        return;
+    // the descriptor of a device that went away never reads again: the
+    // device that comes back at the same name is another one
+    std::unique_ptr<SerialDevice>& device = Device(line);
+    device->Close();
+    device.reset();
+    const std::size_t index = static_cast<std::size_t>(line + 1);
+    std::unique_ptr<LinkRetry>& retry = retries_[index];
+    if (!retry) {
+        retry = std::make_unique<LinkRetry>([this, line] {
+            if (Device(line))
+                return true;
+            QString name = opened_[static_cast<std::size_t>(line + 1)].name;
+            return OpenDevice(line, name, opened_[static_cast<std::size_t>(line + 1)].speed);
+        });
+        retry->SetNotice(notice_);
+    }
+    retry->SetHeld(PortsHeld);
+    const QString link = (line < 0 ? QStringLiteral("GPS ") : QStringLiteral("NMEA ")) + opened_[index].name;
+    retry->Start(LinkRetry::LostText(link), LinkRetry::BackText(link));
 }
 
 bool Nmea::OpenPort(QString& portName, int speed)
@@ -143,16 +201,17 @@ bool Nmea::OpenPort(QString& portName, int speed)
     ClosePorts();
     if (!PrepareSerialPortName(portName))
         return true;
-    return OpenDevice(gpsPort_, portName, speed);
+    return OpenDevice(-1, portName, speed);
 }
 
 bool Nmea::OpenGpsPortAgain(QString& portName, int speed)
 {
-    if (gpsPort_)
+    // a device lost in use is being opened again already
+    if (gpsPort_ || Retrying(-1))
         return true;
     if (!PrepareSerialPortName(portName))
         return true;
-    return OpenDevice(gpsPort_, portName, speed);
+    return OpenDevice(-1, portName, speed);
 }
 
 bool Nmea::OpenAuxPort(int slot, QString& portName, int speed)
@@ -163,14 +222,16 @@ bool Nmea::OpenAuxPort(int slot, QString& portName, int speed)
         return false;
     // a device still in the slot is closed first, so its thread never
     // outlives it
-    if (auxPorts_[static_cast<std::size_t>(slot)])
-        CloseAuxPort(slot);
-    return OpenDevice(auxPorts_[static_cast<std::size_t>(slot)], portName, speed);
+    CloseAuxPort(slot);
+    return OpenDevice(slot, portName, speed);
 }
 
 bool Nmea::CloseAuxPort(int slot)
 {
-    if (slot < 0 || slot >= kAuxPorts || !auxPorts_[static_cast<std::size_t>(slot)])
+    if (slot < 0 || slot >= kAuxPorts)
+        return false;
+    StopRetry(slot);
+    if (!auxPorts_[static_cast<std::size_t>(slot)])
         return false;
     auxPorts_[static_cast<std::size_t>(slot)]->Close();
     auxPorts_[static_cast<std::size_t>(slot)].reset();
@@ -179,6 +240,7 @@ bool Nmea::CloseAuxPort(int slot)
 
 void Nmea::ClosePorts()
 {
+    StopRetry(-1);
     if (gpsPort_) {
         gpsPort_->Close();
         gpsPort_.reset();
@@ -266,6 +328,9 @@ void Nmea::NoteFix(bool valid)
 void Nmea::HoldPorts(bool held)
 {
     PortsHeld = held;
+    for (const auto& retry : retries_)
+        if (retry)
+            retry->SetHeld(held);
     LastFixTick = MonotonicMs();
 }
 
@@ -318,6 +383,8 @@ int Nmea::OnPortMessage(int code, const SentenceEvent& data)
             MonitorLog("NME_OnError");
         MonitorLog("NME_OnTimeout");
         ClearOnPortFailure(data.portName);
+        if (code == NMEA_ERROR)
+            LosePort(data.portName);
         return 1;
     }
     if (code == NMEA_OVERFLOW) {

@@ -6,6 +6,7 @@
 // targets, AIS messages, waypoints and routes to its owner. Sentences that do
 // not come from its serial ports enter through FeedSentence.
 #include "config/FixedText.h"
+#include "links/LinkRetry.h"
 #include "links/Nmeaparsers.h"
 #include "links/Sentence.h"
 
@@ -99,8 +100,18 @@ public:
     // True when it is open, or the name is no serial port.
     bool OpenGpsPortAgain(QString& portName, int speed);
     bool OpenAuxPort(int slot, QString& portName, int speed);
+    // Closes the port and ends the trying to open it again.
     bool CloseAuxPort(int slot);
     void ClosePorts();
+
+    // A port whose device failed (NMEA_ERROR: hung up, removed, a read or
+    // write error) is closed and its device opened again every
+    // LinkRetry::kRetryMs at the same name and speed until it opens; the
+    // settings keep the port. notice: what the navigator is told of the loss
+    // and the return, besides the log.
+    void SetLinkNotice(LinkRetry::Notice notice);
+    // line: -1 the GPS port, else the extra port's slot.
+    bool Retrying(int line) const;
 
     // The callback of every port's read thread: the dispatcher of object,
     // when there is one.
@@ -240,7 +251,11 @@ private:
     void ApplyVtg();
     // An HDM or HDT sentence: its heading is kept only when it parsed.
     static bool ParseHeading(const std::string& text, double& heading, bool& valid);
-    bool OpenDevice(std::unique_ptr<SerialDevice>& slot, QString& portName, int speed);
+    // line: -1 the GPS port, else the extra port's slot.
+    bool OpenDevice(int line, QString& portName, int speed);
+    std::unique_ptr<SerialDevice>& Device(int line);
+    void LosePort(const std::string& portName);
+    void StopRetry(int line);
     void Stamp(int slot, const std::string& text);
     // The fix and the sentences it is read from are no longer valid.
     void ClearFix();
@@ -255,6 +270,15 @@ private:
     std::vector<int> codes_;
     std::unique_ptr<SerialDevice> gpsPort_;
     std::array<std::unique_ptr<SerialDevice>, kAuxPorts> auxPorts_;
+    // Per line (the GPS port first, then the extra ports): the name and
+    // speed it was opened with, and the trying to open it again once lost.
+    struct OpenedAs {
+        QString name;
+        int speed = 0;
+    };
+    std::array<OpenedAs, kAuxPorts + 1> opened_;
+    std::array<std::unique_ptr<LinkRetry>, kAuxPorts + 1> retries_;
+    LinkRetry::Notice notice_;
     int depthPolls_ = 0;
     int headingPolls_ = 0;
     Assemblies vdm_;

@@ -274,7 +274,6 @@ void ReadThread::Execute()
     }
     std::int64_t lastByte = MonotonicMs();
     bool failing = false;         // the port hung up or failed: wait before reading again
-    bool errorReported = false;   // one NMEA_ERROR per failure, until bytes flow again
     char buffer[4096];
     while (!stop_) {
         if (sleepMs_ > 0 && WaitForWake(sleepMs_))
@@ -308,7 +307,7 @@ void ReadThread::Execute()
         const ssize_t n = read(fd_, buffer, sizeof buffer);
         if (n > 0) {
             lastByte = MonotonicMs();
-            errorReported = false;
+            failureReported_ = false;
             ProcessBytes(buffer, static_cast<std::size_t>(n));
             continue;
         }
@@ -318,13 +317,19 @@ void ReadThread::Execute()
         // adapter, a pseudo-terminal whose other side closed) or failed.
         tcflush(fd_, TCIOFLUSH);
         failing = true;
-        if (!errorReported) {
-            errorReported = true;
-            SentenceEvent event;
-            event.portName = PortName();
-            Notify(NMEA_ERROR, event);
-        }
+        ReportFailure();
     }
+}
+
+void ReadThread::ReportFailure()
+{
+    // told once: the owner closes the port and opens the device again
+    if (failureReported_)
+        return;
+    failureReported_ = true;
+    SentenceEvent event;
+    event.portName = PortName();
+    Notify(NMEA_ERROR, event);
 }
 
 void ReadThread::LogCounts() const
@@ -378,11 +383,15 @@ void ReadThread::WriteOutput()
         failed = n < 0 && errno != EAGAIN;  // the port failed: the text goes with it
         break;
     }
-    std::lock_guard<std::mutex> guard(lock_);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (failed)
+            output_.clear();
+        else
+            output_.erase(0, done);
+    }
     if (failed)
-        output_.clear();
-    else
-        output_.erase(0, done);
+        ReportFailure();
 }
 
 bool ReadThread::OutputWaits() const

@@ -133,6 +133,9 @@ private:
     void HandleLine();
     void SilenceStep();
     void WriteOutput();
+    // The port hung up or a read or write failed: NMEA_ERROR, once until
+    // bytes come again.
+    void ReportFailure();
     bool OutputWaits() const;
     bool WaitForWake(int timeoutMs);
     void Wake();
@@ -158,6 +161,7 @@ private:
     ReadThreadCounts counts_;
     std::string joined_;
     std::uint64_t loggedEvents_ = 0;  // reader thread only: events at the last silence report
+    bool failureReported_ = false;    // reader thread only
 
     struct Pending {
         int code;

@@ -21,4 +21,13 @@ void Refuse(QTcpSocket* socket, int maxClients)
         socket->deleteLater();
 }
 
+std::vector<QTcpSocket*> IdleClients::Idle(qint64 now) const
+{
+    std::vector<QTcpSocket*> idle;
+    for (const auto& [client, seen] : seen_)
+        if (now - seen >= kIdleMs)
+            idle.push_back(client);
+    return idle;
+}
+
 } // namespace ServerLimits

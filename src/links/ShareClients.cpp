@@ -5,7 +5,42 @@
 
 #include <QTcpSocket>
 
-ShareClients::ShareClients() = default;
+ShareClients::ShareClients()
+{
+    for (int i = 0; i < kSlots; ++i) {
+        // the connection's outcome comes later, as its events
+        slots_[static_cast<std::size_t>(i)].Lost.SetAttempt([this, i] {
+            Open(i);
+            return false;
+        });
+    }
+}
+
+void ShareClients::SetLinkNotice(LinkRetry::Notice notice)
+{
+    for (Slot& slot : slots_)
+        slot.Lost.SetNotice(notice);
+}
+
+bool ShareClients::Retrying(int index) const
+{
+    return index >= 0 && index < kSlots && slots_[static_cast<std::size_t>(index)].Lost.Trying();
+}
+
+void ShareClients::Lose(int index)
+{
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    if (!slot.Connected)
+        return;
+    slot.Connected = false;
+    if (!autoReconnect_)
+        return;
+    const QString link = QStringLiteral("Cliente NMEA %1:%2").arg(slot.Host).arg(slot.Port);
+    slot.Lost.Start(QStringLiteral("%1: conexão perdida; tentando de novo a cada %2 s")
+                        .arg(link)
+                        .arg(LinkRetry::kRetryMs / 1000),
+                    QStringLiteral("%1: conectado de novo").arg(link));
+}
 
 ShareClients::~ShareClients()
 {
@@ -29,6 +64,7 @@ void ShareClients::Close(int index)
         return;
     QTcpSocket* socket = slot.Socket;
     slot.Socket = nullptr;
+    slot.Connected = false;
     QObject::disconnect(socket, nullptr, nullptr, nullptr);
     socket->abort();
     socket->deleteLater();
@@ -43,8 +79,11 @@ void ShareClients::Open(int index)
     auto* socket = new QTcpSocket;
     slot.Socket = socket;
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, index] { Read(index); });
-    QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket] {
+    QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket, index] {
         Log(QStringLiteral("[CLI] CLIENT CONNECT"));
+        Slot& s = slots_[static_cast<std::size_t>(index)];
+        s.Connected = true;
+        s.Lost.Opened();
         const QString line = QStringLiteral("ClientSocketConnect LocalAddr = %1 LocalPort = %2 RemoteAddr = %3 RemotePort = %4")
                                  .arg(socket->localAddress().toString())
                                  .arg(socket->localPort())
@@ -62,6 +101,7 @@ void ShareClients::Open(int index)
         s.Due = true;
         s.RetryAt = MonotonicMs();
         s.Splitter.Reset();
+        Lose(index);
         if (changed_)
             changed_();
     });
@@ -69,6 +109,7 @@ void ShareClients::Open(int index)
         if (error == QAbstractSocket::RemoteHostClosedError)
             return;  // the disconnect says it
         Slot& s = slots_[static_cast<std::size_t>(index)];
+        Lose(index);
         QString line = QStringLiteral("[CLI] CLIENT SOCKET ERROR %1").arg(int(error));
         WriteLog("ClientSocketError %d", int(error));
         s.Due = true;
@@ -92,6 +133,9 @@ void ShareClients::Open(int index)
 void ShareClients::ConnectAll(const QStringList& rows)
 {
     rows_ = rows.mid(0, kSlots);
+    // the rows as given now: a connection of the old ones is not waited for
+    for (Slot& slot : slots_)
+        slot.Lost.Stop();
     for (int i = rows_.size(); i < kSlots; ++i)
         Close(i);
     if (rows_.isEmpty())
@@ -131,6 +175,9 @@ void ShareClients::DisconnectAll()
 
 void ShareClients::SetAutoReconnect(bool on)
 {
+    if (!on)
+        for (Slot& slot : slots_)
+            slot.Lost.Stop();
     autoReconnect_ = on;
     tries_ = 0;
 }
@@ -157,7 +204,7 @@ QStringList ShareClients::Refresh(std::int64_t now)
             row += QStringLiteral(";CONECTADO");
         } else {
             row += QStringLiteral(";DESCONECTADO");
-            if (autoReconnect_ && slot.Due && now >= slot.RetryAt) {
+            if (autoReconnect_ && slot.Due && now >= slot.RetryAt && !slot.Lost.Trying()) {
                 ++tries_;
                 Log(QStringLiteral("Há cliente com conexão pendente há algum tempo! Reconectando... (%1/%2)")
                         .arg(tries_, 2, 10, QLatin1Char('0'))

@@ -9,6 +9,13 @@
 // slots while automatic reconnection is on, at most kMaxTries times in a row
 // before it switches itself off. A successful connection starts the count
 // again.
+//
+// A connection that was up and is lost (the server closed it or went away)
+// is another matter: the feed it carried (the GPS, with the port "TCPIP")
+// must come back by itself. While automatic reconnection is on it is tried
+// again every LinkRetry::kRetryMs until it connects, outside that count; the
+// loss and the return go to the program log and to the notice.
+#include "links/LinkRetry.h"
 #include "links/ShareLineSplitter.h"
 
 #include <QAbstractSocket>
@@ -43,6 +50,10 @@ public:
     void SetSentence(Sentence sentence) { sentence_ = std::move(sentence); }
     // A connection was made or lost.
     void SetChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+    // What the navigator is told of a lost connection and its return.
+    void SetLinkNotice(LinkRetry::Notice notice);
+    // Slot index's lost connection is being tried again.
+    bool Retrying(int index) const;
 
     // Rows "host;port" (more fields are ignored). Connects them all again.
     void ConnectAll(const QStringList& rows);
@@ -66,9 +77,12 @@ private:
         ShareLineSplitter Splitter;
         bool Due = false;
         std::int64_t RetryAt = 0;  // monotonic ms
+        bool Connected = false;    // the socket connected (a loss is told)
+        LinkRetry Lost;
     };
     void Open(int index);
     void Close(int index);
+    void Lose(int index);
     void Read(int index);
     void Log(const QString& text, bool error = false);
 

@@ -1,17 +1,19 @@
 #include "links/ShareServer.h"
 
-#include "links/ServerLimits.h"
+#include "platform/Clock.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 
 ShareServer::ShareServer()
-    : server_(std::make_unique<QTcpServer>())
+    : server_(std::make_unique<QTcpServer>()), idleCheck_(std::make_unique<QTimer>())
 {
     QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
+    QObject::connect(idleCheck_.get(), &QTimer::timeout, server_.get(), [this] { ExpelIdle(); });
 }
 
 ShareServer::~ShareServer()
@@ -42,6 +44,7 @@ bool ShareServer::Start(int port, bool boatNetwork)
         Log(QStringLiteral("[SRV] Pronto na porta %1").arg(server_->serverPort()));
         Log(boatNetwork ? QStringLiteral("[SRV] Aceita conexões da rede do barco")
                         : QStringLiteral("[SRV] Aceita conexões somente deste computador"));
+        idleCheck_->start(ServerLimits::kIdleCheckMs);
         return true;
     }
     Log(QStringLiteral("OPEN Exception"), true);
@@ -52,6 +55,8 @@ bool ShareServer::Start(int port, bool boatNetwork)
 void ShareServer::Stop()
 {
     server_->close();
+    idleCheck_->stop();
+    idle_.Clear();
     std::vector<QTcpSocket*> sockets;
     sockets.swap(clients_);
     for (QTcpSocket* socket : sockets) {
@@ -104,6 +109,8 @@ QStringList ShareServer::ClientRows() const
 void ShareServer::Accept()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        if (static_cast<int>(clients_.size()) >= ServerLimits::kMaxClients)
+            ExpelIdle();
         if (static_cast<int>(clients_.size()) >= ServerLimits::kMaxClients) {
             Log(QStringLiteral("[SRV] RECUSADO: limite de %1 clientes").arg(ServerLimits::kMaxClients), true);
             Log(AddressLine(*socket), true);
@@ -111,10 +118,17 @@ void ShareServer::Accept()
             continue;
         }
         clients_.push_back(socket);
+        idle_.Seen(socket, MonotonicMs());
         Log(QStringLiteral("[SRV] ACCEPT"));
         Log(AddressLine(*socket));
-        // what clients send is not read: drop it rather than keep it
-        QObject::connect(socket, &QTcpSocket::readyRead, server_.get(), [socket] { socket->readAll(); });
+        // what clients send is not used: a complete line only shows the
+        // client is there
+        QObject::connect(socket, &QTcpSocket::readyRead, server_.get(), [this, socket] {
+            if (socket->readAll().contains('\n'))
+                idle_.Seen(socket, MonotonicMs());
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, server_.get(),
+                         [this, socket] { idle_.Seen(socket, MonotonicMs()); });
         QObject::connect(socket, &QTcpSocket::disconnected, server_.get(), [this, socket] {
             Log(QStringLiteral("[SRV] CLIENT DISCONNECT"));
             Log(AddressLine(*socket));
@@ -138,24 +152,45 @@ void ShareServer::Drop(QTcpSocket* socket)
     if (it == clients_.end())
         return;
     clients_.erase(it);
+    idle_.Forget(socket);
     QObject::disconnect(socket, nullptr, server_.get(), nullptr);
     socket->deleteLater();
     if (changed_)
         changed_();
 }
 
+void ShareServer::Expel(QTcpSocket* socket, const QString& why)
+{
+    Log(why, true);
+    Log(AddressLine(*socket), true);
+    Drop(socket);
+    socket->abort();
+}
+
+void ShareServer::ExpelIdle()
+{
+    for (QTcpSocket* socket : idle_.Idle(MonotonicMs()))
+        Expel(socket, QStringLiteral("[SRV] DESCONECTADO: %1 s sem uma linha nem leitura")
+                          .arg(ServerLimits::kIdleMs / 1000));
+}
+
 void ShareServer::Broadcast(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
+    std::vector<QTcpSocket*> deaf;
     for (QTcpSocket* socket : clients_) {
         if (socket->state() != QAbstractSocket::ConnectedState)
             continue;
         if (socket->bytesToWrite() > kMaxPendingBytes) {
-            ++skipped_;
+            deaf.push_back(socket);
             continue;
         }
         socket->write(bytes);
+    }
+    for (QTcpSocket* socket : deaf) {
+        ++deafDropped_;
+        Expel(socket, QStringLiteral("[SRV] DESCONECTADO: não lê o que recebe"));
     }
 }
 

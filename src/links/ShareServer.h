@@ -1,9 +1,14 @@
 #pragma once
 // The sharing window's rebroadcast server: every connected client gets each
-// send whole. A client that does not read is not buffered without end: while
-// more than kMaxPendingBytes of its earlier sends wait, it skips whole sends
-// (never a part of one), and the others go on. It serves at most
-// ServerLimits::kMaxClients clients; one more is told so and closed.
+// send whole. A client that does not read is not buffered without end: once
+// more than kMaxPendingBytes of its earlier sends wait, it is dropped, and the
+// others go on. It serves at most ServerLimits::kMaxClients clients; one more
+// is told so and closed. A client that for ServerLimits::kIdleMs has neither
+// sent a complete line nor taken any of what it was sent is dropped, so idle
+// connections cannot keep the others out (an installation reading a server
+// that has nothing to share connects again on its own).
+#include "links/ServerLimits.h"
+
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QString>
@@ -16,6 +21,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 class ShareServer
 {
@@ -51,19 +57,25 @@ public:
     QStringList ClientRows() const;
 
     void Broadcast(const QByteArray& bytes);
-    std::uint64_t SkippedSends() const { return skipped_; }
+    // Clients dropped for not reading what they were sent.
+    std::uint64_t DeafDropped() const { return deafDropped_; }
     // The most bytes any client has waiting in this process.
     qint64 LargestPending() const;
 
 private:
     void Accept();
     void Drop(QTcpSocket* socket);
+    // Drops a client the server gives up on, with the reason in the log.
+    void Expel(QTcpSocket* socket, const QString& why);
+    void ExpelIdle();
     QString AddressLine(const QTcpSocket& socket) const;
     void Log(const QString& text, bool error = false);
 
     std::unique_ptr<QTcpServer> server_;
+    std::unique_ptr<QTimer> idleCheck_;
     std::vector<QTcpSocket*> clients_;
+    ServerLimits::IdleClients idle_;
     LogLine log_;
     Changed changed_;
-    std::uint64_t skipped_ = 0;
+    std::uint64_t deafDropped_ = 0;
 };

@@ -79,15 +79,17 @@ QString AreaResultText(const AreaRings& area, const QString& latitudeText, const
     Latitude latitude;
     Longitude longitude;
     double height = 0.0;
-    const QString h = heightText.trimmed();
-    if (!latitude.Parse(latitudeText) || !longitude.Parse(longitudeText)
-        || (!h.isEmpty() && !ParseDecimal(h.toStdString(), height)))
-        return QStringLiteral("Error");
+    // either decimal mark, as the user types it
+    const QString h = QString(heightText.trimmed()).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!latitude.Parse(latitudeText) || !longitude.Parse(longitudeText))
+        return QStringLiteral("Error: a posição de origem não é válida (latitude e longitude completas).");
+    if (!h.isEmpty() && !ParseDecimal(h.toStdString(), height))
+        return QStringLiteral("Error: a altura \"%1\" não é um número de metros.").arg(heightText.trimmed());
     const double nm2 = TopographicAreaNm2(area, latitude.Degrees(), longitude.Degrees(), height);
     const double factor = Settings.DistanceFactor;
     const double shown = nm2 * factor * factor;
     if (!std::isfinite(shown))
-        return QStringLiteral("Error");
+        return QStringLiteral("Error: a área não pode ser calculada com esta origem e altura.");
     return DisplayDecimalText(shown, std::clamp(Settings.DistancesDecPlaces, 0, 17)) + QLatin1Char(' ')
            + Settings.DistanceUnitLabel.toQString() + QLatin1Char('2');
 }

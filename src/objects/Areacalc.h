@@ -23,7 +23,8 @@ bool ProposedAreaOrigin(const AreaRings& area, double& latitude, double& longitu
 double TopographicAreaNm2(const AreaRings& area, double originLatitude, double originLongitude, double heightM);
 
 // The result line: the area in the display unit squared ("12.34 M2"), or
-// "Error" when an origin text or the height does not read (a default origin
-// of 0, 0 would measure far from the zone and give a wrong area).
+// "Error" and what is wrong, in Portuguese, when an origin text or the height
+// (either decimal mark) does not read (a default origin of 0, 0 would measure
+// far from the zone and give a wrong area).
 QString AreaResultText(const AreaRings& area, const QString& latitudeText, const QString& longitudeText,
                        const QString& heightText);

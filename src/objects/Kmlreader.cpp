@@ -2,6 +2,7 @@
 
 #include "objects/Zone.h"
 #include "platform/Numbers.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -182,26 +183,34 @@ public:
         }
     }
 
-    // A boundary: its LinearRing's coordinates.
-    bool Boundary(KmlRing& ring)
+    // A boundary: the coordinates of each of its LinearRings (a file may put
+    // every hole in one innerBoundaryIs), counted in `met`; false when one of
+    // them does not read.
+    bool Boundary(std::vector<KmlRing>& rings, int& met)
     {
-        bool found = false;
-        bool ok = false;
+        bool ok = true;
         while (xml_.readNextStartElement()) {
-            if (xml_.name() == QLatin1String("LinearRing") && !found) {
-                while (xml_.readNextStartElement()) {
-                    if (xml_.name() == QLatin1String("coordinates") && !found) {
-                        found = true;
-                        ok = ParseKmlCoordinates(Text(), ring);
-                    } else {
-                        Skip();
-                    }
-                }
-            } else {
+            if (xml_.name() != QLatin1String("LinearRing")) {
                 Skip();
+                continue;
             }
+            ++met;
+            bool found = false;
+            while (xml_.readNextStartElement()) {
+                if (xml_.name() == QLatin1String("coordinates") && !found) {
+                    found = true;
+                    KmlRing ring;
+                    if (ParseKmlCoordinates(Text(), ring))
+                        rings.push_back(std::move(ring));
+                    else
+                        ok = false;
+                } else {
+                    Skip();
+                }
+            }
+            ok = ok && found;
         }
-        return found && ok;
+        return ok;
     }
 
     void Polygon(const QString& name, int style)
@@ -209,36 +218,40 @@ public:
         KmlPolygon polygon;
         polygon.name = name;
         polygon.style = style;
-        bool outer = false;
+        std::vector<KmlRing> outer;
+        std::vector<KmlRing> holes;
         bool ok = true;
-        int dropped = 0;
-        int holes = 0;
+        int outerMet = 0;
+        int holesMet = 0;
         while (xml_.readNextStartElement()) {
-            if (xml_.name() == QLatin1String("outerBoundaryIs") && !outer) {
-                outer = true;
-                ok = Boundary(polygon.outer) && ok;
-            } else if (xml_.name() == QLatin1String("innerBoundaryIs")) {
-                ++holes;
-                KmlRing ring;
-                const bool read = Boundary(ring);
-                if (static_cast<int>(polygon.inner.size()) >= KmlTables::MaxInnerRings)
-                    ++dropped;
-                else if (read)
-                    polygon.inner.push_back(std::move(ring));
-                else
-                    ok = false;
-            } else {
+            if (xml_.name() == QLatin1String("outerBoundaryIs"))
+                ok = Boundary(outer, outerMet) && ok;
+            else if (xml_.name() == QLatin1String("innerBoundaryIs"))
+                ok = Boundary(holes, holesMet) && ok;
+            else
                 Skip();
-            }
         }
-        if (!outer || !ok) {
-            // its holes go with it
+        if (outer.empty() || !ok) {
+            // its holes and further outer rings go with it
             ++tables_.droppedPolygons;
-            tables_.droppedRings += holes;
+            tables_.droppedRings += holesMet + std::max(0, outerMet - 1);
             return;
         }
-        tables_.droppedRings += dropped;
+        // A second outer ring is an area of its own: a polygon of the same
+        // name and style, without holes.
+        polygon.outer = std::move(outer.front());
+        const size_t kept = std::min(holes.size(), static_cast<size_t>(KmlTables::MaxInnerRings));
+        tables_.droppedRings += static_cast<int>(holes.size() - kept);
+        holes.resize(kept);
+        polygon.inner = std::move(holes);
         tables_.polygons.push_back(std::move(polygon));
+        for (size_t i = 1; i < outer.size(); ++i) {
+            KmlPolygon extra;
+            extra.name = name;
+            extra.style = style;
+            extra.outer = std::move(outer[i]);
+            tables_.polygons.push_back(std::move(extra));
+        }
     }
 
     // Polygons of a Placemark's geometry: directly, or in MultiGeometry at
@@ -393,12 +406,14 @@ bool LoadKmlPolygons(const QString& fileName, KmlTables& tables, int& status, QS
 {
     tables = KmlTables();
     errorText.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (const FileCheck check = ReadUserFile(fileName, FileBounds::kTextImport, bytes); check != FileCheck::Ok) {
         status = 1;
+        if (check == FileCheck::NotRegular || check == FileCheck::TooLarge)
+            errorText = FileCheckText(check, fileName, FileBounds::kTextImport);
         return false;
     }
-    return ReadKmlPolygons(file.readAll(), tables, status, errorText);
+    return ReadKmlPolygons(bytes, tables, status, errorText);
 }
 
 QString KmlZoneName(const QString& fileBase, const QString& polygonName, int index)

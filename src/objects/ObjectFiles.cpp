@@ -8,8 +8,7 @@
 #include "platform/Profile.h"
 #include "platform/StagedFiles.h"
 #include "platform/Text.h"
-
-#include <QFile>
+#include "platform/UserFiles.h"
 
 #include <cmath>
 #include <string>
@@ -56,10 +55,10 @@ bool SaveObjectFile(const QString& path, const IniDocument& document, StagedFile
 
 bool ReadObjectFile(const QString& path, IniDocument& document)
 {
-    QFile file(StoredPathOnDisk(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadUserFile(StoredPathOnDisk(path), FileBounds::kObjectFile, bytes) != FileCheck::Ok)
         return false;
-    document = IniDocument::Parse(file.readAll());
+    document = IniDocument::Parse(bytes);
     return true;
 }
 

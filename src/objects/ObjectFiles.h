@@ -32,7 +32,8 @@ QString FreeObjectFileName(const QString& folder, const QString& name, const QSt
 bool SaveObjectFile(const QString& path, const IniDocument& document, StagedFiles* staged = nullptr);
 
 // The whole file in one parse (a stored path: either separator); false when
-// it cannot be opened.
+// it cannot be opened or is no regular file of at most
+// FileBounds::kObjectFile bytes.
 bool ReadObjectFile(const QString& path, IniDocument& document);
 
 // An object's file written whole from the document fill makes (false: no

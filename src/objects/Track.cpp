@@ -555,6 +555,7 @@ void Track::WaitForMirror()
 bool Track::LoadFromFile(const QString& fileName)
 {
     BufferedFile in(kReadBuffer);
+    in.SetMaxBytes(FileBounds::kTrack);
     const QByteArray encoded = QFile::encodeName(ResolvePath(fileName));
     if (!in.Open(encoded.constData(), true))
         return false;

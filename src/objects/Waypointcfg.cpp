@@ -44,6 +44,11 @@ bool TypedDistance(const QString& text, double& nm)
     return std::isfinite(nm);
 }
 
+FieldRule DistanceFieldRule()
+{
+    return NumberRule(0.0, kNoLimit, Settings.DistanceUnitLabel.toQString());
+}
+
 namespace {
 
 // Minutes, and in the degrees-minutes-seconds form seconds, below 60: the
@@ -130,6 +135,16 @@ QString CompactLongitudeProblem(const QString& text)
     return ReadCompactLongitude(text, unused)
                ? QString()
                : QStringLiteral("Longitude inválida: de 0 a 180 graus, minutos abaixo de 60, E ou W.");
+}
+
+FieldRule CompactLatitudeRule()
+{
+    return [](const QString&, const QString& text) { return CompactLatitudeProblem(text); };
+}
+
+FieldRule CompactLongitudeRule()
+{
+    return [](const QString&, const QString& text) { return CompactLongitudeProblem(text); };
 }
 
 WaypointCfgEdit::WaypointCfgEdit(const WayPoint* waypoint)

@@ -3,6 +3,8 @@
 // typed distance reads, and what OK changes. OK applies only the fields whose
 // text differs from the one the dialog opened with, so that opening and
 // closing with OK never moves a waypoint by the rounding of its texts.
+#include "platform/FormFields.h"
+
 #include <QString>
 
 class WayPoint;
@@ -29,6 +31,8 @@ QString WaypointDistanceText(double nm);
 // A typed distance in the display unit (its label may follow), back to
 // nautical miles; false when it does not read whole or is negative.
 bool TypedDistance(const QString& text, double& nm);
+// The rule of such a field: a number of 0 or more in the display unit.
+FieldRule DistanceFieldRule();
 
 // Compact coordinate texts read as the editors take them: the parser's rules,
 // minutes (and seconds) below 60, and no more than 90 (180) degrees.
@@ -38,6 +42,9 @@ bool ReadCompactLongitude(const QString& text, double& degrees);
 // empty when it reads.
 QString CompactLatitudeProblem(const QString& text);
 QString CompactLongitudeProblem(const QString& text);
+// The same as the rules of a dialog's position fields.
+FieldRule CompactLatitudeRule();
+FieldRule CompactLongitudeRule();
 
 // A position the dialogs show in two masks, read back on OK: only an edited
 // text is read, so that an untouched one keeps the exact value (latitude and

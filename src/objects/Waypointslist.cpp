@@ -170,6 +170,9 @@ bool WaypointListModel::ApplyEdit(int column, int index, const QString& text)
         const QString name = TypedObjectName(text);
         if (name == waypoint->GetName())
             return false;
+        // a blank name leaves the chart without a label and the route pickers with a blank row
+        if (const QString why = WaypointNameProblem(text); !why.isEmpty())
+            return refuse(why);
         waypoint->SetName(name);
         return true;
     }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "geo/Utilities.h"
 #include "objects/ObjectFiles.h"
 #include "platform/AppDir.h"
@@ -146,6 +148,20 @@ QString ChooseObjectFile(const FolderNames& folder, const QString& wantedName, c
                          bool overwrite, const QSet<QString>& writtenKeys)
 {
     const qsizetype nameAt = folder.Folder().size() + 1;
+    // Saved again into the folder of its own file, an object keeps that
+    // file whatever its name makes of it now: a nameless one (an estimated
+    // position) or one named anew would otherwise go to a new file and leave
+    // its own behind.
+    if (!ownFile.isEmpty()) {
+        const QString own = QDir::cleanPath(ResolvePath(NormalizeSeparators(ownFile)));
+        const qsizetype slash = own.lastIndexOf(QLatin1Char('/'));
+        const QString name = own.mid(slash + 1);
+        if (slash > 0 && !name.isEmpty()
+            && own.left(slash).toLower() == QDir::cleanPath(folder.Folder()).toLower()
+            && folder.Folder().size() + 1 + name.size() <= MaxWorkAreaPathLength
+            && !writtenKeys.contains(PathKeyIn(folder, name)))
+            return folder.Folder() + QLatin1Char('/') + name;
+    }
     return ChooseFree(
         folder.Folder() + QLatin1Char('/') + wantedName, ownFile, overwrite, writtenKeys,
         [&](const QString& path) { return PathKeyIn(folder, path.mid(nameAt)); },
@@ -219,15 +235,22 @@ bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAr
     if (!RemoveFolder(staging) || !QDir().mkpath(staging))
         return false;
     bool ok = true;
+    int error = 0;
+    const auto copied = [&error](bool done) {
+        if (!done && error == 0)
+            error = errno;
+        return done;
+    };
     // what else the folder holds goes along
     for (const FoundFile& other : FindFiles(folder + QStringLiteral("/*")))
         if (!MatchesPattern(other.name, QStringLiteral("*.") + WorkAreaExtension()))
-            ok = ok && CopyFile(other.path, staging + QLatin1Char('/') + other.name);
+            ok = ok && copied(CopyFile(other.path, staging + QLatin1Char('/') + other.name));
     for (const QString& area : workAreas)
-        ok = ok && CopyFile(area, AutoloadCopyPath(staging, now), true);
+        ok = ok && copied(CopyFile(area, AutoloadCopyPath(staging, now), true));
     ok = ok && (!beforeReplacing || beforeReplacing());
     if (!ok || !QDir().rename(staging, AutoloadSibling(folder, "new"))) {
         RemoveFolder(staging);
+        errno = error; // why a copy failed, for the caller to tell
         return false;
     }
     // From here the new set is whole: a kill leaves it to the next start.

@@ -56,8 +56,10 @@ QString InsertFileNameR(const QString& path);
 // again reuses it). Empty when the path grows beyond MaxWorkAreaPathLength.
 QString ChooseObjectFile(const QString& wanted, const QString& ownFile, bool overwrite,
                          const QSet<QString>& writtenKeys);
-// The same choice for a name in a folder read once: folder.Folder() and a
-// name, each candidate looked up in folder's names instead of on disk.
+// The choice of a save into a folder read once: an object whose own file
+// lies in folder keeps it, whatever name it now has (unless this save wrote
+// that file already); else the same choice from folder.Folder() and
+// wantedName, each candidate looked up in folder's names instead of on disk.
 QString ChooseObjectFile(const FolderNames& folder, const QString& wantedName, const QString& ownFile,
                          bool overwrite, const QSet<QString>& writtenKeys);
 // PathKey of a name in a folder read once.
@@ -82,8 +84,8 @@ QString AutoloadCopyPath(const QString& autoloadFolder, const QDateTime& now);
 // auto-load set; an empty list empties it. Other files of the folder stay.
 // Once the new set is copied whole, and before it takes the old one's place,
 // beforeReplacing runs (the files the work areas name put in place). False,
-// with the old set untouched, when a copy cannot be written or
-// beforeReplacing fails.
+// with the old set untouched, when a copy cannot be written (errno then
+// tells why) or beforeReplacing fails.
 bool PublishAutoloadSet(const QString& autoloadFolder, const QStringList& workAreas, const QDateTime& now,
                         const std::function<bool()>& beforeReplacing = {});
 // Finishes or forgets a replacement a kill cut short: a whole new set takes

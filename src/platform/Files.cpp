@@ -2,10 +2,12 @@
 
 #include "platform/FdWrite.h"
 #include "platform/Profile.h"
+#include "platform/WrittenBeside.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -186,7 +188,7 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists)
         return false;
     struct stat st {};
     ::fstat(in, &st);
-    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
+    QByteArray temp = TemporaryBeside(target);
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
         ::close(in);
@@ -229,6 +231,51 @@ bool SyncFileSystem(const QString& path)
     return ok;
 }
 
+QString WriteErrorText(int error)
+{
+    switch (error) {
+    case 0: return QString();
+    case ENOSPC: return QStringLiteral("sem espaço no disco");
+    case EDQUOT: return QStringLiteral("cota de disco esgotada");
+    case EFBIG: return QStringLiteral("arquivo grande demais");
+    case EACCES:
+    case EPERM: return QStringLiteral("sem permissão de escrita");
+    case EROFS: return QStringLiteral("disco somente para leitura");
+    case ENAMETOOLONG: return QStringLiteral("caminho longo demais");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("pasta inexistente");
+    case EIO: return QStringLiteral("erro de leitura ou escrita no disco");
+    default: return QStringLiteral("erro %1 do sistema").arg(error);
+    }
+}
+
+QByteArray TemporaryBeside(const QString& target, const char* suffix)
+{
+    return QFile::encodeName(target) + ".velmora-" + suffix;
+}
+
+bool IsLeftBesideName(const QString& name)
+{
+    static const QRegularExpression left(QStringLiteral("^.+\\.velmora-([A-Za-z0-9]{6}|old[0-9]{1,3})$"));
+    return left.match(name).hasMatch();
+}
+
+QStringList RemoveLeftBeside(const QString& folder)
+{
+    QStringList removed;
+    ForEachName(folder, [&](const QString& name) {
+        if (!IsLeftBesideName(name))
+            return;
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && ::unlink(QFile::encodeName(path).constData()) == 0)
+            removed << path;
+    });
+    removed.sort();
+    return removed;
+}
+
 QString FileOnDisk(const QString& path)
 {
     const QString resolved = ResolvePath(path);
@@ -245,17 +292,27 @@ bool WriteBesideOnDisk(const QString& target, const QByteArray& bytes, Temporary
 {
     if (target.isEmpty())
         return false;
-    QByteArray temp = QFile::encodeName(target) + ".XXXXXX";
+    QByteArray temp = TemporaryBeside(target);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat old {};
     ::fchmod(fd, ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
+    int error = 0;
     bool ok = WriteFully(fd, bytes.constData(), bytes.size()) == bytes.size();
-    ok = (!sync || ::fsync(fd) == 0) && ok;
-    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        error = errno;
+    if (ok && sync && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(temp.constData());
+        errno = error; // why it failed, for the caller to tell
         return false;
     }
     written.Target = target;

@@ -63,11 +63,12 @@ QString FileOnDisk(const QString& path);
 // A file written beside its destination, not yet in its place.
 struct TemporaryFile {
     QString Target; // the destination as on disk (a symbolic link followed)
-    QString Path;   // the temporary file: "<Target>.XXXXXX"
+    QString Path;   // the temporary file: TemporaryBeside(Target) (platform/WrittenBeside.h)
 };
 // Writes bytes whole to a new temporary file beside path and, unless sync is
 // false (the caller then syncs before the rename), syncs it; the destination
-// is not touched. False, with nothing left, when any step fails.
+// is not touched. False, with nothing left and errno telling why, when any
+// step fails.
 bool WriteBeside(const QString& path, const QByteArray& bytes, TemporaryFile& written, bool sync = true);
 // WriteBeside for a destination already looked up as on disk (FileOnDisk).
 bool WriteBesideOnDisk(const QString& target, const QByteArray& bytes, TemporaryFile& written, bool sync = true);

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
 #include "platform/Text.h"
+#include "platform/UserFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,16 +36,15 @@ enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadWhole(const QString& path, QByteArray& bytes, Signature& sig)
 {
-    // Non-blocking, so a FIFO or device named like a settings file fails the
-    // type test below instead of stalling the caller; no effect on a file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    // A FIFO, a device or a huge file named like a settings or object file is
+    // refused instead of stalling the caller or taking all memory.
+    int fd = -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    const FileCheck check = OpenUserFile(path, FileBounds::kObjectFile, fd, &st);
+    if (check == FileCheck::Missing)
+        return ReadResult::Missing;
+    if (check != FileCheck::Ok)
         return ReadResult::Failed;
-    }
     sig = SignatureOf(st);
     bytes.resize(st.st_size);
     qint64 got = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Profile.h"
+#include "platform/WrittenBeside.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ bool KeepOldFile(const QString& target, bool& existed, QString& backup)
     if (!existed)
         return true;
     for (int n = 0; n < 1000; ++n) {
-        const QString name = target + QStringLiteral(".old%1").arg(n);
+        const QString name = QFile::decodeName(TemporaryBeside(target, "old")) + QString::number(n);
         if (::link(OnDisk(target).constData(), OnDisk(name).constData()) == 0) {
             backup = name;
             return true;
@@ -43,6 +44,19 @@ bool KeepOldFile(const QString& target, bool& existed, QString& backup)
 }
 
 } // namespace
+
+void StagedFiles::NoteFailure(const QString& what, const QString& path, int error)
+{
+    allWritten_ = false;
+    for (Failure& failure : failures_) {
+        if (failure.Path == path) {
+            if (failure.What.isEmpty())
+                failure.What = what;
+            return;
+        }
+    }
+    failures_.push_back({what, path, error});
+}
 
 StagedFiles::~StagedFiles()
 {
@@ -74,7 +88,9 @@ bool StagedFiles::Write(const QString& path, const QByteArray& bytes)
     const auto known = onDisk_.constFind(path);
     const QString target = known != onDisk_.cend() ? *known : FileOnDisk(path);
     if (!WriteBesideOnDisk(target, bytes, written, sync_ == Sync::EachFile)) {
+        lastError_ = errno;
         allWritten_ = false;
+        failures_.push_back({QString(), path, lastError_});
         return false;
     }
     Forget(written.Target);
@@ -85,13 +101,12 @@ bool StagedFiles::Write(const QString& path, const QByteArray& bytes)
 bool StagedFiles::Copy(const QString& from, const QString& to)
 {
     QFile source(ResolvePath(from));
-    if (!source.open(QIODevice::ReadOnly)) {
+    const bool opened = source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? source.readAll() : QByteArray();
+    if (!opened || source.error() != QFileDevice::NoError) {
+        lastError_ = EIO;
         allWritten_ = false;
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        allWritten_ = false;
+        failures_.push_back({QString(), to, lastError_});
         return false;
     }
     return Write(to, bytes);
@@ -124,16 +139,24 @@ bool StagedFiles::SyncBeforePlacing() const
 
 bool StagedFiles::Commit()
 {
+    int error = lastError_;
     bool ok = allWritten_ && SyncBeforePlacing();
-    for (size_t i = 0; ok && i < staged_.size(); ++i)
+    if (!ok && error == 0)
+        error = errno;
+    for (size_t i = 0; ok && i < staged_.size(); ++i) {
         ok = KeepOldFile(staged_[i].Target, staged_[i].Existed, staged_[i].Backup);
+        if (!ok)
+            error = errno;
+    }
     size_t placed = 0;
     for (; ok && placed < staged_.size(); ++placed) {
         const Staged& file = staged_[placed];
         ForgetProfileFile(file.Target);
         ok = ::rename(OnDisk(file.Temporary).constData(), OnDisk(file.Target).constData()) == 0;
-        if (!ok)
+        if (!ok) {
+            error = errno;
             break;
+        }
     }
     if (!ok) {
         // the files already in place go back to their old bytes, or away
@@ -157,6 +180,8 @@ bool StagedFiles::Commit()
     for (const QString& folder : folders)
         SyncFolder(folder);
     Discard();
+    if (!ok)
+        lastError_ = error;
     return ok;
 }
 
@@ -167,4 +192,6 @@ void StagedFiles::Discard()
     staged_.clear();
     onDisk_.clear();
     allWritten_ = true;
+    lastError_ = 0;
+    failures_.clear();
 }

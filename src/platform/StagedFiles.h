@@ -40,10 +40,28 @@ public:
     QString StagedPath(const QString& path) const;
     // Every file was staged whole so far.
     bool AllWritten() const { return allWritten_; }
+    // Why the last write, copy or commit that failed did (an errno value; 0
+    // while none has or the reason is not known).
+    int LastError() const { return lastError_; }
+
+    // A file of the set that could not be written: what it was to hold (as
+    // the writer that knows tells it, else empty), the file as the writer
+    // named it, and why (an errno value, 0 when not known).
+    struct Failure {
+        QString What;
+        QString Path;
+        int Error = 0;
+    };
+    // Every write or copy that failed since the set was last empty, in order.
+    const std::vector<Failure>& Failures() const { return failures_; }
+    // Tells what the file at path that failed was to hold; a file the set
+    // never saw (one that could not even be named) is added.
+    void NoteFailure(const QString& what, const QString& path, int error);
 
     // Puts every staged file in its place. False, with every old file as it
     // was, when a write failed or any file cannot be put in place. Either
-    // way the temporaries are gone and the set starts empty again.
+    // way the temporaries are gone and the set starts empty again (but for
+    // LastError after a failure).
     bool Commit();
     // Removes the temporaries; every old file stays.
     void Discard();
@@ -64,4 +82,6 @@ private:
     std::vector<Staged> staged_;
     QHash<QString, QString> onDisk_;
     bool allWritten_ = true;
+    int lastError_ = 0;
+    std::vector<Failure> failures_;
 };

@@ -72,3 +72,20 @@ QString TypedRangeProblem(const QString& field, const QString& text, double low,
     return QStringLiteral("%1: %2 fora da faixa de %3 a %4.")
         .arg(field, text.trimmed(), DisplayDecimalPoint(QString::number(low)), DisplayDecimalPoint(QString::number(high)));
 }
+
+QString TypedWholeProblem(const QString& field, const QString& text)
+{
+    return QStringLiteral("%1: \"%2\" não é um número inteiro.").arg(field, text.trimmed());
+}
+
+QString TypedMinimumProblem(const QString& field, const QString& text, double low)
+{
+    return QStringLiteral("%1: %2 deve ser maior ou igual a %3.")
+        .arg(field, text.trimmed(), DisplayDecimalPoint(QString::number(low)));
+}
+
+QString TypedAboveProblem(const QString& field, const QString& text, double low)
+{
+    return QStringLiteral("%1: %2 deve ser maior que %3.")
+        .arg(field, text.trimmed(), DisplayDecimalPoint(QString::number(low)));
+}

@@ -17,6 +17,16 @@ bool ReadTypedWholeEntry(const QString& text, long long& value, const QString& u
 // "Raio Wpt.: \"abc\" não é um número (vírgula ou ponto como separador decimal)."
 QString TypedEntryProblem(const QString& field, const QString& text);
 
+// The message for a field that takes whole numbers only:
+// "Extensor: \"2,5\" não é um número inteiro."
+QString TypedWholeProblem(const QString& field, const QString& text);
+
+// The messages for a number below what the field takes, the low end taken
+// ("Raio Wpt.: -1 deve ser maior ou igual a 0.") or not ("Boca: -4 deve ser
+// maior que 0.").
+QString TypedMinimumProblem(const QString& field, const QString& text, double low);
+QString TypedAboveProblem(const QString& field, const QString& text, double low);
+
 // The message for a number outside what the field takes:
 // "Zoom: 5000 fora da faixa de 1 a 1000."
 QString TypedRangeProblem(const QString& field, const QString& text, double low, double high);

@@ -11,6 +11,7 @@
 #include "geo/Linkedlist.h"
 #include "objects/Waypoint.h"
 #include "platform/Numbers.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 
 namespace {
@@ -39,8 +40,12 @@ struct Record {
     QStringList Fields;
     bool Waypoint = false; // tagged "W"
     bool Sound = false;    // every quote closed, delimiter known
+    bool Open = false;     // a quote still open where the text ends
+    bool Unclosed = false; // a quote not closed within MaxCsvRecordLength
     qsizetype Length = 0;  // characters before the line end
 };
+
+enum class FieldEnd { Ok, Bad, Open, Unclosed };
 
 bool LineEnd(QChar c)
 {
@@ -65,16 +70,22 @@ qsizetype ToLineEnd(const QString& text, qsizetype pos)
 }
 
 // A field from pos up to the delimiter or the line end (the quotes of an
-// enclosed field taken off); false for an enclosed field left open or
-// followed by anything but the delimiter or the line end.
-bool ReadField(const QString& text, qsizetype& pos, QChar delimiter, QString& field)
+// enclosed field taken off). Bad: an enclosed field followed by anything but
+// the delimiter or the line end. An enclosed field may hold line breaks, but
+// a record is at most MaxCsvRecordLength characters from recordStart: a quote
+// still open there never closes in a record that could be used (Unclosed),
+// and one open where the text ends is Open. Either way no more than that is
+// scanned, so a stray quote costs one record, not the rest of the file.
+FieldEnd ReadField(const QString& text, qsizetype& pos, qsizetype recordStart, QChar delimiter, QString& field)
 {
     field.clear();
     if (pos < text.size() && text[pos] == u'"') {
         ++pos;
         for (;;) {
+            if (pos - recordStart > MaxCsvRecordLength)
+                return FieldEnd::Unclosed;
             if (pos >= text.size())
-                return false;
+                return FieldEnd::Open;
             if (text[pos] == u'"') {
                 if (pos + 1 < text.size() && text[pos + 1] == u'"') {
                     field += u'"';
@@ -86,11 +97,11 @@ bool ReadField(const QString& text, qsizetype& pos, QChar delimiter, QString& fi
             }
             field += text[pos++];
         }
-        return pos >= text.size() || text[pos] == delimiter || LineEnd(text[pos]);
+        return pos >= text.size() || text[pos] == delimiter || LineEnd(text[pos]) ? FieldEnd::Ok : FieldEnd::Bad;
     }
     while (pos < text.size() && text[pos] != delimiter && !LineEnd(text[pos]))
         field += text[pos++];
-    return true;
+    return FieldEnd::Ok;
 }
 
 Record ReadRecord(const QString& text, qsizetype& pos)
@@ -117,9 +128,14 @@ Record ReadRecord(const QString& text, qsizetype& pos)
     record.Sound = true;
     for (;;) {
         QString field;
-        if (!ReadField(text, pos, delimiter, field)) {
+        const FieldEnd end = ReadField(text, pos, start, delimiter, field);
+        if (end != FieldEnd::Ok) {
             record.Sound = false;
-            pos = ToLineEnd(text, pos);
+            record.Open = end == FieldEnd::Open;
+            record.Unclosed = end == FieldEnd::Unclosed;
+            // the reading goes on after the record's first line: a quote
+            // that was never meant to cross lines takes no other line with it
+            pos = ToLineEnd(text, end == FieldEnd::Bad ? pos : start);
             break;
         }
         record.Fields.push_back(field);
@@ -183,22 +199,35 @@ QByteArray CsvWaypointFile(const std::vector<CsvWaypoint>& waypoints, const QStr
 
 namespace {
 
+// Where the reading is: the line it is at (1 for the first) and what it
+// counted of the lines it left out.
+struct Progress {
+    int Line = 1;
+    int Skipped = 0;
+    int UnclosedQuoteLine = 0;
+};
+
 // Reads the records of text from pos, handing every usable waypoint to take
 // and counting the others. More: the text is a block with more to come, so
 // a record left open at its end (a quoted field across lines) is not judged
 // yet: pos stays at its start and the reading stops.
 template <class Take>
-void ReadRecords(const QString& text, qsizetype& pos, bool more, int& skipped, Take take)
+void ReadRecords(const QString& text, qsizetype& pos, bool more, Progress& progress, Take take)
 {
     while (pos < text.size()) {
         const qsizetype start = pos;
-        const Record record = ReadRecord(text, pos);
-        if (!record.Waypoint)
-            continue;
-        if (more && !record.Sound && pos >= text.size()) {
+        Record record = ReadRecord(text, pos);
+        if (more && record.Open) {
             pos = start;
             return;
         }
+        const int line = progress.Line;
+        for (qsizetype i = start; i < pos; ++i)
+            progress.Line += text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'));
+        if (!record.Waypoint)
+            continue;
+        if ((record.Open || record.Unclosed) && progress.UnclosedQuoteLine == 0)
+            progress.UnclosedQuoteLine = line;
         CsvWaypoint waypoint;
         const QStringList& f = record.Fields;
         const bool usable = record.Sound && record.Length <= MaxCsvRecordLength && f.size() >= 4
@@ -207,7 +236,7 @@ void ReadRecords(const QString& text, qsizetype& pos, bool more, int& skipped, T
                             && ReadDistance(f, 4, waypoint.ArrivalRadius, waypoint.HasArrivalRadius)
                             && ReadDistance(f, 5, waypoint.MaxXte, waypoint.HasMaxXte);
         if (!usable) {
-            ++skipped;
+            ++progress.Skipped;
             continue;
         }
         waypoint.Name = f[1];
@@ -237,9 +266,20 @@ CsvReadResult ReadCsvWaypoints(const QByteArray& bytes)
     CsvReadResult result;
     const QString text = FromCp1252(bytes);
     qsizetype pos = 0;
-    ReadRecords(text, pos, false, result.Skipped,
+    Progress progress;
+    ReadRecords(text, pos, false, progress,
                 [&result](CsvWaypoint&& waypoint) { result.Waypoints.push_back(std::move(waypoint)); });
+    result.Skipped = progress.Skipped;
+    result.UnclosedQuoteLine = progress.UnclosedQuoteLine;
     return result;
+}
+
+QString CsvSkippedText(const CsvImportResult& result)
+{
+    QString text = LoadStr(18343).arg(result.Skipped);
+    if (result.UnclosedQuoteLine > 0)
+        text += QLatin1Char('\n') + LoadStr(18344).arg(result.UnclosedQuoteLine);
+    return text;
 }
 
 CsvImportResult ImportCsvWaypoints(QIODevice& file, LinkedList<WayPoint>& list)
@@ -248,28 +288,37 @@ CsvImportResult ImportCsvWaypoints(QIODevice& file, LinkedList<WayPoint>& list)
     // million lines never sits whole in memory beside its waypoints.
     constexpr qint64 kBlock = 1 << 20;
     CsvImportResult result;
+    Progress progress;
+    const auto done = [&] {
+        result.Skipped = progress.Skipped;
+        result.UnclosedQuoteLine = progress.UnclosedQuoteLine;
+        return result;
+    };
     QByteArray pending;
     for (;;) {
         const QByteArray block = file.read(kBlock);
         if (block.isEmpty() && !file.atEnd()) {
             result.Read = false;
-            return result;
+            return done();
         }
         const bool more = !block.isEmpty();
         pending += block;
-        // whole lines only while more is to come; one byte is one character
-        const qsizetype cut = more ? pending.lastIndexOf('\n') + 1 : pending.size();
+        // whole lines only while more is to come, looked for in the new block
+        // alone (a line of many blocks is not searched again for each); one
+        // byte is one character
+        const qsizetype lf = block.lastIndexOf('\n');
+        const qsizetype cut = !more ? pending.size() : lf < 0 ? 0 : pending.size() - block.size() + lf + 1;
         if (cut > 0) {
             const QString text = FromCp1252(pending.constData(), cut);
             qsizetype pos = 0;
-            ReadRecords(text, pos, more, result.Skipped, [&](CsvWaypoint&& waypoint) {
+            ReadRecords(text, pos, more, progress, [&](CsvWaypoint&& waypoint) {
                 if (AppendCsvWaypoint(waypoint, list))
                     ++result.Appended;
             });
             pending.remove(0, pos);
         }
         if (!more)
-            return result;
+            return done();
     }
 }
 

@@ -38,6 +38,10 @@ QByteArray CsvWaypointFile(const std::vector<CsvWaypoint>& waypoints, const QStr
 struct CsvReadResult {
     std::vector<CsvWaypoint> Waypoints;
     int Skipped = 0; // lines tagged "W" that were left out: no usable position or numbers
+    // The first waypoint line (1 for the file's first) with a quote that does
+    // not close within MaxCsvRecordLength characters; 0: none. That line is
+    // skipped and the reading goes on at the next.
+    int UnclosedQuoteLine = 0;
 };
 
 // Reads a file's bytes (Windows-1252). A record is a waypoint when its first
@@ -61,7 +65,12 @@ struct CsvImportResult {
     bool Read = true; // false: the file failed part way (what was read stays appended)
     int Appended = 0;
     int Skipped = 0; // as ReadCsvWaypoints counts them
+    int UnclosedQuoteLine = 0;
 };
+
+// What the user reads of the lines an import left out: how many, and the
+// line whose quote never closed.
+QString CsvSkippedText(const CsvImportResult& result);
 
 // Reads an opened file as ReadCsvWaypoints reads its bytes and appends each
 // waypoint as AppendCsvWaypoints does, as it is read.

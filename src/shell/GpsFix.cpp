@@ -21,6 +21,12 @@ constexpr int kGps = 4;
 
 }  // namespace
 
+QColor GpsStateColour(int state)
+{
+    static const QColor colours[5] = {Qt::darkGray, Qt::red, Qt::green, QColor(255, 160, 0), QColor(0, 160, 255)};
+    return colours[state < 0 || state > 4 ? 0 : state];
+}
+
 GpsFix::GpsFix(NavigationCyclePort& port) : port_(port) {}
 
 CycleOptions GpsFix::Options() const
@@ -33,6 +39,20 @@ bool GpsFix::TakeFixApplied()
     const bool applied = fixApplied_;
     fixApplied_ = false;
     return applied;
+}
+
+FixLook GpsFix::Look() const
+{
+    FixStatus status{OwnVessel.GetPositionMode(), GpsState, lastPlacedMs_ < 0 ? -1 : MonotonicMs() - lastPlacedMs_};
+    // A port that failed or fell silent clears the input's fix at once; the
+    // external interface's own-ship lines place the ship without it.
+    if (Options().GarminUsb) {
+        status.InputHasFix = GarminPvt.Valid;
+    } else if (const Nmea* nmea = port_.NmeaInput()) {
+        status.InputHasFix = nmea->FixValid || Settings.GpsSerialPort.toQString().compare(
+                                                   QLatin1String("EXT"), Qt::CaseInsensitive) == 0;
+    }
+    return LookOfFix(status, kNoDataMs);
 }
 
 bool GpsFix::ApplyGpsFix(bool fixSeen, double latitude, double longitude, double speed, double course,
@@ -80,6 +100,7 @@ bool GpsFix::ApplyGpsFix(bool fixSeen, double latitude, double longitude, double
         OwnVessel.SetPosition(latitude, longitude, 4);
         placed = true;
         fixApplied_ = true;
+        lastPlacedMs_ = MonotonicMs();
     }
     if (Settings.GPSMagDecl) {
         OwnVessel.SetMagneticVariation(variation);

@@ -3,10 +3,18 @@
 // falls back to dead reckoning when the fix is lost and the settings ask for
 // it, and keeps the GPS state the glyph, the touch panel, the readouts and the
 // autopilot read.
+#include <QColor>
+
 #include <cstdint>
 
 #include "links/GarminPvtFix.h"
+#include "shell/FixLook.h"
 #include "shell/NavigationCyclePort.h"
+
+// The colour of the GPS state's glyph, on the toolbar and the touch panel:
+// grey not in GPS mode, red without a position, green a fix, orange invalid
+// fixes, blue a differential fix; grey for any other state.
+QColor GpsStateColour(int state);
 
 class GpsFix
 {
@@ -34,6 +42,9 @@ public:
     // record a GPS position only then.
     bool TakeFixApplied();
 
+    // How the readouts show the own ship's position, speed and course now.
+    FixLook Look() const;
+
     // 0 not in GPS mode, 1 GPS mode without a position, 2 valid fix,
     // 3 invalid fixes, 4 valid fix with a differential GGA quality.
     int GpsState = 0;
@@ -46,4 +57,5 @@ private:
     CycleOptions Options() const;
     NavigationCyclePort& port_;
     bool fixApplied_ = false;
+    std::int64_t lastPlacedMs_ = -1;  // when a fix last placed the ship
 };

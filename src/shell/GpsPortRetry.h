@@ -4,8 +4,9 @@
 // settings still naming it. The attempt opens the GPS port alone, the extra
 // inputs untouched. Trying stops when it opens (logged, and the window told)
 // or once the settings name another GPS port.
+#include "links/LinkRetry.h"
+
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 
@@ -14,7 +15,7 @@ class InputPorts;
 class GpsPortRetry
 {
 public:
-    static constexpr int kRetryMs = 3000;
+    static constexpr int kRetryMs = LinkRetry::kRetryMs;
 
     // currentPort: the GPS port the settings name now.
     GpsPortRetry(InputPorts& input, std::function<QString()> currentPort);
@@ -25,24 +26,22 @@ public:
     void SetOpened(std::function<void(const QString& port)> opened) { opened_ = std::move(opened); }
 
     void Start(const QString& port, int speed);
-    void Stop() { timer_.stop(); }
-    bool Trying() const { return timer_.isActive(); }
+    void Stop() { retry_.Stop(); }
+    bool Trying() const { return retry_.Trying(); }
     // While held (a transfer uses the port) no attempt is made.
-    void SetHeld(bool held) { held_ = held; }
+    void SetHeld(bool held) { retry_.SetHeld(held); }
     const QString& Port() const { return port_; }
 
     // One attempt: the timer's tick.
-    void Attempt();
+    void Attempt() { retry_.Attempt(); }
 
     // The log's line for a port that opened.
     static QString OpenedText(const QString& port, int speed);
 
 private:
     InputPorts& input_;
-    std::function<QString()> currentPort_;
     std::function<void(const QString&)> opened_;
     QString port_;
     int speed_ = 0;
-    bool held_ = false;
-    QTimer timer_;
+    LinkRetry retry_;
 };

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/StagedFiles.h"
 #include "platform/StringTable.h"
+#include "platform/WrittenBeside.h"
 #include "shell/Globals.h"
 #include "shell/GpsFix.h"
 #include "shell/StartupFiles.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -117,10 +120,20 @@ QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked
     return lines;
 }
 
-QString CloseSaveFailedText(const QStringList& files)
+QString CloseSaveFailedText(const std::vector<StagedFiles::Failure>& failed)
 {
-    const QString which = files.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(files.join(QStringLiteral(", ")));
-    return QStringLiteral("A área de trabalho não pôde ser gravada%1. Os arquivos anteriores foram mantidos: "
+    QStringList lines;
+    for (const StagedFiles::Failure& failure : failed) {
+        const QString file = QFileInfo(failure.Path).fileName();
+        QString line = failure.What.isEmpty() ? file : QStringLiteral("%1 (%2)").arg(failure.What, file);
+        const QString why = WriteErrorText(failure.Error);
+        if (!why.isEmpty())
+            line += QStringLiteral(": ") + why;
+        lines << QStringLiteral("- ") + line;
+    }
+    const QString which = lines.isEmpty() ? QStringLiteral(".")
+                                          : QStringLiteral(". Não foram gravados:\n") + lines.join(QLatin1Char('\n'));
+    return QStringLiteral("A área de trabalho não pôde ser gravada%1\nOs arquivos anteriores foram mantidos: "
                           "a próxima partida abre a última área de trabalho gravada.")
         .arg(which);
 }
@@ -174,17 +187,31 @@ void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices)
                 first = 0;
                 saved << staged.StagedPath(file);
             } else {
-                failed << QFileInfo(file).fileName();
+                failed << file;
             }
         }
         CloseStepReached("PublishWorkAreas");
-        const bool published = failed.isEmpty() && staged.AllWritten()
-                               && PublishAutoloadSet(choices.AutoloadFolder, saved, QDateTime::currentDateTime(),
-                                                     [&staged] { return staged.Commit(); });
+        // what could not be written, and why, before the set is discarded
+        std::vector<StagedFiles::Failure> why = staged.Failures();
+        bool published = failed.isEmpty() && staged.AllWritten();
+        if (published) {
+            published = PublishAutoloadSet(choices.AutoloadFolder, saved, QDateTime::currentDateTime(),
+                                           [&staged] { return staged.Commit(); });
+            // the commit's own reason, else the one the publishing kept
+            const int error = errno;
+            if (!published)
+                why.push_back({QString(), choices.AutoloadFolder, staged.LastError() ? staged.LastError() : error});
+        }
         if (!published) {
             staged.Discard();
-            WriteLog("Área de trabalho não gravada: %s", qUtf8Printable(failed.join(QLatin1Char(' '))));
-            window.TellUser(CloseSaveFailedText(failed));
+            for (const QString& file : failed)
+                if (std::none_of(why.begin(), why.end(), [&file](const auto& f) { return f.Path == file; }))
+                    why.push_back({QString(), file, 0});
+            QStringList files;
+            for (const StagedFiles::Failure& failure : why)
+                files << failure.Path;
+            WriteLog("Área de trabalho não gravada: %s", qUtf8Printable(files.join(QLatin1Char(' '))));
+            window.TellUser(CloseSaveFailedText(why));
         }
     } else {
         CloseStepReached("PublishWorkAreas");

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+#include "platform/StagedFiles.h"
+
 class GeoCanvas;
 class Nmea;
-class StagedFiles;
 struct GarminPvtFix;
 
 // What the close asks of the main window.
@@ -75,8 +78,9 @@ QStringList CloseSummaryLines(GeoCanvas* view, Nmea* input, bool garminUsbTicked
                               double depthOffset);
 
 // What the user is told when the close's work areas could not all be
-// saved: files names the work areas that failed.
-QString CloseSaveFailedText(const QStringList& files);
+// saved: each file that failed, by the object it was to hold (else by its
+// name), and why.
+QString CloseSaveFailedText(const std::vector<StagedFiles::Failure>& failed);
 
 // The whole close, in its order.
 void RunMainWindowClose(MainWindowClosing& window, const CloseChoices& choices);

@@ -84,6 +84,7 @@ ReadoutTexts MakeReadoutTexts(const ReadoutInput& in, const QString& separator)
         t.Longitude = in.Own.Lon.Format(decimals, false);
     }
     t.Source = PositionSource(in);
+    t.Look = in.Look;
     t.Speed = FormatDecimalText(in.Speed * Settings.SpeedFactor, 2) + QLatin1Char(' ')
               + Settings.SpeedUnitLabel.toQString();
     t.Course = DisplayCourseText(in.Course);
@@ -130,9 +131,10 @@ ReadoutTexts MakeReadoutTexts(const ReadoutInput& in, const QString& separator)
 }
 
 ReadoutInput CurrentReadoutInput(const NavigationValues& values, const UpdateDepth& depth, bool useVdo,
-                                 bool gpsLossDeadReckoning)
+                                 bool gpsLossDeadReckoning, FixLook look)
 {
     ReadoutInput in;
+    in.Look = look;
     OwnVessel.GetPosition(in.Own);
     in.Speed = OwnVessel.GetSpeed();
     in.Course = OwnVessel.GetCourse();
@@ -155,23 +157,58 @@ ReadoutInput CurrentReadoutInput(const NavigationValues& values, const UpdateDep
     return in;
 }
 
+FixLook LookOf(Instrument window, FixLook fix)
+{
+    switch (window) {
+    case Instrument::LatLon: case Instrument::Sog: case Instrument::Cog: case Instrument::Brg:
+    case Instrument::Dtg: case Instrument::Ttg: case Instrument::Eta: case Instrument::Xte:
+        return fix;
+    case Instrument::DptOffset: case Instrument::Dpt: case Instrument::Hdg: case Instrument::Wpt:
+    case Instrument::Rte:
+        break;
+    }
+    return FixLook::Current;
+}
+
+FixLook LookOf(PanelLabel label, FixLook fix)
+{
+    switch (label) {
+    case PanelLabel::Lat: case PanelLabel::Lon: case PanelLabel::Sog: case PanelLabel::Cog: case PanelLabel::Brg:
+    case PanelLabel::Dtg: case PanelLabel::Ttg: case PanelLabel::Eta: case PanelLabel::Xte:
+        return fix;
+    case PanelLabel::GpsButton: case PanelLabel::Dpt: case PanelLabel::Hdg: case PanelLabel::WptName:
+    case PanelLabel::RouteName:
+        break;
+    }
+    return FixLook::Current;
+}
+
 void WriteReadoutTexts(const ReadoutTexts& t, bool kernelActive, ReadoutTargets& out)
 {
-    const auto both = [&out](PanelLabel label, Instrument window, const QString& text) {
+    // every value written takes its look with it
+    const auto panel = [&out, &t](PanelLabel label, const QString& text) {
+        out.SetPanelLook(label, LookOf(label, t.Look));
         out.SetPanelText(label, text);
-        if (out.InstrumentShown(window)) {
-            out.SetInstrumentText(window, InstrumentLabel::Value, text);
-            out.LayoutValue(window);
+    };
+    const auto window = [&out, &t](Instrument w, InstrumentLabel label, const QString& text) {
+        out.SetInstrumentLook(w, LookOf(w, t.Look));
+        out.SetInstrumentText(w, label, text);
+    };
+    const auto both = [&out, &panel, &window](PanelLabel label, Instrument w, const QString& text) {
+        panel(label, text);
+        if (out.InstrumentShown(w)) {
+            window(w, InstrumentLabel::Value, text);
+            out.LayoutValue(w);
         }
     };
     const bool ready = out.PanelReady();
     if (ready) {
-        out.SetPanelText(PanelLabel::Lat, t.Latitude);
-        out.SetPanelText(PanelLabel::Lon, t.Longitude);
-        out.SetPanelText(PanelLabel::GpsButton, t.Source);
+        panel(PanelLabel::Lat, t.Latitude);
+        panel(PanelLabel::Lon, t.Longitude);
+        panel(PanelLabel::GpsButton, t.Source);
     }
     if (out.InstrumentShown(Instrument::LatLon)) {
-        out.SetInstrumentText(Instrument::LatLon, InstrumentLabel::Value, t.Latitude);
+        window(Instrument::LatLon, InstrumentLabel::Value, t.Latitude);
         out.SetInstrumentText(Instrument::LatLon, InstrumentLabel::Second, t.Longitude);
         out.SetInstrumentText(Instrument::LatLon, InstrumentLabel::Title, t.Source);
         out.LayoutValue(Instrument::LatLon);
@@ -179,16 +216,16 @@ void WriteReadoutTexts(const ReadoutTexts& t, bool kernelActive, ReadoutTargets&
     both(PanelLabel::Sog, Instrument::Sog, t.Speed);
     both(PanelLabel::Cog, Instrument::Cog, t.Course);
     if (out.InstrumentShown(Instrument::DptOffset)) {
-        out.SetInstrumentText(Instrument::DptOffset, InstrumentLabel::Value, t.DepthCorrection);
+        window(Instrument::DptOffset, InstrumentLabel::Value, t.DepthCorrection);
         if (kernelActive)
             out.LayoutValue(Instrument::DptOffset);
     }
     if (out.InstrumentShown(Instrument::Dpt)) {
-        out.SetInstrumentText(Instrument::Dpt, InstrumentLabel::Source, t.DepthSource);
+        window(Instrument::Dpt, InstrumentLabel::Source, t.DepthSource);
         out.SetInstrumentText(Instrument::Dpt, InstrumentLabel::Value, t.Depth);
         out.LayoutValue(Instrument::Dpt);
     }
-    out.SetPanelText(PanelLabel::Dpt, t.Depth);
+    panel(PanelLabel::Dpt, t.Depth);
     both(PanelLabel::Hdg, Instrument::Hdg, t.Heading);
     both(PanelLabel::Brg, Instrument::Brg, t.Bearing);
     both(PanelLabel::Dtg, Instrument::Dtg, t.Distance);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "geo/Geopoint.h"
+#include "shell/FixLook.h"
 #include "shell/NavigationValues.h"
 
 // The update's depth as the cycle read it.
@@ -38,6 +39,7 @@ struct ReadoutInput
     QString Route;
     bool XYDisplayOn = false;
     GeoPoint XYReference;
+    FixLook Look = FixLook::Current; // of the position, speed and course
 };
 
 // The fifteen readouts, with the depth's source text.
@@ -45,6 +47,8 @@ struct ReadoutTexts
 {
     QString Latitude, Longitude, Source, Speed, Course, DepthCorrection, DepthSource, Depth, Heading, Bearing,
         Distance, TimeToGo, Arrival, CrossTrack, Destination, Route;
+    // How the position, speed and course, and what is computed from them, are shown.
+    FixLook Look = FixLook::Current;
 };
 
 // The separator numbers are written with: the typed one when it is usable
@@ -58,7 +62,7 @@ ReadoutTexts MakeReadoutTexts(const ReadoutInput& input, const QString& separato
 // The readout values the program state holds now: the own ship, the
 // destination and its route, the settings and the local X/Y display.
 ReadoutInput CurrentReadoutInput(const NavigationValues& values, const UpdateDepth& depth, bool useVdo,
-                                 bool gpsLossDeadReckoning);
+                                 bool gpsLossDeadReckoning, FixLook look);
 
 // The thirteen instrument windows.
 enum class Instrument : int
@@ -71,6 +75,12 @@ enum class PanelLabel : int
 {
     Lat, Lon, GpsButton, Sog, Cog, Dpt, Hdg, Brg, Dtg, Ttg, Eta, Xte, WptName, RouteName
 };
+
+// The look a readout takes when the fix has the look fix: the position, speed
+// and course, and the bearing, distance, times and cross-track error worked
+// out from them, take the fix's; heading, depth and names are always current.
+FixLook LookOf(Instrument window, FixLook fix);
+FixLook LookOf(PanelLabel label, FixLook fix);
 
 // The labels of an instrument window written by the readouts.
 enum class InstrumentLabel : int
@@ -90,8 +100,11 @@ public:
     virtual ~ReadoutTargets() = default;
     virtual bool PanelReady() const = 0;
     virtual void SetPanelText(PanelLabel label, const QString& text) = 0;
+    virtual void SetPanelLook(PanelLabel label, FixLook look) = 0;
     virtual bool InstrumentShown(Instrument window) const = 0;
     virtual void SetInstrumentText(Instrument window, InstrumentLabel label, const QString& text) = 0;
+    // How the window's values are drawn (dimmed when stale).
+    virtual void SetInstrumentLook(Instrument window, FixLook look) = 0;
     // Re-centres the value without fitting the font again.
     virtual void LayoutValue(Instrument window) = 0;
 };

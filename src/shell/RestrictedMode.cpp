@@ -1,8 +1,11 @@
 #include "shell/RestrictedMode.h"
 
+#include "config/SettingsFiles.h"
+#include "objects/WorkAreaFiles.h"
 #include "platform/FdWrite.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "shell/StartupFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -124,4 +127,17 @@ bool RunRestrictedPasswordCommand(const QString& file)
     ShowMessage(QStringLiteral("Não foi possível gravar a senha do modo restrito em %1.").arg(file), LoadStr(1944),
                 MB_OK, MB_ICONERROR);
     return false;
+}
+
+RestrictedWriteFolders RestrictedWritableFolders(const QString& programFolder)
+{
+    RestrictedWriteFolders folders;
+    folders.ProgramFolder = programFolder;
+    folders.DataFolder = WorkAreaDataFolder();
+    folders.DataSubfolders = DataSubfolders();
+    const QDir program(programFolder);
+    for (const char* name : {"orvo.ini", "orvodef.ini", "redov.ini"})
+        folders.ProtectedFiles << program.filePath(QLatin1String(name));
+    folders.ProtectedFiles << RestrictedPasswordFile(programFolder) << InstanceLock::LockPath(programFolder);
+    return folders;
 }

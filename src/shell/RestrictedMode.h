@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/RestrictedWrites.h"
+
 // The longest password taken; a longer text is cut to it.
 inline constexpr int kMaxRestrictedPassword = 255;
 
@@ -31,3 +33,8 @@ bool MatchesRestrictedPasswordRecord(const QByteArray& record, const QString& pa
 // the question is cancelled, then stores it; tells the user when storing
 // failed. False when nothing was stored.
 bool RunRestrictedPasswordCommand(const QString& file);
+
+// Where restricted mode lets a dialog write, for the program folder (the
+// program's AppDir): its data folder as the settings name it now, and never
+// the settings files, the password file or the instance lock.
+RestrictedWriteFolders RestrictedWritableFolders(const QString& programFolder);

@@ -1,9 +1,14 @@
 #include "shell/StartupFiles.h"
 
+#include "config/SettingsFiles.h"
+#include "objects/WorkAreaFiles.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Profile.h"
+#include "platform/WrittenBeside.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace {
 
@@ -52,6 +57,26 @@ void FinishSettingsFiles(const QString& folder)
     // the working copy goes only once orvo.ini holds it
     if (StoreWorkingSettings(folder))
         DeleteFile(InFolder(folder, "redov.ini"));
+}
+
+QStringList RemoveLeftBesideFiles(const QString& programFolder, const QString& dataFolder)
+{
+    QStringList folders {programFolder, dataFolder};
+    for (const QString& sub : DataSubfolders())
+        folders << KindFolder(dataFolder, sub);
+    QStringList removed;
+    QSet<QString> seen;
+    for (const QString& folder : folders) {
+        const QString key = PathKey(folder);
+        if (folder.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        for (const QString& path : RemoveLeftBeside(ResolvePath(folder))) {
+            WriteLog("Arquivo temporário de gravação interrompida removido: %s", qUtf8Printable(path));
+            removed << path;
+        }
+    }
+    return removed;
 }
 
 QString InstanceLock::LockPath(const QString& folder)

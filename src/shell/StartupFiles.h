@@ -26,6 +26,12 @@ bool StoreWorkingSettings(const QString& folder);
 // Without a working copy orvo.ini stays as it is.
 void FinishSettingsFiles(const QString& folder);
 
+// The start tidies what a run killed while it saved left behind: the files
+// written beside their places (IsLeftBesideName) in the program folder, the
+// data folder and the data folder's subfolders are removed and each is
+// logged. The paths removed.
+QStringList RemoveLeftBesideFiles(const QString& programFolder, const QString& dataFolder);
+
 // The program folder's lock, held for the whole run. Taking it touches no
 // settings file; a second instance finds it held and must end.
 class InstanceLock

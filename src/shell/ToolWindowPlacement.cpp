@@ -10,6 +10,12 @@ QRect OntoArea(const QRect& bounds, const QRect& area)
     return r;
 }
 
+bool LiesClear(const QRect& frame, const QRect& area, const std::vector<QRect>& keep)
+{
+    return area.contains(frame)
+           && std::none_of(keep.begin(), keep.end(), [&](const QRect& k) { return k.intersects(frame); });
+}
+
 QPoint ToolWindowPlace(QSize frame, const QRect& area, const std::vector<QRect>& keep)
 {
     // a free place touches the area's edge or one of the kept rectangles
@@ -23,10 +29,13 @@ QPoint ToolWindowPlace(QSize frame, const QRect& area, const std::vector<QRect>&
     for (int top : tops)
         for (int left : lefts) {
             const QRect r(QPoint(left, top), frame);
-            if (!area.contains(r))
-                continue;
-            if (std::none_of(keep.begin(), keep.end(), [&](const QRect& k) { return k.intersects(r); }))
+            if (LiesClear(r, area, keep))
                 return r.topLeft();
         }
     return OntoArea(QRect(area.topLeft(), frame), area).topLeft();
+}
+
+QPoint KeptClear(const QRect& frame, const QRect& area, const std::vector<QRect>& keep)
+{
+    return LiesClear(frame, area, keep) ? frame.topLeft() : ToolWindowPlace(frame.size(), area, keep);
 }

@@ -16,6 +16,15 @@
 // area's top-left corner, the window kept inside the area as far as it fits.
 QPoint ToolWindowPlace(QSize frame, const QRect& area, const std::vector<QRect>& keep);
 
+// Whether a window's frame lies inside the area and covers none of the kept
+// rectangles.
+bool LiesClear(const QRect& frame, const QRect& area, const std::vector<QRect>& keep);
+
+// Where a window that shows (or was dragged or snapped by the window manager)
+// goes: where it is when it lies clear, else the first free place as
+// ToolWindowPlace gives it.
+QPoint KeptClear(const QRect& frame, const QRect& area, const std::vector<QRect>& keep);
+
 // A rectangle stored by an earlier run (perhaps on a larger screen) moved
 // onto the area as far as it fits, its size kept.
 QRect OntoArea(const QRect& bounds, const QRect& area);

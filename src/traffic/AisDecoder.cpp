@@ -149,14 +149,12 @@ bool AisDecoder::CleanText(const AisBits& bits, int first, int last, int maxChar
     if (!GetText(bits, first, last, text, maxChars))
         return false;
     // '@' is the padding: the text ends at the first one, whatever follows.
-    std::size_t begin = 0;
+    // Blanks before it pad too; a leading blank is the sender's own (gpsd
+    // keeps it as well).
     std::size_t end = std::min(text.find('@'), text.size());
-    while (begin < end && static_cast<unsigned char>(text[begin]) < 33)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33)
+    while (end > 0 && text[end - 1] == ' ')
         --end;
     text.erase(end);
-    text.erase(0, begin);
     available = !text.empty();
     return true;
 }

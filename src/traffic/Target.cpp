@@ -236,7 +236,7 @@ void Target::TakeStaticData(const Target& report, int messageId)
     if (report.AisNameValid) {
         AisName = report.AisName;
         AisNameValid = true;
-        SetName(QString::fromStdString(AisName).trimmed());
+        SetName(QString::fromStdString(AisName));
     }
     if (report.CallSignValid)
         TakeIfAvailable(true, report.CallSign, CallSign, CallSignValid);

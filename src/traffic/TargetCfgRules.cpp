@@ -21,7 +21,6 @@ QString SpeedText(double knots)
 }
 
 const QString kCourseUnit = QStringLiteral("° T");
-const QString kSecondsUnit = QStringLiteral("s");
 
 QString CourseText(double degrees)
 {
@@ -118,30 +117,37 @@ TargetCfgEdit::TargetCfgEdit(const Target& target, const QStringList& symbolSect
 {
 }
 
-bool TargetCfgEdit::Apply(Target& target, const TargetBasicFields& typed, const QString& symbolsFile,
-                          QStringList* rejected) const
+FormProblem TargetCfgEdit::Check(const TargetBasicFields& typed) const
 {
-    bool changed = false;
-    const auto reject = [&](const char* what) {
-        if (rejected)
-            rejected->append(QString::fromUtf8(what));
+    using F = TargetCfgField;
+    std::vector<FormField> fields;
+    const auto changed = [&](F id, const char* name, const QString& text, const QString& opened, FieldRule rule) {
+        AddChangedField(fields, static_cast<int>(id), QString::fromUtf8(name), text, opened, std::move(rule));
     };
+    // the name as it would be kept: one of characters a file name cannot hold only is none
+    if (typed.name != opened_.name)
+        fields.push_back({static_cast<int>(F::Name), QStringLiteral("Nome"), TypedObjectName(typed.name), NameRule()});
+    changed(F::Latitude, "Latitude", typed.latitude, opened_.latitude, CompactLatitudeRule());
+    changed(F::Longitude, "Longitude", typed.longitude, opened_.longitude, CompactLongitudeRule());
+    changed(F::Course, "COG", typed.course, opened_.course, NumberRule(0.0, 360.0, kCourseUnit));
+    changed(F::Speed, "SOG", typed.speed, opened_.speed, SpeedFieldRule());
+    changed(F::VectorSeconds, "Extensor", typed.vectorSeconds, opened_.vectorSeconds, VectorSecondsFieldRule());
+    return FirstProblem(fields);
+}
+
+bool TargetCfgEdit::Apply(Target& target, const TargetBasicFields& typed, const QString& symbolsFile) const
+{
+    if (Check(typed).Failed())
+        return false;
+    bool changed = false;
     double v = 0.0;
-    if (typed.course != opened_.course) {
-        if (ReadTypedEntry(typed.course, v, kCourseUnit)) {
-            target.SetCourse(v);
-            changed = true;
-        } else {
-            reject("COG");
-        }
+    if (typed.course != opened_.course && ReadTypedEntry(typed.course, v, kCourseUnit)) {
+        target.SetCourse(v);
+        changed = true;
     }
-    if (typed.speed != opened_.speed) {
-        if (ReadTypedEntry(typed.speed, v, Settings.SpeedUnitLabel.toQString()) && Settings.SpeedFactor > 0.0) {
-            target.SetSpeed(v / Settings.SpeedFactor);
-            changed = true;
-        } else {
-            reject("SOG");
-        }
+    if (typed.speed != opened_.speed && TypedSpeed(typed.speed, v)) {
+        target.SetSpeed(v);
+        changed = true;
     }
     // a name shown as it stands, even one with characters no longer typed, is kept
     if (typed.name != opened_.name) {
@@ -159,17 +165,12 @@ bool TargetCfgEdit::Apply(Target& target, const TargetBasicFields& typed, const 
         if (ReadChangedCoordinates(typed.latitude, opened_.latitude, typed.longitude, opened_.longitude, lat, lon)) {
             target.SetPosition(lat, lon);
             changed = true;
-        } else {
-            reject("Posição");
         }
     }
-    if (typed.vectorSeconds != opened_.vectorSeconds) {
-        if (ReadTypedEntry(typed.vectorSeconds, v, kSecondsUnit) && std::fabs(v) < 1e9) {
-            target.SetVectorSeconds(static_cast<int>(v));
-            changed = true;
-        } else {
-            reject("Extensor");
-        }
+    int seconds = 0;
+    if (typed.vectorSeconds != opened_.vectorSeconds && TypedVectorSeconds(typed.vectorSeconds, seconds)) {
+        target.SetVectorSeconds(seconds);
+        changed = true;
     }
     if (!typed.symbolSection.isEmpty() && typed.symbolSection != opened_.symbolSection) {
         target.LoadSymbolOutline(typed.symbolSection, symbolsFile);

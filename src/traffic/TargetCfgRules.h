@@ -3,6 +3,8 @@
 // what OK changes. The dialog stays open while the navigation cycle goes on
 // updating the target, so OK applies only what the user changed: a value left
 // as it was shown keeps whatever the target holds by then.
+#include "platform/FormFields.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,9 @@ TargetAisPage TargetAisPageOf(const Target& target);
 // "dd/mm/yyyy hh:nn:ss" of a local day count; empty when it is no date.
 QString TargetTimeText(double days);
 
+// The fields Ok checks, as FormProblem::Field names them.
+enum class TargetCfgField { Name, Latitude, Longitude, Course, Speed, VectorSeconds };
+
 class TargetCfgEdit
 {
 public:
@@ -48,12 +53,14 @@ public:
 
     const TargetBasicFields& Opened() const { return opened_; }
 
+    // The first changed field that does not pass: a name left blank, a
+    // coordinate, a course, speed or vector that does not read or is out of
+    // its range.
+    FormProblem Check(const TargetBasicFields& typed) const;
     // OK: each field whose text differs from the one shown at opening is
-    // applied (a position only when both coordinates read). A changed number
-    // that does not read leaves its value; the names of such fields come
-    // back in rejected. True when anything changed.
-    bool Apply(Target& target, const TargetBasicFields& typed, const QString& symbolsFile,
-               QStringList* rejected = nullptr) const;
+    // applied; nothing at all while Check finds a problem. True when
+    // anything changed.
+    bool Apply(Target& target, const TargetBasicFields& typed, const QString& symbolsFile) const;
 
 private:
     TargetBasicFields opened_;

@@ -33,17 +33,48 @@ VesselMode ModeOf(int mode)
 
 const QString kSecondsUnit = QStringLiteral("s");
 const QString kMetresUnit = QStringLiteral("m");
+// A course vector longer than a day's run is no vector on a chart.
+constexpr double kMaxVectorSeconds = 86400.0;
 
-bool TypedCount(const QString& text, int& value)
+QString CourseUnit()
 {
-    double v = 0.0;
-    if (!ReadTypedEntry(text, v, kSecondsUnit) || std::fabs(v) >= 2e9)
-        return false;
-    value = static_cast<int>(v);
-    return true;
+    return QStringLiteral("° ") + Settings.CourseRefLabel.toQString();
+}
+
+FieldRule CourseRule()
+{
+    return NumberRule(0.0, 360.0, CourseUnit());
 }
 
 } // namespace
+
+FieldRule SpeedFieldRule()
+{
+    return NumberRule(0.0, kNoLimit, Settings.SpeedUnitLabel.toQString());
+}
+
+bool TypedSpeed(const QString& text, double& knots)
+{
+    double v = 0.0;
+    if (!ReadTypedEntry(text, v, Settings.SpeedUnitLabel.toQString()) || v < 0.0 || !(Settings.SpeedFactor > 0.0))
+        return false;
+    knots = v / Settings.SpeedFactor;
+    return true;
+}
+
+FieldRule VectorSecondsFieldRule()
+{
+    return NumberRule(0.0, kMaxVectorSeconds, kSecondsUnit);
+}
+
+bool TypedVectorSeconds(const QString& text, int& seconds)
+{
+    double v = 0.0;
+    if (!ReadTypedEntry(text, v, kSecondsUnit) || v < 0.0 || v > kMaxVectorSeconds)
+        return false;
+    seconds = static_cast<int>(v);
+    return true;
+}
 
 bool ReadChangedCoordinates(const QString& latitudeText, const QString& openedLatitude, const QString& longitudeText,
                             const QString& openedLongitude, double& latitude, double& longitude)
@@ -68,7 +99,7 @@ QString VesselCourseText(double trueCourse)
 bool TypedVesselCourse(const QString& text, double& trueCourse)
 {
     double v = 0.0;
-    if (!ReadTypedEntry(text, v, QStringLiteral("° ") + Settings.CourseRefLabel.toQString()))
+    if (!ReadTypedEntry(text, v, CourseUnit()))
         return false;
     const double t = Turned(v - Settings.MagneticDeclination);
     if (!std::isfinite(t))
@@ -150,18 +181,40 @@ void VesselCfgEdit::PointToEdit(const Vessel& vessel, const VesselCfgFields& typ
     }
 }
 
-bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QString& symbolsFile,
-                          QStringList* rejected) const
+bool VesselCfgEdit::PickedPosition(const VesselCfgFields& typed) const
 {
-    bool changed = false;
-    const auto reject = [&](const char* what) {
-        if (rejected)
-            rejected->append(QString::fromUtf8(what));
+    return picked_ && typed.latitude == pickedLatitudeText_ && typed.longitude == pickedLongitudeText_;
+}
+
+FormProblem VesselCfgEdit::Check(const VesselCfgFields& typed) const
+{
+    using F = VesselCfgField;
+    std::vector<FormField> fields;
+    const auto changed = [&](F id, const char* name, const QString& text, const QString& opened, FieldRule rule) {
+        AddChangedField(fields, static_cast<int>(id), QString::fromUtf8(name), text, opened, std::move(rule));
     };
+    if (typed.mode == VesselMode::Fixed && !PickedPosition(typed)) {
+        changed(F::Latitude, "Latitude", typed.latitude, opened_.latitude, CompactLatitudeRule());
+        changed(F::Longitude, "Longitude", typed.longitude, opened_.longitude, CompactLongitudeRule());
+    }
+    changed(F::Course, "Rumo", typed.course, opened_.course, CourseRule());
+    changed(F::Speed, "Velocidade", typed.speed, opened_.speed, SpeedFieldRule());
+    changed(F::VectorSeconds, "Extensor", typed.vectorSeconds, opened_.vectorSeconds, VectorSecondsFieldRule());
+    changed(F::Circle1, "Círculo 1 (raio)", typed.circle1, opened_.circle1, DistanceFieldRule());
+    changed(F::Circle2, "Círculo 2 (raio)", typed.circle2, opened_.circle2, DistanceFieldRule());
+    changed(F::Zoom, "fator escala", typed.zoom, opened_.zoom, PositiveRule());
+    return FirstProblem(fields);
+}
+
+bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QString& symbolsFile) const
+{
+    if (Check(typed).Failed())
+        return false;
+    bool changed = false;
     if (typed.mode == VesselMode::Fixed) {
         double lat = 0.0, lon = 0.0;
         bool take = false;
-        if (picked_ && typed.latitude == pickedLatitudeText_ && typed.longitude == pickedLongitudeText_) {
+        if (PickedPosition(typed)) {
             lat = pickedLatitude_;
             lon = pickedLongitude_;
             take = true;
@@ -169,8 +222,6 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
             vessel.GetPositionDegrees(lat, lon);
             take = ReadChangedCoordinates(typed.latitude, opened_.latitude, typed.longitude, opened_.longitude, lat,
                                           lon);
-            if (!take)
-                reject("Posição");
         }
         if (take) {
             vessel.SetPosition(lat, lon, 10);
@@ -178,30 +229,18 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
         }
     }
     double v = 0.0;
-    if (typed.course != opened_.course) {
-        if (TypedVesselCourse(typed.course, v)) {
-            vessel.SetCourse(v);
-            changed = true;
-        } else {
-            reject("Rumo");
-        }
+    if (typed.course != opened_.course && TypedVesselCourse(typed.course, v)) {
+        vessel.SetCourse(v);
+        changed = true;
     }
-    if (typed.speed != opened_.speed) {
-        if (ReadTypedEntry(typed.speed, v, Settings.SpeedUnitLabel.toQString()) && Settings.SpeedFactor > 0.0) {
-            vessel.SetSpeed(v / Settings.SpeedFactor);
-            changed = true;
-        } else {
-            reject("Velocidade");
-        }
+    if (typed.speed != opened_.speed && TypedSpeed(typed.speed, v)) {
+        vessel.SetSpeed(v);
+        changed = true;
     }
-    if (typed.vectorSeconds != opened_.vectorSeconds) {
-        int seconds = 0;
-        if (TypedCount(typed.vectorSeconds, seconds)) {
-            vessel.SetVectorSeconds(seconds);
-            changed = true;
-        } else {
-            reject("Extensor");
-        }
+    int seconds = 0;
+    if (typed.vectorSeconds != opened_.vectorSeconds && TypedVectorSeconds(typed.vectorSeconds, seconds)) {
+        vessel.SetVectorSeconds(seconds);
+        changed = true;
     }
     changed = changed || typed.orientedSymbol != vessel.IsOrientedSymbol() ||
               typed.protectedSymbol != vessel.IsProtectedSymbol() || typed.followWaypoint != vessel.FollowWaypoint();
@@ -211,20 +250,15 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
         vessel.SetContact(typed.contact);
         changed = true;
     }
-    const auto circle = [&](const QString& text, const QString& opened, void (Vessel::*set)(double),
-                            const char* what) {
-        if (text == opened)
-            return;
+    const auto circle = [&](const QString& text, const QString& opened, void (Vessel::*set)(double)) {
         double nm = 0.0;
-        if (TypedDistance(text, nm)) {
+        if (text != opened && TypedDistance(text, nm)) {
             (vessel.*set)(nm);
             changed = true;
-        } else {
-            reject(what);
         }
     };
-    circle(typed.circle1, opened_.circle1, &Vessel::SetCircle1Radius, "Círculo 1");
-    circle(typed.circle2, opened_.circle2, &Vessel::SetCircle2Radius, "Círculo 2");
+    circle(typed.circle1, opened_.circle1, &Vessel::SetCircle1Radius);
+    circle(typed.circle2, opened_.circle2, &Vessel::SetCircle2Radius);
     vessel.SetFollowWaypoint(typed.followWaypoint);
     if (typed.vectorSymbol || typed.symbolSection.isEmpty()) {
         if (!vessel.IsVectorSymbol()) {
@@ -240,13 +274,9 @@ bool VesselCfgEdit::Apply(Vessel& vessel, const VesselCfgFields& typed, const QS
         changed = changed || static_cast<int>(typed.mode) != vessel.GetPositionMode();
         vessel.SetPositionMode(static_cast<int>(typed.mode));
     }
-    if (typed.zoom != opened_.zoom) {
-        if (ReadTypedEntry(typed.zoom, v) && v > 0.0) {
-            vessel.SetSymbolZoom(v);
-            changed = true;
-        } else {
-            reject("fator escala");
-        }
+    if (typed.zoom != opened_.zoom && ReadTypedEntry(typed.zoom, v) && v > 0.0) {
+        vessel.SetSymbolZoom(v);
+        changed = true;
     }
     return changed;
 }
@@ -268,6 +298,15 @@ bool TypedHullSize(const QString& text, double& metres)
 bool TypedHullOffset(const QString& text, double& metres)
 {
     return ReadTypedEntry(text, metres, kMetresUnit);
+}
+
+FormProblem HullCheck(const QString (&typed)[4], const QString (&opened)[4], const QString (&names)[4])
+{
+    std::vector<FormField> fields;
+    for (int i = 0; i < 4; ++i)
+        AddChangedField(fields, i, names[i], typed[i], opened[i],
+                        i < 2 ? PositiveRule(kMetresUnit) : NumberRule(-kNoLimit, kNoLimit, kMetresUnit));
+    return FirstProblem(fields);
 }
 
 HullPreview HullPreviewOf(int width, int height, double beam, double length, double offsetX, double offsetY)

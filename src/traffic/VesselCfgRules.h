@@ -5,6 +5,8 @@
 // the user changed, so opening and closing the dialog never moves, turns or
 // shrinks anything by the rounding of its texts; a typed course is magnetic
 // or true as the settings show it and is stored true, unrounded.
+#include "platform/FormFields.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -37,6 +39,9 @@ struct VesselCfgFields {
     QString symbolSection; // the row chosen; empty none
 };
 
+// The fields Ok checks, as FormProblem::Field names them.
+enum class VesselCfgField { Latitude, Longitude, Course, Speed, VectorSeconds, Circle1, Circle2, Zoom };
+
 // The coordinates whose compact texts differ from those shown at opening,
 // read into latitude and longitude (the others left as they are); false,
 // both untouched, when a changed text does not read.
@@ -50,6 +55,14 @@ QString VesselCourseText(double trueCourse);
 // A typed course back to true degrees in 0..360 (unrounded); false when no
 // number starts the text.
 bool TypedVesselCourse(const QString& text, double& trueCourse);
+
+// The speed and course-vector fields of the traffic dialogs: a speed of 0 or
+// more in the user's unit, read back to knots; a vector of 0 s to a day,
+// truncated to whole seconds. False when the text does not pass its rule.
+FieldRule SpeedFieldRule();
+bool TypedSpeed(const QString& text, double& knots);
+FieldRule VectorSecondsFieldRule();
+bool TypedVectorSeconds(const QString& text, int& seconds);
 
 // What a positioning mode enables: the position edits and "...", and "wpt"
 // (cleared when it is off, except in no mode at all, where it stays as it is).
@@ -74,13 +87,16 @@ public:
     // the vessel's.
     void PointToEdit(const Vessel& vessel, const VesselCfgFields& typed, double& latitude, double& longitude) const;
 
-    // OK: the changed texts, the choices and the symbol. A changed number
-    // that does not read leaves its value and its name comes back in
-    // rejected. True when anything changed.
-    bool Apply(Vessel& vessel, const VesselCfgFields& typed, const QString& symbolsFile,
-               QStringList* rejected = nullptr) const;
+    // The first changed text that does not read or is out of its range (a
+    // position only in the fixed mode, where OK takes it).
+    FormProblem Check(const VesselCfgFields& typed) const;
+    // OK: the changed texts, the choices and the symbol; nothing at all while
+    // Check finds a problem. True when anything changed.
+    bool Apply(Vessel& vessel, const VesselCfgFields& typed, const QString& symbolsFile) const;
 
 private:
+    bool PickedPosition(const VesselCfgFields& typed) const;
+
     VesselCfgFields opened_;
     bool picked_ = false;
     double pickedLatitude_ = 0.0, pickedLongitude_ = 0.0;
@@ -92,9 +108,16 @@ private:
 // "%.2f m".
 QString HullMetresText(double metres);
 // A beam or length typed: the number's magnitude; an offset: the signed
-// number. False when no number starts the text.
+// number. False when no number starts the text. The preview draws them so
+// while the user types.
 bool TypedHullSize(const QString& text, double& metres);
 bool TypedHullOffset(const QString& text, double& metres);
+
+// What OK of the hull dialog checks, in the order of its fields: the texts
+// changed since the dialog showed (opened, in the same order: beam, length,
+// X, Y); a beam or length must be more than 0, an offset any number. The
+// field is the index of the text.
+FormProblem HullCheck(const QString (&typed)[4], const QString (&opened)[4], const QString (&names)[4]);
 
 // The preview in a box of the given size: the hull outline (bow point, the
 // sides and the stern: six points, the first repeated), the hull centre, the

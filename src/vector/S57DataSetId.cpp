@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdlib>
+
+#include "platform/UserFiles.h"
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <strings.h>
@@ -187,13 +189,32 @@ bool ReadS57DataSetId(const std::uint8_t* data, std::size_t size, S57DataSetId& 
 
 bool ReadS57DataSetId(const std::string& path, S57DataSetId& id)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenUserFile(QString::fromStdString(path), FileBounds::kChart, file) != FileCheck::Ok)
         return false;
     const QByteArray bytes = file.read(Prefix);
     return ReadS57DataSetId(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                             static_cast<std::size_t>(bytes.size()), id);
 }
+
+namespace {
+
+// An update number as the S-57 reader reads it (blanks before the digits
+// allowed); none for a text that is no number or too large for any cell.
+std::optional<long long> UpdateNumber(const std::string& text)
+{
+    std::size_t from = 0;
+    while (from < text.size() && (text[from] == ' ' || text[from] == '\t'))
+        ++from;
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data() + from, end, value);
+    if (result.ec != std::errc() || value < 0 || value > 999999999)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 // The S-57 reader takes an update when its edition is the one before (or 0,
 // a cancellation) and its number the one after; anything else makes it stop
@@ -217,8 +238,11 @@ std::string S57UpdatesUnfit(const std::string& basePath, int count)
             && strcasecmp(update.Edition.c_str(), edition.c_str()) != 0)
             return which + " of edition " + update.Edition + ", the cell's " + edition;
         edition = update.Edition;
-        if (!number.empty() && std::atoi(number.c_str()) + 1 != std::atoi(update.Update.c_str()))
-            return which + " numbered " + update.Update;
+        if (!number.empty()) {
+            const auto before = UpdateNumber(number), after = UpdateNumber(update.Update);
+            if (!before || !after || *before + 1 != *after)
+                return which + " numbered " + update.Update;
+        }
         number = update.Update;
     }
     return {};

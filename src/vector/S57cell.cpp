@@ -15,6 +15,9 @@
 
 #include "geo/Sailings.h"
 #include "vector/S57DataSetId.h"
+#include "platform/UserFiles.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,11 @@ using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
 
 Dataset OpenCell(const std::string& path, bool applyUpdates)
 {
+    // GDAL opens whatever the path names: a FIFO would hold it for good
+    int fd = -1;
+    if (OpenUserFile(QString::fromStdString(path), FileBounds::kChart, fd) != FileCheck::Ok)
+        return Dataset();
+    ::close(fd);
     const char* drivers[] = {"S57", nullptr};
     const char* options[] = {applyUpdates ? "UPDATES=APPLY" : "UPDATES=IGNORE", nullptr};
     return Dataset(static_cast<GDALDataset*>(GDALOpenEx(

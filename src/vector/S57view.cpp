@@ -17,24 +17,38 @@ namespace {
 constexpr int MaxClassFilter = 499;
 
 // The cells of every catalogue that meet the area, of the band the scale
-// asks for and every less detailed one, least detailed first.
+// asks for and every less detailed one, least detailed first. A more detailed
+// cell joins them, at its own band's place, where no less detailed cell
+// covers its part of the area: zoomed out past its band, a cell alone in its
+// waters stays drawn instead of leaving the window blank.
 std::vector<const S57CellEntry*> CellsFor(const S57Viewport& v)
 {
     const int band = S57UsageBandForScale(v.Scale());
-    std::vector<const S57CellEntry*> cells;
+    std::vector<const S57CellEntry*> meeting;
     double south, west, north, east;
     v.Bounds(south, west, north, east);
     for (const S57CatalogueSlot& slot : S57Kernel.Catalogues)
         for (const S57CatalogueRecord& r : slot.Records) {
             const S57CellEntry* e = r.CellEntry;
-            if (!e || e->UsageBand > band || e->South > north || e->North < south || e->West > east
-                || e->East < west || std::find(cells.begin(), cells.end(), e) != cells.end())
+            if (!e || e->South > north || e->North < south || e->West > east || e->East < west
+                || std::find(meeting.begin(), meeting.end(), e) != meeting.end())
                 continue;
-            cells.push_back(e);
+            meeting.push_back(e);
         }
-    std::stable_sort(cells.begin(), cells.end(), [](const S57CellEntry* a, const S57CellEntry* b) {
+    std::stable_sort(meeting.begin(), meeting.end(), [](const S57CellEntry* a, const S57CellEntry* b) {
         return a->UsageBand < b->UsageBand;
     });
+    std::vector<const S57CellEntry*> cells;
+    for (const S57CellEntry* e : meeting) {
+        // the cell's part of the area
+        const double s = std::max(e->South, south), n = std::min(e->North, north);
+        const double w = std::max(e->West, west), ea = std::min(e->East, east);
+        const auto covers = [&](const S57CellEntry* c) {
+            return c->UsageBand < e->UsageBand && c->South <= s && c->North >= n && c->West <= w && c->East >= ea;
+        };
+        if (e->UsageBand <= band || std::none_of(cells.begin(), cells.end(), covers))
+            cells.push_back(e);
+    }
     return cells;
 }
 

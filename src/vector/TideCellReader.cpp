@@ -4,10 +4,16 @@
 #include <QDir>
 #include <QProcess>
 
+#include <unistd.h>
+
+#include "platform/UserFiles.h"
+
 namespace {
 
-// Debian's file reads in a quarter of a second; a hung reader is not waited for.
-constexpr int ReaderTimeoutMs = 60000;
+// Debian's file reads in a quarter of a second, and the reader refuses a
+// header that does not fit its file before it reads: the window waits no
+// longer than this for a reader that hangs all the same.
+constexpr int ReaderTimeoutMs = 5000;
 
 } // namespace
 
@@ -24,6 +30,15 @@ QString DefaultOwnTideFile()
 std::shared_ptr<const TideCell> ReadTideCell(const QString& reader, const QString& path,
                                              std::string* error)
 {
+    int fd = -1;
+    if (const FileCheck check = OpenUserFile(path, FileBounds::kTide, fd); check != FileCheck::Ok) {
+        if (error)
+            *error = check == FileCheck::NotRegular || check == FileCheck::TooLarge
+                         ? FileCheckText(check, path, FileBounds::kTide).toStdString()
+                         : std::string("the tide file cannot be opened");
+        return nullptr;
+    }
+    ::close(fd);
     QProcess process;
     process.setProgram(reader);
     process.setArguments({path});

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "platform/DibBlock.h"
+#include "platform/UserFiles.h"
 
 bool BmpBandReader::Open(const QString& path)
 {
     File_.close();
     Width_ = Height_ = 0;
-    File_.setFileName(path);
-    if (!File_.open(QIODevice::ReadOnly))
+    if (OpenUserFile(path, FileBounds::kChart, File_) != FileCheck::Ok)
         return false;
     const QByteArray head = File_.read(54);
     if (head.size() != 54 || head[0] != 'B' || head[1] != 'M')

@@ -162,10 +162,19 @@ void ChartClickActions::Run(int code, int x, int y)
         Window.EndMode();
 }
 
-void ChartClickActions::ZoomAtClick(double factor, bool zoomIn, int x, int y)
+void ChartClickActions::ZoomAtClick(double factor, bool zoomIn, int x, int y, bool keepPoint)
 {
+    double lat = 0, lon = 0;
+    const bool converts = View.ScreenToGeo(x, y, lat, lon, View.ClientRect(), DatumShift::Off);
+    // The zoom centres the point; a kept point goes back under the pointer.
+    const auto place = [&] {
+        ViewPoint now;
+        if (keepPoint && converts && View.GeoToScreen(lat, lon, now, View.ClientRect(), DatumShift::Off))
+            View.ScrollBy(static_cast<int>(std::lround(now.X - x)), static_cast<int>(std::lround(now.Y - y)), false);
+    };
     const int result = View.ZoomByResampling(factor, x, y, DatumShift::Off);
     if (result == 0) {
+        place();
         Window.Repaint();
         return;
     }
@@ -180,17 +189,18 @@ void ChartClickActions::ZoomAtClick(double factor, bool zoomIn, int x, int y)
     const int choice =
         Dialogs.ZoomLimitChoice(nextChart ? nextChart->GetChartId() : QString(), next != -1, quilt);
     if (choice == 2 && nextChart) {
-        double lat = 0, lon = 0;
-        const bool converts = View.ScreenToGeo(x, y, lat, lon, View.ClientRect(), DatumShift::Off);
         if (View.OpenChart(nextChart->GetFilePath(), true)) {
             View.UpdateScrollLimits(View.ClientRect());
-            if (converts)
+            if (converts) {
                 View.CenterOn(lat, lon);
+                place();
+            }
             Window.Repaint();
         }
     } else if (choice == 3 && quilt) {
         View.SetQuilt(true, DatumShift::Off);
         View.ZoomByResampling(zoomIn ? 0.5 : 2, x, y, DatumShift::Off);
+        place();
     } else {
         Window.ZoomLimitReached();
     }

@@ -106,8 +106,10 @@ public:
     // Runs the action at the screen point; ends the mode for the actions
     // that end it.
     void Run(int code, int x, int y);
-    // Zoom by the factor around the point, with the zoom-limit question.
-    void ZoomAtClick(double factor, bool zoomIn, int x, int y);
+    // Zoom by the factor around the point, with the zoom-limit question:
+    // the point comes to the centre, or stays where it is with keepPoint
+    // (the wheel zooms under the pointer).
+    void ZoomAtClick(double factor, bool zoomIn, int x, int y, bool keepPoint = false);
 
     // A left press of a polygon or route drawing: the vertex at the point,
     // when it converts.

@@ -10,6 +10,15 @@
 
 namespace ChartWindow {
 
+namespace {
+
+// The steps of End and Home, and a whole notch of a wheel (eighths of a degree).
+constexpr double ZoomStepIn = 0.9;
+constexpr double ZoomStepOut = 1.1;
+constexpr int WheelNotch = 120;
+
+} // namespace
+
 double PointerAngle(int x, int y, const ViewRect& client) {
     const int cx = client.Left + (client.Right - client.Left) / 2;
     const int cy = client.Top + (client.Bottom - client.Top) / 2;
@@ -484,18 +493,32 @@ void ChartWindowLogic::Key(int key, Qt::KeyboardModifiers modifiers) {
         break;
     case Qt::Key_Home:
         CentreClick();
-        Port.ZoomOutAtClick(1.1);
+        Port.ZoomOutAtClick(ZoomStepOut);
         Port.Repaint();
         break;
     case Qt::Key_End:
         CentreClick();
-        Port.ZoomInAtClick(0.9);
+        Port.ZoomInAtClick(ZoomStepIn);
         Port.Repaint();
         break;
     default:
         break;
     }
     TypedNameKey(key, modifiers);
+}
+
+// A notch of the wheel is the step of End (forward) or Home (back), about
+// the pointer; a finer wheel adds its parts up to whole notches.
+void ChartWindowLogic::Wheel(int delta, int x, int y) {
+    if (CurrentMode != ModeIdle) {
+        WheelRest = 0;
+        return;
+    }
+    WheelRest += delta;
+    for (; WheelRest >= WheelNotch; WheelRest -= WheelNotch)
+        Port.ZoomAtPointer(ZoomStepIn, true, x, y);
+    for (; WheelRest <= -WheelNotch; WheelRest += WheelNotch)
+        Port.ZoomAtPointer(ZoomStepOut, false, x, y);
 }
 
 void ChartWindowLogic::TypedNameKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -704,9 +727,11 @@ bool IsWorkAreaPath(const QString& path) { return path.endsWith(QStringLiteral("
 void OpenChartWindowFile(GeoCanvas& view, const QString& fileName, bool user)
 {
     // a work area by its extension, whatever its case: a chart whose name
-    // merely holds those letters is still a chart
+    // merely holds those letters is still a chart. Its chart switches the
+    // automatic options off only when the navigator chose it now: the start
+    // reopening the saved work areas keeps his following the ship.
     if (IsWorkAreaPath(fileName)) {
-        view.LoadWorkArea(fileName, true, true);
+        view.LoadWorkArea(fileName, user, true);
     } else if (view.OpenChart(fileName, user)) {
         view.UpdateScrollLimits(view.ClientRect());
         view.CenterOnChart();

@@ -114,6 +114,8 @@ public:
     virtual void MovePointer(int dx, int dy) = 0;
     virtual void ZoomInAtClick(double factor) = 0;
     virtual void ZoomOutAtClick(double factor) = 0;
+    // A zoom by the factor that keeps the chart point under (x, y) there.
+    virtual void ZoomAtPointer(double factor, bool zoomIn, int x, int y) = 0;
     virtual bool EditAtCentre() = 0; // true: an object was there and its dialog confirmed
     virtual void CentreOnName(const QString& name) = 0;
     virtual void DrawTypedName(const QString& name) = 0;
@@ -145,6 +147,9 @@ public:
     // A double click: the double-click handling, then its second press.
     void DoubleClick(Button button, Qt::KeyboardModifiers modifiers, int x, int y);
     void Key(int key, Qt::KeyboardModifiers modifiers);
+    // The wheel turned by delta (eighths of a degree, forward positive) with
+    // the pointer at (x, y).
+    void Wheel(int delta, int x, int y);
     void Tick();
 
     // ---- commands that arm modes
@@ -183,6 +188,8 @@ public:
     bool IdlePress = false;
     bool SavedRelativeMove = false;
     const QString& TypedName() const { return Typed; }
+    // What a fine wheel turned short of a whole notch so far.
+    int WheelRest = 0;
 
 private:
     void StartDrag(int x, int y, int mode);

@@ -764,6 +764,8 @@ private:
     double GraticuleStepLat_ = 0, GraticuleStepLon_ = 0;
     std::array<QuiltSlot, QuiltSlotCount> QuiltSlots_;
     double VesselScreenX_ = -1, VesselScreenY_ = -1;
+    // Relative motion has kept the ship somewhere in this view.
+    bool ShipFollowed_ = false;
     int RenderOffsetX_ = 0, RenderOffsetY_ = 0;
     bool ExpiredNoticesShown_ = false;
     bool ValidNoticesShown_ = true;

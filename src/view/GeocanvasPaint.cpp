@@ -75,10 +75,19 @@ void GeoCanvas::ApplyRelativeMotion()
     if (VesselScreenX_ != -1 && VesselScreenY_ != -1) {
         ScrollBy(static_cast<int>(ship.X - VesselScreenX_), static_cast<int>(ship.Y - VesselScreenY_),
                  false);
-    } else {
-        VesselScreenX_ = ship.X;
-        VesselScreenY_ = ship.Y;
+        return;
     }
+    // The first ship this view follows is one the navigator sees: a view
+    // that opened elsewhere (a work area saved away from the ship) comes to
+    // it rather than keeping it off the window.
+    const bool shown = ship.X >= ClientRect_.Left && ship.X < ClientRect_.Right && ship.Y >= ClientRect_.Top
+                       && ship.Y < ClientRect_.Bottom;
+    if (!ShipFollowed_ && !shown && CenterOn(lat, lon)
+        && !GeoToScreen(lat, lon, ship, ClientRect_, DatumShift::On))
+        return;
+    ShipFollowed_ = true;
+    VesselScreenX_ = ship.X;
+    VesselScreenY_ = ship.Y;
 }
 
 bool GeoCanvas::RenderCacheValid(double originX, double originY, double rotation,

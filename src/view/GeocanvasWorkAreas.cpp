@@ -6,8 +6,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -46,15 +48,23 @@ struct KindFiles {
     const char* Fallback;
     const char* LogTag; // null: not logged
     bool SavesOthers;   // its save may write other objects' files (a route its waypoints')
+    const char* Noun;   // what the user is told an object of the kind is
 };
 
-const KindFiles TargetFiles{"Targets", "Trg%1", "Targets", 7504, "trg", "", nullptr, false};
-const KindFiles WaypointFiles{"Waypoints", "Wp%1", "Waypoints", 7501, "wpt", "", "Wpt", false};
-const KindFiles RouteFiles{"Routes", "Rt%1", "Waypoints", 7531, "rte", "", "Rte", true};
-const KindFiles EposFiles{"EPos", "Ep%1", "Epos", 7471, "epo", "", nullptr, false};
-const KindFiles ZoneFiles{"Areas", "Area%1", "Areas", 7591, "zon", "area", "Zon", false};
-const KindFiles TextFiles{"Anotas", "Anota%1", "Texts", 7681, "ant", "anota", nullptr, false};
-const KindFiles IconFiles{"Icones", "ICN%1", "Icones", 7711, "icn", "icn", "Icn", false};
+const KindFiles TargetFiles{"Targets", "Trg%1", "Targets", 7504, "trg", "", nullptr, false, "alvo"};
+const KindFiles WaypointFiles{"Waypoints", "Wp%1", "Waypoints", 7501, "wpt", "", "Wpt", false, "waypoint"};
+const KindFiles RouteFiles{"Routes", "Rt%1", "Waypoints", 7531, "rte", "", "Rte", true, "rota"};
+const KindFiles EposFiles{"EPos", "Ep%1", "Epos", 7471, "epo", "", nullptr, false, "posição estimada"};
+const KindFiles ZoneFiles{"Areas", "Area%1", "Areas", 7591, "zon", "area", "Zon", false, "área"};
+const KindFiles TextFiles{"Anotas", "Anota%1", "Texts", 7681, "ant", "anota", nullptr, false, "texto"};
+const KindFiles IconFiles{"Icones", "ICN%1", "Icones", 7711, "icn", "icn", "Icn", false, "ícone"};
+
+// "waypoint Ida A"; the kind alone for a nameless object.
+QString Described(const char* noun, const QString& name)
+{
+    const QString kind = QString::fromUtf8(noun);
+    return name.trimmed().isEmpty() ? kind : kind + QLatin1Char(' ') + name.trimmed();
+}
 
 QString Extension(const KindFiles& kind)
 {
@@ -85,9 +95,10 @@ public:
                                    + QLatin1Char('.') + Extension(kind);
         const QString oldFile = object.GetFileName();
         const QString path = ChooseObjectFile(subfolder.Names, wantedName, oldFile, overwrite_, written_);
+        const QString what = Described(kind.Noun, object.GetName());
         if (path.isEmpty()) {
             Fail(QStringLiteral("caminho longo demais para %1").arg(object.GetName()),
-                 subfolder.Names.Folder() + QLatin1Char('/') + wantedName);
+                 subfolder.Names.Folder() + QLatin1Char('/') + wantedName, what, ENAMETOOLONG);
             return;
         }
         if (!MadeExist(subfolder))
@@ -99,7 +110,7 @@ public:
         if (kind.SavesOthers)
             subfolders_.erase(QString::fromLatin1(kind.Subfolder));
         if (!saved) {
-            Fail(QStringLiteral("%1 não gravado").arg(path), path);
+            Fail(QStringLiteral("%1 não gravado").arg(path), path, what);
             return;
         }
         Document.Set(QString::fromLatin1(kind.Section), QString::fromLatin1(kind.Key).arg(index), path);
@@ -132,7 +143,8 @@ public:
                && (written_.contains(key()) || (exists() && !SameContents(source, target))))
             target = InsertFileNameR(target);
         if (target.size() > MaxWorkAreaPathLength) {
-            Fail(QStringLiteral("caminho longo demais para %1").arg(file), target);
+            Fail(QStringLiteral("caminho longo demais para %1").arg(file), target, TrackDescribed(file),
+                 ENAMETOOLONG);
             return QString();
         }
         if (exists()) {
@@ -143,19 +155,24 @@ public:
             return QString();
         Placing(subfolder, target.mid(nameAt));
         if (!(staged_ ? staged_->Copy(source, target) : CopyFile(source, target, true))) {
-            Fail(QStringLiteral("rastro %1 não copiado").arg(file), target);
+            Fail(QStringLiteral("rastro %1 não copiado").arg(file), target, TrackDescribed(file));
             return QString();
         }
         Taken(subfolder, target.mid(nameAt));
         return target;
     }
 
-    void Fail(const QString& message, const QString& file)
+    // what: the object the file was to hold (empty for the work area or a
+    // folder), told to the stage with error (an errno value, 0 when the
+    // stage knows it already or nobody does).
+    void Fail(const QString& message, const QString& file, const QString& what = QString(), int error = 0)
     {
         AllWritten = false;
         WriteLog("SaveWorkArea: %s", qUtf8Printable(message));
         if (failed_)
             failed_->push_back(file);
+        if (staged_)
+            staged_->NoteFailure(what, file, error);
     }
 
 private:
@@ -178,10 +195,14 @@ private:
     // The subfolder is there, made now if need be; a failure is noted.
     bool MadeExist(Subfolder& subfolder)
     {
+        if (subfolder.Exists)
+            return true;
+        subfolder.Exists = CreateFolder(subfolder.Names.Folder());
+        const int error = errno;
+        subfolder.Exists = subfolder.Exists || FolderExists(subfolder.Names.Folder());
         if (!subfolder.Exists)
-            subfolder.Exists = CreateFolder(subfolder.Names.Folder()) || FolderExists(subfolder.Names.Folder());
-        if (!subfolder.Exists)
-            Fail(QStringLiteral("pasta %1 não criada").arg(subfolder.Names.Folder()), subfolder.Names.Folder());
+            Fail(QStringLiteral("pasta %1 não criada").arg(subfolder.Names.Folder()), subfolder.Names.Folder(),
+                 QString(), error);
         return subfolder.Exists;
     }
 
@@ -198,6 +219,11 @@ private:
     {
         written_.insert(PathKeyIn(subfolder.Names, name));
         subfolder.Names.Add(name);
+    }
+
+    static QString TrackDescribed(const QString& file)
+    {
+        return Described("rastro", QFileInfo(StoredFileName(file)).completeBaseName());
     }
 
     static bool SameContents(const QString& a, const QString& b)

@@ -268,9 +268,20 @@ void RouteEditModel::Clear()
     ClearSpeeds();
 }
 
+FormProblem RouteEditModel::AcceptProblem(const QString& name) const
+{
+    const bool legs = !legs_.empty();
+    return FirstProblem({
+        {0, QStringLiteral("Nome da rota"), name, NameRule()},
+        {1, QStringLiteral("Waypoints"), QString(),
+         ReadRule([legs](const QString&) { return legs; },
+                  QStringLiteral("Waypoints: a rota precisa de ao menos um waypoint (escolha na lista e use <<)."))},
+    });
+}
+
 bool RouteEditModel::Accept(const QString& name, bool rangeShown)
 {
-    if (routeGone_)
+    if (routeGone_ || AcceptProblem(name).Failed())
         return false;
     if (!route_) {
         route_ = new Route();

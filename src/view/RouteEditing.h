@@ -9,6 +9,7 @@
 #include "geo/Geopoint.h"
 #include "geo/ObjectWatch.h"
 #include "objects/RouteEditGrid.h"
+#include "platform/FormFields.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,9 @@ public:
     void Reverse();
     void Clear();
     void ClearSpeeds() { legSpeeds_.clear(); }
+    // What keeps OK from taking the route: a name left blank (field 0, the
+    // name) or no waypoint at all (field 1, the legs); none when OK may run.
+    FormProblem AcceptProblem(const QString& name) const;
     // OK: the legs become the route's waypoints (a new route is made when
     // there was none); each gets the radius-circle flag. The new route is the
     // caller's to list; false when the route went meanwhile.

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/UserFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +39,8 @@ QByteArray CompanionText(const QString& path, const QString& extension)
     const QString companion = ShapefileCompanion(path, extension);
     if (companion.isEmpty())
         return {};
-    QFile file(companion);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenUserFile(companion, FileBounds::kChart, file) != FileCheck::Ok)
         return {};
     return file.read(MaxCompanionText);
 }
@@ -63,9 +64,10 @@ bool ShapefileReader::Open(const QString& path)
     recordCount_ = 0;
     pointsLeft_ = 0;
     point_ = nullptr;
-    file_.setFileName(ResolvePath(NormalizeSeparators(path)));
     // the reader keeps blocks of its own: Qt's buffer would copy each twice
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (OpenUserFile(ResolvePath(NormalizeSeparators(path)), FileBounds::kChart, file_,
+                     QIODevice::ReadOnly | QIODevice::Unbuffered)
+        != FileCheck::Ok)
         return Fail(Fault::CannotOpen);
     fileSize_ = file_.size();
 
@@ -200,9 +202,8 @@ bool DbfRecords::Open(const QString& path)
     fields_.clear();
     nameField_ = -1;
     file_.close();
-    file_.setFileName(ResolvePath(NormalizeSeparators(path)));
     QFile& file = file_;
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || OpenUserFile(ResolvePath(NormalizeSeparators(path)), FileBounds::kChart, file) != FileCheck::Ok)
         return false;
     constexpr int FixedHeader = 32;
     const QByteArray head = file.read(FixedHeader);

@@ -349,7 +349,7 @@ TEST(SaveAsBitmapForm, EveryListedChartGivesTheReferenceRaster)
         const int height = static_cast<int>(chart.GetImageHeight());
         EXPECT_EQ(form.ProgressBar1->maximum(), height);
         EXPECT_EQ(maximum, height);
-        EXPECT_EQ(form.ProgressBar1->value(), 0);
+        EXPECT_EQ(form.ProgressBar1->value(), height) << "full at the end";
         EXPECT_EQ(fixtures::BmpIndexSha256(out, static_cast<int>(chart.GetImageWidth()), height,
                                            chart.Depth >= 2 ? 1 : 0),
                   c.indexSha256.toLatin1());
@@ -406,9 +406,12 @@ TEST(SaveAsBitmapForm, OpenOnYesAndFailures)
         TSaveAsBitmapForm form;
         form.Memo1->setPlainText(k.chart);
         form.Memo2->setPlainText(target);
+        form.show();
         form.Button1->click();
         ASSERT_EQ(messages.Questions().size(), 1);
         EXPECT_EQ(messages.Questions().front().text, QStringLiteral("Erro ao salvar bitmap!"));
+        EXPECT_TRUE(form.isVisible()) << "open with its paths";
+        EXPECT_EQ(form.Memo1->toPlainText(), k.chart);
         EXPECT_EQ(QFile::exists(target), k.earlier);
         if (k.earlier) {
             QFile f(target);

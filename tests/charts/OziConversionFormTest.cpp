@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,8 +82,19 @@ TEST(OziConversionRules, FoldersIdsAndTexts)
     QString text = QStringLiteral("old");
     EXPECT_FALSE(OziStatusText(12345, nullptr, text));
     EXPECT_EQ(text, QStringLiteral("old"));
+    // the converter's code, then what it means
     EXPECT_EQ(OziErrorMessage(41, "GEN_ERROR_OZIMAP2KAPERRORINVALIDPLL"),
-              QStringLiteral("Error #41 - GEN_ERROR_OZIMAP2KAPERRORINVALIDPLL"));
+              QStringLiteral("Error #41 - GEN_ERROR_OZIMAP2KAPERRORINVALIDPLL\nO arquivo .MAP não traz os cantos "
+                             "da carta (MMPLL) dentro dos limites de latitude e longitude."));
+    EXPECT_EQ(OziErrorMessage(46, "GEN_ERROR_OZIMAP2KAPBADSCALE"),
+              QStringLiteral("Error #46 - GEN_ERROR_OZIMAP2KAPBADSCALE\nA escala deve ser um número inteiro maior "
+                             "que zero, sem pontos (ex.: 50000)."));
+    // every code the converter gives says something in Portuguese
+    for (int code = 1; code <= KapGen::ErrOziImageTooLarge; ++code) {
+        const QStringList lines = OziErrorMessage(code, "X").split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << code;
+        EXPECT_FALSE(lines[1].isEmpty()) << code;
+    }
     // a datum or projection that cannot be converted is named
     EXPECT_EQ(OziErrorMessage(43, "GEN_ERROR_OZIMAP2KAPUNKNOWNDATUM", "Pulkovo 1942 (2)"),
               QStringLiteral("Error #43 - GEN_ERROR_OZIMAP2KAPUNKNOWNDATUM\nO datum \"Pulkovo 1942 (2)\" do "
@@ -195,8 +207,8 @@ TEST_F(OziConversionForm, RefusalsLeaveTheOldChart)
         messages_.QueueAnswer(IDYES);
         Run(form, QStringLiteral("utm11-nad27.map"), QString::fromLatin1(scale));
         ASSERT_EQ(messages_.Questions().size(), 2) << scale;
-        EXPECT_EQ(messages_.Questions()[1].text,
-                  QStringLiteral("Error #46 - GEN_ERROR_OZIMAP2KAPBADSCALE"));
+        EXPECT_TRUE(messages_.Questions()[1].text.startsWith(
+            QStringLiteral("Error #46 - GEN_ERROR_OZIMAP2KAPBADSCALE\nA escala deve ser")));
         EXPECT_TRUE(form.Button2->isEnabled());
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -209,8 +221,45 @@ TEST_F(OziConversionForm, RefusalsLeaveTheOldChart)
     form.Edit1->setText(QStringLiteral("../escaped"));
     Run(form, QStringLiteral("utm11-nad27.map"));
     ASSERT_EQ(messages_.Questions().size(), 1);
-    EXPECT_EQ(messages_.Questions()[0].text, QStringLiteral("Error #32 - GEN_ERROR_OZIMAP2KAPNOID"));
+    EXPECT_TRUE(messages_.Questions()[0].text.startsWith(QStringLiteral("Error #32 - GEN_ERROR_OZIMAP2KAPNOID\n")));
     EXPECT_FALSE(QFileInfo::exists(program_.filePath("Data/escaped_1.kap")));
+}
+
+// A refused conversion leaves the window open with what the user typed, so
+// that he mends the one entry the message named; a success closes it.
+TEST_F(OziConversionForm, StaysOpenWithItsEntriesOnAFailure)
+{
+    TOziMap2KapForm form(atlas_);
+    form.show();
+    form.Edit2->setText(QStringLiteral("Baía de teste"));
+    form.Edit1->setText(QStringLiteral("BAIA1"));
+    Run(form, QStringLiteral("merc-wgs84.map"), QStringLiteral("-5"));
+    ASSERT_EQ(messages_.Questions().size(), 1);
+    EXPECT_TRUE(messages_.Questions()[0].text.contains(QStringLiteral("A escala deve ser")));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("Baía de teste"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("BAIA1"));
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("-5"));
+    EXPECT_EQ(form.Memo1->toPlainText(), maps_.filePath(QStringLiteral("merc-wgs84.map")));
+
+    // the picture the .map names is gone
+    messages_.Clear();
+    ASSERT_TRUE(QFile::remove(maps_.filePath(QStringLiteral("utm11-nad27.jpg"))));
+    Run(form, QStringLiteral("utm11-nad27.map"));
+    ASSERT_EQ(messages_.Questions().size(), 1);
+    EXPECT_TRUE(messages_.Questions()[0].text.startsWith(QStringLiteral("Error #34 - ")));
+    EXPECT_TRUE(messages_.Questions()[0].text.contains(QStringLiteral("não foi encontrada")));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("BAIA1"));
+    EXPECT_EQ(atlas_.ChartCount(), 0);
+
+    messages_.Clear();
+    Run(form, QStringLiteral("merc-wgs84.map"));
+    EXPECT_TRUE(messages_.Questions().isEmpty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // format change takes effect for the next text typed.
 #include "SettingsFixture.h"
 
+#include "config/EditMask.h"
 #include "config/ui/MaskedEdit.h"
 #include "geo/Geopoint.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 
 TEST(MaskedEdit, RecordMasksBecomeLineEditMasks)
@@ -26,35 +28,45 @@ TEST(MaskedEdit, RecordMasksBecomeLineEditMasks)
         EXPECT_EQ(LineEditMask(QString::fromUtf8(c.mask)), QString::fromUtf8(c.lineEdit)) << c.mask;
 }
 
+// The edits show the user's decimal mark and take either mark typed; the
+// value read is the same compact text in every locale.
 TEST(MaskedEdit, TypedPositionsReadInTheFormatShown)
 {
     const int savedFormat = Settings.CoordinateFormat;
+    const QLocale savedLocale;
     const struct {
         int format;
         const char* mask;
         const char* typed;
-        const char* shown;
+        const char* shown; // '.' stands for the locale's mark
         const char* value;
         double degrees;
     } cases[] = {
         {1, ">00°00'00.000\" L;0;_", "225430000s", "22°54'30.000\" S", "225430000S", -22.908333333},
         {0, ">00°00.000' L;0;_", "2254500s", "22°54.500' S", "2254500S", -22.908333333},
+        {0, ">00°00.000' L;0;_", "2854,500s", "28°54.500' S", "2854500S", -28.908333333},
+        {0, ">00°00.000' L;0;_", "2854.500s", "28°54.500' S", "2854500S", -28.908333333},
         {0, ">00°00' L;0;_", "2254n", "22°54' N", "2254N", 22.9},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mask);
-        Settings.CoordinateFormat = c.format;
-        QLineEdit edit;
-        SetEditMask(edit, QString::fromUtf8(c.mask));
-        edit.setCursorPosition(0);
-        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(edit.displayText(), QString::fromUtf8(c.shown));
-        const QString value = MaskedEditValue(edit, QString::fromUtf8(c.mask));
-        EXPECT_EQ(value, QString::fromLatin1(c.value));
-        Latitude lat;
-        ASSERT_TRUE(lat.Parse(value));
-        EXPECT_NEAR(lat.Degrees(), c.degrees, 1e-9);
+    for (const char* name : {"pt_BR", "C"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const QString mark = QLocale().decimalPoint();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.typed);
+            Settings.CoordinateFormat = c.format;
+            QLineEdit edit;
+            SetEditMask(edit, QString::fromUtf8(c.mask));
+            edit.setCursorPosition(0);
+            QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+            EXPECT_EQ(edit.displayText(), QString::fromUtf8(c.shown).replace(QLatin1Char('.'), mark));
+            const QString value = MaskedEditValue(edit, QString::fromUtf8(c.mask));
+            EXPECT_EQ(value, QString::fromLatin1(c.value));
+            Latitude lat;
+            ASSERT_TRUE(lat.Parse(value));
+            EXPECT_NEAR(lat.Degrees(), c.degrees, 1e-9);
+        }
     }
+    QLocale::setDefault(savedLocale);
     // a half-typed edit gives only what was typed
     QLineEdit edit;
     SetEditMask(edit, QString::fromUtf8(cases[1].mask));
@@ -62,4 +74,34 @@ TEST(MaskedEdit, TypedPositionsReadInTheFormatShown)
     QTest::keyClicks(&edit, QStringLiteral("225"));
     EXPECT_EQ(MaskedEditValue(edit, QString::fromUtf8(cases[1].mask)), "225");
     Settings.CoordinateFormat = savedFormat;
+}
+
+// The masks as shown and the marks as typed, in both locales.
+TEST(MaskedEdit, TheDecimalMarkFollowsTheLocale)
+{
+    const QLocale savedLocale;
+    const struct {
+        const char* locale;
+        const char* mask;
+        const char* shown;
+        char typed;
+        char read;
+    } cases[] = {
+        {"pt_BR", ">00°00.000' L;0;_", ">00°00,000' L;0;_", '.', ','},
+        {"pt_BR", ">000°00'00.0\" L;0;_", ">000°00'00,0\" L;0;_", ',', ','},
+        {"pt_BR", ">00°00' L;0;_", ">00°00' L;0;_", '5', '5'},
+        {"C", ">00°00.000' L;0;_", ">00°00.000' L;0;_", ',', '.'},
+        {"C", ">00°00.000' L;0;_", ">00°00.000' L;0;_", '.', '.'},
+        {"C", "", "", 'N', 'N'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.mask);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(DisplayEditMask(QString::fromUtf8(c.mask)), QString::fromUtf8(c.shown));
+        EXPECT_EQ(DisplayDecimalMark(QLatin1Char(c.typed)), QLatin1Char(c.read));
+        // the value under the mask shown is the value under the record's
+        EXPECT_EQ(EditMaskValue(QString::fromUtf8(c.mask), QStringLiteral("28°59,700' N")),
+                  EditMaskValue(QString::fromUtf8(c.shown), QStringLiteral("28°59,700' N")));
+    }
+    QLocale::setDefault(savedLocale);
 }

@@ -282,9 +282,10 @@ TEST_F(OptionsFixture, OkTakesThePortsOnlyWithTheInterfaceOn)
     EXPECT_EQ(messages.Questions()[0].caption, "Erro");
 }
 
-// Letters in a number field are no zero: the setting stays as it was while
-// the text does not read, and "Ok" is refused with the field's name; either
-// decimal mark reads, the unit's label may follow.
+// Letters in a number field are no zero, nor is a number out of the field's
+// range taken: the setting stays as it was while the text does not pass, and
+// "Ok" is refused with the field's name and what is wrong; either decimal
+// mark reads, the unit's label may follow.
 TEST_F(OptionsFixture, NumberFieldsAndPortsAreReadWholeBeforeOk)
 {
     Show(QStringLiteral("[ExtItf]\nEnabled=Y\nPortRx=4000\nPortTx=4001\n"));
@@ -297,23 +298,33 @@ TEST_F(OptionsFixture, NumberFieldsAndPortsAreReadWholeBeforeOk)
     const Case cases[] = {
         {C::Edit2, "0,2", ""},
         {C::Edit2, "0.2 M", ""},
+        {C::Edit2, "0", ""},
         {C::Edit2, "abc", "Raio Wpt.: \"abc\" não é um número (vírgula ou ponto como separador decimal)."},
         {C::Edit2, "0,2,0", "Raio Wpt.: \"0,2,0\" não é um número (vírgula ou ponto como separador decimal)."},
+        {C::Edit2, "-1", "Raio Wpt.: -1 deve ser maior ou igual a 0."},
+        {C::Edit4, "-0,1 M", "Máx. XTE: -0,1 M deve ser maior ou igual a 0."},
         {C::Edit24, "7,5 m", ""},
+        {C::Edit25, "-0,5 m", ""},
+        {C::Edit22, "-1", "Vel. de corte (calc. e rumo p/cima): -1 deve ser maior ou igual a 0."},
         {C::Edit7, "30 s", ""},
-        {C::Edit7, "2,5", "intervalo maior que: \"2,5\" não é um número (vírgula ou ponto como separador decimal)."},
+        {C::Edit7, "2,5", "intervalo maior que: \"2,5\" não é um número inteiro."},
+        {C::Edit8, "400", "var.Rumo maior que: 400 fora da faixa de 0 a 360."},
         {C::Edit5, "6000", ""},
         {C::Edit5, "70000", "Porta TCP do Velmora para recepção: 70000 fora da faixa de 1 a 65535."},
-        {C::Edit13, "x1", "Porta TCP do aplicativo externo: \"x1\" não é um número (vírgula ou ponto como separador decimal)."},
+        {C::Edit13, "x1", "Porta TCP do aplicativo externo: \"x1\" não é um número inteiro."},
     };
     for (const Case& c : cases) {
         Show(QStringLiteral("[ExtItf]\nEnabled=Y\nPortRx=4000\nPortTx=4001\n"));
         model->UserSetText(c.control, QString::fromUtf8(c.typed));
-        EXPECT_EQ(model->OkRefusal(), QString::fromUtf8(c.why)) << c.typed;
+        const FormProblem problem = model->OkProblem();
+        EXPECT_EQ(problem.Message, QString::fromUtf8(c.why)) << c.typed;
+        EXPECT_EQ(problem.Field, *c.why ? static_cast<int>(c.control) : -1) << c.typed;
     }
     Show(QStringLiteral("[ExtItf]\nEnabled=Y\nPortRx=4000\nPortTx=4001\n"));
     model->UserSetText(C::Edit2, QStringLiteral("abc"));
     EXPECT_DOUBLE_EQ(Settings.WptRadius, radius) << "no silent zero while the text does not read";
+    model->UserSetText(C::Edit2, QStringLiteral("-1"));
+    EXPECT_DOUBLE_EQ(Settings.WptRadius, radius) << "no negative radius for the run";
     model->UserSetText(C::Edit2, QStringLiteral("0,25"));
     EXPECT_DOUBLE_EQ(Settings.WptRadius, 0.25 / Settings.DistanceFactor);
 }

@@ -538,6 +538,43 @@ TEST_F(PreferDlg, OkWritesTheWorkingFileAndKeepsUntouchedDistances)
     EXPECT_NEAR(Settings.WptXTE, 2 / 1.852, 1e-12);
 }
 
+// "Ok" with a limit out of its range beside a good one: the dialog stays open
+// on tab "Limites" with the field focused, says what is wrong, and neither
+// the run's settings nor the working file change.
+TEST_F(PreferDlg, OkWithALimitOutOfRangeChangesNothing)
+{
+    const struct {
+        QLineEdit* TPreferDlg::*field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {&TPreferDlg::Edit2, "-1", "Raio Wpt.: -1 deve ser maior ou igual a 0."},
+        {&TPreferDlg::Edit2, "abc", "Raio Wpt.: \"abc\" não é um número"},
+        {&TPreferDlg::Edit8, "-30", "var.Rumo maior que: -30 fora da faixa de 0 a 360."},
+    };
+    for (const auto& c : cases) {
+        WorkingFile("[Defaults]\nWptRadius=0.050000\nWptXTE=0.050000\n");
+        Open();
+        const QByteArray file = Bytes(WorkingSettingsPath());
+        const double radius = Settings.WptRadius;
+        const int deltaCourse = Settings.TrackDeltaCOG;
+        Type(dlg->Edit4, "0,2");
+        QLineEdit* field = (*dlg).*c.field;
+        Type(field, QString::fromUtf8(c.typed));
+        Click(dlg->Button1);
+        EXPECT_TRUE(dlg->isVisible()) << c.typed << ": the dialog stays open";
+        EXPECT_EQ(dlg->PageControl1->currentWidget()->isAncestorOf(field), true) << c.typed;
+        EXPECT_EQ(dlg->focusWidget(), field) << c.typed;
+        ASSERT_EQ(messages.Questions().size(), 1) << c.typed;
+        EXPECT_TRUE(messages.Questions()[0].text.contains(QString::fromUtf8(c.message)))
+            << messages.Questions()[0].text.toStdString();
+        EXPECT_DOUBLE_EQ(Settings.WptRadius, radius) << c.typed << ": no negative radius for the run";
+        EXPECT_EQ(Settings.TrackDeltaCOG, deltaCourse) << c.typed;
+        EXPECT_EQ(Bytes(WorkingSettingsPath()), file) << c.typed << ": nothing saved";
+        dlg->hide();
+    }
+}
+
 TEST_F(PreferDlg, SaveAsDefaultAnsweredNoLeavesTheDefaultFile)
 {
     const QString defaults = DefaultSettingsPath();

@@ -6,13 +6,15 @@
 # The question "Você atingiu o raio de chegada ..." comes and is left open
 # for 30 s, in which the position the program shows moves on, the own ship
 # is drawn elsewhere, the black-box file grows and the track gets records;
-# then Yes goes on to the second waypoint. A PNG of the screen each step.
+# then Yes goes on to the second waypoint: the destination readout changes,
+# and the lines the close logs name 002 of R. A PNG of the screen each step.
 # Usage: arrival_question_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
 source "$(dirname "$0")/demo_session.sh"
+source "$(dirname "$0")/program_close.sh"
 export VELMORA_TRACE_PAINT=1
 
 # the black box on, a record every 5 s, in the program folder
@@ -81,6 +83,8 @@ last_paint() { paints | grep '^carta=11361_3 fix=[-0-9]' | tail -1; }
 records() { grep -c '^[GEF],' "$1" || true; }
 # the Lat/Lon readout, the first instrument at the right edge of a 1280 x 800 screen
 readout() { convert "$OUT/$1.png" -crop 200x50+1075+140 +repage "$OUT/$1-latlon.png"; md5sum <"$OUT/$1-latlon.png"; }
+# the destination readout (WPT), the eighth of the same column
+destination() { convert "$OUT/$1.png" -crop 200x40+1075+458 +repage "$OUT/$1-destination.png"; md5sum <"$OUT/$1-destination.png"; }
 P0=$(last_paint)
 R0=$(readout 04-question)
 B0=$(stat -c %s "$BOX")
@@ -105,11 +109,22 @@ read -r _ FIX1 LON1 SHIP1 SHIPY1 _ <<<"$P1"
 [ "$B1" -gt "$B0" ] || fail "the black box did not grow while the question was open"
 [ "$T1" -ge $(( T0 + 5 )) ] || fail "the track got $((T1 - T0)) records in 30 s while the question was open"
 
-# 4. Yes: on to the second waypoint; the question goes, the updates go on
+# 4. Yes: on to the second waypoint; the question goes, the updates go on,
+# the destination readout changes from the first waypoint to the second
 xdotool windowactivate --sync "$ASK" key --clearmodifiers Return
 window_gone '^Atenção$' || { shot 07-question-stays; fail "the question did not close on Yes"; }
 sleep 3
 shot 07-after-yes
 P2=$(last_paint)
 [ "$P2" != "$P1" ] || fail "no update after the answer"
+D1=$(destination 06-question-30s)
+D2=$(destination 07-after-yes)
+[ "$D1" != "$D2" ] || fail "the destination readout did not change on Yes"
+
+# 5. the program, closed through its own question, names the second
+# waypoint of the route as its destination in the lines it logs
+close_program keep 08
+AT_CLOSE=$(grep -a ' Nave lat=' "$HOME_DIR/log.txt" | tail -1 | tr -d '\r')
+echo "at the close: $AT_CLOSE"
+[[ "$AT_CLOSE" == *" wpt=002 rte=R" ]] || fail "after Yes the destination is not 002 of R: $AT_CLOSE"
 echo "all steps done"

@@ -85,7 +85,7 @@ stop
 # 3. an icon by a click, its picture chosen with the keyboard
 start_chart --mode icon
 click 500 300
-DIALOG=$(window_named "Propriedades do Icone" "click in icon mode")
+DIALOG=$(window_named "Propriedades do Ícone" "click in icon mode")
 xdotool windowfocus --sync "$DIALOG"
 sleep 0.3
 # title, content, "Procura", categories, pictures: the first category's
@@ -94,7 +94,7 @@ xdotool key --delay 120 Tab Tab Tab Tab Down
 sleep 0.3
 shot 07-icon-dialog
 xdotool key Return
-gone "Propriedades do Icone" "Ok"
+gone "Propriedades do Ícone" "Ok"
 sleep 0.5
 shot 08-icon-placed
 # the buoy's own green where it was placed, the chart around it

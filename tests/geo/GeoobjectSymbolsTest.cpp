@@ -152,6 +152,24 @@ TEST(GeoObjectSymbols, FileValues)
     EXPECT_TRUE(none.IsVectorSymbol());
 }
 
+// Coordinates at the ends of the integers: held to the symbol's reach, so
+// the extents and the drawn points are sums that do not overflow.
+TEST(GeoObjectSymbols, ExtremeCoordinatesAreHeldToTheSymbolsReach)
+{
+    SymbolFile file("[5]\r\nNumPoints=3\r\np0X=-2147483648\r\np0Y=2147483647\r\np1X=99999999999\r\n"
+                    "p1Y=-99999999999\r\np2X=+7\r\np2Y=-7\r\n");
+    GeoObject o;
+    o.LoadSymbolOutline(QStringLiteral("5"), file.Path());
+    constexpr int far = GeoObject::MaxSymbolCoordinate;
+    const std::vector<QPoint> want{{-far, far}, {far, -far}, {7, -7}};
+    EXPECT_EQ(o.GetOutline(), want);
+    EXPECT_EQ(o.GetSymbolWidth(), 2 * far);
+    EXPECT_EQ(o.GetSymbolHeight(), 2 * far);
+    RecordingDeviceContext dc(50, 50);
+    EXPECT_TRUE(o.DrawSymbolOutline(dc, 25, 25, 45, 0, 0, 49, 49));
+    EXPECT_FALSE(dc.Calls().empty());
+}
+
 TEST(GeoObjectSymbols, DrawingRules)
 {
     SymbolFile file(kTriangle);

@@ -209,6 +209,8 @@ TEST(CliSrvFormDlg, ServerServesThisComputerUnlessTheBoatNetworkIsChosen)
     a.sharing.StopServer();
     Installation b(ini);
     EXPECT_EQ(b.sharing.Reach, CliSrvForm::ServerReach::BoatNetwork);
+    if (!outsideBefore || !outsideAfter)
+        GTEST_SKIP() << "reached from another machine: not checked, this host has no address but loopback";
 }
 
 TEST(CliSrvFormDlg, ConnectedServerRowsAndClientCommands)
@@ -278,6 +280,36 @@ TEST(CliSrvFormDlg, ConnectedServerRowsAndClientCommands)
     EXPECT_EQ(messages.Questions()[0].text, "Digite o endereço IP do servidor");
     EXPECT_EQ(messages.Questions()[1].text, "Digite a porta TCP do servidor");
     EXPECT_EQ(b.sharing.Servers.size(), 1);
+    // a faulty answer is said what is wrong with and asked again as typed; the
+    // settings never see it
+    messages.Clear();
+    messages.QueueInput(true, QStringLiteral("999.1.1.1"));
+    messages.QueueInput(true, QStringLiteral("barco.local"));
+    messages.QueueInput(true, QStringLiteral("abc"));
+    messages.QueueInput(true, QStringLiteral("0"));
+    messages.QueueInput(false);
+    QTest::mouseClick(dlg.AddButton, Qt::LeftButton);
+    const QStringList asked = [&] {
+        QStringList texts;
+        for (const auto& q : messages.Questions())
+            texts << (q.buttons == -1 ? QStringLiteral("? %1 [%2]").arg(q.text, q.proposed) : q.text);
+        return texts;
+    }();
+    EXPECT_EQ(asked, (QStringList{
+                         "? Digite o endereço IP do servidor [127.0.0.1]",
+                         "Endereço do servidor: \"999.1.1.1\" não é um endereço IPv4 (quatro números de 0 a 255) "
+                         "nem um nome de computador.",
+                         "? Digite o endereço IP do servidor [999.1.1.1]",
+                         "? Digite a porta TCP do servidor [8000]",
+                         "Porta TCP do servidor: \"abc\" não é um número inteiro.",
+                         "? Digite a porta TCP do servidor [abc]",
+                         "Porta TCP do servidor: 0 fora da faixa de 1 a 65535.",
+                         "? Digite a porta TCP do servidor [0]",
+                     }));
+    EXPECT_EQ(b.sharing.Servers.size(), 1);
+    b.sharing.SaveSettings();
+    ForgetProfileFile(iniB);
+    EXPECT_EQ(GetPrivateProfileString("ExtItf", "Srv1", "", 255, iniB), QString());
     for (int i = 1; i < 10; ++i) {
         messages.QueueInput(true, QStringLiteral("127.0.0.1"));
         messages.QueueInput(true, QString::number(FreePort()));

@@ -106,10 +106,44 @@ TEST(CliSrvFormRules, AddedServerRows)
     EXPECT_TRUE(CanAddServer(0));
     EXPECT_TRUE(CanAddServer(9));
     EXPECT_FALSE(CanAddServer(10)) << "the eleventh server is not added";
-    EXPECT_EQ(ServerRow("127.0.0.1", "8000"), QStringLiteral("127.0.0.1;8000"));
-    EXPECT_EQ(ServerRow(" barco.local ", " 10110 "), QStringLiteral("barco.local;10110"));
-    EXPECT_EQ(ServerRow("", "8000"), std::nullopt);
-    EXPECT_EQ(ServerRow("127.0.0.1", " "), std::nullopt);
+    const struct {
+        const char* host;
+        const char* port;
+        const char* row; // null: refused
+        int field;
+    } cases[] = {
+        {"127.0.0.1", "8000", "127.0.0.1;8000", -1},
+        {" barco.local ", " 10110 ", "barco.local;10110", -1},
+        {"servidor-2", "65535", "servidor-2;65535", -1},
+        {"10.0.0.255", "1", "10.0.0.255;1", -1},
+        {"", "8000", nullptr, int(ServerField::Host)},
+        {"999.1.1.1", "8000", nullptr, int(ServerField::Host)},
+        {"1.2.3", "8000", nullptr, int(ServerField::Host)},
+        {"1.2.3.4.5", "8000", nullptr, int(ServerField::Host)},
+        {"192.168.0.01234", "8000", nullptr, int(ServerField::Host)},
+        {"-barco", "8000", nullptr, int(ServerField::Host)},
+        {"barco..local", "8000", nullptr, int(ServerField::Host)},
+        {"barco local", "8000", nullptr, int(ServerField::Host)},
+        {"barco;1", "8000", nullptr, int(ServerField::Host)},
+        {"999.1.1.1", "abc", nullptr, int(ServerField::Host)},
+        {"127.0.0.1", " ", nullptr, int(ServerField::Port)},
+        {"127.0.0.1", "abc", nullptr, int(ServerField::Port)},
+        {"127.0.0.1", "0", nullptr, int(ServerField::Port)},
+        {"127.0.0.1", "65536", nullptr, int(ServerField::Port)},
+        {"127.0.0.1", "80,5", nullptr, int(ServerField::Port)},
+    };
+    for (const auto& c : cases) {
+        const FormProblem problem = ServerRowProblem(c.host, c.port);
+        EXPECT_EQ(problem.Field, c.field) << c.host << ' ' << c.port << ": " << problem.Message.toStdString();
+        EXPECT_EQ(ServerRow(c.host, c.port), c.row ? std::optional<QString>(c.row) : std::nullopt) << c.host;
+    }
+    EXPECT_EQ(ServerRowProblem("999.1.1.1", "8000").Message,
+              QStringLiteral("Endereço do servidor: \"999.1.1.1\" não é um endereço IPv4 (quatro números de 0 a 255) "
+                             "nem um nome de computador."));
+    EXPECT_EQ(ServerRowProblem(" ", "8000").Message,
+              QStringLiteral("Endereço do servidor: digite o endereço IP ou o nome do servidor."));
+    EXPECT_EQ(ServerRowProblem("barco", "70000").Message,
+              QStringLiteral("Porta TCP do servidor: 70000 fora da faixa de 1 a 65535."));
 }
 
 TEST(CliSrvFormRules, LogViewStampsLinesAndStartsAgainAtFiveHundred)

@@ -27,6 +27,13 @@ struct Received {
     bool operator==(const Received&) const = default;
 };
 
+// The reading thread reads the clock: a test's clock double outlives the
+// server's sockets.
+struct ClosedFirst {
+    ExtItfServer& server;
+    ~ClosedFirst() { server.Close(); }
+};
+
 class ServerFixture : public ::testing::Test
 {
 protected:
@@ -157,6 +164,32 @@ TEST_F(ServerFixture, LinesOfSeveralClientsArriveWhole)
 TEST_F(ServerFixture, ServesABoundedNumberOfClientsAndTellsTheNextOneWhy)
 {
     ExpectClientsBounded(port, [&] { return server.ClientCount(); });
+}
+
+TEST(ExtItfServerIdle, IdleClientsAreDroppedAndANewClientIsServed)
+{
+    ClockDouble clock;
+    ExtItfServer server;
+    const int port = FreePort();
+    ASSERT_TRUE(server.Restart(port).Ok);
+    const ClosedFirst closed{server};
+    ExpectIdleClientsMakeRoom(port, [&] { return server.ClientCount(); }, clock);
+}
+
+TEST_F(ServerFixture, AClientThatSendsLinesStaysWhileAnIdleOneIsDropped)
+{
+    auto talking = Connect();
+    auto idle = Connect();
+    // the clock installed after these connected: they were seen at its start
+    ClockDouble clock(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), MonotonicMs());
+    const ClosedFirst closed{server};
+    clock.Advance(ServerLimits::kIdleMs - 1000);
+    Send(*talking, "OBJ=NAVE\r\n");
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 1; }));
+    clock.Advance(2000);
+    EXPECT_TRUE(WaitFor([&] { return idle->state() == QAbstractSocket::UnconnectedState; }, 20000));
+    EXPECT_EQ(server.ClientCount(), 1);
+    EXPECT_EQ(talking->state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(ServerFixture, TheLinesOfOneArrivalEndWithOneSignal)

@@ -392,3 +392,36 @@ TEST_F(GarminPvtStreamTest, RealReceiverRecordsAgreeWithGpsdecode)
     if (tried == 0)
         GTEST_SKIP() << "no Garmin capture with a .chk beside it in " << dir.toStdString();
 }
+
+TEST_F(GarminPvtStreamTest, AReceiverLostWhileStreamingIsOpenedAgainUntilItStreams)
+{
+    std::vector<std::pair<QString, bool>> notices;
+    stream.SetLinkNotice([&notices](const QString& text, bool down) { notices.emplace_back(text, down); });
+    Started();
+    Deliver(D800(3, 10, 20, 1, 1));
+    ASSERT_TRUE(fix.Valid);
+
+    // unplugged: its reads fail, and the next device found is not there yet
+    next->openError = 1;
+    next->openResult = {LIBUSB_ERROR_NO_DEVICE, "libusb_open"};
+    {
+        std::lock_guard<std::mutex> guard(devices.back()->lock);
+        devices.back()->readFailure = LIBUSB_ERROR_NO_DEVICE;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return stream.Retrying(); }));
+    EXPECT_FALSE(fix.Valid);
+    EXPECT_FALSE(stream.PvtRunning());
+    EXPECT_EQ(view.Position, QStringList(4, QStringLiteral("-")));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], std::make_pair(LinkRetry::LostText(QStringLiteral("Garmin USB")), true));
+
+    // one attempt finds nothing, the next one the receiver plugged in again
+    ASSERT_TRUE(PumpUntil([&] { return devices.size() == 3 && view.Status == QStringLiteral("STARTED"); }));
+    EXPECT_FALSE(stream.Retrying());
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1], std::make_pair(LinkRetry::BackText(QStringLiteral("Garmin USB")), false));
+    Deliver(D800(3, 11, 21, 1, 1));
+    EXPECT_TRUE(fix.Valid);
+    EXPECT_NEAR(fix.Latitude, 11, 1e-9);
+    stream.StopPvt();
+}

@@ -1,7 +1,8 @@
 // Connections to other installations' servers: sentences joined across
 // arrivals, the status rows, and the reconnection rules on a fake clock: a
-// dropped connection at once, a refused one after five seconds, at most
-// twenty tries, and a restarted server taken up again.
+// refused connection after five seconds, at most twenty tries, and a
+// restarted server taken up again; a connection lost after it was up is tried
+// every three seconds until its server is back, outside that count.
 #include "ClockDouble.h"
 #include "PtySupport.h"
 #include "links/ShareClients.h"
@@ -102,22 +103,20 @@ TEST_F(ShareClientsTest, SentencesArriveWholeFromEachServer)
 
 TEST_F(ShareClientsTest, ReconnectionRetriesRefusedAfterFiveSecondsAndStopsAfterTwenty)
 {
-    clients.ConnectAll({Row()});
-    ASSERT_TRUE(WaitFor([&] { return clients.ConnectedCount() == 1; }, 10000));
-
-    // the server goes away: the slot is due at once, and the try is refused
+    // the server is not there yet: the connection is refused
     peer.Shut();
-    ASSERT_TRUE(WaitFor([&] { return Refresh() == QStringList{Row() + ";DESCONECTADO"} && clients.Tries() == 1; },
-                        10000));
+    clients.ConnectAll({Row()});
     ASSERT_TRUE(WaitFor([&] { return errors > 0; }, 10000));
     EXPECT_TRUE(log.last().endsWith(QStringLiteral(" - (127.0.0.1  %1)").arg(port))) << log.last().toStdString();
+    EXPECT_EQ(Refresh(), QStringList{Row() + ";DESCONECTADO"});
+    EXPECT_FALSE(clients.Retrying(0)) << "a connection that never was up is not a lost one";
 
     // a refused connection waits more than five seconds
     RefusedAfter(ShareClients::kRetryMs);
-    EXPECT_EQ(clients.Tries(), 1);
+    EXPECT_EQ(clients.Tries(), 0);
     RefusedAfter(1);
-    EXPECT_EQ(clients.Tries(), 2);
-    for (int t = 3; t <= ShareClients::kMaxTries; ++t)
+    EXPECT_EQ(clients.Tries(), 1);
+    for (int t = 2; t <= ShareClients::kMaxTries; ++t)
         RefusedAfter(ShareClients::kRetryMs + 1);
     EXPECT_FALSE(clients.AutoReconnect());
     EXPECT_EQ(clients.Tries(), 0);
@@ -135,6 +134,36 @@ TEST_F(ShareClientsTest, ReconnectionRetriesRefusedAfterFiveSecondsAndStopsAfter
     EXPECT_EQ(clients.Tries(), 0);
     peer.Write(kVdm + "\r\n");
     ASSERT_TRUE(WaitFor([&] { return got.size() == 1; }, 10000));
+}
+
+TEST_F(ShareClientsTest, ALostConnectionIsTriedEveryThreeSecondsUntilItsServerIsBack)
+{
+    std::vector<std::pair<QString, bool>> notices;
+    clients.SetLinkNotice([&notices](const QString& text, bool down) { notices.emplace_back(text, down); });
+    clients.ConnectAll({Row()});
+    ASSERT_TRUE(WaitFor([&] { return clients.ConnectedCount() == 1; }, 10000));
+
+    peer.Shut();
+    ASSERT_TRUE(WaitFor([&] { return clients.Retrying(0); }, 2000));
+    // refused tries of a lost connection do not count towards the limit
+    for (int t = 0; t < ShareClients::kMaxTries + 5; ++t)
+        RefusedAfter(ShareClients::kRetryMs + 1);
+    RunEvents(2 * LinkRetry::kRetryMs);
+    EXPECT_EQ(clients.Tries(), 0);
+    EXPECT_TRUE(clients.AutoReconnect());
+    EXPECT_TRUE(clients.Retrying(0));
+
+    ASSERT_TRUE(peer.Listen(port));
+    ASSERT_TRUE(WaitFor([&] { return clients.ConnectedCount() == 1 && peer.peers.size() == 1; },
+                        2 * LinkRetry::kRetryMs));
+    EXPECT_FALSE(clients.Retrying(0));
+    peer.Write(kVdm + "\r\n");
+    ASSERT_TRUE(WaitFor([&] { return got.size() == 1; }, 10000));
+    const QString link = QStringLiteral("Cliente NMEA 127.0.0.1:%1").arg(port);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_TRUE(notices[0].first.startsWith(link + QStringLiteral(": conexão perdida"))) << notices[0].first.toStdString();
+    EXPECT_TRUE(notices[0].second);
+    EXPECT_EQ(notices[1], std::make_pair(link + QStringLiteral(": conectado de novo"), false));
 }
 
 TEST_F(ShareClientsTest, DisconnectingAllStopsReconnection)

@@ -1,6 +1,6 @@
 // The rebroadcast server over loopback: every sentence a serial port reads
-// reaches every client byte for byte, and a client that never reads is
-// skipped whole rather than buffered without end.
+// reaches every client byte for byte, a client that never reads is dropped
+// rather than buffered without end, and idle clients make room.
 #include "PtySupport.h"
 #include "ReceiverLog.h"
 #include "TestSupport.h"
@@ -101,6 +101,15 @@ TEST(ShareServer, ServesABoundedNumberOfClientsAndTellsTheNextOneWhy)
     EXPECT_TRUE(errors.contains(QStringLiteral("[SRV] RECUSADO: limite de %1 clientes").arg(ServerLimits::kMaxClients)));
 }
 
+TEST(ShareServer, IdleClientsAreDroppedAndANewClientIsServed)
+{
+    ClockDouble clock;
+    ShareServer server;
+    const int port = FreePort();
+    ASSERT_TRUE(server.Start(port));
+    ExpectIdleClientsMakeRoom(port, [&] { return server.ClientCount(); }, clock);
+}
+
 TEST(ShareServer, EveryGpsdLogThroughAPtyReachesThreeClientsByteForByte)
 {
     VELMORA_REQUIRE_DATA(gpsd, "nmea/gpsd");
@@ -158,7 +167,7 @@ TEST(ShareServer, EveryGpsdLogThroughAPtyReachesThreeClientsByteForByte)
     }
 }
 
-TEST(ShareServer, AClientThatNeverReadsStaysBoundedWhileTheOthersGetAll)
+TEST(ShareServer, AClientThatNeverReadsIsDroppedWhileTheOthersGetAll)
 {
     VELMORA_REQUIRE_DATA(raw, "nmea/raw");
     std::vector<QByteArray> batches;
@@ -194,7 +203,8 @@ TEST(ShareServer, AClientThatNeverReadsStaysBoundedWhileTheOthersGetAll)
     ASSERT_TRUE(WaitFor([&] { return a.got.size() >= all.size() && b.got.size() >= all.size(); }, 120000));
     EXPECT_TRUE(a.got == all);
     EXPECT_TRUE(b.got == all);
-    EXPECT_GT(server.SkippedSends(), 0u);
+    EXPECT_EQ(server.DeafDropped(), 1u);
+    EXPECT_EQ(server.ClientCount(), 2);
     EXPECT_LE(largest, ShareServer::kMaxPendingBytes + 2100);
 }
 

@@ -27,9 +27,18 @@ TEST(ZoneAreaDialog, ProposesTheCentroidAndShowsTheAreaOrError)
     EXPECT_EQ(dialog.Memo1->toPlainText(), expected);
     dialog.Edit3->setText(QStringLiteral("abc"));
     dialog.Button1->click();
-    EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("Error"));
+    EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("Error: a altura \"abc\" não é um número de metros."));
+    // a height in either decimal mark
+    dialog.Edit3->setText(QStringLiteral("12,5"));
+    dialog.Button1->click();
+    const QString raised = dialog.Memo1->toPlainText();
+    dialog.Edit3->setText(QStringLiteral("12.5"));
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.Memo1->toPlainText(), raised);
+    EXPECT_EQ(raised, DisplayDecimalText(TopographicAreaNm2(area, lat, lon, 12.5), 2) + QStringLiteral(" M2"));
     dialog.Edit3->setText(QStringLiteral("0"));
     dialog.MaskEdit1->clear();
     dialog.Button1->click();
-    EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("Error")) << "an origin that does not read";
+    EXPECT_TRUE(dialog.Memo1->toPlainText().startsWith(QStringLiteral("Error: a posição de origem")))
+        << "an origin that does not read";
 }

@@ -56,8 +56,15 @@ double RingDifference(const KmlRing& ours, const Ring& reference)
     return worst;
 }
 
-// Our polygons against a reference's, in order; the worst difference.
-double CompareRings(const KmlTables& tables, const std::vector<Feature>& reference)
+constexpr double SameRing = 1e-9;
+
+// Our polygons against a reference's, in order; the worst difference. GDAL's
+// KML readers keep one ring of a boundary that holds several (LIBKML the
+// last, the KML driver the first): every hole of the reference is one of
+// ours, in order, and a further hole of ours must be one that `alsoRead`
+// (the holes of the other readings) holds.
+double CompareRings(const KmlTables& tables, const std::vector<Feature>& reference,
+                    const std::vector<Ring>& alsoRead = {})
 {
     std::vector<const Polygon*> flat;
     for (const Feature& f : reference)
@@ -68,22 +75,25 @@ double CompareRings(const KmlTables& tables, const std::vector<Feature>& referen
     for (size_t i = 0; i < std::min(flat.size(), tables.polygons.size()); ++i) {
         const KmlPolygon& ours = tables.polygons[i];
         const Polygon& ref = *flat[i];
-        EXPECT_EQ(ours.inner.size() + 1, ref.size()) << i;
-        if (ours.inner.size() + 1 != ref.size())
-            return 1e9;
         worst = std::max(worst, RingDifference(ours.outer, ref[0]));
-        for (size_t k = 0; k < ours.inner.size(); ++k)
-            worst = std::max(worst, RingDifference(ours.inner[k], ref[k + 1]));
+        size_t matched = 1;
+        for (const KmlRing& hole : ours.inner) {
+            if (matched < ref.size() && RingDifference(hole, ref[matched]) <= SameRing) {
+                worst = std::max(worst, RingDifference(hole, ref[matched++]));
+                continue;
+            }
+            const bool readElsewhere = std::any_of(alsoRead.begin(), alsoRead.end(), [&](const Ring& r) {
+                return RingDifference(hole, r) <= SameRing;
+            });
+            EXPECT_TRUE(readElsewhere) << "polygon " << i << ": a hole of " << hole.Count() << " points no reader gives";
+            if (!readElsewhere)
+                return 1e9;
+        }
+        EXPECT_EQ(matched, ref.size()) << "polygon " << i << ": holes of the reference missing";
+        if (matched != ref.size())
+            return 1e9;
     }
     return worst;
-}
-
-int HoleCount(const KmlTables& tables)
-{
-    int n = 0;
-    for (const KmlPolygon& p : tables.polygons)
-        n += static_cast<int>(p.inner.size());
-    return n;
 }
 
 QString Tool(const char* name)
@@ -91,12 +101,45 @@ QString Tool(const char* name)
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
-QString RunTool(const QString& program, const QStringList& arguments)
+struct ToolRun {
+    QString out;
+    QString err;
+};
+
+ToolRun RunToolWhole(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(120000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return {QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    return RunToolWhole(program, arguments).out;
+}
+
+// GDAL's reading of a KML file without the GroundOverlays: LIBKML lists an
+// overlay's box as a polygon, with its picture in `icon`; a box is no area.
+std::vector<Feature> PlacemarkFeatures(const QString& listing)
+{
+    static const QRegularExpression icon(QStringLiteral("^\\s*icon \\(String\\) = "),
+                                         QRegularExpression::MultilineOption);
+    std::vector<Feature> features;
+    for (const QString& block : ogrlisting::FeatureBlocks(listing))
+        if (!icon.match(block).hasMatch())
+            for (Feature& f : ReadWktFeatures(block))
+                features.push_back(std::move(f));
+    return features;
+}
+
+std::vector<Ring> Holes(const std::vector<Feature>& features)
+{
+    std::vector<Ring> holes;
+    for (const Feature& f : features)
+        for (const Polygon& p : f)
+            holes.insert(holes.end(), p.begin() + std::min<size_t>(1, p.size()), p.end());
+    return holes;
 }
 
 } // namespace
@@ -104,6 +147,7 @@ QString RunTool(const QString& program, const QStringList& arguments)
 TEST(KmlFiles, EveryReferencedFileGivesTheReferenceRings)
 {
     VELMORA_REQUIRE_DATA(folder, QStringLiteral("kml"));
+    const QString ogrinfo = Tool("ogrinfo");
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.kml")}, QDir::Files, QDir::Name);
     int checked = 0;
     for (const QString& name : files) {
@@ -111,57 +155,89 @@ TEST(KmlFiles, EveryReferencedFileGivesTheReferenceRings)
                                   + QStringLiteral(".ogrinfo.txt");
         if (!QFileInfo::exists(reference))
             continue;
-        const KmlTables tables = ReadOrFail(folder + QLatin1Char('/') + name);
-        const double worst = CompareRings(tables, ReadWktFeatures(ReadText(reference)));
-        EXPECT_LE(worst, 1e-12) << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder + QLatin1Char('/') + name;
+        const KmlTables tables = ReadOrFail(path);
+        // the rings each of GDAL's two readers keeps of a boundary of several
+        std::vector<Ring> alsoRead;
+        if (!ogrinfo.isEmpty())
+            for (const QStringList& options : {QStringList{}, QStringList{QStringLiteral("--config"),
+                                                                          QStringLiteral("GDAL_SKIP"),
+                                                                          QStringLiteral("LIBKML")}}) {
+                const std::vector<Ring> holes =
+                    Holes(PlacemarkFeatures(RunTool(ogrinfo, options + QStringList{QStringLiteral("-al"), path})));
+                alsoRead.insert(alsoRead.end(), holes.begin(), holes.end());
+            }
+        const double worst = CompareRings(tables, PlacemarkFeatures(ReadText(reference)), alsoRead);
+        EXPECT_LE(worst, 1e-12);
+        EXPECT_EQ(tables.droppedPolygons, 0);
         ++checked;
         if (name == QLatin1String("20160516_0013d.kml")) {
-            EXPECT_EQ(tables.polygons.size(), 12u);
-            EXPECT_EQ(HoleCount(tables), 5);
             ASSERT_GE(tables.polygons[0].style, 0);
             const KmlStyle& style = tables.styles[static_cast<size_t>(tables.polygons[0].style)];
             EXPECT_EQ(style.alpha, 255);
             EXPECT_EQ(style.red, 255);
         }
-        if (name == QLatin1String("map.kml")) {
-            EXPECT_EQ(tables.polygons.size(), 2u);
-        }
     }
     EXPECT_GT(checked, 0);
 }
 
+// GDAL writes KML in lat/lon, so a projected shapefile is listed in lat/lon
+// too; LIBKML writes a feature with a ring of too few points without its
+// geometry ("Invalid polygon"), so that feature is no polygon of the file.
 TEST(KmlFiles, GdalExportsOfTheShapefilesGiveTheShapefileRings)
 {
     VELMORA_REQUIRE_DATA(folder, QStringLiteral("shp"));
     const QString ogr2ogr = Tool("ogr2ogr");
-    if (ogr2ogr.isEmpty())
-        GTEST_SKIP() << "ogr2ogr absent";
+    const QString ogrinfo = Tool("ogrinfo");
+    if (ogr2ogr.isEmpty() || ogrinfo.isEmpty())
+        GTEST_SKIP() << "GDAL tools absent";
     QTemporaryDir dir;
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.shp")}, QDir::Files, QDir::Name);
-    const std::map<QString, std::pair<int, int>> expected = {
-        {QStringLiteral("20160516_0013d"), {12, 5}},
-        {QStringLiteral("Overflight1050_May14"), {3, 0}},
-        {QStringLiteral("square"), {1, 1}},
-        {QStringLiteral("water"), {29, 7}},
-    };
+    int exports = 0;
     for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
         const QString base = QFileInfo(name).completeBaseName();
+        const QString path = folder + QLatin1Char('/') + name;
         const QString reference = folder + QStringLiteral("/reference/") + base + QStringLiteral(".ogrinfo.txt");
-        const QString referenceText = QFileInfo::exists(reference)
-                                          ? ReadText(reference)
-                                          : RunTool(Tool("ogrinfo"), {QStringLiteral("-al"), folder + QLatin1Char('/') + name});
+        const bool projected = ReadText(folder + QLatin1Char('/') + base + QStringLiteral(".prj")).trimmed().startsWith(QLatin1String("PROJCS"));
+        QString referenceText;
+        if (projected) {
+            const QString latlon = dir.filePath(base + QStringLiteral(".wgs84.shp"));
+            RunTool(ogr2ogr, {QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), latlon, path});
+            referenceText = RunTool(ogrinfo, {QStringLiteral("-al"), latlon});
+        } else {
+            referenceText = QFileInfo::exists(reference) ? ReadText(reference) : RunTool(ogrinfo, {QStringLiteral("-al"), path});
+        }
+        const QStringList referenceFeatures = ogrlisting::FeatureBlocks(referenceText);
         for (const char* driver : {"KML", "LIBKML"}) {
+            SCOPED_TRACE(driver);
             const QString out = dir.filePath(base + QLatin1Char('.') + QLatin1String(driver) + QStringLiteral(".kml"));
-            RunTool(ogr2ogr, {QStringLiteral("-f"), QLatin1String(driver), out, folder + QLatin1Char('/') + name});
+            const QString told = RunToolWhole(ogr2ogr, {QStringLiteral("-skipfailures"), QStringLiteral("-f"),
+                                                        QLatin1String(driver), out, path})
+                                     .err;
             ASSERT_TRUE(QFileInfo::exists(out)) << out.toStdString();
-            const KmlTables tables = ReadOrFail(out);
-            EXPECT_LE(CompareRings(tables, ReadWktFeatures(referenceText)), 1e-12) << out.toStdString();
-            if (const auto it = expected.find(base); it != expected.end()) {
-                EXPECT_EQ(static_cast<int>(tables.polygons.size()), it->second.first) << out.toStdString();
-                EXPECT_EQ(HoleCount(tables), it->second.second) << out.toStdString();
+            const QStringList written = ogrlisting::FeatureBlocks(RunTool(ogrinfo, {QStringLiteral("-al"), out}));
+            ASSERT_EQ(written.size(), referenceFeatures.size());
+            std::vector<Feature> expected;
+            int dropped = 0;
+            for (qsizetype f = 0; f < referenceFeatures.size(); ++f) {
+                const std::vector<Feature> ref = ReadWktFeatures(referenceFeatures[f]);
+                if (ref.empty())
+                    continue;
+                if (ReadWktFeatures(written[f]).empty())
+                    ++dropped;
+                else
+                    expected.push_back(ref.front());
             }
+            // nothing left out that GDAL did not say it left out
+            EXPECT_LE(dropped, told.count(QLatin1String("Invalid polygon"))) << told.toStdString();
+            const KmlTables tables = ReadOrFail(out);
+            EXPECT_LE(CompareRings(tables, expected), projected ? 1e-9 : 1e-12) << out.toStdString();
+            ++exports;
         }
     }
+    EXPECT_GT(exports, 0);
 }
 
 // A real chart's land areas exported by GDAL: 199 polygons, rings of up to
@@ -513,6 +589,72 @@ TEST(KmlReader, StyleMapsAndHonestCounts)
     EXPECT_EQ(colour(4), std::make_tuple(255, 0, 0));
     EXPECT_EQ(t.droppedPolygons, 1);
     EXPECT_EQ(t.droppedRings, 3);
+}
+
+// A boundary may hold several LinearRings (a world time-zone file puts
+// every hole of a zone in one innerBoundaryIs): each is kept, a hole of the
+// zone, or an area of its own when the outer boundary holds it; what a zone
+// cannot hold is counted for the import's report.
+TEST(KmlReader, EveryRingOfEveryBoundaryIsKept)
+{
+    const auto ring = [](int k) {
+        const QByteArray a = QByteArray::number(k), b = QByteArray::number(k + 1);
+        return "<LinearRing><coordinates>" + a + "," + a + " " + b + "," + a + " " + b + "," + b + " " + a + "," + a +
+               "</coordinates></LinearRing>";
+    };
+    const auto rings = [&](int first, int count) {
+        QByteArray text;
+        for (int k = 0; k < count; ++k)
+            text += ring(first + 2 * k);
+        return text;
+    };
+    const QByteArray badRing = "<LinearRing><coordinates>1,1 x</coordinates></LinearRing>";
+    const QByteArray square = "<outerBoundaryIs><LinearRing><coordinates>0,0 80,0 80,80 0,80 0,0"
+                              "</coordinates></LinearRing></outerBoundaryIs>";
+    const struct {
+        const char* what;
+        QByteArray outer;
+        QByteArray boundaries; // inside the Polygon, after the outer one
+        std::vector<int> holes; // of each polygon read, in order
+        int droppedPolygons;
+        int droppedRings;
+    } cases[] = {
+        {"two rings in one inner boundary", square, "<innerBoundaryIs>" + rings(10, 2) + "</innerBoundaryIs>", {2}, 0, 0},
+        {"one and two", square, "<innerBoundaryIs>" + rings(10, 1) + "</innerBoundaryIs><innerBoundaryIs>" + rings(20, 2) +
+                            "</innerBoundaryIs>", {3}, 0, 0},
+        {"twelve in one: ten held, two told", square, "<innerBoundaryIs>" + rings(10, 12) + "</innerBoundaryIs>", {10}, 0, 2},
+        {"a second outer ring", square, "<innerBoundaryIs>" + rings(10, 1) + "</innerBoundaryIs><outerBoundaryIs>" +
+                                   ring(-30) + "</outerBoundaryIs>", {1, 0}, 0, 0},
+        {"two outer rings in one boundary", "<outerBoundaryIs>" + ring(0) + ring(-50) + "</outerBoundaryIs>", "",
+         {0, 0}, 0, 0},
+        {"an unreadable ring among good ones", square,
+         "<innerBoundaryIs>" + rings(10, 1) + badRing + rings(20, 1) + "</innerBoundaryIs>", {}, 1, 3},
+        {"an empty inner boundary", square, "<innerBoundaryIs></innerBoundaryIs>", {0}, 0, 0},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        const QByteArray doc = "<kml><Document><Style id=\"s\"><PolyStyle><color>7f00ff00</color></PolyStyle></Style>"
+                               "<Placemark><name>zona</name><styleUrl>#s</styleUrl><Polygon>" + tc.outer + tc.boundaries +
+                               "</Polygon></Placemark></Document></kml>";
+        KmlTables t;
+        int status = -1;
+        QString error;
+        ASSERT_TRUE(ReadKmlPolygons(doc, t, status, error)) << error.toStdString();
+        ASSERT_EQ(t.polygons.size(), tc.holes.size());
+        for (size_t p = 0; p < t.polygons.size(); ++p) {
+            EXPECT_EQ(t.polygons[p].inner.size(), static_cast<size_t>(tc.holes[p])) << p;
+            EXPECT_EQ(t.polygons[p].name, QStringLiteral("zona"));
+            EXPECT_EQ(t.polygons[p].style, 0);
+            // the holes in the file's order
+            const std::vector<KmlRing>& inner = t.polygons[p].inner;
+            for (size_t k = 1; k < inner.size(); ++k)
+                EXPECT_LT(inner[k - 1].minLongitude, inner[k].minLongitude) << p;
+            const auto zone = MakeKmlZone(t, static_cast<int>(p) + 1, QStringLiteral("f"));
+            EXPECT_EQ(zone->Rings().size(), static_cast<size_t>(tc.holes[p]) + 1) << p;
+        }
+        EXPECT_EQ(t.droppedPolygons, tc.droppedPolygons);
+        EXPECT_EQ(t.droppedRings, tc.droppedRings);
+    }
 }
 
 TEST(KmlReader, ZoneNamesKeepTheirIndexWithin79)

@@ -189,6 +189,59 @@ TEST_F(RouteDialogs, TheCloseBoxCancels)
     EXPECT_EQ(dialog->TakeNewRoute(), nullptr);
 }
 
+// "Rota por coordenadas" and the route editor: Ok with no name or no
+// waypoint stays open on that field, says so, and makes or changes no route.
+TEST_F(RouteDialogs, OkWithoutANameOrAWaypointMakesNoRoute)
+{
+    const struct Case {
+        bool existing;
+        const char* name;
+        bool legs;
+        const char* message;
+        bool onName; // else on the waypoints offered
+    } cases[] = {
+        {false, "", false, "Nome da rota: o nome não pode ficar em branco.", true},
+        {false, "Volta", false, "Waypoints: a rota precisa de ao menos um waypoint", false},
+        {false, "  ", true, "Nome da rota: o nome não pode ficar em branco.", true},
+        {true, "", true, "Nome da rota: o nome não pode ficar em branco.", true},
+        {true, "Ida", false, "Waypoints: a rota precisa de ao menos um waypoint", false},
+    };
+    for (const Case& c : cases) {
+        MessagesDouble messages;
+        std::unique_ptr<TRouteEditDlg> dialog(Editor(c.existing ? route : nullptr));
+        dialog->show();
+        if (c.existing && !c.legs)
+            dialog->Button6->click(); // "Limpa"
+        if (!c.existing && c.legs) {
+            dialog->ListBox1->item(0)->setSelected(true);
+            dialog->Button2->click();
+        }
+        dialog->Edit1->setText(QString::fromUtf8(c.name));
+        dialog->Button3->click();
+        EXPECT_TRUE(dialog->isVisible()) << c.name << ": the dialog stays open";
+        EXPECT_EQ(dialog->focusWidget(), c.onName ? static_cast<QWidget*>(dialog->Edit1) : dialog->ListBox1)
+            << c.name;
+        ASSERT_EQ(messages.Questions().size(), 1) << c.name;
+        EXPECT_TRUE(messages.Questions()[0].text.startsWith(QString::fromUtf8(c.message)))
+            << messages.Questions()[0].text.toStdString();
+        EXPECT_EQ(dialog->TakeNewRoute(), nullptr) << c.name;
+        EXPECT_EQ(route->GetName(), QStringLiteral("Ida"));
+        EXPECT_EQ(route->WaypointCount(), 3);
+        EXPECT_EQ(RouteList.Count(), 1);
+    }
+    // mended, Ok makes the route
+    std::unique_ptr<TRouteEditDlg> dialog(Editor(nullptr));
+    dialog->ListBox1->item(0)->setSelected(true);
+    dialog->Button2->click();
+    dialog->Edit1->setText(QStringLiteral("Volta"));
+    dialog->Button3->click();
+    EXPECT_EQ(dialog->result(), 1);
+    std::unique_ptr<Route> made(dialog->TakeNewRoute());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), QStringLiteral("Volta"));
+    EXPECT_EQ(made->WaypointCount(), 1);
+}
+
 TEST_F(RouteDialogs, ObjectsRemovedUnderTheOpenEditor)
 {
     std::unique_ptr<TRouteEditDlg> dialog(Editor(route));

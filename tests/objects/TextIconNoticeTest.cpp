@@ -365,7 +365,7 @@ TEST_F(TextIconNotice, IconDialogListsTheShippedPictures)
             EXPECT_FALSE(dialog.ListBox2->item(p)->icon().isNull()) << "each picture is drawn in the list";
         }
     }
-    const QList<QListWidgetItem*> nautical = dialog.ListBox1->findItems(QStringLiteral("Nautico"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> nautical = dialog.ListBox1->findItems(QStringLiteral("Náutico"), Qt::MatchExactly);
     ASSERT_EQ(nautical.size(), 1);
     dialog.ListBox1->setCurrentItem(nautical[0]);
     dialog.ListBox1Click();
@@ -375,7 +375,7 @@ TEST_F(TextIconNotice, IconDialogListsTheShippedPictures)
     dialog.ListBox2Click();
     EXPECT_EQ(dialog.Edit2->text(), QStringLiteral("Âncora")) << "the title read from Windows-1252";
     dialog.Button2->click();
-    EXPECT_TRUE(icon.GetBitmapPath().endsWith(QStringLiteral("/SYMBOLS/Nautico/ancora.bmp")));
+    EXPECT_TRUE(icon.GetBitmapPath().endsWith(QStringLiteral("/SYMBOLS/Náutico/ancora.bmp")));
     EXPECT_EQ(icon.GetName(), QStringLiteral("Âncora"));
 }
 

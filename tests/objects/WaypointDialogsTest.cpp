@@ -366,6 +366,9 @@ TEST_F(WaypointRules, CellEditsApplyOnEnterWhenChangedAndEditTheBareName)
         {WptColumnTimeToGo, "01d 02x 00m 00s",
          QStringLiteral("TTG: \"01d 02x 00m 00s\" não é um tempo maior que zero (dias, horas, minutos e segundos).")},
         {WptColumnLatitude, "9100000N", CompactLatitudeProblem(QStringLiteral("9100000N"))},
+        {WptColumnName, "", QStringLiteral("Dê um nome ao waypoint.")},
+        {WptColumnName, " ", QStringLiteral("Dê um nome ao waypoint.")},
+        {WptColumnName, "*?", QStringLiteral("Dê um nome ao waypoint.")},
     };
     for (const auto& c : refused) {
         const double radius = w.ArrivalRadius();
@@ -380,6 +383,7 @@ TEST_F(WaypointRules, CellEditsApplyOnEnterWhenChangedAndEditTheBareName)
         double lat2 = 0, lon2 = 0;
         w.GetPositionDegrees(lat2, lon2);
         EXPECT_EQ(lat2, lat) << c.text;
+        EXPECT_EQ(w.GetName(), QStringLiteral("001")) << c.text;
     }
     model.EditText(WptColumnSpeed, w, QStringLiteral("0"));
     model.KeyDown(Qt::Key_Return);

@@ -216,6 +216,29 @@ TEST_F(WaypointDialogs, ListShowsRowsAndEditsTheBareName)
     QCoreApplication::processEvents(); // the editor commits on the next turn
     EXPECT_EQ(W(0).GetName(), QStringLiteral("Nova"));
 
+    // a blank name is refused in words, the cell shows the name kept, the
+    // grid keeps its place on it
+    dialog.show();
+    for (const char* blank : {"", "   "}) {
+        MessagesDouble messages;
+        editor = OpenEditor(dialog, 0, WptColumnName);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        if (*blank)
+            QTest::keyClicks(editor, QString::fromUtf8(blank));
+        else
+            QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits on the next turn
+        EXPECT_EQ(W(0).GetName(), QStringLiteral("Nova")) << blank;
+        EXPECT_EQ(dialog.StringGrid1->item(0, WptColumnName)->text(), QStringLiteral(">> Nova")) << blank;
+        EXPECT_EQ(dialog.StringGrid1->currentRow(), 0) << blank;
+        EXPECT_EQ(dialog.StringGrid1->currentColumn(), int(WptColumnName)) << blank;
+        ASSERT_EQ(messages.Questions().size(), 1) << blank;
+        EXPECT_EQ(messages.Questions()[0].text, QStringLiteral("Dê um nome ao waypoint.")) << blank;
+        EXPECT_TRUE(dialog.isVisible());
+    }
+
     // an untouched latitude keeps every bit; a typed one applies
     double lat0 = 0, lon0 = 0;
     W(0).GetPositionDegrees(lat0, lon0);

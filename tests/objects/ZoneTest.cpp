@@ -367,7 +367,7 @@ TEST(ZoneArea, OuterRingLessHolesAndAnOriginThatDoesNotReadIsAnError)
     AreaRings reversed{{area.vertices.rbegin() + 4, area.vertices.rend()}, {}};
     EXPECT_NEAR(TopographicAreaNm2(reversed, lat, lon, 0.0), whole, whole * 1e-12);
     EXPECT_EQ(AreaResultText(area, QStringLiteral("xx"), QStringLiteral("04230000W"), QStringLiteral("0")),
-              QStringLiteral("Error"));
+              QStringLiteral("Error: a posição de origem não é válida (latitude e longitude completas)."));
     const QString text = AreaResultText(area, QStringLiteral("2230000S"), QStringLiteral("04230000W"), QStringLiteral("0"));
     EXPECT_TRUE(text.endsWith(QStringLiteral(" M2"))) << text.toStdString();
     const AreaRings two{{GeoPoint(0, 0), GeoPoint(1, 1)}, {}};

@@ -4,9 +4,11 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "platform/StagedFiles.h"
+#include "platform/WrittenBeside.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -143,6 +145,52 @@ TEST_P(StagedFilesTest, AFailureAnywhereKeepsEveryOldFileAndLeavesNothing)
     EXPECT_EQ(after.size(), before.size() + 1);
     for (const QString& target : good)
         EXPECT_EQ(after.value(target), "novo " + target.toUtf8());
+}
+
+// What a stage puts beside its files until the commit is told apart from
+// anything the user keeps there: the start removes those and nothing else.
+TEST_P(StagedFilesTest, WhatAStageLeavesBesideIsToldApartFromTheUsersFiles)
+{
+    StagedFiles staged(GetParam());
+    ASSERT_TRUE(staged.Write(Path("Waypoints/Ida A.wpt"), "novo"));
+    ASSERT_TRUE(staged.Write(Path("Waypoints/Vai e volta.rte"), QByteArray()));
+    const QStringList temporaries {QFileInfo(staged.StagedPath(Path("Waypoints/Ida A.wpt"))).fileName(),
+                                   QFileInfo(staged.StagedPath(Path("Waypoints/Vai e volta.rte"))).fileName()};
+    for (const QString& name : temporaries)
+        EXPECT_TRUE(IsLeftBesideName(name)) << name.toStdString();
+    const struct {
+        const char* name;
+        bool left;
+    } rows[] = {
+        {"Ida A.wpt.velmora-7ycx2k", true},  {"Vai e volta.rte.velmora-EODXUS", true},
+        {"redov.ini.velmora-a1B2c3", true},  {"Ida A.wpt.velmora-old0", true},
+        {"Ida A.wpt.velmora-old12", true},   {"Ida A.wpt", false},
+        {"Ida A.wpt.7ycx2k", false},         {"Ida A.wpt.backup", false},
+        {"Ida A.wpt.velmora-7ycx2", false},  {"Ida A.wpt.velmora-7ycx2kk", false},
+        {"Ida A.wpt.velmora-7yc.2k", false}, {".velmora-7ycx2k", false},
+        {"Ida A.velmora-7ycx2k.wpt", false}, {"Ida A.wpt.velmora-oldx", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsLeftBesideName(QString::fromUtf8(row.name)), row.left) << row.name;
+
+    // a kill leaves them: only they go
+    for (const auto& row : rows)
+        Put("Waypoints/" + QString::fromUtf8(row.name), "x");
+    QDir(Path("Waypoints")).mkdir("pasta.wpt.velmora-abcdef");
+    QStringList removed = RemoveLeftBeside(Path("Waypoints"));
+    QStringList expected;
+    for (const QString& name : temporaries)
+        expected << Path("Waypoints/" + name);
+    for (const auto& row : rows)
+        if (row.left)
+            expected << Path("Waypoints/" + QString::fromUtf8(row.name));
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const auto& row : rows)
+        EXPECT_EQ(QFile::exists(Path("Waypoints/" + QString::fromUtf8(row.name))), !row.left) << row.name;
+    EXPECT_TRUE(QDir(Path("Waypoints/pasta.wpt.velmora-abcdef")).exists());
+    // the old files stay as they were
+    EXPECT_EQ(Files().value("Waypoints/B.wpt"), "[Waypoint]\r\nName=B velho\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, StagedFilesTest,

@@ -10,6 +10,7 @@
 #include "charts/Atlas.h"
 #include "charts/ui/TOmniForm.h"
 #include "charts/ui/TOpenChartDlg.h"
+#include "links/ui/TGpsTestDlg.h"
 #include "traffic/ui/TCtrlPMAForm.h"
 #include "traffic/ui/TCtrlRadarForm.h"
 #include "config/OptionsModel.h"
@@ -372,7 +373,7 @@ TEST_F(MainWindowChartCommands, RestrictedModesHyperChartDialogOpensFilesOnly)
 {
     const QString area = WorkArea(QStringLiteral("a.wka"), QString());
     RestrictedMode = true;
-    RestrictedFileDialogs guard;
+    RestrictedFileDialogs guard(folder);
     TMainForm form;
     Show(form);
     bool seen = false;
@@ -798,6 +799,88 @@ TEST_F(MainWindowChartCommands, TheRadarPlotAndTheGarminConsoleOpenInTheToolWind
         expectInTheRow(garmin);
         EXPECT_FALSE(garmin->frameGeometry().intersects(CtrlRadarForm->frameGeometry()));
     }
+}
+
+// A listed chart that the loader refuses (the file damaged since the list was
+// made) says why, in a window of its own or in the active one; Abre with no
+// chart chosen says so and keeps the dialog open.
+TEST_F(MainWindowChartCommands, AChartThatDoesNotOpenSaysWhy)
+{
+    const QString broken = folder + "14988_2.KAP";
+    ASSERT_TRUE(QFile::copy(Chart("14988_2"), broken));
+    ChartAtlas.Clear();
+    ChartAtlas.ScanDirectory(folder, 0);
+    ASSERT_GE(ChartAtlas.FindChart("14988_2"), 0);
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a chart any more\r\n");
+    }
+    TMainForm form;
+    Show(form);
+    for (const bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow);
+        if (withWindow)
+            form.OpenChartWindow(Chart("11361_3"));
+        messages.Clear();
+        bool emptyAsked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TOpenChartDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->ListBox1->setCurrentItem(nullptr);
+            dialog->Button1->click();
+            emptyAsked = dialog->isVisible() && messages.Questions().size() == 1
+                         && messages.Questions()[0].text.startsWith(QStringLiteral("Nenhuma carta selecionada"));
+            const auto found = dialog->ListBox1->findItems(QStringLiteral("14988_2"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            dialog->ListBox1->setCurrentItem(found.front());
+            dialog->Button1->click();
+        });
+        form.AbrirCarta1Click();
+        EXPECT_TRUE(emptyAsked);
+        ASSERT_EQ(messages.Questions().size(), 2);
+        EXPECT_EQ(messages.Questions()[1].text,
+                  QStringLiteral("A carta 14988_2.KAP não foi aberta: o arquivo %1 está danificado ou não é uma "
+                                 "carta que o programa saiba desenhar.")
+                      .arg(broken));
+    }
+}
+
+// The monitors opened from the options (here the GPS test) open below the
+// toolbar, never over the title and menu bar; a tool window dragged over the
+// bars comes back to its row, one dragged to a free place stays there.
+TEST_F(MainWindowChartCommands, ToolWindowsAndMonitorsKeepClearOfTheBars)
+{
+    TMainForm form;
+    Show(form);
+    form.CreateToolWindows();
+    ASSERT_NE(OmniForm, nullptr);
+    OmniForm->show();
+    const int toolbarFoot = form.SpeedPanel->mapToGlobal(QPoint(0, form.SpeedPanel->height())).y();
+    const QRect menuBar(form.menuBar()->mapToGlobal(QPoint(0, 0)), form.menuBar()->size());
+    auto* monitor = form.findChild<TGpsTestDlg*>();
+    ASSERT_NE(monitor, nullptr);
+    monitor->move(0, 0);
+    form.ShowMonitor(*monitor);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_GE(monitor->frameGeometry().top(), toolbarFoot);
+    EXPECT_FALSE(monitor->frameGeometry().intersects(OmniForm->frameGeometry()));
+    monitor->hide();
+
+    // what the window manager does at a showing is its own: wait past it
+    QTest::qWait(1200);
+    OmniForm->move(menuBar.topLeft());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GE(OmniForm->frameGeometry().top(), toolbarFoot) << "back from over the menu bar";
+    // dragged a little down and to the right of its row place
+    const QPoint free = OmniForm->pos() + QPoint(30, 10);
+    OmniForm->move(free);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(OmniForm->pos(), free) << "a free place the navigator chose stays";
 }
 
 TEST_F(MainWindowChartCommands, TheAtlasRebuildMessageShowsInTheCaption)

@@ -253,6 +253,51 @@ TEST(CsvWaypoints, TheFileImportReadsBlockByBlockAsTheWholeBytesRead)
     blocks.DeleteAll();
 }
 
+// A quote that never closes, on the first waypoint line of a file of three
+// blocks: that line alone is left out and told, the rest is imported, and
+// the reading scans each byte a bounded number of times (a quote that opened
+// the whole rest of the file as one field made the import quadratic).
+TEST(CsvWaypoints, AnUnclosedQuoteCostsItsOwnLineAndIsTold)
+{
+    QByteArray bytes = "tag,name,lat,lon\r\nW,\"ABERTO,-23.5,-43.5\r\n";
+    int lines = 0;
+    while (bytes.size() < (3 << 20)) {
+        bytes += "W,N" + QByteArray::number(lines) + ",-23." + QByteArray::number(lines % 1000) + ",-43.5\r\n";
+        ++lines;
+    }
+    const CsvReadResult read = ReadCsvWaypoints(bytes);
+    EXPECT_EQ(read.Skipped, 1);
+    EXPECT_EQ(read.UnclosedQuoteLine, 2);
+    EXPECT_EQ(read.Waypoints.size(), static_cast<std::size_t>(lines));
+
+    LinkedList<WayPoint> list;
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const CsvImportResult imported = ImportCsvWaypoints(file, list);
+    EXPECT_TRUE(imported.Read);
+    EXPECT_EQ(imported.Appended, lines);
+    EXPECT_EQ(imported.Skipped, 1);
+    EXPECT_EQ(imported.UnclosedQuoteLine, 2);
+    ASSERT_GT(list.Count(), 0);
+    EXPECT_EQ(list.GetAt(0)->GetName(), QStringLiteral("N0"));
+    EXPECT_TRUE(CsvSkippedText(imported).contains(QStringLiteral("linha 2 ")));
+    list.DeleteAll();
+
+    // a quote still open at a block's end is judged once the next block came
+    for (const qsizetype at : {qsizetype(1 << 20) - 3, qsizetype(1 << 20) + 2}) {
+        QByteArray cut(at, '\n');
+        cut += "W,\"dois\r\nW,um,1,2\r\n";
+        QBuffer in(&cut);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        LinkedList<WayPoint> some;
+        const CsvImportResult r = ImportCsvWaypoints(in, some);
+        EXPECT_EQ(r.Appended, 1) << at;
+        EXPECT_EQ(r.UnclosedQuoteLine, at + 1) << at;
+        EXPECT_EQ(r.UnclosedQuoteLine, ReadCsvWaypoints(cut).UnclosedQuoteLine) << at;
+        some.DeleteAll();
+    }
+}
+
 namespace {
 
 // The xcsv style of the brief: "W", name, two "%f" degrees, CR LF, every

@@ -31,6 +31,8 @@ class CyclePortDouble : public NavigationCyclePort
 public:
     std::vector<GeoCanvas*> views;
     Nmea* nmea = nullptr;
+    // the cycle's GPS, whose look the readouts take; none: current
+    const GpsFix* gps = nullptr;
     bool optionsExist = false;
     CycleOptions options;
     bool bannerExists = true;
@@ -86,7 +88,7 @@ public:
     void WriteReadouts(const NavigationValues& values, const UpdateDepth& depth) override
     {
         readouts.push_back(values);
-        readoutInputs.push_back(CurrentReadoutInput(values, depth, false, false));
+        readoutInputs.push_back(CurrentReadoutInput(values, depth, false, false, gps ? gps->Look() : FixLook::Current));
     }
     void SpeakCourse(const NavigationValues&, bool, double) override {}
     void SetNavigationButtonCaption(const QString& caption) override { captions << caption; }

@@ -14,11 +14,13 @@
 #include "shell/InstrumentLayout.h"
 #include "shell/ui/MainWindowReadouts.h"
 #include "shell/ui/TCtrlNavForm.h"
+#include "shell/ui/TNewPanelForm.h"
 #include "shell/ui/TInstrumentForm.h"
 #include "shell/ui/TMainForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -445,6 +447,70 @@ TEST_F(InstrumentWindowsTest, ReadoutsGoToShownWindowsOnly)
               TInstrumentForm::kFrame + DPTCtrlForm->Frame().CW - 5);
     EXPECT_TRUE(HDGCtrlForm->Label2->text().isEmpty());
     EXPECT_LE(SOGCtrlForm->Label2->geometry().right(), TInstrumentForm::kFrame + SOGCtrlForm->Frame().CW);
+}
+
+// A stale fix: the windows showing the position, speed and course keep their
+// last texts, drawn in grey instead of their colour; a reckoned fix leans;
+// a fresh one is drawn as before. The touch panel's rows follow.
+TEST_F(InstrumentWindowsTest, AStaleFixIsDrawnDimmedAndAReckonedOneLeaning)
+{
+    auto form = Started();
+    MainWindowReadouts readouts(nullptr);
+    ReadoutTexts t;
+    t.Latitude = "28°59,348'N";
+    t.Longitude = "089°08,009'W";
+    t.Source = "GPS";
+    t.Speed = "5,00 nós";
+    t.Course = "045° T";
+    t.Heading = "077° T";
+    // the pixels of a window's value in a colour
+    const auto pixels = [](TInstrumentForm* window, const QColor& colour) {
+        const QImage image = window->Label2->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    const QColor blue(0, 0, 255), grey(128, 128, 128);
+
+    t.Look = FixLook::Current;
+    readouts.Show(t, false);
+    EXPECT_GT(pixels(SOGCtrlForm, blue), 0);
+    EXPECT_EQ(pixels(SOGCtrlForm, grey), 0);
+
+    t.Look = FixLook::Stale;
+    readouts.Show(t, false);
+    for (TInstrumentForm* window : {LatLonCtrlForm, SOGCtrlForm, COGCtrlForm}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->Look(), FixLook::Stale);
+        EXPECT_GT(pixels(window, grey), 0);
+        EXPECT_EQ(pixels(window, blue), 0);
+        EXPECT_FALSE(window->Label2->font().italic());
+    }
+    EXPECT_EQ(LatLonCtrlForm->Label3->palette().color(QPalette::WindowText), grey);
+    EXPECT_EQ(SOGCtrlForm->Label2->text(), t.Speed);
+    // the destination's values, black on their own, dim too; the heading does not
+    EXPECT_EQ(BRGCtrlForm->Label2->palette().color(BRGCtrlForm->Label2->foregroundRole()), grey);
+    EXPECT_EQ(HDGCtrlForm->Look(), FixLook::Current);
+    EXPECT_GT(pixels(HDGCtrlForm, blue), 0);
+    ASSERT_NE(NewPanelForm, nullptr);
+    EXPECT_EQ(NewPanelForm->Look(PanelLabel::Sog), FixLook::Stale);
+    EXPECT_EQ(NewPanelForm->SOGValueLabel->palette().color(QPalette::WindowText), grey);
+    EXPECT_EQ(NewPanelForm->Look(PanelLabel::Hdg), FixLook::Current);
+
+    t.Look = FixLook::DeadReckoned;
+    readouts.Show(t, false);
+    EXPECT_TRUE(SOGCtrlForm->Label2->font().italic());
+    EXPECT_GT(pixels(SOGCtrlForm, blue), 0);
+    EXPECT_LE(SOGCtrlForm->Label2->geometry().right(), TInstrumentForm::kFrame + SOGCtrlForm->Frame().CW);
+    EXPECT_TRUE(NewPanelForm->SOGValueLabel->font().italic());
+
+    t.Look = FixLook::Current;
+    readouts.Show(t, false);
+    EXPECT_FALSE(SOGCtrlForm->Label2->font().italic());
+    EXPECT_EQ(BRGCtrlForm->Label2->foregroundRole(), QPalette::ButtonText);
+    EXPECT_EQ(NewPanelForm->SOGValueLabel->palette().color(QPalette::WindowText), blue);
 }
 
 TEST_F(InstrumentWindowsTest, NavigationPanelRowsHideShowAndDefault)

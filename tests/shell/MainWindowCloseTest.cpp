@@ -6,6 +6,7 @@
 #include "ObjectListsReset.h"
 #include "RealChartView.h"
 #include "TestSupport.h"
+#include "config/SettingsTable.h"
 #include "platform/AppDir.h"
 #include "platform/Profile.h"
 #include "platform/StagedFiles.h"
@@ -330,6 +331,9 @@ TEST_F(MainWindowCloseTest, KilledAtAnyStepLeavesAWholeSettingsFileAndAWholeWork
 // ship under way, a sounder and a compass heard, and a Garmin USB fix.
 TEST(CloseSummary, LinesNameTheViewTheShipTheUsbFixAndTheSensors)
 {
+    // one chart in the view, not a quilt, whatever an earlier test left set
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
     MapChartFactory charts;
     testsupport::ChartViewServices services(charts);
     const auto view = testsupport::CentredChartView(services.services, testsupport::SourceDir() + "/demo/11361_3.KAP");

@@ -8,6 +8,7 @@
 #include "shell/NavigationReadouts.h"
 
 #include <QLocale>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,10 +217,13 @@ public:
         writes << QStringLiteral("window %1.%2 %3").arg(int(window)).arg(int(label)).arg(text);
     }
     void LayoutValue(Instrument window) override { writes << QStringLiteral("layout %1").arg(int(window)); }
+    void SetInstrumentLook(Instrument window, FixLook look) override { windowLooks[int(window)] = look; }
+    void SetPanelLook(PanelLabel label, FixLook look) override { panelLooks[int(label)] = look; }
 
     bool ready = false;
     QList<int> shown;
     QStringList writes;
+    QMap<int, FixLook> windowLooks, panelLooks;
 };
 
 TEST_F(NavigationReadoutsTest, WritesGoToShownWindowsThePanelFirstButForTheDepth)
@@ -270,6 +274,67 @@ TEST_F(NavigationReadoutsTest, WritesGoToShownWindowsThePanelFirstButForTheDepth
     kernel.shown << int(Instrument::DptOffset);
     WriteReadoutTexts(t, true, kernel);
     EXPECT_TRUE(kernel.writes.contains("layout 3"));
+}
+
+// A stale fix dims the position, speed and course and what is worked out
+// from them, in the windows and on the touch panel; heading, depth and the
+// names stay as they are.
+TEST_F(NavigationReadoutsTest, TheFixsLookGoesToTheReadoutsMadeFromIt)
+{
+    ReadoutInput in = Input();
+    in.Look = FixLook::Stale;
+    const ReadoutTexts t = MakeReadoutTexts(in, ",");
+    EXPECT_EQ(t.Look, FixLook::Stale);
+    FakeTargets all;
+    all.ready = true;
+    for (int i = 0; i <= int(Instrument::Rte); ++i)
+        all.shown << i;
+    WriteReadoutTexts(t, true, all);
+    const struct
+    {
+        Instrument window;
+        FixLook look;
+    } windows[] = {
+        {Instrument::LatLon, FixLook::Stale}, {Instrument::Sog, FixLook::Stale},
+        {Instrument::Cog, FixLook::Stale},    {Instrument::DptOffset, FixLook::Current},
+        {Instrument::Dpt, FixLook::Current},  {Instrument::Hdg, FixLook::Current},
+        {Instrument::Brg, FixLook::Stale},    {Instrument::Dtg, FixLook::Stale},
+        {Instrument::Ttg, FixLook::Stale},    {Instrument::Eta, FixLook::Stale},
+        {Instrument::Xte, FixLook::Stale},    {Instrument::Wpt, FixLook::Current},
+        {Instrument::Rte, FixLook::Current},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(int(w.window));
+        ASSERT_TRUE(all.windowLooks.contains(int(w.window)));
+        EXPECT_EQ(all.windowLooks.value(int(w.window)), w.look);
+    }
+    const struct
+    {
+        PanelLabel label;
+        FixLook look;
+    } rows[] = {
+        {PanelLabel::Lat, FixLook::Stale},     {PanelLabel::Lon, FixLook::Stale},
+        {PanelLabel::GpsButton, FixLook::Current}, {PanelLabel::Sog, FixLook::Stale},
+        {PanelLabel::Cog, FixLook::Stale},     {PanelLabel::Dpt, FixLook::Current},
+        {PanelLabel::Hdg, FixLook::Current},   {PanelLabel::Brg, FixLook::Stale},
+        {PanelLabel::Dtg, FixLook::Stale},     {PanelLabel::Ttg, FixLook::Stale},
+        {PanelLabel::Eta, FixLook::Stale},     {PanelLabel::Xte, FixLook::Stale},
+        {PanelLabel::WptName, FixLook::Current}, {PanelLabel::RouteName, FixLook::Current},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.label));
+        ASSERT_TRUE(all.panelLooks.contains(int(r.label)));
+        EXPECT_EQ(all.panelLooks.value(int(r.label)), r.look);
+    }
+
+    // reckoned: the same readouts lean; a fresh fix gives every one back
+    for (const FixLook look : {FixLook::DeadReckoned, FixLook::Current}) {
+        in.Look = look;
+        WriteReadoutTexts(MakeReadoutTexts(in, ","), true, all);
+        EXPECT_EQ(all.windowLooks.value(int(Instrument::Sog)), look);
+        EXPECT_EQ(all.panelLooks.value(int(PanelLabel::Xte)), look);
+        EXPECT_EQ(all.windowLooks.value(int(Instrument::Hdg)), FixLook::Current);
+    }
 }
 
 TEST_F(NavigationReadoutsTest, OptionsRefuseASeparatorNumbersCannotBeReadWith)

@@ -2,7 +2,10 @@
 // labels and a text field's context menu.
 #include "shell/QtTranslations.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,4 +57,6 @@ TEST_F(QtTranslations, FileChooserAndContextMenuSpeakPortuguese)
     ASSERT_NE(fileName, nullptr);
     EXPECT_EQ(lookIn->text(), QStringLiteral("Procurar em:"));
     EXPECT_EQ(fileName->text(), QStringLiteral("&Nome do arquivo:"));
+    // the type column of the chooser's list
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Pasta"));
 }

@@ -9,10 +9,17 @@
 #include "config/SettingsTable.h"
 #include "links/CliSrvSharing.h"
 #include "links/Nmea.h"
+#include "objects/ActiveLeg.h"
 #include "objects/ObjectDialogs.h"
+#include "objects/ObjectLists.h"
+#include "objects/Route.h"
+#include "objects/Waypoint.h"
 #include "platform/AppDir.h"
 #include "platform/Numbers.h"
+#include "platform/Log.h"
 #include "platform/Profile.h"
+#include "platform/StagedFiles.h"
+#include "platform/WrittenBeside.h"
 #include "shell/GpsPortRetry.h"
 #include "shell/Globals.h"
 #include "shell/PortOpening.h"
@@ -22,6 +29,7 @@
 #include "shell/ui/MainWindowWiring.h"
 #include "shell/MainMenuTree.h"
 #include "shell/ui/TMainForm.h"
+#include "shell/ui/TInstrumentForm.h"
 #include "shell/ui/TPasswordPromptForm.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/ui/TGpsTestDlg.h"
@@ -56,9 +64,16 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 
 #include "DeferredStartHold.h"
@@ -103,6 +118,25 @@ protected:
     }
 
     void WorkingFile(const QByteArray& extra) { shelltest::WorkingSettings(folder, extra); }
+
+    // One update tick after more than the update period, its events handled.
+    static void Update(MainWindow& window, ClockDouble& clock)
+    {
+        clock.Advance(1100);
+        window.Wiring().Timer2Tick();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    // The window shown with its tool windows, after its first update.
+    static TMainForm& Shown(MainWindow& window, ClockDouble& clock)
+    {
+        TMainForm& form = window.Form();
+        form.resize(800, 600);
+        form.show();
+        form.CreateToolWindows();
+        Update(window, clock);
+        return form;
+    }
 
     // The start the first update asks for, run to its end.
     static void DeferredStart(TMainForm& form)
@@ -251,19 +285,9 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     testsupport::EmptyObjectLists();
     OwnVessel.SetPosition(28.99, -89.13, 10);
     OwnVessel.SetPositionMode(4);
-    // one tick after more than the update period
-    auto update = [&](MainWindow& window) {
-        clock.Advance(1100);
-        window.Wiring().Timer2Tick();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    };
+    const auto update = [&](MainWindow& window) { Update(window, clock); };
     MainWindow window;
-    TMainForm& form = window.Form();
-    form.resize(800, 600);
-    form.show();
-    form.CreateToolWindows();
-    update(window);
+    TMainForm& form = Shown(window, clock);
     // the deferred start: the options dialog, then the chart at the ship
     ASSERT_NE(form.PreferDlg(), nullptr);
     ASSERT_EQ(form.ChartWindows().size(), 1);
@@ -298,6 +322,99 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     auto* banner = dynamic_cast<TAlarmForm*>(form.AlarmBanner());
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->isVisible());
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPositionMode(2);
+    FillSettingsDefaults(Settings);
+}
+
+// The GPS adapter pulled out while the program reads it (the pseudo-terminal's
+// other side closes), the updates running on: the position, speed and course
+// dim in their windows at once; past the no-data time the red banner says so
+// naming the port, its line heads the alarm history, and the readouts stay
+// dimmed on the last fix.
+TEST_F(TMainFormTest, ADeadGpsPortRaisesTheNoDataAlarmAndDimsTheReadouts)
+{
+    Pty gps;
+    ASSERT_TRUE(gps.ok());
+    WorkingFile("[GPS]\r\nSerialPort=COM1\r\nSerialSpeed=4800\r\n[Chart]\r\nAlarms=Y\r\n[Ports]\r\nCOM1="
+                + QByteArray::fromStdString(gps.slavePath()) + "\r\n");
+    ClockDouble clock;
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPosition(28.99, -89.13, 10);
+    OwnVessel.SetPositionMode(4);
+    auto update = [&](MainWindow& window) {
+        RunEvents(20);
+        clock.Advance(1000);
+        window.Wiring().Timer2Tick();
+        QCoreApplication::processEvents();
+    };
+    {
+        MainWindow window;
+        TMainForm& form = window.Form();
+        form.resize(1024, 768);
+        form.show();
+        form.CreateToolWindows();
+        update(window);
+        RunEvents(50);
+        Nmea& input = form.NmeaInput();
+        ASSERT_NE(input.GpsPort(), nullptr);
+        ASSERT_NE(SOGCtrlForm, nullptr);
+        SOGCtrlForm->show();
+        LatLonCtrlForm->show();
+        const auto valueColour = [](const TInstrumentForm* window) {
+            return window->Label2->palette().color(window->Label2->foregroundRole());
+        };
+        for (int second = 0; second < 3; ++second) {
+            gps.WriteInBackground(WithChecksum("GPRMC,12000" + std::to_string(second)
+                                               + ",A,2859.348,N,08908.009,W,5.0,45.0,160906,,")
+                                  + "\r\n");
+            ASSERT_TRUE(WaitFor([&] { return input.PendingFix == Nmea::FixNews::Valid; }, 10000));
+            update(window);
+        }
+        ASSERT_EQ(form.GpsState(), 2);
+        // the GPS button's glyph: green for a fix, as on the touch panel
+        const auto glyph = [&form] {
+            return form.SpeedButton23->icon().pixmap(24, 24).toImage().pixelColor(6, 12);
+        };
+        EXPECT_EQ(glyph(), QColor(Qt::green));
+        const QString speed = SOGCtrlForm->Label2->text();
+        EXPECT_EQ(SOGCtrlForm->Look(), FixLook::Current);
+        EXPECT_EQ(valueColour(SOGCtrlForm), QColor(0, 0, 255));
+
+        gps.StopWriter();
+        gps.CloseMaster();
+        ASSERT_TRUE(WaitFor([&] { return !input.FixValid; }, 10000));
+        update(window);
+        EXPECT_EQ(SOGCtrlForm->Look(), FixLook::Stale);
+        EXPECT_EQ(LatLonCtrlForm->Look(), FixLook::Stale);
+        EXPECT_EQ(valueColour(SOGCtrlForm), QColor(128, 128, 128));
+        EXPECT_EQ(SOGCtrlForm->Label2->text(), speed);
+        // the heading is no part of the fix
+        EXPECT_EQ(HDGCtrlForm->Look(), FixLook::Current);
+
+        auto* banner = dynamic_cast<TAlarmForm*>(form.AlarmBanner());
+        ASSERT_NE(banner, nullptr);
+        const QString text = QStringLiteral("Sem dados na interface! - COM1");
+        const auto shown = [&] { return banner->isVisible() && banner->RichEdit1->toPlainText() == text; };
+        for (int second = 0; second < 12 && !shown(); ++second)
+            update(window);
+        ASSERT_TRUE(banner->isVisible());
+        EXPECT_EQ(banner->RichEdit1->toPlainText(), text);
+        EXPECT_EQ(banner->BackgroundColour(), QColor(255, 0, 0));
+        const QStringList& history = window.Wiring().AlarmHistoryForm()->History().Lines();
+        ASSERT_FALSE(history.isEmpty());
+        EXPECT_TRUE(history.front().endsWith(QStringLiteral(" - ") + text)) << history.front().toStdString();
+        EXPECT_EQ(form.GpsState(), 1);
+        EXPECT_EQ(glyph(), QColor(Qt::red));
+        for (int second = 0; second < 30; ++second)
+            update(window);
+        int lines = 0;
+        for (const QString& line : history)
+            lines += line.endsWith(text) ? 1 : 0;
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(SOGCtrlForm->Look(), FixLook::Stale);
+        EXPECT_EQ(valueColour(LatLonCtrlForm), QColor(128, 128, 128));
+    }
     testsupport::EmptyObjectLists();
     OwnVessel.SetPositionMode(2);
     FillSettingsDefaults(Settings);
@@ -1066,6 +1183,71 @@ TEST_F(TMainFormTest, TheFirstUpdateOpensEachPortOnceAtItsSpeed)
     FillSettingsDefaults(Settings);
 }
 
+// A run killed while it saved leaves temporaries beside the data folders'
+// files: the next start removes them, logs each, and leaves every other file
+// as it was, the user's look-alikes too.
+TEST_F(TMainFormTest, TheStartRemovesWhatAKilledSaveLeftBesideItsFiles)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    const QString waypoints = folder + "Data/Waypoints/";
+    ASSERT_TRUE(QDir().mkpath(waypoints));
+    const QByteArray point(4096, 'p');
+    const auto saveBoth = [&] {
+        StagedFiles staged;
+        staged.Write(waypoints + "Ida A.wpt", point);
+        staged.Write(waypoints + "Vai e volta.rte", QByteArray());
+        staged.Write(folder + "Data/lastSession0.wka", "[Waypoints]\r\n");
+        staged.Commit();
+    };
+    saveBoth();
+    const QStringList kept {"Ida A.wpt", "Vai e volta.rte"};
+    const auto leftBeside = [&] {
+        QStringList left;
+        for (const QString& sub : {QString("Data/Waypoints"), QString("Data")})
+            for (const QString& name : QDir(folder + sub).entryList(QDir::Files))
+                if (IsLeftBesideName(name))
+                    left << sub + "/" + name;
+        return left;
+    };
+    // closes killed at random moments, until some left files behind
+    std::mt19937 random(7);
+    for (int round = 0; round < 400 && leftBeside().size() < 2; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            for (;;)
+                saveBoth();
+        ::usleep(std::uniform_int_distribution<useconds_t>(100, 3000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    const QStringList left = leftBeside();
+    ASSERT_FALSE(left.isEmpty()) << "no kill left a temporary";
+    // the user's own files of such names stay
+    const QStringList users {"Ida A.wpt.backup", "Ida A.wpt.7ycx2k", "notas.velmora-.txt"};
+    for (const QString& name : users)
+        Write(waypoints + name, "meu");
+
+    SetLogFilePath(folder + "log.txt");
+    {
+        TMainForm form;
+        form.resize(800, 600);
+        form.show();
+        DeferredStart(form);
+    }
+    SetLogFilePath(QString());
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(' ').toStdString();
+    QStringList expected = kept + users;
+    expected.sort();
+    EXPECT_EQ(QDir(waypoints).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(QDir(folder + "Data").entryList({"*.wka*"}, QDir::Files), QStringList({"lastSession0.wka"}));
+    QFile log(folder + "log.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromLatin1(log.readAll());
+    for (const QString& file : left)
+        EXPECT_TRUE(logged.contains(folder + file)) << file.toStdString();
+}
+
 // Opening a work area shows a progress window that lets events through: the
 // update timer firing meanwhile runs no update on the half-opened charts.
 TEST_F(TMainFormTest, NoUpdateRunsWhileTheAutoloadOpensItsWorkAreas)
@@ -1405,4 +1587,92 @@ TEST_F(TMainFormTest, WaypointCommandArmsTheActiveWindowAndCentresThePointerOnIt
 
     form.MenuItem(QStringLiteral("ZonaCircular2"))->trigger();
     EXPECT_EQ(child->Logic.GetClickAction(), 11);
+}
+
+// The arrival question as the main window's wiring asks it: shown without
+// waiting, the updates going on while it is open, and its answer, when it
+// comes, acting on the route (Yes: the second waypoint is the destination;
+// No: the navigation ends).
+TEST_F(TMainFormTest, TheArrivalQuestionWaitsWhileTheUpdatesGoOn)
+{
+    const struct {
+        const char* what;
+        int answer;
+        const char* destination; // "" none
+        bool routeKept;
+    } rows[] = {
+        {"Sim", IDYES, "002", true},
+        {"Não", IDNO, "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\n");
+        ClockDouble clock;
+        testsupport::EmptyObjectLists();
+        messages.Clear();
+        messages.HoldLaterAnswers(true);
+        OwnVessel.SetPosition(28.99, -89.13, 10);
+        OwnVessel.SetPositionMode(4);
+        MainWindow window;
+        TMainForm& form = Shown(window, clock);
+        GeoCanvas* view = form.ActiveCanvas();
+        ASSERT_NE(view, nullptr);
+        Settings.AutoNavNextWpt = false;
+
+        // a route of three waypoints whose first holds the ship in its 2 M radius
+        auto* first = new WayPoint(28.99, -89.13, 2, QStringLiteral("001"));
+        auto* second = new WayPoint(28.995, -89.11, 2, QStringLiteral("002"));
+        auto* third = new WayPoint(29.0, -89.09, 2, QStringLiteral("003"));
+        first->SetArrivalRadius(2);
+        auto* route = new Route();
+        for (WayPoint* w : {first, second, third}) {
+            WaypointList.Append(w);
+            route->AddWaypoint(w);
+        }
+        RouteList.Append(route);
+        view->SetActiveRoute(route);
+        view->SetActiveWaypoint(first);
+        ResolveFirstVisit();
+
+        Nmea& input = form.NmeaInput();
+        int minutes = 0;
+        const auto sail = [&] {
+            char body[80];
+            std::snprintf(body, sizeof body, "GPRMC,1200%02d,A,2859.%04d,N,08908.0094,W,5.2,77.3,160906,,", minutes % 60,
+                          3535 + 10 * minutes);
+            ++minutes;
+            ASSERT_TRUE(FeedLine(input, WithChecksum(body)));
+            Update(window, clock);
+        };
+        for (int i = 0; i < 10 && messages.PendingCount() == 0; ++i)
+            sail();
+        ASSERT_EQ(messages.PendingCount(), 1) << "the question is open";
+        const MessagesDouble::Asked asked = messages.Questions().back();
+        EXPECT_FALSE(asked.waited) << "shown without waiting";
+        EXPECT_EQ(asked.buttons, MB_YESNO);
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("001")) && asked.text.contains(QStringLiteral("002")))
+            << asked.text.toStdString();
+
+        // the updates go on while it is open: the ship follows the fixes
+        double before = 0, after = 0, longitude = 0;
+        ASSERT_TRUE(OwnVessel.GetPositionDegrees(before, longitude));
+        for (int i = 0; i < 5; ++i)
+            sail();
+        ASSERT_TRUE(OwnVessel.GetPositionDegrees(after, longitude));
+        EXPECT_GT(after, before);
+        EXPECT_EQ(messages.PendingCount(), 1) << "asked once";
+        EXPECT_EQ(ActiveWaypoint, first) << "nothing changed before the answer";
+
+        ASSERT_TRUE(messages.AnswerPending(row.answer));
+        EXPECT_EQ(ActiveWaypoint ? ActiveWaypoint->GetName() : QString(), QString::fromUtf8(row.destination));
+        EXPECT_EQ(ActiveRoute == route, row.routeKept);
+        sail();
+        EXPECT_EQ(messages.PendingCount(), 0);
+        view->SetActiveWaypoint(nullptr);
+        view->SetActiveRoute(nullptr);
+        messages.HoldLaterAnswers(false);
+    }
+    testsupport::EmptyObjectLists();
+    OwnVessel.SetPositionMode(2);
+    FillSettingsDefaults(Settings);
 }

@@ -71,4 +71,40 @@ TEST(ToolWindowPlacement, AWindowFromALargerScreenComesBackOnThisOne)
         EXPECT_EQ(OntoArea(c.stored, screen), c.expected);
 }
 
+// A window that shows, or that the window manager moved (a drag, a snap by
+// the title bar), stays where it lies clear; over the title and menu bar, the
+// toolbar, the instrument column or off the screen it goes to the first free
+// place below the toolbar.
+TEST(ToolWindowPlacement, AWindowOverTheBarsOrReadoutsComesBackClear)
+{
+    const Screen1280 s;
+    const QRect instruments(1130, 85, 150, 400); // the readouts down the right side
+    std::vector<QRect> keep = s.Keep();
+    keep.push_back(instruments);
+    const QPoint firstFree(s.menuButton.right() + 1, 85);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"clear, in the middle", {400, 300, 300, 200}, {400, 300}},
+        {"clear, against the toolbar and the readouts", {829, 85, 300, 200}, {829, 85}},
+        {"at the screen's corner over the title and menu bar", {0, 0, 320, 240}, firstFree},
+        {"over the toolbar", {500, 60, 300, 200}, firstFree},
+        {"grown over the instrument column", {900, 300, 300, 330}, firstFree},
+        {"dragged half off the screen", {1100, 700, 300, 200}, firstFree},
+        {"over a chart window's MENU button", {60, 140, 200, 100}, firstFree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at = KeptClear(c.frame, s.area, keep);
+        const QRect placed(at, c.frame.size());
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(LiesClear(placed, s.area, keep));
+    }
+    EXPECT_FALSE(LiesClear(QRect(0, 0, 10, 10), s.area, {})) << "outside the area";
+    EXPECT_TRUE(LiesClear(s.area, s.area, {})) << "the whole area, nothing kept";
+}
+
 } // namespace

@@ -236,7 +236,9 @@ TEST(AisDecoder, CleansTexts)
         {"@@J130B", "", false},
         {"BUNK@@B", "BUNK", true},
         {"AB @C D", "AB", true},
-        {"  AB CD", "AB CD", true},
+        // blanks before the text are the sender's (" TINA"), gpsd keeps them
+        {"  AB CD", "  AB CD", true},
+        {" TINA@@", " TINA", true},
         {"@@@@@@@", "", false},
         {"       ", "", false},
         {"@ @  @@", "", false}, // padding and blanks only

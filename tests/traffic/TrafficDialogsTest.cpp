@@ -51,6 +51,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -174,15 +175,84 @@ TEST_F(TrafficDialogs, VesselTypedCourseSpeedAndCircles)
     dialog.Edit3->setText(QStringLiteral("001"));
     dialog.Edit4->setText(QStringLiteral("6,5"));
     dialog.Edit1->setText(QStringLiteral("0,5"));
-    dialog.Edit2->setText(QStringLiteral("dois"));
-    v.SetCircle2Radius(2.0);
+    dialog.Edit2->setText(QStringLiteral("2.0"));
     dialog.Button1->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(v.GetCourse(), 359.0);
     EXPECT_DOUBLE_EQ(v.GetSpeed(), 6.5);
     EXPECT_DOUBLE_EQ(v.Circle1Radius(), 0.5);
-    EXPECT_DOUBLE_EQ(v.Circle2Radius(), 2.0); // no number: kept, and said
-    ASSERT_EQ(messages_.Questions().size(), 1);
-    EXPECT_TRUE(messages_.Questions()[0].text.contains(QStringLiteral("Círculo 2")));
+    EXPECT_DOUBLE_EQ(v.Circle2Radius(), 2.0);
+    EXPECT_TRUE(messages_.Questions().isEmpty());
+}
+
+// Ok with one faulty field beside good ones: the dialog stays open on that
+// field, says what is wrong with it, and the vessel keeps every value, the
+// good fields and the mode clicked beside it included.
+TEST_F(TrafficDialogs, VesselOkWithAFaultyFieldChangesNothing)
+{
+    Settings.CourseRefLabel = "T";
+    Settings.MagneticDeclination = 0.0;
+    Settings.CoordinatesDecPlaces = 3;
+    BuildEditMasks(Settings);
+    const struct Case {
+        const char* what;
+        QLineEdit* TVesselCfgDlg::*field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"91°N in fixo", &TVesselCfgDlg::MaskEdit1, "9100000N", "Latitude inválida"},
+        {"longitude", &TVesselCfgDlg::MaskEdit2, "18100000W", "Longitude inválida"},
+        {"course", &TVesselCfgDlg::Edit3, "abc", "Rumo: \"abc\" não é um número"},
+        {"course", &TVesselCfgDlg::Edit3, "400", "Rumo: 400 fora da faixa de 0 a 360."},
+        {"speed", &TVesselCfgDlg::Edit4, "-3", "Velocidade: -3 deve ser maior ou igual a 0."},
+        {"vector", &TVesselCfgDlg::Edit6, "2 dias", "Extensor: \"2 dias\" não é um número"},
+        {"circle", &TVesselCfgDlg::Edit1, "-1", "Círculo 1 (raio): -1 deve ser maior ou igual a 0."},
+        {"circle", &TVesselCfgDlg::Edit2, "x", "Círculo 2 (raio): \"x\" não é um número"},
+        {"zoom", &TVesselCfgDlg::Edit9, "0", "fator escala: 0 deve ser maior que 0."},
+    };
+    for (const Case& c : cases) {
+        Vessel v;
+        v.SetPositionMode(2);
+        v.SetPosition(-22.5, -43.25, 4);
+        v.SetCourse(100.0);
+        v.SetSpeed(5.0);
+        v.SetCircle1Radius(0.3);
+        v.SetSymbolZoom(1.5);
+        v.SetVectorSeconds(60);
+        v.SetContact(QStringLiteral("PY1234"));
+        const auto state = [&v] {
+            double lat = 0, lon = 0;
+            v.GetPositionDegrees(lat, lon);
+            return std::make_tuple(lat, lon, v.GetCourse(), v.GetSpeed(), v.Circle1Radius(), v.Circle2Radius(),
+                                   v.GetSymbolZoom(), v.GetVectorSeconds(), v.GetPositionMode(), v.GetContact());
+        };
+        const auto before = state();
+        TVesselCfgDlg dialog(nullptr, &v);
+        dialog.show();
+        dialog.RadioButton3->click(); // "fixo"
+        dialog.Edit4->setText(QStringLiteral("8"));
+        dialog.Edit7->setText(QStringLiteral("PY9999"));
+        QLineEdit* field = dialog.*c.field;
+        field->setText(QString::fromUtf8(c.typed));
+        messages_.Clear();
+        dialog.Button1->click();
+        EXPECT_TRUE(dialog.isVisible()) << c.what << ": the dialog stays open";
+        EXPECT_EQ(dialog.focusWidget(), field) << c.what;
+        ASSERT_EQ(messages_.Questions().size(), 1) << c.what;
+        EXPECT_TRUE(messages_.Questions()[0].text.contains(QString::fromUtf8(c.message)))
+            << messages_.Questions()[0].text.toStdString();
+        EXPECT_EQ(state(), before) << c.what << ": nothing taken";
+        // mended, Ok takes all of it
+        dialog.Edit4->setText(QStringLiteral("8"));
+        field->setText(dialog.*c.field == dialog.MaskEdit1   ? QStringLiteral("2300000S")
+                       : dialog.*c.field == dialog.MaskEdit2 ? QStringLiteral("04300000W")
+                                                               : QStringLiteral("1"));
+        dialog.Button1->click();
+        EXPECT_FALSE(dialog.isVisible()) << c.what;
+        EXPECT_DOUBLE_EQ(v.GetSpeed(), c.field == &TVesselCfgDlg::Edit4 ? 1.0 : 8.0) << c.what;
+        EXPECT_EQ(v.GetPositionMode(), 1) << c.what;
+        EXPECT_EQ(v.GetContact(), QStringLiteral("PY9999")) << c.what;
+    }
 }
 
 TEST_F(TrafficDialogs, VesselModeButtonsCoupleThePositionAndWpt)
@@ -252,7 +322,7 @@ TEST_F(TrafficDialogs, HullOkSurvivesCancelAndClearsOwnAisSize)
     dialog.OwnNmea = [&nmea] { return &nmea; };
     dialog.RunHullDialog = [](TVectorVesselCfgDlg& hull) {
         EXPECT_EQ(hull.Edit1->text(), DisplayDecimalPoint(QStringLiteral("3.33 m")));
-        hull.Edit1->setText(QStringLiteral("-6,5"));
+        hull.Edit1->setText(QStringLiteral("6,5"));
         hull.Edit3->setText(QStringLiteral("-1.2"));
         hull.Button1->click();
         return hull.result();
@@ -275,7 +345,7 @@ TEST_F(TrafficDialogs, HullOkSurvivesCancelAndClearsOwnAisSize)
     EXPECT_DOUBLE_EQ(v.GetVectorWidthMeters(), 6.5);
 }
 
-TEST_F(TrafficDialogs, HullOpenAndOkKeepsUnroundedValuesAndUnreadTexts)
+TEST_F(TrafficDialogs, HullOpenAndOkKeepsUnroundedValues)
 {
     TVectorVesselCfgDlg hull(nullptr);
     hull.BeamMeters = 3.333;
@@ -283,13 +353,65 @@ TEST_F(TrafficDialogs, HullOpenAndOkKeepsUnroundedValuesAndUnreadTexts)
     hull.AntennaOffsetX = -0.005;
     hull.AntennaOffsetY = 1.0;
     hull.FormShow();
-    hull.Edit2->setText(QStringLiteral("."));
     hull.Button1->click();
+    EXPECT_EQ(hull.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(hull.BeamMeters, 3.333);
-    EXPECT_DOUBLE_EQ(hull.LengthMeters, 10.126); // no number: kept, and said
+    EXPECT_DOUBLE_EQ(hull.LengthMeters, 10.126);
     EXPECT_DOUBLE_EQ(hull.AntennaOffsetX, -0.005);
-    ASSERT_EQ(messages_.Questions().size(), 1);
-    EXPECT_TRUE(messages_.Questions()[0].text.contains(QStringLiteral("Comprimento")));
+    EXPECT_TRUE(messages_.Questions().isEmpty());
+    // a hull the own ship was never given (0 m) is no refusal while its texts stand
+    TVectorVesselCfgDlg blank(nullptr);
+    blank.FormShow();
+    blank.Button1->click();
+    EXPECT_EQ(blank.result(), QDialog::Accepted);
+}
+
+// The vessel dialog's "cfg" with a faulty field: the hull dialog stays open on
+// it, and the vessel keeps its hull, the good fields typed beside it included.
+TEST_F(TrafficDialogs, HullOkWithAFaultyFieldChangesNothing)
+{
+    const struct Case {
+        QLineEdit* TVectorVesselCfgDlg::*field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {&TVectorVesselCfgDlg::Edit2, "12x", "Comprimento: \"12x\" não é um número"},
+        {&TVectorVesselCfgDlg::Edit1, "-4", "Boca: -4 deve ser maior que 0."},
+        {&TVectorVesselCfgDlg::Edit1, "0", "Boca: 0 deve ser maior que 0."},
+        {&TVectorVesselCfgDlg::Edit3, ".", "Offset da Antena X: \".\" não é um número"},
+    };
+    for (const Case& c : cases) {
+        Vessel v;
+        v.SetVectorWidthMeters(3.0);
+        v.SetVectorHeightMeters(10.0);
+        v.SetAntennaOffsetX(0.5);
+        v.LoadSymbolOutline(QStringLiteral(".."), QString());
+        TVesselCfgDlg dialog(nullptr, &v);
+        bool stayed = false;
+        dialog.RunHullDialog = [&](TVectorVesselCfgDlg& hull) {
+            hull.show();
+            hull.Edit4->setText(QStringLiteral("2"));
+            QLineEdit* field = hull.*c.field;
+            field->setText(QString::fromUtf8(c.typed));
+            messages_.Clear();
+            hull.Button1->click();
+            stayed = hull.isVisible();
+            EXPECT_EQ(hull.focusWidget(), field) << c.typed;
+            EXPECT_EQ(messages_.Questions().size(), 1) << c.typed;
+            if (!messages_.Questions().isEmpty()) {
+                EXPECT_TRUE(messages_.Questions()[0].text.contains(QString::fromUtf8(c.message)))
+                    << messages_.Questions()[0].text.toStdString();
+            }
+            hull.Button2->click(); // the user gives up
+            return hull.result();
+        };
+        dialog.Button3->click();
+        EXPECT_TRUE(stayed) << c.typed << ": the hull dialog stays open";
+        EXPECT_DOUBLE_EQ(v.GetVectorWidthMeters(), 3.0) << c.typed;
+        EXPECT_DOUBLE_EQ(v.GetVectorHeightMeters(), 10.0) << c.typed;
+        EXPECT_DOUBLE_EQ(v.AntennaOffsetX(), 0.5) << c.typed;
+        EXPECT_DOUBLE_EQ(v.AntennaOffsetY(), 0.0) << c.typed;
+    }
 }
 
 TEST_F(TrafficDialogs, HullPreviewPicture)
@@ -443,7 +565,7 @@ TEST_F(TrafficDialogs, TargetTypedValuesAndEscapeIsOk)
     auto t = HandTarget(QStringLiteral("ALV5"));
     TTargetCfgDlg dialog(nullptr, t->Handle());
     dialog.Edit13->setText(QStringLiteral("45,5"));
-    dialog.Edit26->setText(QStringLiteral("rápido"));
+    dialog.Edit26->setText(QStringLiteral("7.25 nós"));
     dialog.Edit6->setText(QStringLiteral("90,9 s"));
     QTest::keyClicks(dialog.Edit5, QStringLiteral("/X"));
     EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("ALV5X"));
@@ -451,11 +573,62 @@ TEST_F(TrafficDialogs, TargetTypedValuesAndEscapeIsOk)
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(t->GetCourse(), 45.5);
-    EXPECT_DOUBLE_EQ(t->GetSpeed(), 3.21987); // no number: kept, and said
+    EXPECT_DOUBLE_EQ(t->GetSpeed(), 7.25);
     EXPECT_EQ(t->GetVectorSeconds(), 90);
     EXPECT_EQ(t->GetName(), QStringLiteral("ALV5X"));
-    ASSERT_EQ(messages_.Questions().size(), 1);
-    EXPECT_TRUE(messages_.Questions()[0].text.contains(QStringLiteral("SOG")));
+    EXPECT_TRUE(messages_.Questions().isEmpty());
+}
+
+// Ok (or Esc, which is Ok here) with one faulty field beside a new name: the
+// dialog stays open on that field, says what is wrong, and the target keeps
+// its name and every value.
+TEST_F(TrafficDialogs, TargetOkWithAFaultyFieldChangesNothing)
+{
+    Settings.CoordinatesDecPlaces = 3;
+    BuildEditMasks(Settings);
+    const struct Case {
+        QLineEdit* TTargetCfgDlg::*field;
+        const char* typed;
+        const char* message;
+        bool escape;
+    } cases[] = {
+        {&TTargetCfgDlg::Edit13, "abc", "COG: \"abc\" não é um número", false},
+        {&TTargetCfgDlg::Edit13, "361", "COG: 361 fora da faixa de 0 a 360.", true},
+        {&TTargetCfgDlg::MaskEdit1, "9100000N", "Latitude inválida", false},
+        {&TTargetCfgDlg::Edit26, "-1", "SOG: -1 deve ser maior ou igual a 0.", false},
+        {&TTargetCfgDlg::Edit6, "-5 s", "Extensor: -5 s fora da faixa de 0 a 86400.", false},
+        {&TTargetCfgDlg::Edit5, "  ", "Nome: o nome não pode ficar em branco.", false},
+        {&TTargetCfgDlg::Edit5, "???", "Nome: o nome não pode ficar em branco.", true},
+    };
+    for (const Case& c : cases) {
+        auto t = HandTarget(QStringLiteral("ALV8"));
+        const int seconds = t->GetVectorSeconds();
+        TTargetCfgDlg dialog(nullptr, t->Handle());
+        dialog.show();
+        dialog.Edit5->setText(QStringLiteral("NOVO NOME"));
+        dialog.Edit2->setText(QStringLiteral("visto"));
+        QLineEdit* field = dialog.*c.field;
+        field->setText(QString::fromUtf8(c.typed));
+        messages_.Clear();
+        if (c.escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.Button1->click();
+        EXPECT_TRUE(dialog.isVisible()) << c.typed << ": the dialog stays open";
+        EXPECT_EQ(dialog.focusWidget(), field) << c.typed;
+        ASSERT_EQ(messages_.Questions().size(), 1) << c.typed;
+        EXPECT_TRUE(messages_.Questions()[0].text.contains(QString::fromUtf8(c.message)))
+            << messages_.Questions()[0].text.toStdString();
+        EXPECT_EQ(t->GetName(), QStringLiteral("ALV8")) << c.typed;
+        EXPECT_TRUE(t->GetComment().isEmpty()) << c.typed;
+        double lat = 0, lon = 0;
+        t->GetPositionDegrees(lat, lon);
+        EXPECT_TRUE(SameBits(lat, -22.912345678)) << c.typed;
+        EXPECT_TRUE(SameBits(t->GetCourse(), 123.4567)) << c.typed;
+        EXPECT_TRUE(SameBits(t->GetSpeed(), 3.21987)) << c.typed;
+        EXPECT_EQ(t->GetVectorSeconds(), seconds) << c.typed;
+        dialog.hide();
+    }
 }
 
 TEST_F(TrafficDialogs, TargetPositionTypedCountsOnlyWhenEdited)

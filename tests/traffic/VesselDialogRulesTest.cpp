@@ -172,26 +172,26 @@ TEST_F(VesselRules, OkWithNothingTypedChangesNoBit)
     }
 }
 
-TEST_F(VesselRules, TypedValuesReadWithEitherDecimalMark)
+// Ok takes the typed fields only when every changed one reads and is in its
+// range: the first faulty field (in the dialog's order) is named and nothing
+// at all is taken, the fields that read beside it included.
+TEST_F(VesselRules, TypedValuesReadWithEitherDecimalMarkAllOrNothing)
 {
-    Vessel v;
-    v.SetPositionMode(2);
-    v.SetCircle1Radius(1.0);
-    v.SetCircle2Radius(2.0);
-    v.SetSymbolZoom(1.0);
-    v.SetSpeed(3.0);
-    const VesselCfgEdit edit(v, {});
     const struct {
         const char* circle1;
         const char* circle2;
         const char* zoom;
         const char* speed;
         double r1, r2, z, s;
-        int rejected;
+        int field; // the first faulty field; -1 none
     } cases[] = {
-        {"0,5 M", "0.25", "1,5", "6,5 nós", 0.5, 0.25, 1.5, 6.5, 0},
-        {"raio", "-1", "zero", "x", 1.0, 2.0, 1.0, 3.0, 4},
-        {" 0,125", ".5", "2", "0", 0.125, 0.5, 2.0, 0.0, 0},
+        {"0,5 M", "0.25", "1,5", "6,5 nós", 0.5, 0.25, 1.5, 6.5, -1},
+        {" 0,125", ".5", "2", "0", 0.125, 0.5, 2.0, 0.0, -1},
+        {"raio", "-1", "zero", "x", 1.0, 2.0, 1.0, 3.0, static_cast<int>(VesselCfgField::Speed)},
+        {"0,5", "-1", "2", "6", 1.0, 2.0, 1.0, 3.0, static_cast<int>(VesselCfgField::Circle2)},
+        {"0,5", "1", "-2", "6", 1.0, 2.0, 1.0, 3.0, static_cast<int>(VesselCfgField::Zoom)},
+        {"0,5", "1", "0", "6", 1.0, 2.0, 1.0, 3.0, static_cast<int>(VesselCfgField::Zoom)},
+        {"0,5 km", "1", "1", "6", 1.0, 2.0, 1.0, 3.0, static_cast<int>(VesselCfgField::Circle1)},
     };
     for (const auto& c : cases) {
         Vessel w;
@@ -200,18 +200,68 @@ TEST_F(VesselRules, TypedValuesReadWithEitherDecimalMark)
         w.SetCircle2Radius(2.0);
         w.SetSymbolZoom(1.0);
         w.SetSpeed(3.0);
+        const VesselCfgEdit edit(w, {});
         VesselCfgFields typed = edit.Opened();
         typed.circle1 = QString::fromUtf8(c.circle1);
         typed.circle2 = QString::fromUtf8(c.circle2);
         typed.zoom = QString::fromUtf8(c.zoom);
         typed.speed = QString::fromUtf8(c.speed);
-        QStringList rejected;
-        edit.Apply(w, typed, QString(), &rejected);
+        typed.contact = QStringLiteral("PY1234");
+        const FormProblem problem = edit.Check(typed);
+        EXPECT_EQ(problem.Field, c.field) << problem.Message.toStdString();
+        EXPECT_EQ(problem.Failed(), c.field >= 0) << c.circle1;
+        EXPECT_EQ(edit.Apply(w, typed, QString()), c.field < 0) << c.circle1;
         EXPECT_DOUBLE_EQ(w.Circle1Radius(), c.r1) << c.circle1;
         EXPECT_DOUBLE_EQ(w.Circle2Radius(), c.r2) << c.circle2;
         EXPECT_DOUBLE_EQ(w.GetSymbolZoom(), c.z) << c.zoom;
         EXPECT_DOUBLE_EQ(w.GetSpeed(), c.s) << c.speed;
-        EXPECT_EQ(rejected.size(), c.rejected) << rejected.join(u',').toStdString();
+        EXPECT_EQ(w.GetContact(), c.field < 0 ? QStringLiteral("PY1234") : QString()) << c.circle1;
+    }
+}
+
+// The vessel's field table: each changed field with its range and its name in
+// the message; a position only in the fixed mode, where Ok takes it.
+TEST_F(VesselRules, FieldTableRangesAndMessages)
+{
+    Settings.CourseRefLabel = "T";
+    Settings.MagneticDeclination = 0.0;
+    Settings.CoordinatesDecPlaces = 3;
+    using F = VesselCfgField;
+    const struct {
+        VesselMode mode;
+        QString VesselCfgFields::*field;
+        const char* typed;
+        int problem; // -1 none
+        const char* message;
+    } cases[] = {
+        {VesselMode::Fixed, &VesselCfgFields::latitude, "9100000N", int(F::Latitude),
+         "Latitude inválida: de 0 a 90 graus, minutos abaixo de 60, N ou S."},
+        {VesselMode::Gps, &VesselCfgFields::latitude, "9100000N", -1, ""},
+        {VesselMode::Fixed, &VesselCfgFields::latitude, "2330000S", -1, ""},
+        {VesselMode::Fixed, &VesselCfgFields::longitude, "18100000E", int(F::Longitude),
+         "Longitude inválida: de 0 a 180 graus, minutos abaixo de 60, E ou W."},
+        {VesselMode::Gps, &VesselCfgFields::course, "360° T", -1, ""},
+        {VesselMode::Gps, &VesselCfgFields::course, "360,5", int(F::Course), "Rumo: 360,5 fora da faixa de 0 a 360."},
+        {VesselMode::Gps, &VesselCfgFields::course, "-1", int(F::Course), "Rumo: -1 fora da faixa de 0 a 360."},
+        {VesselMode::Gps, &VesselCfgFields::speed, "-0,5", int(F::Speed),
+         "Velocidade: -0,5 deve ser maior ou igual a 0."},
+        {VesselMode::Gps, &VesselCfgFields::vectorSeconds, "86400 s", -1, ""},
+        {VesselMode::Gps, &VesselCfgFields::vectorSeconds, "86401", int(F::VectorSeconds),
+         "Extensor: 86401 fora da faixa de 0 a 86400."},
+        {VesselMode::Gps, &VesselCfgFields::circle1, "", int(F::Circle1),
+         "Círculo 1 (raio): \"\" não é um número (vírgula ou ponto como separador decimal)."},
+        {VesselMode::Gps, &VesselCfgFields::zoom, "0,0", int(F::Zoom), "fator escala: 0,0 deve ser maior que 0."},
+    };
+    for (const auto& c : cases) {
+        Vessel v;
+        v.SetPosition(-22.5, -43.0, 4);
+        v.SetPositionMode(static_cast<int>(c.mode));
+        const VesselCfgEdit edit(v, {});
+        VesselCfgFields typed = edit.Opened();
+        typed.*c.field = QString::fromUtf8(c.typed);
+        const FormProblem problem = edit.Check(typed);
+        EXPECT_EQ(problem.Field, c.problem) << c.typed;
+        EXPECT_EQ(problem.Message, QString::fromUtf8(c.message)) << c.typed;
     }
 }
 
@@ -345,6 +395,36 @@ TEST(HullDialog, TypedSizesAndOffsets)
         }
     }
     EXPECT_EQ(HullMetresText(6.5), DisplayDecimalPoint(QStringLiteral("6.50 m")));
+}
+
+// The hull's field table: a changed beam or length above 0, an offset any
+// number; a text left as shown is no refusal (a hull never given is 0 m).
+TEST(HullDialog, OkChecksTheChangedTexts)
+{
+    const QString opened[4] = {QStringLiteral("0,00 m"), QStringLiteral("0,00 m"), QStringLiteral("0,00 m"),
+                               QStringLiteral("0,00 m")};
+    const QString names[4] = {QStringLiteral("Boca"), QStringLiteral("Comprimento"), QStringLiteral("X"),
+                              QStringLiteral("Y")};
+    const struct {
+        const char* typed[4];
+        int field;
+        const char* message;
+    } cases[] = {
+        {{"0,00 m", "0,00 m", "0,00 m", "0,00 m"}, -1, ""},
+        {{"3,5", "12 m", "-1,2", "0"}, -1, ""},
+        {{"3,5", "12x", "-1,2", "0"}, 1, "Comprimento: \"12x\" não é um número (vírgula ou ponto como separador decimal)."},
+        {{"-4", "12x", "0", "0"}, 0, "Boca: -4 deve ser maior que 0."},
+        {{"3", "0", "0", "0"}, 1, "Comprimento: 0 deve ser maior que 0."},
+        {{"3", "12", "0", "y"}, 3, "Y: \"y\" não é um número (vírgula ou ponto como separador decimal)."},
+    };
+    for (const auto& c : cases) {
+        QString typed[4];
+        for (int i = 0; i < 4; ++i)
+            typed[i] = QString::fromUtf8(c.typed[i]);
+        const FormProblem problem = HullCheck(typed, opened, names);
+        EXPECT_EQ(problem.Field, c.field) << c.typed[0] << ' ' << c.typed[1];
+        EXPECT_EQ(problem.Message, QString::fromUtf8(c.message));
+    }
 }
 
 TEST(HullDialog, PreviewGeometry)

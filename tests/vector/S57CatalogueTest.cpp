@@ -332,6 +332,16 @@ TEST_F(S57Catalogue, TheAtlasPicksTheMostDetailedCell)
     ASSERT_TRUE(atlas.AddDirectory(root));
     atlas.Build(false);
     EXPECT_EQ(S57Kernel.CellList.Count(), entries);
+    // nor does one without clearing, as the OZI conversion makes it: each cell
+    // is listed once, from the catalogue just read
+    const int charts = atlas.ChartCount();
+    atlas.Build(true);
+    EXPECT_EQ(atlas.ChartCount(), charts);
+    const int cell = atlas.FindChart("AA500006");
+    ASSERT_GE(cell, 0);
+    const auto* vector = dynamic_cast<const DENCMap*>(atlas.GetChart(cell));
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(vector->CellEntry, S57FindCell(vector->GetFilePath()));
 }
 
 // The chart-opening dialog on a catalogued cell: its title, then the cell

@@ -26,6 +26,36 @@ bool Id(const QByteArray& bytes, S57DataSetId& id)
                             static_cast<std::size_t>(bytes.size()), id);
 }
 
+// The file with text replaced inside the DSID field of its first data
+// record, the record's length and its directory's lengths and positions
+// moved to match (ISO 8211); empty when the file is not laid out so.
+QByteArray WithDsidText(const QByteArray& file, const QByteArray& from, const QByteArray& to)
+{
+    const int descriptive = file.left(5).toInt();
+    const QByteArray record = file.mid(descriptive, file.mid(descriptive, 5).toInt());
+    const int area = record.mid(12, 5).toInt();
+    const int sizeLength = record.mid(20, 1).toInt(), sizePosition = record.mid(21, 1).toInt();
+    const int sizeTag = record.mid(23, 1).toInt();
+    const int entry = sizeTag + sizeLength + sizePosition;
+    const qsizetype at = record.indexOf(from, area);
+    if (at < 0 || entry <= 0)
+        return {};
+    const int delta = static_cast<int>(to.size() - from.size());
+    QByteArray out = record;
+    out.replace(at, from.size(), to);
+    const auto number = [](int value, int width) { return QByteArray::number(value).rightJustified(width, '0'); };
+    out.replace(0, 5, number(static_cast<int>(out.size()), 5));
+    for (int e = 24; e + entry < area && record[e] != '\x1e'; e += entry) {
+        const int length = record.mid(e + sizeTag, sizeLength).toInt();
+        const int position = record.mid(e + sizeTag + sizeLength, sizePosition).toInt();
+        if (record.mid(e, sizeTag) == "DSID")
+            out.replace(e + sizeTag, sizeLength, number(length + delta, sizeLength));
+        else if (area + position > at)
+            out.replace(e + sizeTag + sizeLength, sizePosition, number(position + delta, sizePosition));
+    }
+    return file.left(descriptive) + out + file.mid(descriptive + record.size());
+}
+
 } // namespace
 
 // Edition and update number as the S-57 reader gives them (reference
@@ -72,6 +102,28 @@ TEST(S57DataSetId, CutFilesHaveNoIdentification)
     QByteArray letters = whole;
     letters.replace(0, 5, "0x1f0");
     EXPECT_FALSE(Id(letters, id));
+}
+
+// Update numbers at the end of the integers: the one after the largest is
+// no number of this world, and saying so overflows nothing.
+TEST(S57DataSetId, UpdateNumbersAtTheEndOfTheIntegers)
+{
+    VELMORA_REQUIRE_DATA(us, "s57/noaa/ENC_ROOT/US1AK90M");
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray base = WithDsidText(Bytes(QDir(us).filePath("US1AK90M.000")), "US1AK90M.000\x1f" "9\x1f" "0\x1f",
+                                         "US1AK90M.000\x1f" "9\x1f" "2147483647\x1f");
+    ASSERT_FALSE(base.isEmpty());
+    S57DataSetId id;
+    ASSERT_TRUE(Id(base, id));
+    EXPECT_EQ(id.Update, "2147483647");
+    for (const auto& [name, bytes] : {std::pair{"US1AK90M.000", base},
+                                      std::pair{"US1AK90M.001", Bytes(QDir(us).filePath("US1AK90M.001"))}}) {
+        QFile f(temp.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    EXPECT_EQ(S57UpdatesUnfit(temp.filePath("US1AK90M.000").toStdString(), 1), "update 1 numbered 1");
 }
 
 // Update sets that follow their base, and ones the reader would stop in:

@@ -160,8 +160,9 @@ TEST_F(S57ViewDrawing, CellsOfTheScaleBand)
     };
     Draw(800, 600, -32.485, 60.985, range(30000), 0);
     ASSERT_TRUE(S57Kernel.ChartView);
+    // the harbour cell too: no approach cell's box holds it
     for (const S57CellEntry* e : S57Kernel.ChartView->Loaded)
-        EXPECT_LE(e->UsageBand, 8) << e->Name;
+        EXPECT_TRUE(e->UsageBand <= 8 || e->Name.toQString() == "AA500006") << e->Name;
     Draw(800, 600, -32.485, 60.985, range(15000), 0);
     QStringList names;
     for (const S57CellEntry* e : S57Kernel.ChartView->Loaded)
@@ -172,10 +173,13 @@ TEST_F(S57ViewDrawing, CellsOfTheScaleBand)
     for (int i = 1; i < static_cast<int>(S57Kernel.ChartView->Loaded.size()); ++i)
         EXPECT_LE(S57Kernel.ChartView->Loaded[i - 1]->UsageBand, S57Kernel.ChartView->Loaded[i]->UsageBand);
 
-    // wide out the harbour cell is too detailed to load
+    // wide out no less detailed cell covers these: each is drawn, least
+    // detailed first
     Draw(800, 600, -32.4, 60.9, range(200000), 0);
+    names.clear();
     for (const S57CellEntry* e : S57Kernel.ChartView->Loaded)
-        EXPECT_LE(e->UsageBand, 4) << e->Name;
+        names << e->Name.toQString();
+    EXPECT_EQ(names, QStringList({"AA400001", "AA400008", "AA500006"}));
 
     QImage image(10, 10, QImage::Format_RGB32);
     DeviceContext dc(&image);
@@ -183,6 +187,33 @@ TEST_F(S57ViewDrawing, CellsOfTheScaleBand)
     EXPECT_FALSE(S57DrawView(dc, 10, 10, -32.48, 60.985, std::nan(""), 0, 3));
     S57EndView();
     EXPECT_FALSE(S57ChartViewExists());
+}
+
+// Zoomed out past its band, 30 to 60 M from the centre to the window's top,
+// an approach cell that no less detailed cell covers stays drawn: its
+// depths and land fill most of its box.
+TEST_F(S57ViewDrawing, ACellAloneInItsWatersStaysDrawnZoomedOut)
+{
+    const double south = -32.416667, west = 60.833333, north = -32.333333, east = 60.916667;
+    for (const double range : {30.0, 45.0, 60.0}) {
+        SCOPED_TRACE(range);
+        const QImage image = Draw(800, 600, (south + north) / 2, (west + east) / 2, range, 0);
+        ASSERT_TRUE(S57Kernel.ChartView);
+        EXPECT_LE(S57Kernel.ChartView->UsageBand, 2);
+        QStringList names;
+        for (const S57CellEntry* e : S57Kernel.ChartView->Loaded)
+            names << e->Name.toQString();
+        EXPECT_TRUE(names.contains("AA400001")) << names.join(' ').toStdString();
+        const S57Viewport port(800, 600, (south + north) / 2, (west + east) / 2, range, 0, Settings.ScreenHeight,
+                               S57ScreenPixelHeight());
+        const QRect box = QRectF(port.ToPixel(north, west), port.ToPixel(south, east)).toRect().normalized();
+        ASSERT_GT(box.width() * box.height(), 16);
+        int drawn = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                drawn += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        EXPECT_GT(drawn, box.width() * box.height() / 2) << drawn << " of " << box.width() * box.height();
+    }
 }
 
 // US1AK90M's lights sit where the view's transform puts them, turned or not.

@@ -122,7 +122,7 @@ TEST_F(US1AK90MTerrain, GenerationFromTheDialog)
     EXPECT_TRUE(dlg.Button4->isEnabled());
     EXPECT_TRUE(dlg.Button3->isEnabled());
     EXPECT_FALSE(dlg.Button5->isEnabled());
-    EXPECT_EQ(dlg.ProgressBar1->value(), 0);
+    EXPECT_EQ(dlg.ProgressBar1->value(), dlg.ProgressBar1->maximum()) << "full at the end";
     const QStringList log = dlg.TerrainLog->toPlainText().split(QLatin1Char('\n'));
     EXPECT_LE(log.size(), TS57MapCfgDlg::TerrainLogLines);
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("zMax = "))) << log.last().toStdString();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "TideFiles.h"
@@ -369,6 +370,31 @@ TEST(TideReader, DamagedFilesAreRefusedAndGoodOnesCached)
         f.write(bytes);
     }
     QStringList bad{empty, temp.path(), random, temp.filePath("absent.tcd")};
+    const QString fifo = temp.filePath("fifo.tcd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    bad << fifo;
+    // a good file whose header claims 2^31 - 1 of one thing: refused before
+    // the library believes it
+    const QString model = temp.filePath("model.tcd");
+    ASSERT_TRUE(WriteTestTcd(model, false));
+    QFile modelFile(model);
+    ASSERT_TRUE(modelFile.open(QIODevice::ReadOnly));
+    const QByteArray modelBytes = modelFile.readAll();
+    for (const char* key : {"HEADER SIZE", "NUMBER OF RECORDS", "NUMBER OF YEARS", "CONSTITUENTS", "END OF FILE",
+                            "TZFILES", "DATUM SIZE", "SPEED BITS"}) {
+        QByteArray bytes = modelBytes;
+        const QByteArray field = QByteArray("[") + key + "] = ";
+        const qsizetype at = bytes.indexOf(field);
+        ASSERT_GE(at, 0) << key;
+        const qsizetype value = at + field.size();
+        const qsizetype end = bytes.indexOf('\n', value);
+        bytes.replace(value, end - value, "2147483647");
+        const QString path = temp.filePath(QStringLiteral("claims-%1.tcd").arg(QString::fromLatin1(key).replace(' ', '_')));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        bad << path;
+    }
     const QString debian = DebianTideFile();
     if (!debian.isEmpty()) {
         QFile whole(debian);
@@ -382,6 +408,7 @@ TEST(TideReader, DamagedFilesAreRefusedAndGoodOnesCached)
         std::string error;
         EXPECT_FALSE(ReadTideCell(QStringLiteral(VELMORA_TCD_READER), path, &error))
             << path.toStdString();
+        EXPECT_FALSE(error.empty()) << path.toStdString();
     }
 
     VectorKernel kernel;

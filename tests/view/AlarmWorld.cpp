@@ -38,6 +38,9 @@ Scope::~Scope()
 {
     Clear();
     AlarmRing = AlarmRingTable{};
+    // a marker left shown would render every later view at each paint
+    CpaMarker.SetShown(false);
+    CpaMarker.SetRadius(0.0);
     Settings = settings_;
 }
 
@@ -57,6 +60,7 @@ void Reset(double latitude, double longitude, double course, double speed)
     Settings.WptXTE = 0.1;
     AlarmRing = AlarmRingTable{};
     CpaMarker.SetRadius(0.0);
+    CpaMarker.SetShown(false);
     if (ShipPoints::Of(OwnVessel).Count() == 0)
         ShipPoints::Of(OwnVessel).AddPoint(latitude, longitude);
     OwnVessel.SetPosition(latitude, longitude, 4);

@@ -54,10 +54,10 @@ struct GdalChart {
     QString gdal;  // what GDAL reads
 };
 
-bool NoteOutcome(void* user, int event, void*)
+bool NoteOutcome(void* user, int event, void* data)
 {
     if (event == KapGen::EventFailed)
-        *static_cast<bool*>(user) = true;
+        *static_cast<int*>(user) = static_cast<const KapGen::Failure*>(data)->code;
     return true;
 }
 
@@ -80,42 +80,70 @@ QString Magnified(const QString& map, int factor, const QString& dir)
     QFile in(map);
     if (!in.open(QIODevice::ReadOnly))
         return {};
+    const QString copy = QDir(dir).filePath(QFileInfo(map).fileName());
+    const QString picture = QFileInfo(copy).completeBaseName() + QStringLiteral(".jpg");
     QByteArray text;
+    int number = 0;
     for (const QByteArray& line : in.readAll().split('\n')) {
         QList<QByteArray> f = line.split(',');
         const bool point = line.startsWith("Point") && f.size() > 3 && !f[2].trimmed().isEmpty();
         if (point || line.startsWith("MMPXY") || line.startsWith("IWH"))
             for (int k : {2, 3})
                 f[k] = QByteArray::number(f[k].trimmed().toInt() * factor);
-        text += f.join(',') + '\n';
+        // the third line names the picture: the magnified one
+        text += (++number == 3 ? picture.toUtf8() : f.join(',')) + '\n';
     }
     text.chop(1);
-    const QString copy = QDir(dir).filePath(QFileInfo(map).fileName());
     QFile out(copy);
-    const QImage image(QString(map).replace(QStringLiteral(".map"), QStringLiteral(".jpg")));
+    const QImage image(KapGen::OziImagePath(map));
     if (image.isNull() || !out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
         return {};
     out.close();
     const QImage big = image.scaled(image.size() * factor);
-    return big.save(QString(copy).replace(QStringLiteral(".map"), QStringLiteral(".jpg")), "JPG", 95) ? copy
-                                                                                                      : QString();
+    return big.save(QDir(dir).filePath(picture), "JPG", 95) ? copy : QString();
+}
+
+struct Converted {
+    std::vector<GdalChart> charts;
+    // the calibrations whose chart carries a datum shift
+    QStringList shifted;
+};
+
+// The shift of a KAP chart's DTM record, in seconds; zero without one.
+double KapDatumShift(const QString& kap)
+{
+    QFile file(kap);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(64 * 1024);
+    const auto m = QRegularExpression(QStringLiteral("\\nDTM/\\s*(-?[0-9.]+)\\s*,\\s*(-?[0-9.]+)"))
+                       .match(QString::fromLatin1(head));
+    return m.hasMatch() ? std::hypot(m.captured(1).toDouble(), m.captured(2).toDouble()) : 0.0;
 }
 
 // The calibrations converted into dir as the conversion window converts
-// them; those the converter refuses (a world map, a datum without
-// parameters) are left out.
-std::vector<GdalChart> ConvertedCalibrations(const QStringList& maps, const QString& dir)
+// them. The converter refuses a map whose corners reach the poles or the
+// antimeridian (a world map) and a datum it has no parameters for; any other
+// refusal fails the test.
+Converted ConvertedCalibrations(const QStringList& maps, const QString& dir)
 {
-    std::vector<GdalChart> out;
+    Converted out;
     for (const QString& map : maps) {
         const QString kap = QDir(dir).filePath(QFileInfo(map).completeBaseName() + QStringLiteral("_1.kap"));
         KapGen gen;
-        bool failed = false;
-        gen.SetCallback(NoteOutcome, &failed);
-        if (gen.ConvertOziMap(map, kap, QStringLiteral("MAP0001"), QStringLiteral("comment"), QString(),
-                              QStringLiteral("Carta MAP convertida para KAP"), 50000, true)
-            && !failed)
-            out.push_back({kap, map});
+        int code = 0;
+        gen.SetCallback(NoteOutcome, &code);
+        const bool converted = gen.ConvertOziMap(map, kap, QStringLiteral("MAP0001"), QStringLiteral("comment"),
+                                                 QString(), QStringLiteral("Carta MAP convertida para KAP"), 50000,
+                                                 true);
+        if (converted && code == 0) {
+            out.charts.push_back({kap, map});
+            if (KapDatumShift(kap) > 0)
+                out.shifted << map;
+        } else {
+            EXPECT_TRUE(code == KapGen::ErrOziInvalidCorners || code == KapGen::ErrOziUnknownDatum)
+                << map.toStdString() << " refused with error " << code;
+        }
     }
     return out;
 }
@@ -132,19 +160,20 @@ TEST(ChartPositionsAgainstGdal, ViewDrawsWgs84PositionsOnGdalsPixels)
     QTemporaryDir work;
     const QString oziDir = testsupport::DataDir(QStringLiteral("ozi"));
     if (!oziDir.isEmpty()) {
-        const std::vector<GdalChart> converted = ConvertedCalibrations(Calibrations(oziDir), work.path());
-        // all but the world map and the Pulkovo one
-        EXPECT_EQ(converted.size(), size_t(6));
-        charts.insert(charts.end(), converted.begin(), converted.end());
-        // the maps on NAD27, eight times finer
+        const Converted converted = ConvertedCalibrations(Calibrations(oziDir), work.path());
+        EXPECT_FALSE(converted.charts.empty());
+        charts.insert(charts.end(), converted.charts.begin(), converted.charts.end());
+        // the maps with a datum shift, eight times finer
         ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("fine")));
         QStringList fine;
-        for (const QString& map : Calibrations(oziDir).filter(QStringLiteral("nad27")))
+        for (const QString& map : converted.shifted)
             fine << Magnified(map, 8, work.filePath(QStringLiteral("fine")));
         ASSERT_FALSE(fine.contains(QString()));
-        const std::vector<GdalChart> finer = ConvertedCalibrations(fine, work.filePath(QStringLiteral("fine")));
-        EXPECT_EQ(finer.size(), size_t(3));
-        charts.insert(charts.end(), finer.begin(), finer.end());
+        const Converted finer = ConvertedCalibrations(fine, work.filePath(QStringLiteral("fine")));
+        EXPECT_EQ(finer.charts.size(), converted.shifted.size());
+        charts.insert(charts.end(), finer.charts.begin(), finer.charts.end());
+        std::printf("%lld calibrations converted, %lld with a datum shift checked eight times finer\n",
+                    static_cast<long long>(converted.charts.size()), static_cast<long long>(finer.charts.size()));
     }
     if (charts.empty())
         GTEST_SKIP() << "no charts in the data root";

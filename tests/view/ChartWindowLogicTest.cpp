@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 using namespace ChartWindow;
 
@@ -73,6 +74,9 @@ public:
     void MovePointer(int dx, int dy) override { Calls << QString("pointer %1 %2").arg(dx).arg(dy); }
     void ZoomInAtClick(double f) override { Calls << QString("zoomin %1").arg(f); }
     void ZoomOutAtClick(double f) override { Calls << QString("zoomout %1").arg(f); }
+    void ZoomAtPointer(double f, bool in, int x, int y) override {
+        Calls << QString("%1 %2 at %3 %4").arg(in ? "zoomin" : "zoomout").arg(f).arg(x).arg(y);
+    }
     bool EditAtCentre() override {
         Calls << "editcentre";
         return EditConfirms;
@@ -502,6 +506,36 @@ TEST(ChartWindowKeys, KeyActions) {
     logic.Key(Qt::Key_Home, {});
     EXPECT_EQ(logic.ClickX, 100);
     EXPECT_EQ(logic.ClickY, 50);
+}
+
+// A notch of the wheel is the step of End forward and of Home back, at the
+// pointer; a fine wheel's parts add up to notches, in either direction; an
+// armed mode takes no wheel and forgets what was turned.
+TEST(ChartWindowKeys, WheelNotchesAreTheKeysStepsAtThePointer) {
+    const struct {
+        std::vector<int> Deltas;
+        int Mode;
+        const char* Calls;
+    } cases[] = {
+        {{120}, ModeIdle, "zoomin 0.9 at 7 9"},
+        {{-120}, ModeIdle, "zoomout 1.1 at 7 9"},
+        {{240}, ModeIdle, "zoomin 0.9 at 7 9, zoomin 0.9 at 7 9"},
+        {{40, 40}, ModeIdle, ""},
+        {{40, 40, 40}, ModeIdle, "zoomin 0.9 at 7 9"},
+        {{-60, -60, 15}, ModeIdle, "zoomout 1.1 at 7 9"},
+        {{60, -60, -120}, ModeIdle, "zoomout 1.1 at 7 9"},
+        {{120}, ModePolygon, ""},
+        {{120}, ModeDragArmed, ""},
+    };
+    for (const auto& c : cases) {
+        RecordingPort port;
+        ChartWindowLogic logic(port);
+        Arm(logic, c.Mode);
+        port.Calls.clear();
+        for (int delta : c.Deltas)
+            logic.Wheel(delta, 7, 9);
+        EXPECT_EQ(port.Calls.join(", ").toStdString(), c.Calls) << c.Mode << " " << c.Deltas.size();
+    }
 }
 
 TEST(ChartWindowKeys, TypedNameCollectsTenAndCentresOnEnter) {

@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <functional>
+#include <string>
 
 #include "ClockDouble.h"
 #include "KapCharts.h"
@@ -473,8 +474,9 @@ QString ShiftedChart(const QTemporaryDir& dir)
 }
 
 // Every zoom path brings the chart point it zooms at to the window centre
-// within a pixel: the view's own geometry never takes the datum shift, and no
-// press leaves it on for the next.
+// within a pixel, and the wheel keeps it under the pointer: the view's own
+// geometry never takes the datum shift, and no press leaves it on for the
+// next.
 TEST(ChartWindowMouse, EveryZoomPathKeepsThePointOnAShiftedChart)
 {
     VELMORA_REQUIRE_DATA(kapDir, "kap");
@@ -553,8 +555,9 @@ TEST(ChartWindowMouse, EveryZoomPathKeepsThePointOnAShiftedChart)
         EXPECT_NE(view.Resampling(), before);
         ViewPoint shown;
         ASSERT_TRUE(view.GeoToScreen(lat, lon, shown, view.ClientRect(), DatumShift::Off));
-        EXPECT_NEAR(shown.X, 320, 1.0);
-        EXPECT_NEAR(shown.Y, 240, 1.0);
+        const QPoint stays = std::string(p.name) == "wheel" ? p.at : centre;
+        EXPECT_NEAR(shown.X, stays.x(), 1.0);
+        EXPECT_NEAR(shown.Y, stays.y(), 1.0);
         EXPECT_EQ(w.Logic.GetMode(), ModeIdle);
     }
     EXPECT_TRUE(messages.Questions().isEmpty());

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QWheelEvent>
 #include <GeographicLib/UTMUPS.hpp>
@@ -454,6 +456,87 @@ TEST(ChartWindowRealCharts, AChartWithoutCatalogueIsItsOwnQuilt)
     EXPECT_EQ(QFileInfo(atCentre->GetFilePath()).fileName(), QFileInfo(path).fileName());
 }
 
+// From the chart's own scale, alone or quilted, each notch of the wheel zooms
+// by the step of End (forward) or Home (back), the chart point under the
+// pointer staying under it, and the title says "(zoom)" from the first notch.
+TEST(ChartWindowRealCharts, WheelZoomsFromTheChartsOwnScale)
+{
+    VELMORA_REQUIRE_DATA(kapDir, "kap");
+    const QString path = testsupport::ListedKapChartPath(QStringLiteral("11361_3"));
+    if (path.isEmpty())
+        GTEST_SKIP() << "11361_3 is not in the data set";
+    for (const bool quilt : {false, true}) {
+        SCOPED_TRACE(quilt ? "quilted" : "alone");
+        RealWindow fixture;
+        Settings.ChartQuilt = quilt;
+        auto window = fixture.Open(path, 640, 480);
+        GeoCanvas& view = *window->Canvas();
+        ASSERT_EQ(view.GetQuilt(), quilt);
+        ASSERT_FALSE(view.CanZoomNative());
+        QWidget* area = window->ChartArea();
+        const QPoint at(430, 150);
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(view.ScreenToGeo(at.x(), at.y(), lat, lon, view.ClientRect(), DatumShift::Off));
+        double expected = view.Resampling();
+        for (const int notch : {120, -120, -120, -120}) {
+            QWheelEvent event(QPointF(at), area->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, notch), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &event);
+            expected *= notch > 0 ? 0.9 : 1.1;
+            EXPECT_NEAR(view.Resampling(), expected, 1e-9) << notch;
+            ViewPoint shown;
+            ASSERT_TRUE(view.GeoToScreen(lat, lon, shown, view.ClientRect(), DatumShift::Off));
+            EXPECT_NEAR(shown.X, at.x(), 1.0) << notch;
+            EXPECT_NEAR(shown.Y, at.y(), 1.0) << notch;
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("(zoom)")))
+                << window->windowTitle().toStdString();
+        }
+    }
+}
+
+// The start reopens the saved work area as its own window (the user flag
+// clear): its chart opens where the view was left, away from the ship, and
+// following the ship stays on; the first frame with the ship shows it, and
+// the next fixes keep it where that frame put it.
+TEST(ChartWindow, AWorkAreaReopenedAtStartShowsTheFollowedShip)
+{
+    testsupport::EmptyObjectLists();
+    FakeScene scene;
+    FillSettingsDefaults(Settings);
+    Settings.ChartQuilt = false;
+    Settings.RelativeMove = true;
+    Vessel vessel;
+    ASSERT_TRUE(vessel.SetPosition(-22.82, -43.02, 4));
+    scene.services.Vessel = &vessel;
+    ChartSpec spec = AreaChart(QStringLiteral("/c/area.kap"), -22.8, -43.3, -23.0, -43.0, 3000, 2000);
+    scene.factory.Files[spec.Path] = spec;
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.wka"));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Chart]\r\nFileName=/c/area.kap\r\nLatitude=-22.950000\r\nLongitude=-43.280000\r\n");
+    file.close();
+
+    TMDIChild window(nullptr, scene.services, saved);
+    GeoCanvas& view = *window.Canvas();
+    ASSERT_NE(view.CurrentChart(), nullptr);
+    EXPECT_TRUE(Settings.RelativeMove);
+    window.ChartArea()->setFixedSize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Repaint();
+    ViewPoint ship;
+    ASSERT_TRUE(view.GeoToScreen(-22.82, -43.02, ship, view.ClientRect(), DatumShift::On));
+    EXPECT_TRUE(ship.X >= 0 && ship.X < 640 && ship.Y >= 0 && ship.Y < 480) << ship.X << "," << ship.Y;
+    ASSERT_TRUE(vessel.SetPosition(-22.83, -43.04, 4));
+    window.Repaint();
+    ViewPoint next;
+    ASSERT_TRUE(view.GeoToScreen(-22.83, -43.04, next, view.ClientRect(), DatumShift::On));
+    EXPECT_NEAR(next.X, ship.X, 1.0);
+    EXPECT_NEAR(next.Y, ship.Y, 1.0);
+    FillSettingsDefaults(Settings);
+}
+
 // The dialogs' view is always a living window's: the newest one still open.
 TEST(ChartWindow, LatestCanvasPassesToTheNewestRemainingWindow)
 {
@@ -473,9 +556,9 @@ TEST(ChartWindow, LatestCanvasPassesToTheNewestRemainingWindow)
     EXPECT_EQ(LatestChartCanvas, nullptr);
 }
 
-// The wheel zooms at the pointer, Home and End at the centre; the chart point
-// zoomed at comes to the centre of the window: the view's own geometry
-// converts without the datum shift, which on this chart is some 40 pixels.
+// The wheel zooms about the pointer, the chart point under it staying there;
+// Home and End about the centre: the view's own geometry converts without
+// the datum shift, which on this chart is some 40 pixels.
 TEST(ChartWindow, WheelAndKeysZoomAboutTheChartPointUnderThePointer)
 {
     FakeScene scene;
@@ -518,8 +601,8 @@ TEST(ChartWindow, WheelAndKeysZoomAboutTheChartPointUnderThePointer)
         EXPECT_NEAR(view.Resampling(), before * c.factor, 1e-9);
         ViewPoint p;
         ASSERT_TRUE(view.GeoToScreen(lat, lon, p, view.ClientRect()));
-        EXPECT_NEAR(p.X, 320, 1.0);
-        EXPECT_NEAR(p.Y, 240, 1.0);
+        EXPECT_NEAR(p.X, c.x, 1.0);
+        EXPECT_NEAR(p.Y, c.y, 1.0);
     }
     // with the pointer outside the chart area the readouts stay
     window.StatusText(QStringLiteral("antes"));

@@ -19,6 +19,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -221,55 +222,78 @@ QString Tool(const char* name)
 } // namespace
 
 // Every real shapefile with an ogrinfo listing: one zone per ring in file
-// order, the vertices as ogrinfo gives them, each zone named by its number
+// order, the vertices as ogrinfo gives them (a UTM file's in lat/lon), each zone named by its number
 // and its feature's raw attribute bytes, an unarmed red outline.
 TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedAsGdalReadsThem)
 {
     VELMORA_REQUIRE_DATA(folder, QStringLiteral("shp"));
-    const std::map<QString, int> expectedZones = {
-        {QStringLiteral("20160516_0013d"), 17},
-        {QStringLiteral("Overflight1050_May14"), 3},
-        {QStringLiteral("square"), 2},
-        {QStringLiteral("water"), 36},
-    };
     int checked = 0;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.shp")}, QDir::Files, QDir::Name)) {
         const QString base = QFileInfo(name).completeBaseName();
         const QString listing = folder + QStringLiteral("/reference/") + base + QStringLiteral(".ogrinfo.txt");
         if (!QFileInfo::exists(listing))
             continue;
-        // a projected file goes through the UTM import, tested below
-        if (ReadAll(folder + QLatin1Char('/') + base + QStringLiteral(".prj")).trimmed().startsWith("PROJCS"))
-            continue;
         SCOPED_TRACE(name.toStdString());
+        const QString path = folder + QLatin1Char('/') + name;
         ZoneList.DeleteAll();
-        ASSERT_TRUE(view.ImportShapefileLatLon(folder + QLatin1Char('/') + name));
-        const auto features = ogrlisting::ReadWktFeatures(QString::fromUtf8(ReadAll(listing)));
+        // a projected file goes through the UTM import, against its listing in lat/lon
+        QString listingText;
+        const bool projected =
+            ReadAll(folder + QLatin1Char('/') + base + QStringLiteral(".prj")).trimmed().startsWith("PROJCS");
+        if (projected) {
+            int zone = 0;
+            bool north = true;
+            const QString ogr2ogr = Tool("ogr2ogr"), ogrinfo = Tool("ogrinfo");
+            if (!PrjUtmZone(folder + QLatin1Char('/') + base + QStringLiteral(".prj"), zone, north) || ogr2ogr.isEmpty()
+                || ogrinfo.isEmpty())
+                continue;
+            const QString latlon = dir.filePath(base + QStringLiteral(".wgs84.shp"));
+            QProcess process;
+            process.start(ogr2ogr, {QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), latlon, path});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            process.start(ogrinfo, {QStringLiteral("-al"), latlon});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            listingText = QString::fromUtf8(process.readAllStandardOutput());
+            ASSERT_TRUE(view.ImportShapefileUtm(path, QString()));
+        } else {
+            listingText = QString::fromUtf8(ReadAll(listing));
+            ASSERT_TRUE(view.ImportShapefileLatLon(path));
+        }
 
-        // the name as GDAL reads it: the NAME field, else the first text field
-        const QString listingText = QString::fromUtf8(ReadAll(listing));
+        // the name field among GDAL's text fields: the one called NAME, else
+        // the first whose name holds NAME or NOME, else the first
         static const QRegularExpression stringField(QStringLiteral("^(\\w+): String"),
                                                     QRegularExpression::MultilineOption);
-        QString nameField;
-        for (auto it = stringField.globalMatch(listingText); it.hasNext();) {
-            const QString field = it.next().captured(1);
-            if (nameField.isEmpty() || field.compare(QLatin1String("NAME"), Qt::CaseInsensitive) == 0)
-                nameField = field;
-        }
+        QStringList textFields;
+        for (auto it = stringField.globalMatch(listingText); it.hasNext();)
+            textFields << it.next().captured(1);
+        const auto first = [&](const auto& fits) {
+            const auto it = std::find_if(textFields.begin(), textFields.end(), fits);
+            return it == textFields.end() ? QString() : *it;
+        };
+        QString nameField = first([](const QString& f) { return f.compare(QLatin1String("NAME"), Qt::CaseInsensitive) == 0; });
+        if (nameField.isEmpty())
+            nameField = first([](const QString& f) {
+                return f.contains(QLatin1String("NAME"), Qt::CaseInsensitive) || f.contains(QLatin1String("NOME"), Qt::CaseInsensitive);
+            });
+        if (nameField.isEmpty())
+            nameField = textFields.value(0);
+        // each record's rings and name; a record without a shape gives no zone
+        std::vector<ogrlisting::Feature> features;
         QStringList values;
-        for (const QString& line : listingText.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("OGRFeature(")))
-                values << QString();
+        for (const QString& block : ogrlisting::FeatureBlocks(listingText)) {
+            const auto geometry = ogrlisting::ReadWktFeatures(block);
+            if (geometry.empty())
+                continue;
+            features.push_back(geometry.front());
+            values << QString();
             const QString prefix = QStringLiteral("  %1 (String) = ").arg(nameField);
-            if (!nameField.isEmpty() && line.startsWith(prefix) && !values.isEmpty())
-                values.back() = line.mid(prefix.size()) == QLatin1String("(null)") ? QString() : line.mid(prefix.size()).trimmed();
+            for (const QString& line : block.split(QLatin1Char('\n')))
+                if (!nameField.isEmpty() && line.startsWith(prefix))
+                    values.back() = line.mid(prefix.size()) == QLatin1String("(null)") ? QString() : line.mid(prefix.size()).trimmed();
         }
-        auto rawRecord = [&](int r) -> QString { return r < values.size() ? values[r] : QString(); };
 
         const std::vector<Zone*> zones = Zones();
-        if (const auto it = expectedZones.find(base); it != expectedZones.end()) {
-            EXPECT_EQ(static_cast<int>(zones.size()), it->second);
-        }
         size_t z = 0;
         double worst = 0;
         for (size_t f = 0; f < features.size(); ++f) {
@@ -286,7 +310,7 @@ TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedAsGdalReadsThem)
                     const QString number = QStringLiteral("%1-%2")
                                                .arg(static_cast<int>(z), 3, 10, QLatin1Char('0'))
                                                .arg(std::max(ring, 1), 3, 10, QLatin1Char('0'));
-                    const QString raw = rawRecord(static_cast<int>(f));
+                    const QString raw = values[static_cast<qsizetype>(f)];
                     const QString expected = raw.isEmpty() ? number : number + QStringLiteral(" - ") + raw;
                     EXPECT_EQ(zone.GetName(), expected.left(Zone::MaxNameLength));
                     EXPECT_EQ(zone.GetKind(), Zone::KindPolygon);
@@ -304,7 +328,8 @@ TEST_F(ShapefileImport, ReferenceFilesGiveOgrinfoRingsNamedAsGdalReadsThem)
                 }
         }
         EXPECT_EQ(z, zones.size());
-        EXPECT_LE(worst, 1e-12);
+        // a UTM file within a centimetre of PROJ's reading (1e-7 degrees)
+        EXPECT_LE(worst, projected ? 1e-7 : 1e-12);
         ++checked;
     }
     EXPECT_GT(checked, 0);

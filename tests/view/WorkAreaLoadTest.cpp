@@ -22,7 +22,12 @@
 
 #include <QMap>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -440,6 +445,82 @@ TEST(WorkAreaExit, OpenedAgainAndSavedOverItselfRewritesTheSameFiles)
     }
 }
 
+// Objects read from files of names their own would not give (an estimated
+// position has no name at all) are saved back into those files: the dialog's
+// save over the work area and the close alike write no new file and leave
+// none behind.
+TEST(WorkAreaExit, EveryObjectKeepsItsOwnFileAcrossSaves)
+{
+    Folders f;
+    FakeScene scene;
+    FillFixtureObjects(f);
+    AddOutAndBackRoute();
+    QMap<QString, QString> sections;
+    const auto keep = [&](GeoObject* object, const char* section, const QString& key, const QString& file) {
+        QDir().mkpath(QFileInfo(f.Data + "/" + file).path());
+        ASSERT_TRUE(object->SaveToFile(f.Data + "/" + file)) << file.toStdString();
+        sections[QLatin1String(section)] += QStringLiteral("%1=%2\r\n").arg(key, f.Data + "/" + file);
+    };
+    // waypoints before the routes that name their files
+    for (int i = 0; i < WaypointList.Count(); ++i)
+        keep(WaypointList.GetAt(i), "Waypoints", QStringLiteral("Wp%1").arg(i), QStringLiteral("Waypoints/ponto %1.wpt").arg(i));
+    for (int i = 0; i < RouteList.Count(); ++i)
+        keep(RouteList.GetAt(i), "Routes", QStringLiteral("Rt%1").arg(i), QStringLiteral("Waypoints/rota %1.rte").arg(i));
+    keep(EstimatedPositionList.GetAt(0), "EPos", "Ep0", "Epos/PE.epo");
+    keep(ZoneList.GetAt(0), "Areas", "Area0", "Areas/minha area.zon");
+    keep(TextList.Get(0), "Anotas", "Anota0", "Texts/meu texto.ant");
+    keep(IconList.GetAt(0), "Icones", "ICN0", "Icones/meu icone.icn");
+    keep(TargetList.Get(0), "Targets", "Trg0", "Targets/meu alvo.trg");
+    sections["Tracks"] = QStringLiteral("Track0=%1\r\n").arg(TrackList.GetAt(0)->GetFileName());
+    QString area;
+    for (auto section = sections.begin(); section != sections.end(); ++section)
+        area += QStringLiteral("[%1]\r\n").arg(section.key()) + section.value();
+    const QString path = f.Data + "/minha.wka";
+    WriteText(path, area.toUtf8());
+    const QStringList signature = ObjectsSignature();
+    const QStringList files = FilesBelow(f.Data);
+    const QMap<QString, QString> kinds {{"Waypoints", "Wp"}, {"Routes", "Rt"}, {"EPos", "Ep"}, {"Areas", "Area"},
+                                        {"Anotas", "Anota"}, {"Icones", "ICN"}, {"Targets", "Trg"}, {"Tracks", "Track"}};
+    const auto named = [&](const QString& workArea) {
+        QStringList values;
+        for (auto kind = kinds.begin(); kind != kinds.end(); ++kind)
+            for (int i = 0; i < 10; ++i)
+                if (const QString v = GetPrivateProfileString(kind.key(), kind.value() + QString::number(i), QString(),
+                                                              256, workArea);
+                    !v.isEmpty())
+                    values << QFileInfo(v).fileName();
+        values.sort();
+        return values;
+    };
+    const QStringList ownFiles = named(path);
+    ASSERT_EQ(ownFiles.size(), WaypointList.Count() + RouteList.Count() + 6);
+
+    // opened and saved over itself, every kind ticked
+    EmptyObjectLists();
+    auto window = scene.MakeView(400, 300);
+    OpenChartWindowFile(*window, path, true);
+    ASSERT_EQ(ObjectsSignature(), signature);
+    ASSERT_TRUE(window->SaveWorkArea(path, Everything()));
+    ForgetProfileFile(path);
+    EXPECT_EQ(FilesBelow(f.Data), files);
+    EXPECT_EQ(named(path), ownFiles);
+
+    // and at the close, which names them in the work areas of the next start
+    std::vector<std::unique_ptr<GeoCanvas>> views;
+    views.push_back(std::move(window));
+    QStringList told;
+    Exit(views, &told);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    QStringList after = DataFilesButAutoload(f.Data);
+    after.removeAll("lastSession0.wka");
+    EXPECT_EQ(after, files);
+    QStringList atClose = named(f.Data + "/lastSession0.wka");
+    // the close leaves the targets out
+    QStringList expected = ownFiles;
+    expected.removeAll("meu alvo.trg");
+    EXPECT_EQ(atClose, expected);
+}
+
 namespace {
 
 // Two chart windows over the fixture's objects and a route out and back,
@@ -515,10 +596,11 @@ QMap<QString, QByteArray> FileBytes(const QString& folder)
     return bytes;
 }
 
-// The program's close in a child process whose files may not grow beyond
-// limit bytes, as on a disk with that much room left: its writes fail with
-// EFBIG (the signal that would end it is ignored). What the user was told.
-QStringList ExitOnAFullDisk(std::vector<std::unique_ptr<GeoCanvas>>& views, rlim_t limit)
+// The program's close in a child process, after room (run there first)
+// made its disk as full as the test wants; false from room: the child ends
+// with 77, as the test is skipped. What the user was told.
+QStringList ExitInAChild(std::vector<std::unique_ptr<GeoCanvas>>& views, const std::function<bool()>& room,
+                         bool* skipped = nullptr)
 {
     int pipe[2];
     if (::pipe(pipe) != 0) {
@@ -528,15 +610,12 @@ QStringList ExitOnAFullDisk(std::vector<std::unique_ptr<GeoCanvas>>& views, rlim
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit room {};
-        ::getrlimit(RLIMIT_FSIZE, &room);
-        room.rlim_cur = limit;
-        if (::setrlimit(RLIMIT_FSIZE, &room) != 0)
-            ::_exit(2);
+        if (!room())
+            ::_exit(77);
         QStringList told;
         Exit(views, &told);
-        const QByteArray text = told.join(QLatin1Char('\n')).toUtf8();
+        // a message may hold lines of its own
+        const QByteArray text = told.join(QChar(0x1e)).toUtf8();
         const bool sent = ::write(pipe[1], text.constData(), static_cast<size_t>(text.size())) == text.size();
         ::_exit(sent ? 0 : 3);
     }
@@ -548,8 +627,51 @@ QStringList ExitOnAFullDisk(std::vector<std::unique_ptr<GeoCanvas>>& views, rlim
     ::close(pipe[0]);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return text.isEmpty() ? QStringList() : QString::fromUtf8(text).split(QLatin1Char('\n'));
+    const bool skip = WIFEXITED(status) && WEXITSTATUS(status) == 77;
+    if (skipped)
+        *skipped = skip;
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (skipped && skip))) << status;
+    return text.isEmpty() ? QStringList() : QString::fromUtf8(text).split(QChar(0x1e));
+}
+
+// The close whose files may not grow beyond limit bytes, as on a disk with
+// that much room left: its writes fail with EFBIG (the signal that would end
+// it is ignored).
+QStringList ExitOnAFullDisk(std::vector<std::unique_ptr<GeoCanvas>>& views, rlim_t limit)
+{
+    return ExitInAChild(views, [limit] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit room {};
+        ::getrlimit(RLIMIT_FSIZE, &room);
+        room.rlim_cur = limit;
+        return ::setrlimit(RLIMIT_FSIZE, &room) == 0;
+    });
+}
+
+// The close on a small file system of its own mounted over the data folder
+// (a mount only the child sees) and filled to its last byte: every write
+// fails as on a full disk (ENOSPC). skipped when no such file system could
+// be mounted here.
+QStringList ExitOnAFullFileSystem(std::vector<std::unique_ptr<GeoCanvas>>& views, const QString& data, bool& skipped)
+{
+    return ExitInAChild(
+        views,
+        [&data] {
+            const QByteArray where = QFile::encodeName(data);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=256k") != 0)
+                return false;
+            const int filler = ::open((where + "/filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (filler < 0)
+                return false;
+            static const char block[4096] = {};
+            while (::write(filler, block, sizeof block) > 0) {
+            }
+            const bool full = errno == ENOSPC;
+            ::close(filler);
+            return full;
+        },
+        &skipped);
 }
 
 // The names of a folder's files but the auto-load copies, whose names carry
@@ -601,6 +723,8 @@ TEST_F(WorkAreaExitTwoWindows, OnAFullDiskTheLastSavedStateStaysWholeAndTheUserI
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].contains(QString::fromUtf8("não pôde ser gravada"))) << told[0].toStdString();
         EXPECT_TRUE(told[0].contains("lastSession")) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QString::fromUtf8("área Costa (Costa.zon): arquivo grande demais")))
+            << told[0].toStdString();
 
         // every file as the last good close left it, and nothing beside them
         const QMap<QString, QByteArray> after = FileBytes(f.Data);
@@ -633,6 +757,36 @@ TEST_F(WorkAreaExitTwoWindows, OnAFullDiskTheLastSavedStateStaysWholeAndTheUserI
     views = Start(scene);
     EXPECT_EQ(views.size(), 2u);
     EXPECT_EQ(Signature(), newState);
+}
+
+// On a full file system the close tells which objects were not saved and
+// why, each by its kind and name.
+TEST_F(WorkAreaExitTwoWindows, OnAFullFileSystemTheCloseNamesEachObjectNotSavedAndWhy)
+{
+    QStringList told;
+    Exit(views, &told);
+    ASSERT_TRUE(told.isEmpty());
+    bool skipped = false;
+    told = ExitOnAFullFileSystem(views, f.Data, skipped);
+    if (skipped)
+        GTEST_SKIP() << "no file system of its own could be mounted here";
+    ASSERT_EQ(told.size(), 1);
+    const QString text = told[0];
+    EXPECT_TRUE(text.contains(QString::fromUtf8("não pôde ser gravada"))) << text.toStdString();
+    for (const char* line : {"waypoint Ida A (Ida A.wpt): sem espaço no disco",
+                             "waypoint 001 (001.wpt): sem espaço no disco",
+                             "waypoint 001 (001R.wpt): sem espaço no disco",
+                             "rota Vai e volta (Vai e volta.rte): sem espaço no disco",
+                             "rota Canal (Canal.rte): sem espaço no disco", "texto Fundeadouro (Fundeadouro.ant): sem espaço no disco",
+                             "ícone Farol (Farol.icn): sem espaço no disco",
+                             "lastSession0.wka: sem espaço no disco", "lastSession1.wka: sem espaço no disco"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8("posição estimada \\(.*\\.epo\\): sem espaço no disco"))))
+        << text.toStdString();
+    // the close goes on: the next start opens the last saved state
+    views.clear();
+    views = Start(scene);
+    EXPECT_EQ(views.size(), 2u);
 }
 
 struct PerChart : ::testing::Test {

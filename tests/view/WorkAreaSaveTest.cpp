@@ -67,6 +67,23 @@ TEST(WorkAreaFiles, ChoosesTheFileOfAnObject)
     for (const Case& c : cases)
         EXPECT_EQ(ChooseObjectFile(c.wanted, c.own, c.overwrite, c.written), c.expected) << c.what;
 
+    // A save into a folder read once keeps an object's own file there,
+    // whatever its name now gives (a nameless estimated position's "_").
+    Touch(w + QStringLiteral("/PE.epo"));
+    const FolderNames names(w);
+    const QString keyPE = PathKey(w + QStringLiteral("/PE.epo"));
+    const Case kept[] = {
+        {"its own file of another name", "_.epo", w + "/PE.epo", false, {}, w + "/PE.epo"},
+        {"in any case and separator", "_.epo", QString(w + "/pe.EPO").replace('/', '\\'), false, {}, w + "/PE.epo"},
+        {"also with overwrite", "_.epo", w + "/PE.epo", true, {}, w + "/PE.epo"},
+        {"unless this save wrote it", "001.wpt", w + "/PE.epo", false, {keyPE}, w + "/001RR.wpt"},
+        {"one of another folder gives its name", "001.wpt", f.Data + "/PE.epo", false, {}, w + "/001RR.wpt"},
+        {"one yet to be made", "_.epo", w + "/Novo.epo", false, {}, w + "/Novo.epo"},
+        {"none", "_.epo", "", false, {}, w + "/_.epo"},
+    };
+    for (const Case& c : kept)
+        EXPECT_EQ(ChooseObjectFile(names, c.wanted, c.own, c.overwrite, c.written), c.expected) << c.what;
+
     // A name that would grow past the limit is refused, never cut.
     const QString longName = w + QLatin1Char('/') + QString(MaxWorkAreaPathLength - w.size() - 5, 'a') + ".wpt";
     Touch(longName);

@@ -101,10 +101,10 @@ TOpenChartDlg::TOpenChartDlg(QWidget* owner, const GeoPoint* position, Atlas* at
     Button8->setText(LoadStr(1195));
     Label5->clear();
 
-    connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ShowChartInfo(); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { done(1); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
     ListBox1->installEventFilter(this);
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -127,7 +127,7 @@ bool TOpenChartDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            done(1);
+            Button1Click();
             return true;
         }
     }
@@ -142,8 +142,15 @@ QString TOpenChartDlg::SelectedId(const QListWidget* box) const
 
 void TOpenChartDlg::FillChartList()
 {
+    // a refill (the filter, the directories) keeps the chart the user chose
+    const QString chosen = SelectedId(ListBox1);
     ListBox1->clear();
     ListBox1->addItems(ChartListIds(atlas_, position_, CheckBox2->isChecked()));
+    if (!chosen.isEmpty()) {
+        const auto found = ListBox1->findItems(chosen, Qt::MatchExactly);
+        if (!found.isEmpty())
+            ListBox1->setCurrentItem(found.front());
+    }
     FillQuiltLists();
     Label5->setText(QString::number(ListBox1->count()));
     ShowChartInfo();
@@ -176,6 +183,18 @@ void TOpenChartDlg::ShowChartInfo()
         cursor.insertText(info.Lines.at(i), i == info.BoldLine ? bold : plain);
     }
     Button8->setEnabled(info.BitmapAllowed);
+}
+
+void TOpenChartDlg::Button1Click()
+{
+    // the quilting page's button only closes
+    if (PageControl1->currentIndex() == 0 && !ListBox1->currentItem()) {
+        ShowMessage(QStringLiteral("Nenhuma carta selecionada: escolha uma carta da lista para abrir."),
+                    windowTitle(), MB_OK, MB_ICONWARNING);
+        ListBox1->setFocus();
+        return;
+    }
+    done(1);
 }
 
 void TOpenChartDlg::CheckBox2Click()

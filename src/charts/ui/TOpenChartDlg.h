@@ -24,6 +24,8 @@ public:
     void ShowChartInfo();
     void FillQuiltLists();
 
+    // Abre: closes with 1, unless the chart page has no chart chosen (said so).
+    void Button1Click();
     void CheckBox2Click();
     void Button3Click();
     void Button4Click();

@@ -123,6 +123,7 @@ void TOziMap2KapForm::Button2Click()
 
     Label3->clear();
     Button2->setEnabled(false);
+    failureShown_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = Generator.ConvertOziMap(mapPath, kapPath, chartId,
                                                  QString::fromUtf8(CommentLine), QString(), title,
@@ -135,6 +136,12 @@ void TOziMap2KapForm::Button2Click()
     QApplication::restoreOverrideCursor();
     Button2->setEnabled(true);
     Label3->clear();
+    if (!written) {
+        // the user corrects the entry the message named and converts again
+        if (!failureShown_)
+            ShowMessage(QStringLiteral("A carta não foi convertida."), windowTitle(), MB_OK, MB_ICONERROR);
+        return;
+    }
     accept();
 }
 
@@ -169,13 +176,14 @@ void TOziMap2KapForm::GeneratorEvent(int eventId, void* data)
     case KapGen::EventFailed: {
         const auto* failure = static_cast<const KapGen::Failure*>(data);
         Button2->setEnabled(true);
+        failureShown_ = failure != nullptr;
         if (failure)
             ShowMessage(OziErrorMessage(failure->code, failure->name, failure->subject), windowTitle(), MB_OK,
                         MB_ICONERROR);
         break;
     }
     case KapGen::EventDone:
-        ProgressBar1->setValue(0);
+        ProgressBar1->setValue(ProgressBar1->maximum());
         Button2->setEnabled(true);
         break;
     default:

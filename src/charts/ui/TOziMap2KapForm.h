@@ -44,4 +44,5 @@ private:
     void GeneratorEvent(int eventId, void* data);
 
     Atlas& atlas_;
+    bool failureShown_ = false; // the converter's failure reached the user
 };

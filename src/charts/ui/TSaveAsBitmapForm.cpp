@@ -46,8 +46,9 @@ TSaveAsBitmapForm::TSaveAsBitmapForm(QWidget* owner) : QDialog(owner)
     setWindowTitle(LoadStr(1196));
     Button1->setText(LoadStr(1197));
     connect(Button1, &QPushButton::clicked, this, [this] {
-        Button1Click();
-        accept();
+        // a failure leaves the paths for the user to mend
+        if (Button1Click())
+            accept();
     });
 }
 
@@ -62,7 +63,7 @@ bool TSaveAsBitmapForm::OnProgress(int event, int value)
         ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
         break;
     case BitmapExportEnd:
-        ProgressBar1->setValue(0);
+        ProgressBar1->setValue(ProgressBar1->maximum());
         break;
     default:
         break;
@@ -70,15 +71,16 @@ bool TSaveAsBitmapForm::OnProgress(int event, int value)
     return true;
 }
 
-void TSaveAsBitmapForm::Button1Click()
+bool TSaveAsBitmapForm::Button1Click()
 {
     const QString bitmap = Memo2->toPlainText();
     const bool saved = ExportChartBitmap(Memo1->toPlainText(), bitmap,
                                          [this](int event, int value) { OnProgress(event, value); });
     if (!saved) {
         ShowMessage(LoadStr(1199), LoadStr(1196), MB_OK, MB_ICONERROR);
-        return;
+        return false;
     }
     if (ShowMessage(LoadStr(1198), LoadStr(1196), MB_YESNO, MB_ICONQUESTION) == IDYES)
         InstalledShellOpener().Open(bitmap);
+    return true;
 }

@@ -12,7 +12,8 @@ class TSaveAsBitmapForm final : public QDialog
 public:
     explicit TSaveAsBitmapForm(QWidget* owner = nullptr);
 
-    void Button1Click();
+    // Writes the bitmap; false (said so) when it could not be written.
+    bool Button1Click();
     // The chart's progress events (41000 with the row count, 41001, 41002).
     bool OnProgress(int event, int value);
 

@@ -1,5 +1,7 @@
 #include "config/ui/FitContent.h"
 
+#include "platform/CaptionFit.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -45,4 +47,16 @@ void GrowToContent(QWidget& window)
     const QSize free = FreeArea(window);
     const QSize wanted = window.size().expandedTo(window.sizeHint()).boundedTo(free);
     window.resize(wanted);
+}
+
+void ShowWholeCaption(QWidget& window)
+{
+    // a width of its own also stands for the layout's: never below what that needs
+    const int wanted = std::min(std::max(TitleFitWidth(window.windowTitle(), window.font()),
+                                         window.minimumSizeHint().width()),
+                                FreeArea(window).width());
+    if (window.minimumWidth() < wanted)
+        window.setMinimumWidth(wanted);
+    if (window.width() < wanted)
+        window.resize(wanted, window.height());
 }

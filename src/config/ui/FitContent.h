@@ -16,3 +16,8 @@ void ShowEveryTab(QTabWidget& tabs);
 // The window grown to its layout's size hint, kept within the screen it is
 // on; never shrunk.
 void GrowToContent(QWidget& window);
+
+// The window at least as wide as its title bar needs to show the caption
+// whole beside the window manager's icon and buttons, within the screen's
+// free area (a 1024 x 600 screen included). Called once the layout is made.
+void ShowWholeCaption(QWidget& window);

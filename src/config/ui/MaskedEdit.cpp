@@ -2,6 +2,8 @@
 
 #include "config/EditMask.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -28,6 +30,36 @@ bool LineEditSpecial(QChar c)
 {
     return QStringLiteral("AaNnXx90Dd#HhBb><!\\;[]{}").contains(c);
 }
+
+// Reads '.' and ',' typed into a masked edit as the locale's decimal point,
+// the literal the mask shows before the decimals.
+class DecimalMarkFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().size() != 1)
+            return false;
+        const QChar mark = DisplayDecimalMark(key->text().front());
+        if (sending_ || (mark == key->text().front() && key->key() == KeyOf(mark)))
+            return false;
+        // the mark as if typed on its own key, whatever key brought it
+        QKeyEvent local(QEvent::KeyPress, KeyOf(mark), key->modifiers() & ~Qt::KeypadModifier, QString(mark));
+        sending_ = true;
+        QCoreApplication::sendEvent(watched, &local);
+        sending_ = false;
+        return true;
+    }
+
+private:
+    static int KeyOf(QChar mark) { return mark == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_Period; }
+    bool sending_ = false;
+};
 
 } // namespace
 
@@ -69,7 +101,9 @@ QString LineEditMask(const QString& mask)
 
 void SetEditMask(QLineEdit& edit, const QString& mask)
 {
-    edit.setInputMask(LineEditMask(mask));
+    edit.setInputMask(LineEditMask(DisplayEditMask(mask)));
+    if (!edit.findChild<DecimalMarkFilter*>(QString(), Qt::FindDirectChildrenOnly))
+        edit.installEventFilter(new DecimalMarkFilter(&edit));
 }
 
 QString MaskedEditValue(const QLineEdit& edit, const QString& mask)

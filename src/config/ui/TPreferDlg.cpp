@@ -1,5 +1,7 @@
 #include "config/ui/TPreferDlg.h"
 
+#include "config/ui/RefusedField.h"
+
 #include "config/OptionsStrings.h"
 #include "platform/Messages.h"
 #include "config/ui/UpDown.h"
@@ -917,8 +919,8 @@ void TPreferDlg::FormShow()
 
 void TPreferDlg::Button1Click()
 {
-    if (const QString why = model_.OkRefusal(); !why.isEmpty()) {
-        ShowMessage(why, windowTitle(), MB_OK, MB_ICONWARNING);
+    if (const FormProblem problem = model_.OkProblem(); problem.Failed()) {
+        ShowRefusedField(*this, problem, widgets_[static_cast<std::size_t>(problem.Field)]);
         return;
     }
     model_.Ok();

@@ -307,11 +307,23 @@ void TCliSrvFormDlg::AddClick()
 {
     if (!CliSrvForm::CanAddServer(static_cast<int>(sharing_.Servers.size())))
         return;
+    // each answer is checked as it is given; a refused one is asked again as
+    // typed, after the message that says what is wrong with it
     QString host = QStringLiteral("127.0.0.1");
-    if (!InputQuery(QStringLiteral("Novo servidor"), QStringLiteral("Digite o endereço IP do servidor"), host))
-        return;
     QString port = QStringLiteral("8000");
-    if (!InputQuery(QStringLiteral("Novo servidor"), QStringLiteral("Digite a porta TCP do servidor"), port))
+    const QString caption = QStringLiteral("Novo servidor");
+    const auto answered = [&](CliSrvForm::ServerField field, const QString& prompt, QString& value) {
+        for (;;) {
+            if (!InputQuery(caption, prompt, value))
+                return false;
+            const FormProblem problem = CliSrvForm::ServerRowProblem(host, port);
+            if (!problem.Failed() || problem.Field != static_cast<int>(field))
+                return true;
+            ShowMessage(problem.Message, caption, MB_OK, MB_ICONWARNING);
+        }
+    };
+    if (!answered(CliSrvForm::ServerField::Host, QStringLiteral("Digite o endereço IP do servidor"), host) ||
+        !answered(CliSrvForm::ServerField::Port, QStringLiteral("Digite a porta TCP do servidor"), port))
         return;
     if (const auto row = CliSrvForm::ServerRow(host, port))
         sharing_.AddServer(*row);

@@ -1,4 +1,5 @@
 #include "objects/ui/ListPrinting.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -8,7 +9,7 @@ bool PrintThroughDialog(QWidget* parent, const std::function<bool(const ReportTa
     QPrinter printer(QPrinter::HighResolution);
     BandedReport::SetDefaultPage(printer);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !MayPrintTo(printer))
         return false;
     // the report paints every copy itself: a printer asked for copies too would multiply them
     ReportTarget target;

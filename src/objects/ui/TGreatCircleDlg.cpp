@@ -1,4 +1,5 @@
 #include "objects/ui/TGreatCircleDlg.h"
+#include "config/ui/FitContent.h"
 
 #include "objects/DisplayTexts.h"
 #include "objects/Greatcircle.h"
@@ -70,6 +71,7 @@ TGreatCircleDlg::TGreatCircleDlg(QWidget* owner, std::vector<WayPoint*> waypoint
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     Recompute();
+    ShowWholeCaption(*this);
 }
 
 void TGreatCircleDlg::ComboBox1Change()

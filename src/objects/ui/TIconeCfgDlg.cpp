@@ -20,7 +20,7 @@
 
 TIconeCfgDlg::TIconeCfgDlg(QWidget* owner, Icone* icon) : QDialog(owner), icon_(icon)
 {
-    setWindowTitle(QStringLiteral("Propriedades do Icone"));
+    setWindowTitle(QStringLiteral("Propriedades do Ícone"));
     Label1 = new QLabel(QStringLiteral("Título"), this);
     Edit2 = new QLineEdit(this);
     Edit2->setMaxLength(253);

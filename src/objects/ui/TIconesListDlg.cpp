@@ -1,4 +1,5 @@
 #include "objects/ui/TIconesListDlg.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "objects/Icone.h"
 #include "objects/Iconecfg.h"
@@ -57,13 +58,7 @@ TIconesListDlg::TIconesListDlg(QWidget* owner, GeoCanvas* canvas) : QDialog(owne
     resize(760, 380);
 
     ChooseSaveFile = [this](const QString& proposed) {
-        QFileDialog dialog(this, QString(), proposed, kFilter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("icn"));
-        dialog.selectFile(proposed);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().front()
-                   : QString();
+        return AskSaveFile(this, QString(), proposed, kFilter, QStringLiteral("icn"));
     };
     ChooseLoadFile = [this](const QString& folder) {
         QFileDialog dialog(this, QString(), folder, kFilter);
@@ -167,7 +162,7 @@ void TIconesListDlg::Button5Click()
     if (!icon)
         return;
     const QString path = ChooseSaveFile(IconFilesFolder() + u'/' + IconSaveName(*icon));
-    if (!path.isEmpty() && icon->SaveToFile(path))
+    if (!path.isEmpty() && MayWriteChosenPath(path) && icon->SaveToFile(path))
         FillGrid();
 }
 

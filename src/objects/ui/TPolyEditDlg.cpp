@@ -129,7 +129,7 @@ TPolyEditDlg::TPolyEditDlg(QWidget* owner, GeoCanvas* canvas, ZoneEdit& edit)
     RadioGroup1 = new QGroupBox(QStringLiteral("Preenchimento"), this);
     auto* fills = new QVBoxLayout(RadioGroup1);
     const QString fillTexts[4] = {QStringLiteral("nenhum"), QStringLiteral("hachurada"),
-                                  QStringLiteral("transparente %"), QStringLiteral("solida")};
+                                  QStringLiteral("transparente %"), QStringLiteral("sólida")};
     for (int i = 0; i < 4; ++i) {
         FillButtons[i] = new QRadioButton(fillTexts[i], RadioGroup1);
         fills->addWidget(FillButtons[i]);
@@ -152,7 +152,7 @@ TPolyEditDlg::TPolyEditDlg(QWidget* owner, GeoCanvas* canvas, ZoneEdit& edit)
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Dist.Tot.:"), this));
     totals->addWidget(Edit1);
-    totals->addWidget(new QLabel(QStringLiteral("Area"), this));
+    totals->addWidget(new QLabel(QStringLiteral("Área"), this));
     totals->addWidget(Edit3);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Button1, Button3, Button6, Button4, Button5})

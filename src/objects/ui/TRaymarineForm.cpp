@@ -1,4 +1,5 @@
 #include "objects/ui/TRaymarineForm.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "objects/ObjectLists.h"
 #include "platform/StringTable.h"
@@ -125,6 +126,9 @@ int TRaymarineForm::Export()
     model_.comments = CheckBox3->isChecked();
     model_.group = ComboBox1->currentText();
     model_.outputPath = Memo1->text().trimmed();
+    // the path may have been typed in rather than chosen
+    if (!model_.outputPath.isEmpty() && !MayWriteChosenPath(model_.outputPath))
+        return -1;
     model_.separatorText = QString(QLocale::system().decimalPoint());
     const int written = model_.Export([this](int index, int count) {
         ProgressBar1->setMaximum(count);

@@ -1,5 +1,6 @@
 #include "objects/ui/TRouteEditDlg.h"
 
+#include "config/ui/RefusedField.h"
 #include "geo/Geoobject.h"
 #include "objects/Route.h"
 #include "objects/RouteEditPrint.h"
@@ -350,6 +351,10 @@ void TRouteEditDlg::TspFinished(bool ok, const std::vector<int>& tour)
 
 void TRouteEditDlg::Button3Click()
 {
+    if (const FormProblem problem = model_->AcceptProblem(Edit1->text()); problem.Failed()) {
+        ShowRefusedField(*this, problem, problem.Field == 0 ? static_cast<QWidget*>(Edit1) : ListBox1);
+        return;
+    }
     if (!model_->Accept(Edit1->text(), CheckBox1->isChecked())) {
         done(2);
         return;

@@ -1,4 +1,5 @@
 #include "objects/ui/TRoutesListDlg.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "geo/Geoobject.h"
 #include "geo/Linkedlist.h"
@@ -126,12 +127,7 @@ TRoutesListDlg::TRoutesListDlg(QWidget* owner, GeoCanvas* canvas)
     InstallMaskedGridEditing(*StringGrid1, port_);
 
     ChooseSaveFile = [this](const QString& folder, const QString& name) {
-        QFileDialog dialog(this, QString(), folder, RouteFilter());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(RouteExtension());
-        dialog.selectFile(name);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                       : QString();
+        return AskSaveFile(this, folder, name, RouteFilter(), RouteExtension());
     };
     ChooseOpenFile = [this](const QString& folder) {
         QFileDialog dialog(this, QString(), folder, RouteFilter());
@@ -330,7 +326,7 @@ void TRoutesListDlg::Button1Click()
     const QString path = ChooseSaveFile(RouteFolder(), suggested);
     // the file dialog let the event loop run: the route may have gone
     route = model_->RouteOfRow(SelectedRow());
-    if (path.isEmpty() || !route)
+    if (path.isEmpty() || !route || !MayWriteChosenPath(path))
         return;
     if (route->SaveToFile(path))
         FillGrid();

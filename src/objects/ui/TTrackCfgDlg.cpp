@@ -1,4 +1,5 @@
 #include "objects/ui/TTrackCfgDlg.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "objects/ListPrintForms.h"
 #include "objects/Markslist.h"
@@ -16,7 +17,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -366,11 +366,13 @@ void TTrackCfgDlg::Button6Click()
         return;
     const QString folder = TrackDataFolder(QStringLiteral("XYZ"));
     QString path = SaveXyzFileName ? SaveXyzFileName(folder)
-                                   : QFileDialog::getSaveFileName(this, QString(), folder, QStringLiteral("XYZ (*.xyz)"));
+                                   : AskSaveFile(this, folder, QString(), QStringLiteral("XYZ (*.xyz)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xyz");
+    if (!MayWriteChosenPath(path))
+        return;
     QString error;
     if (!SaveTrackXyz(points_->Records(), path, error)) {
         ShowMessage(error, QStringLiteral("Erro"), MB_OK, MB_ICONERROR);

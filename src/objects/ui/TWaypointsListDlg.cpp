@@ -1,4 +1,5 @@
 #include "objects/ui/TWaypointsListDlg.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "geo/Geoobject.h"
 #include "objects/ActiveLeg.h"
@@ -248,16 +249,16 @@ void TWaypointsListDlg::Button6Click()
     WayPoint* waypoint = held.Get();
     if (!canvas_ || !waypoint)
         return;
+    // its own file, else a new one of its name in the waypoints folder
     QString name = waypoint->GetFileName();
     if (name.isEmpty())
         name = waypoint->GetName() + QStringLiteral(".wpt");
-    const QString path = Hooks.SaveFileName
-                             ? Hooks.SaveFileName(WaypointsFolder(), name)
-                             : QFileDialog::getSaveFileName(this, QString(), WaypointsFolder() + u'/' + name,
-                                                            QStringLiteral("Waypoints (*.wpt)"));
+    const QString path = Hooks.SaveFileName ? Hooks.SaveFileName(WaypointsFolder(), name)
+                                            : AskSaveFile(this, WaypointsFolder(), name,
+                                                          QStringLiteral("Waypoints (*.wpt)"));
     // the file dialog ran the event loop: the waypoint may have gone
     waypoint = held.Get();
-    if (path.isEmpty() || !waypoint)
+    if (path.isEmpty() || !waypoint || !MayWriteChosenPath(path))
         return;
     if (waypoint->SaveToFile(path))
         FillGrid();

@@ -1,4 +1,5 @@
 #include "objects/ui/TZonesListDlg.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "geo/ObjectHold.h"
 #include "objects/Zone.h"
@@ -148,12 +149,10 @@ void TZonesListDlg::Button4Click()
     if (!held.Get())
         return;
     const QString name = ZoneSaveName(*held.Get());
-    const QString path = Hooks.SaveFileName
-                             ? Hooks.SaveFileName(ZonesFolder(), name)
-                             : QFileDialog::getSaveFileName(this, QString(), ZonesFolder() + u'/' + name,
-                                                            QStringLiteral("Área (*.zon)"));
+    const QString path = Hooks.SaveFileName ? Hooks.SaveFileName(ZonesFolder(), name)
+                                            : AskSaveFile(this, ZonesFolder(), name, QStringLiteral("Área (*.zon)"));
     Zone* zone = held.Get();
-    if (path.isEmpty() || !zone)
+    if (path.isEmpty() || !zone || !MayWriteChosenPath(path))
         return;
     if (zone->SaveToFile(path))
         FillGrid();

@@ -1,4 +1,5 @@
 #include "shell/ui/MainWindowImportCommands.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "shell/NmeaInputPorts.h"
 #include "config/OptionsModel.h"
@@ -41,7 +42,7 @@ void TMainForm::GPSDownRastroClick()
     const ImportFileChoice choice {TrackDataFolder(QStringLiteral("Tracks")), FileDialogFilter(LoadStr(7631)),
                                    FileDialogSuffix(LoadStr(7641))};
     const QString file = ChooseCommandFile(this, choice, true);
-    if (file.isEmpty())
+    if (file.isEmpty() || !MayWriteChosenPath(file))
         return;
     // the reception writes its file anew: never one a track reads or records into
     const BlackBox* box = BlackBoxUnit();

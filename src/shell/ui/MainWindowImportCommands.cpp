@@ -1,4 +1,5 @@
 #include "shell/ui/MainWindowImportCommands.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include "charts/ui/TOziMap2KapForm.h"
 #include "platform/Messages.h"
@@ -12,11 +13,12 @@
 
 QString ChooseCommandFile(QWidget* parent, const ImportFileChoice& choice, bool save)
 {
+    if (save)
+        return AskSaveFile(parent, choice.Folder, QString(), choice.Filter, choice.DefaultSuffix);
     QFileDialog dialog(parent, QString(), choice.Folder, choice.Filter);
     dialog.setObjectName(QStringLiteral("CommandFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(choice.DefaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

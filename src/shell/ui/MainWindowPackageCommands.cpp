@@ -1,6 +1,7 @@
 // "Exportar Objetos", "Importar Objetos", the CSV waypoint export and import
 // and the spreadsheet export of the "Arquivo" menu.
 #include "shell/ui/MainWindowPackageCommands.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/UserFiles.h"
 #include "shell/CsvWaypoints.h"
 #include "shell/ExportPackage.h"
 #include "shell/Globals.h"
@@ -33,7 +35,6 @@ namespace {
 
 constexpr int kOpenInSpreadsheet = 6741;
 constexpr int kPackageFilter = 7715;
-constexpr int kSkippedLines = 18343;
 constexpr int kNotWritten = 18346;
 constexpr int kNotRead = 18347;
 constexpr int kPackageName = 18348;
@@ -48,11 +49,10 @@ QString CsvFilter()
     return FileDialogFilter(QStringLiteral("CSV (*.csv)|*.csv"));
 }
 
-QString ChooseFile(QWidget* parent, const QString& start, QFileDialog::AcceptMode mode)
+QString ChooseOpenCsv(QWidget* parent, const QString& start)
 {
     QFileDialog dialog(parent, QString(), start, CsvFilter());
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(FileDialogSuffix(QStringLiteral("*.csv")));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -96,18 +96,17 @@ PackageCommandDialogs RealPackageDialogs()
         if (!InputQuery(FileDialogFilter(LoadStr(kPackageFilter)), LoadStr(kPackageName), name)
             || name.trimmed().isEmpty())
             return QString();
-        return QDir(place).filePath(name.trimmed());
+        const QString package = QDir(place).filePath(name.trimmed());
+        return MayWriteChosenPath(package) ? package : QString();
     };
     d.OpenPackage = [](QWidget* parent) {
         TImportDlg dialog(parent);
         return dialog.exec() == QDialog::Accepted ? dialog.ResultPath : QString();
     };
     d.SaveCsv = [](QWidget* parent, const QString& folder, const QString& name) {
-        return ChooseFile(parent, QDir(folder).filePath(name), QFileDialog::AcceptSave);
+        return AskSaveFile(parent, folder, name, CsvFilter(), FileDialogSuffix(QStringLiteral("*.csv")));
     };
-    d.OpenCsv = [](QWidget* parent, const QString& folder) {
-        return ChooseFile(parent, folder, QFileDialog::AcceptOpen);
-    };
+    d.OpenCsv = [](QWidget* parent, const QString& folder) { return ChooseOpenCsv(parent, folder); };
     return d;
 }
 
@@ -125,7 +124,7 @@ void TMainForm::Exportar1Click()
     const QString chosen = PackageDialogs().SavePackage(this, DialogStartFolder(QStringLiteral("A:\\")));
     // the dialog ran the event loop: the chart window may have closed
     canvas = ActiveCanvas();
-    if (chosen.isEmpty() || !canvas)
+    if (chosen.isEmpty() || !canvas || !MayWriteChosenPath(chosen))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PackageExportResult result = ExportPackage(*canvas, chosen);
@@ -147,7 +146,7 @@ void TMainForm::ExportarparaCSV1Click()
 {
     const QString path =
         PackageDialogs().SaveCsv(this, ProgramFolder(QStringLiteral("Data/Export")), QStringLiteral("export.csv"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !MayWriteChosenPath(path))
         return;
     const QString separator = ReadoutSeparator(Options() ? Options()->DecimalSeparatorText() : QString());
     const QByteArray bytes = CsvWaypointFile(CsvWaypointsOf(WaypointList), separator);
@@ -166,15 +165,18 @@ void TMainForm::ImportardeCSV1Click()
 {
     const QString path = PackageDialogs().OpenCsv(this, ProgramFolder(QStringLiteral("Data/Import")));
     if (!path.isEmpty()) {
-        QFile file(ResolvePath(path));
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        const FileCheck check = OpenUserFile(ResolvePath(path), FileBounds::kTextImport, file);
+        if (check == FileCheck::NotRegular || check == FileCheck::TooLarge) {
+            ShowMessage(FileCheckText(check, path, FileBounds::kTextImport), LoadStr(7261), MB_OK, MB_ICONERROR);
+        } else if (check != FileCheck::Ok) {
             ShowMessage(LoadStr(kNotRead).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
         } else {
             const CsvImportResult read = ImportCsvWaypoints(file, WaypointList);
             if (!read.Read)
                 ShowMessage(LoadStr(kNotRead).arg(path), LoadStr(7261), MB_OK, MB_ICONERROR);
             else if (read.Skipped > 0)
-                ShowMessage(LoadStr(kSkippedLines).arg(read.Skipped), LoadStr(7261), MB_OK, MB_ICONWARNING);
+                ShowMessage(CsvSkippedText(read), LoadStr(7261), MB_OK, MB_ICONWARNING);
         }
     }
     RefreshChartWindows();

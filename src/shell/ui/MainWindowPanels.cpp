@@ -357,6 +357,12 @@ void ShowTouchPanelText(PanelLabel label, const QString& text)
         NewPanelForm->SetText(label, text);
 }
 
+void ShowTouchPanelLook(PanelLabel label, FixLook look)
+{
+    if (NewPanelForm)
+        NewPanelForm->SetLook(label, look);
+}
+
 bool TouchPanelReady()
 {
     return NewPanelForm && NewPanelForm->Ready;

@@ -30,4 +30,5 @@ void ShowTouchNavigationCaption(const QString& caption);
 // exists): its GPS glyph, its readouts, and whether its position rows are ready.
 void ShowTouchGpsState(int state);
 void ShowTouchPanelText(PanelLabel label, const QString& text);
+void ShowTouchPanelLook(PanelLabel label, FixLook look);
 bool TouchPanelReady();

@@ -19,10 +19,21 @@ void MainWindowReadouts::SetInstrumentText(Instrument window, InstrumentLabel la
         form->SetText(label, text);
 }
 
+void MainWindowReadouts::SetInstrumentLook(Instrument window, FixLook look)
+{
+    if (TInstrumentForm* form = InstrumentForm(InstrumentIndexOf(window)))
+        form->SetLook(look);
+}
+
 void MainWindowReadouts::LayoutValue(Instrument window)
 {
     if (TInstrumentForm* form = InstrumentForm(InstrumentIndexOf(window)))
         form->LayoutValue(false);
+}
+
+void MainWindowReadouts::SetPanelLook(PanelLabel label, FixLook look)
+{
+    ShowTouchPanelLook(label, look);
 }
 
 bool MainWindowReadouts::PanelReady() const

@@ -16,9 +16,11 @@ public:
 
     bool InstrumentShown(Instrument window) const override;
     void SetInstrumentText(Instrument window, InstrumentLabel label, const QString& text) override;
+    void SetInstrumentLook(Instrument window, FixLook look) override;
     void LayoutValue(Instrument window) override;
     bool PanelReady() const override;
     void SetPanelText(PanelLabel label, const QString& text) override;
+    void SetPanelLook(PanelLabel label, FixLook look) override;
 
     // Shows the texts of one update.
     void Show(const ReadoutTexts& texts, bool kernelActive);

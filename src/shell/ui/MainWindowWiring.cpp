@@ -1,8 +1,8 @@
 #include "shell/ui/MainWindowWiring.h"
-#include "shell/ui/ModalOwner.h"
 
 #include <QFile>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "shell/ExtItfLinks.h"
@@ -48,7 +48,7 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
                                                [] { return std::string(Settings.GpsSerialPort.c_str()); });
     sharing_->SetConsumerPeriod(CliSrvSharing::kConsumerPeriodMs);
     sharingDlg_ = std::make_unique<TCliSrvFormDlg>(*sharing_, &form_);
-    form_.Links().SetClientServerWindow([this] { ShowAboveModal(*sharingDlg_, form_); });
+    form_.Links().SetClientServerWindow([this] { form_.ShowMonitor(*sharingDlg_); });
     // The Garmin USB console owns the position stream the own ship reads.
     garminUsb_ = std::make_unique<TGarminUSBCtrlForm>(
         cycle_.Gps.GarminPvt, [] { return std::make_unique<LibusbTransport>(); },
@@ -56,12 +56,22 @@ MainWindowWiring::MainWindowWiring(TMainForm& form)
         &form_);
     garminUsbMsg_ = std::make_unique<TGarminUSBMsgForm>(&form_);
     form_.Links().SetGarminPvt(&garminUsb_->Stream());
+    // A link that is lost says so until it is back, which stays a while.
+    const LinkRetry::Notice notice = [this](const QString& text, bool down) {
+        form_.statusBar()->showMessage(text, down ? 0 : kLinkBackShownMs);
+    };
+    form_.NmeaInput().SetLinkNotice(notice);
+    form_.Links().AutoPilotPort().SetLinkNotice(notice);
+    sharing_->Clients().SetLinkNotice(notice);
+    garminUsb_->Stream().SetLinkNotice(notice);
 }
 
 MainWindowWiring::~MainWindowWiring()
 {
     // the input object outlives this: it must not call into a freed handler
     form_.NmeaInput().SetHandler({});
+    form_.NmeaInput().SetLinkNotice({});
+    form_.Links().AutoPilotPort().SetLinkNotice({});
     form_.Links().SetClientServerWindow(nullptr);
     form_.Links().SetGarminPvt(nullptr);
     timer3_->stop();
@@ -214,7 +224,7 @@ void MainWindowWiring::WriteReadouts(const NavigationValues& values, const Updat
 {
     const OptionsModel* options = form_.Options();
     const ReadoutInput input = CurrentReadoutInput(values, depth, form_.NmeaInput().UseVDO,
-                                                   cycle_.Gps.GpsLossDeadReckoning);
+                                                   cycle_.Gps.GpsLossDeadReckoning, cycle_.Gps.Look());
     const QString separator = ReadoutSeparator(options ? options->DecimalSeparatorText() : QString());
     readouts_.Show(MakeReadoutTexts(input, separator), input.KernelActive);
 }

@@ -33,6 +33,9 @@ class TAlarmHistoryForm;
 class MainWindowWiring final : public NavigationCyclePort, public NmeaEventsPort, public AlarmPresentationPort
 {
 public:
+    // How long the status bar says that a lost link is back.
+    static constexpr int kLinkBackShownMs = 30000;
+
     explicit MainWindowWiring(TMainForm& form);
     ~MainWindowWiring() override;
     MainWindowWiring(const MainWindowWiring&) = delete;

@@ -3,7 +3,10 @@
 #include <QListWidget>
 #include <optional>
 
+#include "charts/ChartOpenFailure.h"
 #include "charts/ui/TOpenChartDlg.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
 #include "shell/Globals.h"
 #include "shell/ui/TMainForm.h"
 #include "view/Geocanvas.h"
@@ -29,15 +32,20 @@ void OpenChartFromAtlas(TMainForm& frame)
         }
     }
     if (!path.isEmpty()) {
+        bool opened = false;
         if (noWindow) {
             // chosen by the user: the next update does not swap it for the chart at the ship
-            frame.OpenChartWindow(path, true);
+            TMDIChild* child = frame.OpenChartWindow(path, true);
+            opened = child && child->Canvas() && child->Canvas()->CurrentChart();
         } else if (GeoCanvas* view = frame.ActiveCanvas()) {
-            if (view->OpenChart(path, true)) {
+            opened = view->OpenChart(path, true);
+            if (opened) {
                 view->UpdateScrollLimits(view->ClientRect());
                 view->CenterOnChart();
             }
         }
+        if (!opened)
+            ShowMessage(ChartOpenFailureText(path), LoadStr(1111), MB_OK, MB_ICONERROR);
     }
     if (GeoCanvas* view = frame.ActiveCanvas())
         view->SetForceRender();

@@ -1,21 +1,46 @@
 #include "shell/ui/RestrictedFileDialogs.h"
 
+#include "platform/Messages.h"
+#include "shell/RestrictedMode.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 
-RestrictedFileDialogs::RestrictedFileDialogs()
-    : nativeWasOff_(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
+RestrictedFileDialogs::RestrictedFileDialogs(const QString& programFolder)
+    : programFolder_(programFolder), nativeWasOff_(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     qApp->installEventFilter(this);
+    guardBefore_ = SetSaveGuard(this);
 }
 
 RestrictedFileDialogs::~RestrictedFileDialogs()
 {
+    SetSaveGuard(guardBefore_);
     qApp->removeEventFilter(this);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, nativeWasOff_);
+}
+
+QString RestrictedFileDialogs::StartFolder(const QString& start) const
+{
+    // the folder the command meant when a new file may be written there,
+    // else the data folder
+    const RestrictedWriteFolders folders = RestrictedWritableFolders(programFolder_);
+    if (!start.isEmpty() && RestrictedWriteAllowed(folders, QDir(start).filePath(QStringLiteral("novo"))))
+        return start;
+    return folders.DataFolder;
+}
+
+bool RestrictedFileDialogs::MayWrite(const QString& path) const
+{
+    const RestrictedWriteFolders folders = RestrictedWritableFolders(programFolder_);
+    if (RestrictedWriteAllowed(folders, path))
+        return true;
+    ShowMessage(RestrictedWriteRefusedText(folders, path), QStringLiteral("Modo restrito"), MB_OK, MB_ICONWARNING);
+    return false;
 }
 
 void RestrictedFileDialogs::MakeReadOnly(QFileDialog& dialog)

@@ -100,15 +100,9 @@ TInstrumentForm::TInstrumentForm(int index, QWidget* parent)
     Label1->setText(LoadStr(kind.TitleId));
     auto valueLabel = [&](const char* name, bool opaque) {
         QLabel* label = MakeLabel(this, name);
-        label->setFont(BundledFont(valueSize_, true));
+        label->setFont(ValueFont());
         label->setBackgroundRole(QPalette::Button);
-        // on a button background Qt would draw with ButtonText unless told otherwise
-        if (kind.Colour == ValueColour::ButtonText) {
-            label->setForegroundRole(QPalette::ButtonText);
-        } else {
-            label->setForegroundRole(QPalette::WindowText);
-            SetScreenColour(*label, QPalette::WindowText, ColourOf(kind.Colour));
-        }
+        ShowLook(*label);
         label->setAutoFillBackground(opaque);
         return label;
     };
@@ -161,6 +155,38 @@ void TInstrumentForm::SetText(InstrumentLabel which, const QString& text)
     }
 }
 
+QFont TInstrumentForm::ValueFont() const
+{
+    QFont font = BundledFont(valueSize_, true);
+    // a slanted face keeps the upright one's advances, so the fitted size holds
+    font.setItalic(StyleOf(look_, QColor()).Italic);
+    return font;
+}
+
+void TInstrumentForm::ShowLook(QLabel& value)
+{
+    const ValueColour own = InstrumentKinds()[static_cast<std::size_t>(index_)].Colour;
+    // on a button background Qt would draw with ButtonText unless told otherwise
+    if (own == ValueColour::ButtonText && look_ != FixLook::Stale) {
+        value.setForegroundRole(QPalette::ButtonText);
+    } else {
+        value.setForegroundRole(QPalette::WindowText);
+        const QColor day = own == ValueColour::ButtonText ? QColor() : ColourOf(own);
+        SetScreenColour(value, QPalette::WindowText, StyleOf(look_, day).Colour);
+    }
+    value.setFont(ValueFont());
+}
+
+void TInstrumentForm::SetLook(FixLook look)
+{
+    if (look == look_)
+        return;
+    look_ = look;
+    ShowLook(*Label2);
+    if (Label3)
+        ShowLook(*Label3);
+}
+
 QString TInstrumentForm::Text(InstrumentLabel which) const
 {
     switch (which) {
@@ -186,9 +212,9 @@ void TInstrumentForm::LayoutValue(bool refit)
     const int titleHeight = Label1->height();
     if (refit) {
         valueSize_ = FitValueFont(measure, texts, f.CW, f.CH - titleHeight, Label3 ? 2 : 1);
-        Label2->setFont(BundledFont(valueSize_, true));
+        Label2->setFont(ValueFont());
         if (Label3)
-            Label3->setFont(BundledFont(valueSize_, true));
+            Label3->setFont(ValueFont());
     }
     FitLabel(Label2, measure, valueSize_);
     if (Label3) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "shell/FixLook.h"
 #include "shell/InstrumentLayout.h"
 
 class QAction;
@@ -43,6 +44,10 @@ public:
     // Writes one of the labels; the value is re-centred by LayoutValue.
     void SetText(InstrumentLabel label, const QString& text);
     QString Text(InstrumentLabel label) const;
+    // How the value(s) are drawn: dimmed for a stale fix, leaning for a
+    // reckoned one.
+    void SetLook(FixLook look);
+    FixLook Look() const { return look_; }
     // Fits the value font when asked or when a text no longer fits, then
     // centres the value(s) under the title.
     void LayoutValue(bool refit);
@@ -84,10 +89,13 @@ private:
     void DragTo(QPoint globalPos);
     void ShowCursorFor(int code);
     void PlaceTitle();
+    QFont ValueFont() const;
+    void ShowLook(QLabel& value);
 
     int index_;
     int valueSize_ = 1;
     int titleSize_ = 1;
+    FixLook look_ = FixLook::Current;
     bool groupDrag_ = false;
     LatLonGlyphs glyphs_;
     int dragCode_ = HTNOWHERE;

@@ -1,4 +1,6 @@
 #include "shell/ui/TMainForm.h"
+
+#include "shell/GpsFix.h"
 #include "shell/ChartWindowCommands.h"
 #include "shell/ui/ModalOwner.h"
 #include "shell/ui/ToolWindowPlacer.h"
@@ -92,13 +94,12 @@ public:
 // The five GPS state glyphs: none, no data, no fix, fix, differential fix.
 QIcon GpsStateGlyph(int state)
 {
-    static const QColor colours[5] = {Qt::gray, Qt::red, QColor(255, 160, 0), Qt::green, QColor(0, 160, 255)};
     QPixmap glyph(24, 24);
     glyph.fill(Qt::transparent);
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(colours[state < 0 || state > 4 ? 0 : state]);
+    painter.setBrush(GpsStateColour(state));
     painter.drawEllipse(3, 3, 18, 18);
     painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("G"));
     return QIcon(glyph);
@@ -127,7 +128,7 @@ TMainForm::TMainForm(Hooks hooks, QWidget* owner)
     nmea_->SetMonitor(monitor_.get());
     gpsTestDlg_ = std::make_unique<TGpsTestDlg>(*monitor_, nmea_.get(), this);
     nmeaTestDlg_ = std::make_unique<TNmeaTestDlg>(nmea_.get(), this);
-    links_->SetGpsTestWindow([this] { ShowAboveModal(*gpsTestDlg_, *this); });
+    links_->SetGpsTestWindow([this] { ShowMonitor(*gpsTestDlg_); });
     ClientArea = new QMdiArea(this);
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -388,6 +389,8 @@ void TMainForm::Dispatch(int message)
 bool TMainForm::AutoloadCharts()
 {
     const QScopedValueRollback<bool> autoloading(autoloading_, true);
+    // before anything of the data folders is read
+    RemoveLeftBesideFiles(AppDir(), WorkAreaDataFolder());
     const QStringList areas = AutoloadWorkAreasAtStart();
     for (const QString& area : areas) {
         WriteLog("Autoload %s", area.toUtf8().constData());
@@ -439,6 +442,13 @@ void TMainForm::OpenPorts()
             }
             gpsRetry_->Start(port, speed);
         });
+}
+
+void TMainForm::ShowMonitor(QWidget& window)
+{
+    ShowAboveModal(window, *this);
+    if (toolPlacer_)
+        toolPlacer_->ShowClear(&window);
 }
 
 void TMainForm::CreateToolWindows()

@@ -356,6 +356,9 @@ public:
     // RadaDore1, SpeedButton11 and the touch panel's OMNISpeedButton from
     // whether the overview shows.
     void ShowOverviewControls();
+    // A monitor (the GPS test, Cliente/Servidor) shown above the modal dialog
+    // that opened it, clear of the bars, readouts and tool windows.
+    void ShowMonitor(QWidget& window);
     void SpeedButton23Click();
     void Alarmeshistria1Click();
     void Ajuda2Click();

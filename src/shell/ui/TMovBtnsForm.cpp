@@ -1,5 +1,6 @@
 #include "shell/ui/TMovBtnsForm.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QToolButton>
 
@@ -30,6 +31,15 @@ void TMovBtnsForm::Timer1Timer()
 
 void TMovBtnsForm::Follow(const QPoint& mouse)
 {
+    // another window of ours in front (a monitor, a dialog) closes the strip:
+    // it would stay drawn over that window
+    const QWidget* under = QApplication::widgetAt(mouse);
+    const QWidget* front = under ? under->window() : nullptr;
+    const QWidget* home = parentWidget() ? parentWidget()->window() : nullptr;
+    if (QApplication::activeModalWidget() || (front && front != this && front != home)) {
+        Apply(FlyoutLayout{});
+        return;
+    }
     Apply(FlyoutAt(mouse, toolbar_.Places(), isVisible() ? geometry() : QRect()));
 }
 

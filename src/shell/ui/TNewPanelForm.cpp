@@ -3,6 +3,7 @@
 #include "config/ui/NightWidgets.h"
 
 #include "shell/AlarmBannerPlace.h"
+#include "shell/GpsFix.h"
 
 #include "platform/StringTable.h"
 #include "platform/ViewFont.h"
@@ -18,13 +19,12 @@ namespace {
 // The glyph of a GPS state: none, no position yet, fix, invalid fixes, differential fix.
 QPixmap StateGlyph(int state)
 {
-    static const QColor colours[5] = {Qt::darkGray, Qt::red, Qt::green, QColor(255, 160, 0), QColor(0, 160, 255)};
     QPixmap glyph(25, 25);
     glyph.fill(Qt::transparent);
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(colours[state]);
+    painter.setBrush(GpsStateColour(state));
     painter.drawRoundedRect(QRectF(2.5, 2.5, 20, 20), 4, 4);
     for (int bar = 0; bar < 4; ++bar) {
         const int h = 3 + bar * 3;
@@ -161,8 +161,54 @@ QLabel* TNewPanelForm::MakeValue(const char* name, const QColor& colour)
     value->setAlignment(Qt::AlignCenter);
     value->setAutoFillBackground(true);
     value->setBackgroundRole(QPalette::Button);
-    SetScreenColour(*value, QPalette::WindowText, colour);
+    own_.insert(value, colour);
+    ShowLook(*value);
     return value;
+}
+
+void TNewPanelForm::ShowLook(QLabel& value)
+{
+    const LookStyle style = StyleOf(looks_.value(&value, FixLook::Current), own_.value(&value));
+    SetScreenColour(value, QPalette::WindowText, style.Colour);
+    QFont font = value.font();
+    font.setItalic(style.Italic);
+    value.setFont(font);
+}
+
+QLabel* TNewPanelForm::ValueLabel(PanelLabel label) const
+{
+    switch (label) {
+    case PanelLabel::GpsButton: return nullptr;
+    case PanelLabel::Lat: return LatValueLabel;
+    case PanelLabel::Lon: return LonValueLabel;
+    case PanelLabel::Sog: return SOGValueLabel;
+    case PanelLabel::Cog: return COGValueLabel;
+    case PanelLabel::Dpt: return DPTValueLabel;
+    case PanelLabel::Hdg: return HDGValueLabel;
+    case PanelLabel::Brg: return BRGValueLabel;
+    case PanelLabel::Dtg: return DTGValueLabel;
+    case PanelLabel::Ttg: return TTGValueLabel;
+    case PanelLabel::Eta: return ETAValueLabel;
+    case PanelLabel::Xte: return XTEValueLabel;
+    case PanelLabel::WptName: return WptNameLabel;
+    case PanelLabel::RouteName: return RouteNameLabel;
+    }
+    return nullptr;
+}
+
+void TNewPanelForm::SetLook(PanelLabel label, FixLook look)
+{
+    QLabel* value = ValueLabel(label);
+    if (!value || looks_.value(value, FixLook::Current) == look)
+        return;
+    looks_.insert(value, look);
+    ShowLook(*value);
+}
+
+FixLook TNewPanelForm::Look(PanelLabel label) const
+{
+    const QLabel* value = ValueLabel(label);
+    return value ? looks_.value(value, FixLook::Current) : FixLook::Current;
 }
 
 void TNewPanelForm::Click(TouchButton button, QToolButton* source)
@@ -177,23 +223,11 @@ void TNewPanelForm::Click(TouchButton button, QToolButton* source)
 
 void TNewPanelForm::SetText(PanelLabel label, const QString& text)
 {
-    QLabel* value = nullptr;
-    switch (label) {
-    case PanelLabel::GpsButton: GPSSpeedButton->setText(text); return;
-    case PanelLabel::Lat: value = LatValueLabel; break;
-    case PanelLabel::Lon: value = LonValueLabel; break;
-    case PanelLabel::Sog: value = SOGValueLabel; break;
-    case PanelLabel::Cog: value = COGValueLabel; break;
-    case PanelLabel::Dpt: value = DPTValueLabel; break;
-    case PanelLabel::Hdg: value = HDGValueLabel; break;
-    case PanelLabel::Brg: value = BRGValueLabel; break;
-    case PanelLabel::Dtg: value = DTGValueLabel; break;
-    case PanelLabel::Ttg: value = TTGValueLabel; break;
-    case PanelLabel::Eta: value = ETAValueLabel; break;
-    case PanelLabel::Xte: value = XTEValueLabel; break;
-    case PanelLabel::WptName: value = WptNameLabel; break;
-    case PanelLabel::RouteName: value = RouteNameLabel; break;
+    if (label == PanelLabel::GpsButton) {
+        GPSSpeedButton->setText(text);
+        return;
     }
+    QLabel* value = ValueLabel(label);
     if (!value)
         return;
     // a long position or name keeps its ends: the face shrinks until the text fits its box
@@ -237,6 +271,7 @@ void TNewPanelForm::ApplyLayout(int availableHeight)
         r.label->setFont(labelFont);
         r.value->setGeometry(l.LabelWidth, top + 1, TouchPanelLayout::Width - l.LabelWidth - listWidth, l.Row - 2);
         r.value->setFont(valueFont);
+        ShowLook(*r.value);
         if (r.list) {
             r.list->setGeometry(TouchPanelLayout::Width - listWidth, top, listWidth, l.Row);
             r.list->setFont(buttonFont);

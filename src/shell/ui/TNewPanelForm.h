@@ -6,6 +6,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <QColor>
+#include <QHash>
+
 #include <array>
 
 #include "shell/NavigationReadouts.h"
@@ -26,6 +29,9 @@ public:
     void ApplyLayout(int availableHeight);
     // A readout written by the navigation cycle.
     void SetText(PanelLabel label, const QString& text);
+    // How a readout is drawn: dimmed for a stale fix, leaning for a reckoned one.
+    void SetLook(PanelLabel label, FixLook look);
+    FixLook Look(PanelLabel label) const;
     // The track button down exactly while the user's track records.
     void FollowRecorder();
 
@@ -63,6 +69,9 @@ private:
     QLabel* MakeLabel(const char* name, int caption);
     QLabel* MakeValue(const char* name, const QColor& colour);
     void Click(TouchButton button, QToolButton* source);
+    // The value label of a readout; null for the GPS button's caption.
+    QLabel* ValueLabel(PanelLabel label) const;
+    void ShowLook(QLabel& value);
 
     TouchPanelPort& port_;
     GpsGlyphSlot glyph_;
@@ -71,4 +80,7 @@ private:
     std::array<QToolButton*, 12> commands_ {};
     // rows 1..15 below the "GPS" header, in order; null label: a header row
     std::array<Readout, 14> readouts_ {};
+    // each value label's own colour and its look now
+    QHash<const QLabel*, QColor> own_;
+    QHash<const QLabel*, FixLook> looks_;
 };

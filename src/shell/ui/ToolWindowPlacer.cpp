@@ -1,6 +1,8 @@
 #include "shell/ui/ToolWindowPlacer.h"
 
+#include "shell/Globals.h"
 #include "shell/ToolWindowPlacement.h"
+#include "shell/ui/TInstrumentForm.h"
 #include "shell/ui/TMainForm.h"
 #include "view/ui/ChildWin.h"
 
@@ -65,13 +67,12 @@ void ToolWindowPlacer::Add(QWidget* window)
     Place();
 }
 
-void ToolWindowPlacer::Place()
+bool ToolWindowPlacer::Reserved(QRect& area, std::vector<QRect>& keep, const QWidget* except) const
 {
-    pending_ = false;
     QWidget* client = form_.centralWidget();
     if (!client)
-        return;
-    QRect area = GlobalRect(client);
+        return false;
+    area = GlobalRect(client);
     if (area.isEmpty())
         area = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
     if (const QScreen* screen = form_.screen())
@@ -82,19 +83,35 @@ void ToolWindowPlacer::Place()
     if (const QRect bar = GlobalRect(form_.ObjectPanel); !bar.isEmpty() && bar.left() <= area.left())
         area.setLeft(std::max(area.left(), bar.right() + 1));
     if (area.isEmpty())
-        return;
+        return false;
 
-    std::vector<QRect> keep;
+    keep.clear();
     for (const QWidget* w : std::initializer_list<const QWidget*>{form_.menuBar(), form_.SpeedPanel, form_.ObjectPanel})
         if (const QRect r = GlobalRect(w); !r.isEmpty())
+            keep.push_back(r);
+    // the readouts the navigator watches
+    for (int i = 0; i < kInstrumentWindows; ++i)
+        if (const QRect r = GlobalRect(InstrumentForm(i)); !r.isEmpty())
             keep.push_back(r);
     for (const TMDIChild* child : form_.ChartWindows())
         if (const QRect r = MenuButtonRect(child); !r.isEmpty())
             keep.push_back(r);
     for (const Placed& p : windows_)
-        if (p.Window && p.Moved && p.Window->isVisible())
+        if (p.Window && p.Window != except && p.Moved && p.Window->isVisible())
             keep.push_back(p.Window->frameGeometry());
+    for (const QPointer<QWidget>& monitor : monitors_)
+        if (monitor && monitor != except && monitor->isVisible())
+            keep.push_back(monitor->frameGeometry());
+    return true;
+}
 
+void ToolWindowPlacer::Place()
+{
+    pending_ = false;
+    QRect area;
+    std::vector<QRect> keep;
+    if (!Reserved(area, keep, nullptr))
+        return;
     for (Placed& p : windows_) {
         if (!p.Window || p.Moved)
             continue;
@@ -104,6 +121,45 @@ void ToolWindowPlacer::Place()
             p.Window->move(at);
         keep.push_back(QRect(at, p.Window->frameGeometry().size()));
     }
+}
+
+void ToolWindowPlacer::KeepClear(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    QRect area;
+    std::vector<QRect> keep;
+    if (!Reserved(area, keep, window))
+        return;
+    for (const Placed& p : windows_)
+        if (p.Window && p.Window != window && !p.Moved && p.Window->isVisible())
+            keep.push_back(p.Window->frameGeometry());
+    const QPoint at = KeptClear(window->frameGeometry(), area, keep);
+    if (at != window->frameGeometry().topLeft())
+        window->move(at);
+}
+
+void ToolWindowPlacer::ShowClear(QWidget* window)
+{
+    if (!window)
+        return;
+    if (std::none_of(monitors_.begin(), monitors_.end(), [window](const QPointer<QWidget>& m) { return m == window; }))
+        monitors_.emplace_back(window);
+    KeepClear(window);
+    // the frame the window manager adds at the first showing changes what fits
+    QPointer<QWidget> shown(window);
+    QTimer::singleShot(0, this, [this, shown] { KeepClear(shown); });
+}
+
+bool ToolWindowPlacer::BroughtBack(Placed& p)
+{
+    QRect area;
+    std::vector<QRect> keep;
+    if (!p.Window || !Reserved(area, keep, p.Window) || LiesClear(p.Window->frameGeometry(), area, keep))
+        return false;
+    p.Moved = false;
+    PlaceSoon();
+    return true;
 }
 
 bool ToolWindowPlacer::eventFilter(QObject* watched, QEvent* event)
@@ -117,20 +173,32 @@ bool ToolWindowPlacer::eventFilter(QObject* watched, QEvent* event)
     for (Placed& p : windows_) {
         if (p.Window != watched)
             continue;
-        if (type == QEvent::Move && p.Window->isVisible() && p.Window->pos() != p.At
+        if (type == QEvent::WindowStateChange
+            && (p.Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+            // a tool window snapped by its title bar comes back to its place
+            p.Window->setWindowState(Qt::WindowNoState);
+            p.Moved = false;
+            PlaceSoon();
+        } else if (type == QEvent::Move && p.Window->isVisible() && p.Window->pos() != p.At
             && p.Window->frameGeometry().topLeft() != p.At) {
-            // the window manager's own moves right after a showing are not the navigator's
+            // the window manager's own moves right after a showing are not the navigator's;
+            // nor is a place over the bars, the readouts or off the screen
             if (p.Shown.isValid() && p.Shown.elapsed() < kSettleMs)
                 PlaceSoon();
-            else
+            else if (!BroughtBack(p))
                 p.Moved = true;
         }
         // a new size (the radar plot's compact form) or the frame the window
         // manager adds at the first showing changes what fits where
-        else if (!p.Moved && (type == QEvent::Resize || type == QEvent::Show)) {
+        else if (type == QEvent::Resize || type == QEvent::Show) {
             if (type == QEvent::Show)
                 p.Shown.start();
-            PlaceSoon();
+            // a window the navigator moved stays, unless it grew over what
+            // must stay in sight or shows again where it is no longer clear
+            if (!p.Moved)
+                PlaceSoon();
+            else
+                BroughtBack(p);
         }
     }
     return false;

@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         RestrictedMode = SettleRestrictedMode(arguments, folder);
         std::optional<RestrictedFileDialogs> readOnlyDialogs;
         if (RestrictedMode)
-            readOnlyDialogs.emplace();
+            readOnlyDialogs.emplace(folder);
         PrepareSettingsFiles(folder);
         auto splash = std::make_unique<TSplashDlg>();
         splash->show();

@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
+#include "config/ui/RefusedField.h"
 #include "objects/Markslist.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/Track.h"
@@ -10,7 +11,6 @@
 #include "traffic/SymbolRows.h"
 #include "traffic/Target.h"
 #include "traffic/TargetRecording.h"
-#include "traffic/UnreadNumbers.h"
 #include "traffic/ui/SymbolRowDelegate.h"
 
 #include <QCheckBox>
@@ -327,9 +327,15 @@ void TTargetCfgDlg::Button1Click()
     Target* t = Live();
     if (!t)
         return;
-    QStringList rejected;
-    edit_->Apply(*t, Typed(), symbolsFile_, &rejected);
-    ReportUnreadNumbers(rejected, windowTitle());
+    const TargetBasicFields typed = Typed();
+    if (const FormProblem problem = edit_->Check(typed); problem.Failed()) {
+        using F = TargetCfgField;
+        QWidget* const fields[] = {Edit5, MaskEdit1, MaskEdit2, Edit13, Edit26, Edit6};
+        static_assert(std::size(fields) == static_cast<std::size_t>(F::VectorSeconds) + 1);
+        ShowRefusedField(*this, problem, fields[problem.Field]);
+        return;
+    }
+    edit_->Apply(*t, typed, symbolsFile_);
     closing_ = true;
     accept();
 }

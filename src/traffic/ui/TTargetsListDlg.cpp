@@ -1,4 +1,5 @@
 #include "traffic/ui/TTargetsListDlg.h"
+#include "config/ui/SaveFileDialog.h"
 #include "config/Settings.h"
 #include "config/ui/FitContent.h"
 
@@ -73,11 +74,13 @@ QString DialogFilter()
 TTargetsListDlg::FileChooser TTargetsListDlg::DialogChooser()
 {
     return [](QWidget* parent, bool save, const QString& folder, const QString& proposed, const QString& filter) {
+        const QString suffix = LoadStr(ExtensionText).remove(QStringLiteral("*."));
+        if (save)
+            return AskSaveFile(parent, folder, proposed, filter, suffix);
         QFileDialog dialog(parent, QString(), folder, filter);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(LoadStr(ExtensionText).remove(QStringLiteral("*.")));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(suffix);
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
@@ -444,7 +447,7 @@ void TTargetsListDlg::Button6Click()
     const QString path = chooser_(this, true, folder, QDir(folder).filePath(proposed), DialogFilter());
     // the file dialog ran the event loop: the target may be gone
     Target* still = ResolveTarget(handle);
-    if (path.isEmpty() || !still)
+    if (path.isEmpty() || !still || !MayWriteChosenPath(path))
         return;
     if (still->SaveToFile(path))
         RefreshAll();

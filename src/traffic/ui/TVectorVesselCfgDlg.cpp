@@ -1,6 +1,6 @@
 #include "traffic/ui/TVectorVesselCfgDlg.h"
 
-#include "traffic/UnreadNumbers.h"
+#include "config/ui/RefusedField.h"
 #include "traffic/VesselCfgRules.h"
 
 #include <QFontMetrics>
@@ -94,10 +94,6 @@ void TVectorVesselCfgDlg::showEvent(QShowEvent* event)
 void TVectorVesselCfgDlg::FormShow()
 {
     filled_ = true;
-    opened_[0] = BeamMeters;
-    opened_[1] = LengthMeters;
-    opened_[2] = AntennaOffsetX;
-    opened_[3] = AntennaOffsetY;
     // the values stay as given until a text is changed: the two-decimal texts
     // must not round what OK gives back
     const double values[4] = {BeamMeters, LengthMeters, AntennaOffsetX, AntennaOffsetY};
@@ -106,6 +102,7 @@ void TVectorVesselCfgDlg::FormShow()
         edits[i]->blockSignals(true);
         edits[i]->setText(HullMetresText(values[i]));
         edits[i]->blockSignals(false);
+        openedTexts_[i] = edits[i]->text();
     }
     PaintBox1->update();
 }
@@ -126,26 +123,16 @@ void TVectorVesselCfgDlg::EditChanged(QLineEdit* edit)
 
 void TVectorVesselCfgDlg::Button1Click()
 {
-    // a text that reads as no number keeps the value the dialog opened with
-    QStringList unread;
-    double v = 0.0;
-    if (!TypedHullSize(Edit1->text(), v)) {
-        BeamMeters = opened_[0];
-        unread << Label1->text();
+    // the values follow the texts as they are typed; a text left as shown
+    // keeps its value unrounded
+    const QString typed[4] = {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text()};
+    const QString names[4] = {Label1->text(), Label2->text(), QStringLiteral("Offset da Antena X"),
+                              QStringLiteral("Offset da Antena Y")};
+    if (const FormProblem problem = HullCheck(typed, openedTexts_, names); problem.Failed()) {
+        QLineEdit* const edits[4] = {Edit1, Edit2, Edit3, Edit4};
+        ShowRefusedField(*this, problem, edits[problem.Field]);
+        return;
     }
-    if (!TypedHullSize(Edit2->text(), v)) {
-        LengthMeters = opened_[1];
-        unread << Label2->text();
-    }
-    if (!TypedHullOffset(Edit3->text(), v)) {
-        AntennaOffsetX = opened_[2];
-        unread << QStringLiteral("X");
-    }
-    if (!TypedHullOffset(Edit4->text(), v)) {
-        AntennaOffsetY = opened_[3];
-        unread << QStringLiteral("Y");
-    }
-    ReportUnreadNumbers(unread, windowTitle());
     accept();
 }
 

@@ -3,6 +3,7 @@
 // the GPS antenna's offsets from its centre, with a preview. The caller fills
 // the four values before showing it and reads them back after OK.
 #include <QDialog>
+#include <QString>
 
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,6 @@ protected:
 private:
     void EditChanged(QLineEdit* edit);
 
-    double opened_[4] = {0, 0, 0, 0};
+    QString openedTexts_[4];
     bool filled_ = false;
 };

@@ -2,11 +2,11 @@
 
 #include "config/Settings.h"
 #include "config/ui/MaskedEdit.h"
+#include "config/ui/RefusedField.h"
 #include "links/Nmea.h"
 #include "objects/ui/TPointEditForm.h"
 #include "view/WaypointNavigation.h"
 #include "platform/Messages.h"
-#include "traffic/UnreadNumbers.h"
 #include "traffic/Vessel.h"
 #include "traffic/ui/SymbolRowDelegate.h"
 #include "traffic/ui/TVectorVesselCfgDlg.h"
@@ -306,9 +306,15 @@ void TVesselCfgDlg::Button1Click()
 {
     if (!vessel_)
         return;
-    QStringList rejected;
-    edit_.Apply(*vessel_, Typed(), symbolsFile_, &rejected);
-    ReportUnreadNumbers(rejected, windowTitle());
+    const VesselCfgFields typed = Typed();
+    if (const FormProblem problem = edit_.Check(typed); problem.Failed()) {
+        using F = VesselCfgField;
+        QWidget* const fields[] = {MaskEdit1, MaskEdit2, Edit3, Edit4, Edit6, Edit1, Edit2, Edit9};
+        static_assert(std::size(fields) == static_cast<std::size_t>(F::Zoom) + 1);
+        ShowRefusedField(*this, problem, fields[problem.Field]);
+        return;
+    }
+    edit_.Apply(*vessel_, typed, symbolsFile_);
     accept();
 }
 

@@ -398,7 +398,9 @@ void TS57MapCfgDlg::FinishTerrain()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     lastTerrain_ = std::move(*terrainResult_);
     terrainResult_.reset();
-    ProgressBar1->setValue(0);
+    // a finished generation shows full; a stopped one where it stopped
+    if (!lastTerrain_.Samples.Stopped)
+        ProgressBar1->setValue(ProgressBar1->maximum());
     TerrainEnabling(false);
     TerrainLog->appendPlainText(QString());
     TerrainLog->appendPlainText(TerrainExtremesLine(lastTerrain_.Samples));

@@ -441,13 +441,11 @@ void TMDIChild::FormDblClick(Qt::MouseButton button, Qt::KeyboardModifiers modif
 
 void TMDIChild::FormWheel(int delta, int x, int y)
 {
-    if (delta == 0 || Logic.GetMode() != ModeIdle)
-        return;
-    // the chart's own geometry: no datum shift
-    View->ZoomByResampling(delta > 0 ? 0.9 : 1.1, x, y, DatumShift::Off);
     WheelStep = true;
-    Repaint();
+    Logic.Wheel(delta, x, y);
     WheelStep = false;
+    // the scale changed under a pointer that did not move
+    ShowReadouts(x, y);
 }
 
 void TMDIChild::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -506,6 +504,11 @@ void TMDIChild::ZoomInAtClick(double factor)
 void TMDIChild::ZoomOutAtClick(double factor)
 {
     Actions->ZoomAtClick(factor, false, Logic.ClickX, Logic.ClickY);
+}
+
+void TMDIChild::ZoomAtPointer(double factor, bool zoomIn, int x, int y)
+{
+    Actions->ZoomAtClick(factor, zoomIn, x, y, true);
 }
 
 // ---- what the mode machine asks

@@ -96,6 +96,7 @@ public:
     void CancelaDesenho1Click() override;
     void ZoomInAtClick(double factor) override;
     void ZoomOutAtClick(double factor) override;
+    void ZoomAtPointer(double factor, bool zoomIn, int x, int y) override;
 
     // Event handlers of the chart area.
     void PaintWindow(const QRect& update);

@@ -1,4 +1,6 @@
 #include "view/ui/TScreenPrintParmDlg.h"
+#include "config/ui/FitContent.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,6 +134,7 @@ void TScreenPrintParmDlg::SetCaptions()
     CheckBox3->setText(LoadStr(4724));
     CheckBox4->setText(LoadStr(4725));
     Label1->clear();
+    ShowWholeCaption(*this);
 }
 
 ExportArea TScreenPrintParmDlg::Area() const
@@ -195,7 +198,7 @@ void TScreenPrintParmDlg::PrintExported(const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     if (PrepareChartPrinter(path, printer)) {
         QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !MayPrintTo(printer))
             return;
         WaitCursor wait;
         if (PrintChartImage(path, printer))

@@ -1,7 +1,7 @@
 #include "view/ui/TWorkAreaSaveForm.h"
+#include "config/ui/SaveFileDialog.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -15,14 +15,7 @@ TWorkAreaSaveForm::FileChooser TWorkAreaSaveForm::DialogChooser()
 {
     return [](QWidget* parent, const QString& folder, const QString& proposed, const QString& filter,
               const QString& defaultExtension) {
-        QFileDialog dialog(parent, QString(), folder, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(defaultExtension);
-        dialog.selectFile(proposed);
-        // asks before replacing a file (the default of a save dialog)
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().first()
-                   : QString();
+        return AskSaveFile(parent, folder, proposed, filter, defaultExtension);
     };
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+#include "../low/B.h"
+#include "low/B.h"

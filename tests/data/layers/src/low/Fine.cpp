@@ -1,0 +1,5 @@
+#include "low/B.h"
+#include "B.h"
+#include <vector>
+#include <QString>
+#include "../../outside.h"

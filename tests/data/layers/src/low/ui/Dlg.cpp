@@ -1,0 +1,3 @@
+// a window stands above every layer
+#include "../../high/A.h"
+#include <high/A.h>

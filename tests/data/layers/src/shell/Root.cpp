@@ -1,0 +1,2 @@
+#include "S.h"
+#include "../low/B.h"
