@@ -6,11 +6,13 @@
 #include "geo/Geopoint.h"
 #include "objects/Route.h"
 #include "objects/Waypoint.h"
+#include "shell/ArrivalQuestionPlace.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -233,3 +235,34 @@ TEST_F(NavigationValuesTest, RouteThatReturnsToItsFirstWaypointEnds)
 }
 
 }  // namespace
+
+// The arrival question takes the first corner, then edge middle, of the chart
+// area that keeps clear of the own ship and the legs ahead of it; where none
+// does, the one farthest from the ship.
+TEST(ArrivalQuestionPlace, ClearOfTheShipAndTheRouteAhead)
+{
+    const QRect area(0, 0, 1280, 700);
+    const QSize box(400, 150);
+    const struct {
+        const char* what;
+        QRect area;
+        QPoint ship;
+        std::vector<QPoint> ahead;
+        int margin;
+        QPoint place;
+    } cases[] = {
+        {"ship in the middle heading east", area, {640, 350}, {{1000, 350}}, 20, {0, 0}},
+        {"ship under the top left corner", area, {100, 80}, {{100, 600}}, 20, {880, 0}},
+        {"a leg into the top left corner", area, {640, 350}, {{50, 50}}, 20, {880, 0}},
+        {"the route along the top", area, {1000, 100}, {{100, 100}, {100, 120}}, 20, {0, 550}},
+        {"a turn back under the left corners", area, {1000, 100}, {{100, 100}, {100, 650}}, 20, {880, 550}},
+        {"the margin counts", area, {410, 80}, {}, 20, {880, 0}},
+        {"no corner is clear", QRect(0, 0, 500, 300), {100, 250}, {}, 200, {0, 0}},
+        {"a box larger than the area", QRect(10, 20, 300, 100), {50, 50}, {}, 20, {10, 20}},
+        {"an offset area", QRect(100, 50, 1000, 600), {300, 150}, {{900, 150}}, 20, {100, 500}},
+    };
+    for (const auto& c : cases) {
+        const QPoint at = ArrivalQuestionPlace(c.area, box, c.ship, c.ahead, c.margin);
+        EXPECT_EQ(at, c.place) << c.what << ": " << at.x() << "," << at.y();
+    }
+}

@@ -1,7 +1,9 @@
 #include "shell/ui/MainWindowWiring.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -18,7 +20,10 @@
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "objects/ActiveLeg.h"
+#include "objects/Route.h"
 #include "objects/Waypoint.h"
+#include "shell/ArrivalQuestionPlace.h"
 #include "shell/Globals.h"
 #include "shell/NavigationValues.h"
 #include "shell/ShipPaintTrace.h"
@@ -27,7 +32,52 @@
 #include "shell/ui/TInstrumentForm.h"
 #include "shell/ui/TNewPanelForm.h"
 #include "shell/ui/TTopPanelForm.h"
+#include "traffic/Vessel.h"
 #include "view/ui/ChildWin.h"
+
+namespace {
+
+// The arrival question just shown, moved clear of the own ship and the route
+// ahead in the chart window the navigator looks at.
+void PlaceArrivalQuestion(TMainForm& form, const QString& text)
+{
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMessageBox*>(widget); shown && shown->isVisible() && shown->text() == text)
+            box = shown;
+    GeoCanvas* view = form.ActiveCanvas();
+    TMDIChild* window = nullptr;
+    for (TMDIChild* child : form.ChartWindows())
+        if (child->Canvas() == view)
+            window = child;
+    double lat = 0, lon = 0;
+    ViewPoint ship;
+    if (!box || !window || !OwnVessel.GetPositionDegrees(lat, lon)
+        || !view->GeoToScreen(lat, lon, ship, view->ClientRect(), DatumShift::On))
+        return;
+    const QWidget* area = window->ChartArea();
+    const auto global = [area](double x, double y) { return area->mapToGlobal(QPointF(x, y)).toPoint(); };
+    std::vector<QPoint> ahead;
+    if (ActiveRoute) {
+        int leg = CurrentLeg();
+        for (const WayPoint* point = ActiveRoute->WaypointAfter(leg); point;
+             point = ActiveRoute->WaypointAfter(++leg)) {
+            ViewPoint at;
+            if (point->GetPositionDegrees(lat, lon)
+                && view->GeoToScreen(lat, lon, at, view->ClientRect(), DatumShift::On))
+                ahead.push_back(global(at.X, at.Y));
+        }
+    }
+    // the frame the window manager adds is not known before it is mapped
+    constexpr int TitleBar = 30;
+    QSize size = box->frameGeometry().size();
+    if (size == box->size())
+        size.rheight() += TitleBar;
+    constexpr int Margin = 40;
+    box->move(ArrivalQuestionPlace(QRect(global(0, 0), area->size()), size, global(ship.X, ship.Y), ahead, Margin));
+}
+
+} // namespace
 
 MainWindowWiring::MainWindowWiring(TMainForm& form)
     : form_(form),
@@ -218,6 +268,7 @@ void MainWindowWiring::AskNextWaypoint(const QString& text, const QString& capti
 {
     ShowMessageLater(text, caption, MB_YESNO, MB_ICONQUESTION,
                      [answered = std::move(answered)](int answer) { answered(answer == IDYES); });
+    PlaceArrivalQuestion(form_, text);
 }
 
 void MainWindowWiring::WriteReadouts(const NavigationValues& values, const UpdateDepth& depth)
