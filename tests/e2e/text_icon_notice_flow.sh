@@ -114,7 +114,7 @@ sleep 0.5
 shot 09-icon-list
 FILE="$HOME_DIR/Icones/Boia.icn"
 save_from "$LIST" 50 25 "$FILE" 10-save-icon
-grep -q '^BitmapFile=.*boia\.bmp' "$FILE" || fail "the icon saved has not its picture: $(cat "$FILE")"
+LC_ALL=C grep -aq '^BitmapFile=.*boia\.bmp' "$FILE" || fail "the icon saved has not its picture: $(cat "$FILE")"
 python3 "$(dirname "$0")/object_files.py" "$FILE" "Title=Boia" at=500,300,20 \
   || fail "the icon saved is not the one placed: $(cat "$FILE")"
 stop

@@ -118,11 +118,14 @@ TEST_F(ChartExportDialog, ControlsFollowTheAreaChosen)
     EXPECT_FALSE(dlg.CheckBox4->isEnabled());
     EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("1:1"));
     dlg.show();
-    QTest::mouseClick(dlg.RadioButton2, Qt::LeftButton);
+    // on the button's circle: a button the layout stretches past its text
+    // takes a click only on its circle and text, as for the user
+    const auto onCircle = [](QWidget* button) { return QPoint(8, button->height() / 2); };
+    QTest::mouseClick(dlg.RadioButton2, Qt::LeftButton, {}, onCircle(dlg.RadioButton2));
     EXPECT_TRUE(dlg.ComboBox1->isEnabled());
     EXPECT_TRUE(dlg.CheckBox2->isEnabled());
     EXPECT_TRUE(dlg.CheckBox1->isChecked());
-    QTest::mouseClick(dlg.RadioButton3, Qt::LeftButton);
+    QTest::mouseClick(dlg.RadioButton3, Qt::LeftButton, {}, onCircle(dlg.RadioButton3));
     EXPECT_FALSE(dlg.CheckBox1->isChecked());
     EXPECT_FALSE(dlg.CheckBox1->isEnabled());
     EXPECT_TRUE(dlg.CheckBox4->isEnabled());
