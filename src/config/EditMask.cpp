@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 QString EditMaskValue(const QString& mask, const QString& shown)
 {
     const QStringList parts = mask.split(QLatin1Char(';'));
@@ -48,4 +51,27 @@ QChar DisplayDecimalMark(QChar typed)
     if (typed == QLatin1Char('.') || typed == QLatin1Char(','))
         return QLocale().decimalPoint().front();
     return typed;
+}
+
+int CursorAfterTypedBlank(const QString& mask, int cursor)
+{
+    const qsizetype split = mask.indexOf(QLatin1Char(';'));
+    const QString pattern = split < 0 ? mask : mask.left(split);
+    // what each shown position ends a part with: true for a literal that is no decimal point
+    std::vector<bool> ends;
+    for (const QChar m : pattern) {
+        if (m == QLatin1Char('>') || m == QLatin1Char('<'))
+            continue;
+        const bool input = QStringLiteral("09#LlAaCc").contains(m);
+        ends.push_back(!input && m != QLatin1Char('.') && m != QLatin1Char(','));
+    }
+    const int size = static_cast<int>(ends.size());
+    if (cursor <= 0 || cursor > size || ends[cursor - 1])
+        return std::clamp(cursor, 0, size);
+    int at = cursor;
+    while (at < size && !ends[at])
+        ++at;
+    while (at < size && ends[at])
+        ++at;
+    return at;
 }

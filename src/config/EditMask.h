@@ -21,3 +21,10 @@ QString DisplayEditMask(const QString& mask);
 // point of the user's locale, the literal the shown mask has before the
 // decimals, so that either mark is read whatever the desktop's language.
 QChar DisplayDecimalMark(QChar typed);
+
+// Where a blank typed at cursor takes it in an edit with this mask: a blank
+// ends the part being typed, as on paper ("28 59,700 N"), so the cursor goes
+// past the literals that follow the part (the decimal point is within a part,
+// not after one). At the start of a part, where the edit's own step past the
+// literals already put it, the cursor stays.
+int CursorAfterTypedBlank(const QString& mask, int cursor);

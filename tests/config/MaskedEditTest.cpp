@@ -46,6 +46,9 @@ TEST(MaskedEdit, TypedPositionsReadInTheFormatShown)
         {0, ">00°00.000' L;0;_", "2254500s", "22°54.500' S", "2254500S", -22.908333333},
         {0, ">00°00.000' L;0;_", "2854,500s", "28°54.500' S", "2854500S", -28.908333333},
         {0, ">00°00.000' L;0;_", "2854.500s", "28°54.500' S", "2854500S", -28.908333333},
+        // typed as written on paper, blanks between the parts
+        {0, ">00°00.000' L;0;_", "28 59,700 n", "28°59.700' N", "2859700N", 28.995},
+        {1, ">00°00'00.000\" L;0;_", "22 54 30,000 s", "22°54'30.000\" S", "225430000S", -22.908333333},
         {0, ">00°00' L;0;_", "2254n", "22°54' N", "2254N", 22.9},
     };
     for (const char* name : {"pt_BR", "C"}) {
@@ -104,4 +107,29 @@ TEST(MaskedEdit, TheDecimalMarkFollowsTheLocale)
                   EditMaskValue(QString::fromUtf8(c.shown), QStringLiteral("28°59,700' N")));
     }
     QLocale::setDefault(savedLocale);
+}
+
+// A blank ends the part typed: the cursor goes past the literals after it,
+// not past the decimal point, and stays at the start of a part.
+TEST(MaskedEdit, ABlankEndsThePartTyped)
+{
+    const struct {
+        const char* mask;
+        int cursor;
+        int after;
+    } cases[] = {
+        {">00°00.000' L;0;_", 1, 3},   // "2" then a blank: to the minutes
+        {">00°00.000' L;0;_", 3, 3},   // the edit's own step past '°' already made
+        {">00°00.000' L;0;_", 4, 11},  // within the minutes: past the decimals, to the letter
+        {">00°00.000' L;0;_", 6, 11},  // within the decimals
+        {">00°00.000' L;0;_", 11, 11}, // at the letter
+        {">00°00'00.000\" L;0;_", 5, 6},
+        {">00°00'00.000\" L;0;_", 8, 14},
+        {">00°00.000' L;0;_", 0, 0},
+        {">00°00.000' L;0;_", 40, 12},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CursorAfterTypedBlank(QString::fromUtf8(c.mask), c.cursor), c.after)
+            << c.mask << " at " << c.cursor;
 }

@@ -32,7 +32,8 @@ bool LineEditSpecial(QChar c)
 }
 
 // Reads '.' and ',' typed into a masked edit as the locale's decimal point,
-// the literal the mask shows before the decimals.
+// the literal the mask shows before the decimals, and a blank as the end of
+// the part typed.
 class DecimalMarkFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -45,6 +46,14 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text().size() != 1)
             return false;
+        if (key->text().front() == QLatin1Char(' ') && !mask_.isEmpty()) {
+            // the edit would take a blank as the blank literal before the
+            // hemisphere and skip the parts between
+            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->hasSelectedText()) {
+                edit->setCursorPosition(CursorAfterTypedBlank(mask_, edit->cursorPosition()));
+                return true;
+            }
+        }
         const QChar mark = DisplayDecimalMark(key->text().front());
         if (sending_ || (mark == key->text().front() && key->key() == KeyOf(mark)))
             return false;
@@ -56,7 +65,12 @@ protected:
         return true;
     }
 
+public:
+    // the settings record's mask of the edit
+    void SetMask(const QString& mask) { mask_ = mask; }
+
 private:
+    QString mask_;
     static int KeyOf(QChar mark) { return mark == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_Period; }
     bool sending_ = false;
 };
@@ -102,8 +116,16 @@ QString LineEditMask(const QString& mask)
 void SetEditMask(QLineEdit& edit, const QString& mask)
 {
     edit.setInputMask(LineEditMask(DisplayEditMask(mask)));
-    if (!edit.findChild<DecimalMarkFilter*>(QString(), Qt::FindDirectChildrenOnly))
-        edit.installEventFilter(new DecimalMarkFilter(&edit));
+    // by type: the filter has no meta-object of its own, so findChild would take any child
+    DecimalMarkFilter* filter = nullptr;
+    for (QObject* child : edit.children())
+        if (auto* mine = dynamic_cast<DecimalMarkFilter*>(child))
+            filter = mine;
+    if (!filter) {
+        filter = new DecimalMarkFilter(&edit);
+        edit.installEventFilter(filter);
+    }
+    filter->SetMask(mask);
 }
 
 QString MaskedEditValue(const QLineEdit& edit, const QString& mask)
