@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Dialogs given bad input under a real X server, over the whole program on the
 # demo: "Opções" with "Raio Wpt." -1, "Rota por coordenadas" with no name and
-# no waypoint, and the sharing window's "Adicionar" with the address
-# 999.1.1.1 and the port "abc". Each Ok is refused with a message that names
-# the field and says what is wrong, the dialog stays open, and once the user
-# gives up nothing has changed: after the program's close (work area kept)
-# the settings file holds the radius and the server list it had, and the data
-# folder no route. A PNG of the screen at each step.
+# no waypoint, the sharing window's "Adicionar" with the address 999.1.1.1,
+# and the own ship's properties with a new contact beside a circle radius
+# "abc". Each Ok is refused with a message on top that names the field and
+# says what is wrong, the dialog stays open, and once the user gives up
+# nothing has changed: after the program's close (work area kept) the
+# settings file holds the radius, the contact and the server list it had, and
+# the data folder no route. A PNG of the screen at each step.
 # Usage: bad_input_dialogs_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -20,11 +21,14 @@ hide_instrument_windows "$HOME_DIR/orvodef.ini"
 
 # Where the flow clicks, in each window's client area (DejaVu Sans, as
 # scripts/setup installs it): the options dialog's "Limites" and "Rede" tabs,
-# its "Cliente/Servidor" button; the route editor's "Ok"; the sharing window's
-# "Adicionar" on its "Cliente" page.
+# its "Cliente/Servidor" button; the sharing window's "Adicionar" on its
+# "Cliente" page; the toolbar's "GPS"; the ship's properties' "Contato",
+# "Círculo 1 (raio)" and "Ok".
 TAB_LIMITES_X=258 TAB_REDE_X=384 TAB_Y=17
 SHARING_BUTTON_X=69 SHARING_BUTTON_Y=384
 ADD_X=86 ADD_Y=189
+GPS_BUTTON_X=1255 GPS_BUTTON_Y=55
+CONTACT_X=458 CONTACT_Y=273 CIRCLE_X=458 CIRCLE_Y=189 VESSEL_OK_X=423 VESSEL_OK_Y=342
 # "Opções" and "Atenção": xdotool's reading of a title outside ASCII depends on its locale
 OPTIONS_PATTERN='^Op.*es$'
 
@@ -141,7 +145,25 @@ xdotool windowactivate --sync "$OPTIONS" key --clearmodifiers Escape 2>/dev/null
 window_gone "$OPTIONS_PATTERN" || fail "the options dialog does not close"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 
-# 4. the close, with the work area kept: the settings and the data folder are
+# 4. the own ship's properties ("GPS" on the toolbar): a new contact typed
+# beside a circle radius "abc"; Ok is refused on the radius, and the contact
+# is not kept once the dialog is given up
+click_in "$MAIN" "$GPS_BUTTON_X" "$GPS_BUTTON_Y"
+VESSEL=$(program_window '^Propriedades da Nave$' 100)
+[ -n "$VESSEL" ] || { shot 10-no-vessel; fail "\"GPS\" showed no ship's properties"; }
+sleep 0.7
+shot 10-vessel
+click_in "$VESSEL" "$CONTACT_X" "$CONTACT_Y"
+xdotool key ctrl+a type "TESTE"
+click_in "$VESSEL" "$CIRCLE_X" "$CIRCLE_Y"
+xdotool key ctrl+a type "abc"
+shot 11-vessel-typed
+click_in "$VESSEL" "$VESSEL_OK_X" "$VESSEL_OK_Y"
+refused '^Propriedades da Nave$' 12-vessel-refused "Círculo 1 abc" "$VESSEL"
+xdotool windowactivate --sync "$VESSEL" key --clearmodifiers Escape
+window_gone '^Propriedades da Nave$' || { shot 12-vessel-stays; fail "Esc left the ship's properties open"; }
+
+# 5. the close, with the work area kept: the settings and the data folder are
 # as the start left them
 close_program toggle 10
 INI="$HOME_DIR/orvo.ini"
@@ -149,6 +171,9 @@ key() { sed -n "/^\[$1\]/,/^\[/p" "$INI" | sed -n "s/^$2=//p" | tr -d '\r'; }
 radius=$(key Defaults WptRadius)
 echo "WptRadius=$radius"
 [ "$radius" = "0.050000" ] || fail "the waypoint radius changed to \"$radius\""
+contact=$(key Vessel Contact)
+echo "Contact=$contact"
+[ "$contact" != "TESTE" ] || fail "the ship's contact was kept from a refused Ok"
 servers=$(sed -n 's/^Srv[0-9]*=//p' "$INI" | tr -d '\r' | grep -c . || true)
 [ "$servers" -eq 0 ] || fail "the server list holds $servers rows: $(grep '^Srv' "$INI")"
 routes=$(find "$HOME_DIR/Data" -iname '*.rte' | wc -l)
