@@ -133,3 +133,27 @@ TEST(MaskedEdit, ABlankEndsThePartTyped)
         EXPECT_EQ(CursorAfterTypedBlank(QString::fromUtf8(c.mask), c.cursor), c.after)
             << c.mask << " at " << c.cursor;
 }
+
+// The filter of typed marks and blanks touches nothing else: an edit without
+// a mask keeps what is typed, and Enter reaches a coordinate's edit.
+TEST(MaskedEdit, OtherKeysReachTheEditAsTyped)
+{
+    const QLocale savedLocale;
+    QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+    QLineEdit name;
+    SetEditMask(name, QString());
+    QTest::keyClicks(&name, QStringLiteral("St. John, 2"));
+    EXPECT_EQ(name.text(), QStringLiteral("St. John, 2"));
+
+    QLineEdit latitude;
+    SetEditMask(latitude, QStringLiteral(">00°00.000' L;0;_"));
+    SetEditMask(latitude, QStringLiteral(">00°00.000' L;0;_"));
+    int entered = 0;
+    QObject::connect(&latitude, &QLineEdit::returnPressed, [&] { ++entered; });
+    latitude.setCursorPosition(0);
+    QTest::keyClicks(&latitude, QStringLiteral("2859.700n"));
+    QTest::keyClick(&latitude, Qt::Key_Return);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(MaskedEditValue(latitude, QStringLiteral(">00°00.000' L;0;_")), QStringLiteral("2859700N"));
+    QLocale::setDefault(savedLocale);
+}

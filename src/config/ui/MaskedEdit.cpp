@@ -44,18 +44,23 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text().size() != 1)
+        // only a coordinate's edit: a name's edit keeps its blanks and marks as typed
+        if (key->text().size() != 1 || mask_.isEmpty() || sending_)
             return false;
-        if (key->text().front() == QLatin1Char(' ') && !mask_.isEmpty()) {
+        const QChar typed = key->text().front();
+        if (typed == QLatin1Char(' ')) {
             // the edit would take a blank as the blank literal before the
             // hemisphere and skip the parts between
             if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->hasSelectedText()) {
                 edit->setCursorPosition(CursorAfterTypedBlank(mask_, edit->cursorPosition()));
                 return true;
             }
+            return false;
         }
-        const QChar mark = DisplayDecimalMark(key->text().front());
-        if (sending_ || (mark == key->text().front() && key->key() == KeyOf(mark)))
+        if (typed != QLatin1Char('.') && typed != QLatin1Char(','))
+            return false;
+        const QChar mark = DisplayDecimalMark(typed);
+        if (mark == typed && key->key() == KeyOf(mark))
             return false;
         // the mark as if typed on its own key, whatever key brought it
         QKeyEvent local(QEvent::KeyPress, KeyOf(mark), key->modifiers() & ~Qt::KeypadModifier, QString(mark));
