@@ -45,7 +45,8 @@ window_named() {
   local id
   # a sanitizer build on a slow machine takes seconds to open a dialog
   id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 || true)
-  [ -n "$id" ] || fail "no window \"$1\" ($2)"
+  # on stderr: the caller reads the window's id from stdout
+  [ -n "$id" ] || fail "no window \"$1\" ($2)" >&2
   echo "$id"
 }
 
@@ -85,7 +86,8 @@ stop
 # 3. an icon by a click, its picture chosen with the keyboard
 start_chart --mode icon
 click 500 300
-DIALOG=$(window_named "Propriedades do Ícone" "click in icon mode")
+# the "Í": xdotool reads a title outside ASCII as its locale allows (none under LC_ALL=C)
+DIALOG=$(window_named "Propriedades do .*cone" "click in icon mode")
 xdotool windowfocus --sync "$DIALOG"
 sleep 0.3
 # title, content, "Procura", categories, pictures: the first category's
@@ -94,7 +96,7 @@ xdotool key --delay 120 Tab Tab Tab Tab Down
 sleep 0.3
 shot 07-icon-dialog
 xdotool key Return
-gone "Propriedades do Ícone" "Ok"
+gone "Propriedades do .*cone" "Ok"
 sleep 0.5
 shot 08-icon-placed
 # the buoy's own green where it was placed, the chart around it
