@@ -1,5 +1,7 @@
 #include "shell/InstrumentLayout.h"
 
+#include <cmath>
+
 #include "shell/ToolWindowPlacement.h"
 
 #include "platform/ViewFont.h"
@@ -230,20 +232,23 @@ QSize ClampInstrumentSize(QSize size)
     return {std::max(kInstrumentMinWidth, size.width()), std::max(kInstrumentMinHeight, size.height())};
 }
 
-void Regroup(InstrumentBoxes& boxes)
+int GroupHead(const InstrumentBoxes& boxes)
 {
     static const std::array<int, kInstrumentWindows> headOrder = {
         kLatLonWindow, kCogWindow, kDptWindow, kDptOffsetWindow, kHdgWindow, kSogWindow, kWptWindow,
         kRteWindow,    kBrgWindow, kDtgWindow, kTtgWindow,       kEtaWindow, kXteWindow};
+    for (int i : headOrder)
+        if (boxes[static_cast<std::size_t>(i)].Exists)
+            return i;
+    return -1;
+}
+
+void Regroup(InstrumentBoxes& boxes)
+{
     static const std::array<int, kInstrumentWindows - 1> columnOrder = {
         kCogWindow, kHdgWindow, kDptWindow, kDptOffsetWindow, kSogWindow, kWptWindow,
         kRteWindow, kBrgWindow, kDtgWindow, kTtgWindow,       kEtaWindow, kXteWindow};
-    int head = -1;
-    for (int i : headOrder)
-        if (boxes[static_cast<std::size_t>(i)].Exists) {
-            head = i;
-            break;
-        }
+    const int head = GroupHead(boxes);
     if (head < 0)
         return;
     QRect previous = boxes[static_cast<std::size_t>(head)].Bounds;
@@ -254,6 +259,53 @@ void Regroup(InstrumentBoxes& boxes)
         box.Bounds.moveTo(previous.left() + previous.width() - box.Bounds.width(), previous.top() + previous.height());
         previous = box.Bounds;
     }
+}
+
+void FitColumnIntoClient(InstrumentBoxes& boxes, int clientHeight)
+{
+    const int head = GroupHead(boxes);
+    if (head < 0)
+        return;
+    // the column: the head, shown or not, and the shown windows stacked under it
+    const auto inColumn = [&](int i) {
+        const InstrumentBox& box = boxes[static_cast<std::size_t>(i)];
+        return box.Exists && (i == head || box.Visible);
+    };
+    const auto extent = [&](int& top, int& bottom) {
+        top = boxes[static_cast<std::size_t>(head)].Bounds.top();
+        bottom = boxes[static_cast<std::size_t>(head)].Bounds.bottom() + 1;
+        for (int i = 0; i < kInstrumentWindows; ++i)
+            if (inColumn(i) && boxes[static_cast<std::size_t>(i)].Visible) {
+                top = std::min(top, boxes[static_cast<std::size_t>(i)].Bounds.top());
+                bottom = std::max(bottom, boxes[static_cast<std::size_t>(i)].Bounds.bottom() + 1);
+            }
+    };
+    int top = 0, bottom = 0;
+    extent(top, bottom);
+    if (bottom <= clientHeight)
+        return;
+    const int up = std::min(bottom - clientHeight, std::max(0, top));
+    for (int i = 0; i < kInstrumentWindows; ++i)
+        if (inColumn(i))
+            boxes[static_cast<std::size_t>(i)].Bounds.translate(0, -up);
+    extent(top, bottom);
+    if (bottom <= clientHeight)
+        return;
+    // shorter alike: what is shown shares the room from the column's top down
+    int shown = 0;
+    for (int i = 0; i < kInstrumentWindows; ++i)
+        if (inColumn(i) && boxes[static_cast<std::size_t>(i)].Visible)
+            shown += boxes[static_cast<std::size_t>(i)].Bounds.height();
+    // a hidden head keeps its height above the column
+    const InstrumentBox& headBox = boxes[static_cast<std::size_t>(head)];
+    const int room = clientHeight - std::max(0, headBox.Bounds.top()) - (headBox.Visible ? 0 : headBox.Bounds.height());
+    const double scale = shown > 0 ? std::max(0.0, double(room) / shown) : 1.0;
+    for (int i = 0; i < kInstrumentWindows; ++i)
+        if (inColumn(i) && boxes[static_cast<std::size_t>(i)].Visible) {
+            QRect& bounds = boxes[static_cast<std::size_t>(i)].Bounds;
+            bounds.setHeight(std::max(kInstrumentMinHeight, static_cast<int>(std::floor(bounds.height() * scale))));
+        }
+    Regroup(boxes);
 }
 
 void GrowInstrumentBoxes(InstrumentBoxes& boxes, int step)

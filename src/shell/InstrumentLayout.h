@@ -179,6 +179,14 @@ QSize ClampInstrumentSize(QSize size);
 // Stacks the visible windows under the head (the first that exists) with
 // their right edges on its right edge; hidden ones stay.
 void Regroup(InstrumentBoxes& boxes);
+// The window the column hangs under: the Lat/Lon window, else the first that
+// exists in the head order; -1 for none.
+int GroupHead(const InstrumentBoxes& boxes);
+// The regrouped column kept within the client area's height, so that every
+// value shows on a small screen: moved up as far as it takes (never above the
+// client area's top), and where that is not enough, its windows made shorter
+// alike, down to the smallest height, then regrouped. A column that fits stays.
+void FitColumnIntoClient(InstrumentBoxes& boxes, int clientHeight);
 // Every window 3 px wider and 1 px taller (step +1) or smaller (-1), down to
 // the minimum, then the regroup.
 void GrowInstrumentBoxes(InstrumentBoxes& boxes, int step);

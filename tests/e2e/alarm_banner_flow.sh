@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# The alarm banner under a real X server at 1280 x 800, 1920 x 1080 and
-# 1024 x 600, over the whole program on the demo with its feed and a
-# shallow-water limit of 10 m (the log sounds 2 to 2.6 m): the banner
-# "Profundidade menor que a mínima!" comes, and a PNG is taken in a phase of
-# its blinking that shows the letters. In each, the letters lie wholly inside
-# the banner (none cut at its edges), and the banner leaves clear the left
-# toolbar with the MOB button and the column of instruments at the right edge.
+# The alarm banner under a real X server at 1280 x 800, 1920 x 1080, 1024 x 600
+# and 1366 x 768, over the whole program on the demo with its feed and its
+# instrument windows: a work area opened at start holds a route whose first
+# waypoint lies due north of the ship, which heads east-north-east, and the
+# route list's "Navega" starts it with a cross-track limit of 0,01 M, so the
+# banner "Máximo XTE ultrapassado !" comes while the XTE window shows the
+# error. A PNG is taken in a phase of the banner's blinking that shows the
+# letters, and one between. In each, the letters lie wholly inside the banner
+# (none cut at its edges), the banner leaves clear the left toolbar with the
+# MOB button, and the XTE value, the lowest of the instruments' red values,
+# is whole on the screen and clear of the banner.
 # Usage: alarm_banner_flow.sh <velmora binary> <source folder> <output folder> [WxH]
 set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
 if [ $# -lt 4 ]; then
-  for screen in 1280x800 1920x1080 1024x600; do
+  for screen in 1280x800 1920x1080 1024x600 1366x768; do
     bash "$0" "$VELMORA" "$SOURCE" "$OUT/$screen" "$screen"
   done
   exit 0
@@ -20,12 +24,35 @@ fi
 X_SCREEN="${4}x24"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
-# the guard zone's least depth is the shallow-water limit the options load
-sed -i 's/^AntiGrndProf=.*/AntiGrndProf=10/; s/^MinDepth=.*/MinDepth=10/' "$HOME_DIR/orvodef.ini"
-printf '[Defaults]\r\nAlarmInterval=20\r\nVisualAlarmDuration=3\r\n' >>"$HOME_DIR/orvodef.ini"
+printf '[Defaults]\r\nAlarmInterval=20\r\nVisualAlarmDuration=3\r\nWptXTE=0.01\r\n' >>"$HOME_DIR/orvodef.ini"
+# the demo's ship starts at 28°59.34'N 089°08.10'W heading ENE at 5 knots
+mkdir -p "$HOME_DIR/Data/autoload" "$HOME_DIR/Data/rota"
+wpt() {
+  printf '[Waypoint]\r\nName=%s\r\nLatitude=%s\r\nLongitude=%s\r\nRadius=%s\r\n' "$1" "$2" "$3" "$4" \
+    >"$HOME_DIR/Data/rota/$1.wpt"
+}
+wpt 001 29.010000 -89.135000 0.05
+wpt 002 29.020000 -89.135000 0.05
+printf '[Route]\r\nName=N\r\nWp0=%s\r\nWp1=%s\r\n' "$HOME_DIR/Data/rota/001.wpt" "$HOME_DIR/Data/rota/002.wpt" \
+  >"$HOME_DIR/Data/rota/N.rte"
+printf '[Chart]\r\nFileName=%s\r\nLatitude=28.9900\r\nLongitude=-89.1300\r\n[Routes]\r\nRt0=%s\r\n' \
+  "$HOME_DIR/Cartas/11361_3.KAP" "$HOME_DIR/Data/rota/N.rte" >"$HOME_DIR/Data/autoload/rota.wka"
 
 start_main_window
 await_start_chart 11361_3
+MAIN="$WINDOW"
+sleep 2
+# the route list ("Objetos", "Listar", "Rotas"), its first row, "Navega"
+xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+o sleep 0.5 key l sleep 0.5 key r sleep 0.3 key Return
+LIST=$(program_window '^Lista de rotas' 100)
+[ -n "$LIST" ] || { shot no-list; fail "no route list"; }
+sleep 0.5
+xdotool mousemove --window "$LIST" 60 40 sleep 0.2 click 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$LIST")"
+xdotool mousemove --window "$LIST" $(( WIDTH / 2 )) $(( HEIGHT - 18 )) sleep 0.2 click 1
+window_gone '^Lista de rotas' || { shot list-stays; fail "the route list did not close on Navega"; }
+xdotool mousemove 2 2
 
 # The banner in a PNG: "LEFT TOP RIGHT BOTTOM" of its red band and of the
 # dark letters inside it; "quiet" when no band shows, "none" when its letters
@@ -47,9 +74,12 @@ rows = [y for y in range(h) if sum(red(x, y) for x in range(0, w, 4)) * 4 > w //
 if not rows:
     print("quiet"); sys.exit(0)
 top, bottom = rows[0], rows[-1]
-middle = (top + bottom) // 2
-cols = [x for x in range(w) if red(x, middle)]
-left, right = cols[0], cols[-1]
+# the run of red of the band itself, along its top row above the letters: a
+# red value beside it is no part of it
+left = next(x for x in range(w) if red(x, top))
+right = left
+while right + 1 < w and red(right + 1, top):
+    right += 1
 letters = [(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1) if dark(x, y)]
 if not letters:
     print("none"); sys.exit(0)
@@ -106,14 +136,29 @@ left, right = min(blue), max(blue)
 red = [(x, y) for y in range(h) for x in range(left, right + 1) if rgb(x, y) == (255, 0, 0)]
 if not red:
     print("none"); sys.exit(0)
-low = max(p[1] for p in red)
-xs = [p[0] for p in red if p[1] == low]
-print(min(xs), low, max(xs))
+# the red values down the column, apart where a row has none: the depth
+# offset and, lowest, the cross-track error
+rows = sorted(set(p[1] for p in red))
+groups = [[rows[0]]]
+for y in rows[1:]:
+    if y - groups[-1][-1] > 3:
+        groups.append([])
+    groups[-1].append(y)
+if len(groups) < 2:
+    print("one"); sys.exit(0)
+lowest = groups[-1]
+if lowest[-1] >= h - 2:
+    print("cut"); sys.exit(0)
+low = lowest[-1]
+xs = [p[0] for p in red if p[1] in set(lowest)]
+print(min(xs), lowest[0], max(xs), low)
 ' "$(dirname "$0")")
 [ "$XTE" != "none" ] || fail "no instrument values found between banners"
-read -r XL XY XR <<<"$XTE"
-echo "lowest instrument value at $XL-$XR, $XY"
-if [ "$XR" -ge "$L" ] && [ "$XL" -le "$R" ] && [ "$XY" -ge "$T" ] && [ "$XY" -le "$B" ]; then
-  fail "the banner ($L,$T-$R,$B) covers the lowest instrument value at $XL-$XR, $XY"
+[ "$XTE" != "one" ] || fail "one red value in the instruments' column: the XTE value is off the screen"
+[ "$XTE" != "cut" ] || fail "the XTE value runs off the screen's bottom"
+read -r XL XT XR XB <<<"$XTE"
+echo "XTE value at $XL-$XR, $XT-$XB"
+if [ "$XR" -ge "$L" ] && [ "$XL" -le "$R" ] && [ "$XB" -ge "$T" ] && [ "$XT" -le "$B" ]; then
+  fail "the banner ($L,$T-$R,$B) covers the XTE value at $XL-$XR, $XT-$XB"
 fi
-echo "the whole text in the banner, clear of the toolbar and the instruments"
+echo "the whole text in the banner, clear of the toolbar and of the XTE value"

@@ -136,6 +136,62 @@ TEST(InstrumentGroup, RegroupStacksVisibleWindowsUnderTheHead)
     EXPECT_EQ(noHead[kHdgWindow].Bounds.topLeft(), QPoint(501, 70));
 }
 
+// A column taller than the client area: moved up first, then made shorter
+// alike; one that fits stays; the smallest height holds.
+TEST(InstrumentGroup, TheColumnIsKeptWithinTheClientAreasHeight)
+{
+    const auto bottomOf = [](const InstrumentBoxes& boxes) {
+        int bottom = 0;
+        for (const InstrumentBox& box : boxes)
+            if (box.Exists && box.Visible)
+                bottom = std::max(bottom, box.Bounds.bottom() + 1);
+        return bottom;
+    };
+    const auto stacked = [](const InstrumentBoxes& boxes) {
+        InstrumentBoxes again = boxes;
+        Regroup(again);
+        for (int i = 0; i < kInstrumentWindows; ++i)
+            if (again[static_cast<std::size_t>(i)].Bounds != boxes[static_cast<std::size_t>(i)].Bounds)
+                return false;
+        return true;
+    };
+    const struct {
+        const char* what;
+        int clientHeight;
+        int headTop;     // after the fit
+        int rowHeight;   // of the windows under the head
+    } cases[] = {
+        // head 50..130, 12 rows of 40 under it: bottom 610
+        {"fits: stays", 700, 50, 40},
+        {"just fits", 610, 50, 40},
+        {"moved up only", 580, 20, 40},
+        {"moved to the top", 560, 0, 40},
+        {"shorter alike", 500, 0, 35},
+        {"down to the smallest", 200, 0, kInstrumentMinHeight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentBoxes boxes = Column();
+        Regroup(boxes);
+        FitColumnIntoClient(boxes, c.clientHeight);
+        EXPECT_EQ(boxes[kLatLonWindow].Bounds.top(), c.headTop);
+        EXPECT_EQ(boxes[kXteWindow].Bounds.height(), c.rowHeight);
+        EXPECT_TRUE(stacked(boxes));
+        if (c.rowHeight > kInstrumentMinHeight) {
+            EXPECT_LE(bottomOf(boxes), c.clientHeight);
+        }
+    }
+    // a hidden window is neither moved nor counted
+    InstrumentBoxes hidden = Column();
+    hidden[kDptWindow].Visible = false;
+    const QRect hiddenPlace = hidden[kDptWindow].Bounds;
+    Regroup(hidden);
+    FitColumnIntoClient(hidden, 540);
+    EXPECT_EQ(hidden[kDptWindow].Bounds, hiddenPlace);
+    EXPECT_EQ(hidden[kLatLonWindow].Bounds.top(), 20);
+    EXPECT_EQ(bottomOf(hidden), 540);
+}
+
 TEST(InstrumentGroup, GrowAndShrinkEveryWindowDownToTheMinimum)
 {
     InstrumentBoxes boxes = Column(45, 22);

@@ -148,6 +148,7 @@ void TMainForm::Agrupa1Click()
 {
     InstrumentBoxes boxes = CurrentBoxes();
     Regroup(boxes);
+    FitColumnIntoClient(boxes, ClientArea->height());
     ApplyBoxes(boxes);
 }
 
