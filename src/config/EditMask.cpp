@@ -8,6 +8,22 @@
 #include <algorithm>
 #include <vector>
 
+QChar EditMaskInputCode(QChar m)
+{
+    switch (m.unicode()) {
+    case '0': return QLatin1Char('9');
+    case '9': return QLatin1Char('0');
+    case '#': return QLatin1Char('#');
+    case 'L': return QLatin1Char('A');
+    case 'l': return QLatin1Char('a');
+    case 'A': return QLatin1Char('N');
+    case 'a': return QLatin1Char('n');
+    case 'C': return QLatin1Char('X');
+    case 'c': return QLatin1Char('x');
+    default: return QChar();
+    }
+}
+
 QString EditMaskValue(const QString& mask, const QString& shown)
 {
     const QStringList parts = mask.split(QLatin1Char(';'));
@@ -19,14 +35,14 @@ QString EditMaskValue(const QString& mask, const QString& shown)
     bool upper = false;
     qsizetype at = 0;
     for (const QChar m : pattern) {
-        if (m == QLatin1Char('>')) {
-            upper = true;
+        if (m == QLatin1Char('>') || m == QLatin1Char('<')) {
+            upper = m == QLatin1Char('>');
             continue;
         }
         if (at >= shown.size())
             break;
         const QChar c = shown[at++];
-        const bool input = m == QLatin1Char('0') || m == QLatin1Char('L');
+        const bool input = !EditMaskInputCode(m).isNull();
         if (!input) {
             if (keepLiterals)
                 value += m;
@@ -62,7 +78,7 @@ int CursorAfterTypedBlank(const QString& mask, int cursor)
     for (const QChar m : pattern) {
         if (m == QLatin1Char('>') || m == QLatin1Char('<'))
             continue;
-        const bool input = QStringLiteral("09#LlAaCc").contains(m);
+        const bool input = !EditMaskInputCode(m).isNull();
         ends.push_back(!input && m != QLatin1Char('.') && m != QLatin1Char(','));
     }
     const int size = static_cast<int>(ends.size());

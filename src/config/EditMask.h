@@ -6,6 +6,11 @@
 // The value of an edit is what the compact coordinate parser reads.
 #include <QString>
 
+// What Qt's line edit calls an input character of the record's mask syntax
+// ('0' a digit required, '9' optional, '#' digit or sign, 'L'/'l' a letter,
+// 'A'/'a' a letter or digit, 'C'/'c' any character); null for a literal.
+QChar EditMaskInputCode(QChar m);
+
 // The value of a text shown in an edit with this mask: the characters typed
 // at the input positions (upper-cased after ">"), the literals left out when
 // the mask says so. Positions the text does not reach, or holds the blank

@@ -1,24 +1,15 @@
 #include "shell/ArrivalQuestionPlace.h"
 
-#include <QLineF>
+#include "geo/Utilities.h"
 
 #include <cmath>
 
 namespace {
 
-bool SegmentMeets(const QRectF& box, const QPointF& a, const QPointF& b)
+bool SegmentMeets(const QRect& box, const QPoint& a, const QPoint& b)
 {
-    if (box.contains(a) || box.contains(b))
-        return true;
-    const QLineF leg(a, b);
-    const QLineF sides[] = {{box.topLeft(), box.topRight()},
-                            {box.topRight(), box.bottomRight()},
-                            {box.bottomRight(), box.bottomLeft()},
-                            {box.bottomLeft(), box.topLeft()}};
-    for (const QLineF& side : sides)
-        if (leg.intersects(side, nullptr) == QLineF::BoundedIntersection)
-            return true;
-    return false;
+    double x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
+    return Utilities().ClipLine(x1, y1, x2, y2, box.left(), box.top(), box.right(), box.bottom());
 }
 
 double DistanceTo(const QRect& box, const QPoint& p)
@@ -43,8 +34,8 @@ QPoint ArrivalQuestionPlace(const QRect& area, const QSize& box, const QPoint& s
     const auto clear = [&](const QRect& place) {
         if (DistanceTo(place, ship) <= margin)
             return false;
-        const QRectF grown = QRectF(place).adjusted(-margin, -margin, margin, margin);
-        QPointF from = ship;
+        const QRect grown = place.adjusted(-margin, -margin, margin, margin);
+        QPoint from = ship;
         for (const QPoint& to : routeAhead) {
             if (SegmentMeets(grown, from, to))
                 return false;

@@ -8,23 +8,6 @@
 
 namespace {
 
-// Mask characters of the record's syntax and what the line edit calls them.
-QChar LineEditCode(QChar c)
-{
-    switch (c.unicode()) {
-    case '0': return QLatin1Char('9'); // digit, required
-    case '9': return QLatin1Char('0'); // digit, optional
-    case '#': return QLatin1Char('#'); // digit or sign, optional
-    case 'L': return QLatin1Char('A'); // letter, required
-    case 'l': return QLatin1Char('a'); // letter, optional
-    case 'A': return QLatin1Char('N'); // letter or digit, required
-    case 'a': return QLatin1Char('n'); // letter or digit, optional
-    case 'C': return QLatin1Char('X'); // any character, required
-    case 'c': return QLatin1Char('x'); // any character, optional
-    default: return QChar();
-    }
-}
-
 // Characters the line edit reads as mask syntax.
 bool LineEditSpecial(QChar c)
 {
@@ -105,7 +88,7 @@ QString LineEditMask(const QString& mask)
                     out += QLatin1Char('\\');
                 out += pattern[i];
             }
-        } else if (const QChar code = LineEditCode(c); !code.isNull()) {
+        } else if (const QChar code = EditMaskInputCode(c); !code.isNull()) {
             out += code;
         } else {
             if (LineEditSpecial(c))

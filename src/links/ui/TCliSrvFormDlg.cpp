@@ -5,7 +5,6 @@
 #include "platform/AppDir.h"
 #include "platform/Messages.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
@@ -315,16 +314,11 @@ void TCliSrvFormDlg::AddClick()
     const QString caption = QStringLiteral("Novo servidor");
     const auto answered = [&](CliSrvForm::ServerField field, const QString& prompt, QString& value) {
         for (;;) {
-            // the question and the message open over the window that was
-            // active, which the closed question leaves to the options dialog
-            // beneath this window: they would be hidden behind it
-            QApplication::setActiveWindow(this);
             if (!InputQuery(caption, prompt, value))
                 return false;
             const FormProblem problem = CliSrvForm::ServerRowProblem(host, port);
             if (!problem.Failed() || problem.Field != static_cast<int>(field))
                 return true;
-            QApplication::setActiveWindow(this);
             ShowMessage(problem.Message, caption, MB_OK, MB_ICONWARNING);
         }
     };

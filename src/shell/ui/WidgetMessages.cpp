@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -79,13 +80,35 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
+// The window a modal message or question opens over, made active again once
+// it is answered: otherwise the window manager hands the focus to any window
+// of ours beneath (a modal dialog under a tool window), and the next message
+// the same window asks for would open over that one, behind the asker.
+class OverActiveWindow
+{
+public:
+    OverActiveWindow() : window_(QApplication::activeWindow()) {}
+    ~OverActiveWindow()
+    {
+        if (window_ && window_->isVisible()) {
+            QApplication::setActiveWindow(window_);
+            window_->activateWindow();
+        }
+    }
+    QWidget* Window() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+};
+
 } // namespace
 
 int WidgetMessages::ShowMessage(const QString& text, const QString& caption, int buttons, int icon)
 {
     int answer = DefaultAnswer(buttons);
     RunOnUiThread([&] {
-        QMessageBox box(IconOf(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+        const OverActiveWindow over;
+        QMessageBox box(IconOf(icon), caption, text, QMessageBox::NoButton, over.Window());
         const MessageBox set(&box, buttons);
         box.exec();
         answer = set.Answer();
@@ -115,7 +138,8 @@ bool WidgetMessages::InputQuery(const QString& caption, const QString& prompt, Q
 {
     bool accepted = false;
     RunOnUiThread([&] {
-        const QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+        const OverActiveWindow over;
+        const QString typed = QInputDialog::getText(over.Window(), caption, prompt,
                                                     QLineEdit::Normal, value, &accepted);
         if (accepted)
             value = typed;
