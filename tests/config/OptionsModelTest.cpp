@@ -164,6 +164,8 @@ TEST_F(OptionsFixture, EditMasksFollowTheFormatAtOnce)
     EXPECT_EQ(EditMaskValue(QStringLiteral(">00°00'00.000\" L;0;_"), QStringLiteral("22°54'30.000\" s")),
               "225430000S");
     EXPECT_EQ(EditMaskValue(QStringLiteral(">00°00' L;1;_"), QStringLiteral("22°54' S")), "22°54' S");
+    // optional digits and letters-or-digits are typed positions too; '<' ends the upper case
+    EXPECT_EQ(EditMaskValue(QStringLiteral(">AA<a-99;0;_"), QStringLiteral("b2c-4_")), "B2c4");
 }
 
 // "969 km/h" for 9,69 with an empty separator: the field refuses what numbers
