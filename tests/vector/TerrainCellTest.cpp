@@ -145,21 +145,28 @@ TEST_F(US1AK90MTerrain, CloseDuringGenerationStopsThenCompletes)
     auto chart = Chart();
     ASSERT_TRUE(chart);
     for (int how = 0; how < 4; ++how) {
-        QFile::remove(folder.filePath(QStringLiteral("Terrain.raw")));
-        auto dlg = std::make_unique<TS57MapCfgDlg>(nullptr, Height / 2, Width / 2, view.get(), -150.5,
-                                                   70.4, *chart);
-        dlg->ComboBox2->setCurrentIndex(dlg->ComboBox2->findText(QStringLiteral("8 x 8")));
-        dlg->show();
-        dlg->Button3->click();
-        QTRY_VERIFY_WITH_TIMEOUT(dlg->ProgressBar1->value() > 0, 60000);
-        switch (how) {
-        case 0: QTest::keyClick(dlg.get(), Qt::Key_Escape); break;
-        case 1: dlg->OkButton->click(); break;
-        case 2: dlg->close(); break;
-        case 3: dlg->Button5->click(); break;
+        std::unique_ptr<TS57MapCfgDlg> dlg;
+        // on a loaded machine the generation may end between the first
+        // progress seen and the key: that run stops nothing, so start again
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QFile::remove(folder.filePath(QStringLiteral("Terrain.raw")));
+            dlg = std::make_unique<TS57MapCfgDlg>(nullptr, Height / 2, Width / 2, view.get(), -150.5, 70.4,
+                                                  *chart);
+            dlg->ComboBox2->setCurrentIndex(dlg->ComboBox2->findText(QStringLiteral("8 x 8")));
+            dlg->show();
+            dlg->Button3->click();
+            QTRY_VERIFY_WITH_TIMEOUT(dlg->ProgressBar1->value() > 0, 60000);
+            switch (how) {
+            case 0: QTest::keyClick(dlg.get(), Qt::Key_Escape); break;
+            case 1: dlg->OkButton->click(); break;
+            case 2: dlg->close(); break;
+            case 3: dlg->Button5->click(); break;
+            }
+            if (how == 3)
+                QTRY_VERIFY_WITH_TIMEOUT(!dlg->TerrainRunning(), 60000);
+            if (dlg->LastTerrain().Samples.Stopped || dlg->LastTerrain().Samples.Done < 74 * 127)
+                break;
         }
-        if (how == 3)
-            QTRY_VERIFY_WITH_TIMEOUT(!dlg->TerrainRunning(), 60000);
         EXPECT_FALSE(dlg->TerrainRunning()) << how;
         EXPECT_EQ(dlg->isVisible(), how == 3) << how;
         EXPECT_TRUE(dlg->LastTerrain().Samples.Stopped) << how;
