@@ -11,11 +11,12 @@
 # (cpa_target.py): its closest approach lies well inside 1 M and 5 minutes, so
 # the banner "Alvo irá passar muito próximo!" comes; no other alarm of that
 # colour can come in that run. A PNG is taken in a phase of the banner's
-# blinking that shows the letters, and one between. In each, the band has the
-# alarm's colour, the letters lie wholly inside the banner (none cut at its
-# edges), the banner leaves clear the left toolbar with the MOB button, and
-# the XTE value, the lowest of the instruments' red values, is whole on the
-# screen and clear of the banner.
+# blinking that shows the letters, and one after it without the banner. In
+# them, the band has the alarm's colour, the letters lie wholly inside the
+# banner (none cut at its edges) and read the alarm's text (banner_text.py),
+# the banner leaves clear the left toolbar with the MOB button, and the XTE
+# value, the lowest of the instruments' red values, is whole on the screen
+# and clear of the banner.
 # Usage: alarm_banner_flow.sh <velmora binary> <source folder> <output folder> [WxH xte|cpa]
 set -euo pipefail
 VELMORA="$1"
@@ -36,9 +37,11 @@ export VELMORA_TRACE_PAINT=1
 if [ "$ALARM" = xte ]; then
   # the banner's colour, as the screen shows it
   COLOUR="255 0 0"
+  TEXT="Máximo XTE ultrapassado ! - WPT 001"
   printf '[Defaults]\r\nAlarmInterval=20\r\nVisualAlarmDuration=3\r\nWptXTE=0.01\r\n' >>"$HOME_DIR/orvodef.ini"
 else
   COLOUR="255 255 0"
+  TEXT="Alvo irá passar muito próximo! CARGUEIRO"
   # the target's port joins the GPS port's mapping, the settings' last section
   tail -n 2 "$HOME_DIR/orvodef.ini" | grep -q '^\[Ports\]' || fail "the demo's port mapping is not the last section"
   AIS_LINK="$HOME_DIR/ais.pty"
@@ -148,6 +151,9 @@ H="${4#*x}"
 [ "$TT" -gt "$T" ] && [ "$TB" -lt "$B" ] || fail "the letters' tops or tails are cut ($TT-$TB in $T-$B)"
 [ "$TL" -gt "$L" ] && [ "$TR" -lt "$R" ] || fail "the text runs past the banner's ends ($TL-$TR in $L-$R)"
 [ "$B" -lt "$H" ] || fail "the banner runs off the screen"
+# the letters read the alarm's text
+(cd "$(dirname "$0")" && python3 banner_text.py "$OUT/banner-$4.png" "$TL" "$TT" "$TR" "$TB" "$TEXT") \
+  || fail "the banner does not read \"$TEXT\""
 # the left toolbar (MOB at its foot) stays in sight
 [ "$L" -ge 30 ] || fail "the banner covers the left toolbar and its MOB button (left edge $L)"
 # the lowest instrument value: the lowest red of the instruments' column (the
