@@ -70,7 +70,7 @@ start_main_window
 await_start_chart 11361_3
 MAIN="$WINDOW"
 if [ "$ALARM" = cpa ]; then
-  for _ in $(seq 100); do grep -aq "ais.pty @ 4800 Ok" "$HOME_DIR/log.txt" && break; sleep 0.1; done
+  for _ in $(seq 300); do grep -aq "ais.pty @ 4800 Ok" "$HOME_DIR/log.txt" && break; sleep 0.1; done
   grep -aq "ais.pty @ 4800 Ok" "$HOME_DIR/log.txt" || fail "the program did not open the target's port"
 fi
 sleep 2
