@@ -34,11 +34,19 @@ X_SCREEN="${4}x24"
 ALARM="$5"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
+# the alarms' settings join the demo's own [Defaults]: of two sections of a
+# name the first is read; a banner 3 s long, again 10 s after
+defaults() {
+  awk -v add="$1" '{ print } /^\[Defaults\]\r?$/ { printf "%s", add }' "$HOME_DIR/orvodef.ini" >"$HOME_DIR/defaults.ini"
+  mv "$HOME_DIR/defaults.ini" "$HOME_DIR/orvodef.ini"
+  grep -q "^${1%%=*}=" "$HOME_DIR/orvodef.ini" || fail "the demo's settings have no [Defaults]"
+}
+defaults 'AlarmInterval=10\r\nVisualAlarmDuration=3\r\nMinPMA=1\r\nMinTPMA=5\r\n'
 if [ "$ALARM" = xte ]; then
   # the banner's colour, as the screen shows it
   COLOUR="255 0 0"
   TEXT="Máximo XTE ultrapassado ! - WPT 001"
-  printf '[Defaults]\r\nAlarmInterval=20\r\nVisualAlarmDuration=3\r\nWptXTE=0.01\r\n' >>"$HOME_DIR/orvodef.ini"
+  XTE_LIMIT=0.01
 else
   COLOUR="255 255 0"
   TEXT="Alvo irá passar muito próximo! CARGUEIRO"
@@ -46,8 +54,7 @@ else
   tail -n 2 "$HOME_DIR/orvodef.ini" | grep -q '^\[Ports\]' || fail "the demo's port mapping is not the last section"
   AIS_LINK="$HOME_DIR/ais.pty"
   printf 'COM3=%s\r\n[ExtItf]\r\nCOM3=4800\r\n' "$AIS_LINK" >>"$HOME_DIR/orvodef.ini"
-  printf '[Defaults]\r\nAlarmInterval=20\r\nVisualAlarmDuration=3\r\nWptXTE=5\r\nMinPMA=1\r\nMinTPMA=5\r\n' \
-    >>"$HOME_DIR/orvodef.ini"
+  XTE_LIMIT=5
   (cd "$SOURCE/tests/e2e" && exec python3 cpa_target.py "$AIS_LINK" "$HOME_DIR/log.txt" CARGUEIRO) &
   PIDS+=($!)
   for _ in $(seq 100); do [ -e "$AIS_LINK" ] && break; sleep 0.1; done
@@ -56,8 +63,8 @@ fi
 # the demo's ship starts at 28°59.34'N 089°08.10'W heading ENE at 5 knots
 mkdir -p "$HOME_DIR/Data/autoload" "$HOME_DIR/Data/rota"
 wpt() {
-  printf '[Waypoint]\r\nName=%s\r\nLatitude=%s\r\nLongitude=%s\r\nRadius=%s\r\n' "$1" "$2" "$3" "$4" \
-    >"$HOME_DIR/Data/rota/$1.wpt"
+  printf '[Waypoint]\r\nName=%s\r\nLatitude=%s\r\nLongitude=%s\r\nRadius=%s\r\nXTE=%s\r\n' "$1" "$2" "$3" "$4" \
+    "$XTE_LIMIT" >"$HOME_DIR/Data/rota/$1.wpt"
 }
 wpt 001 29.010000 -89.135000 0.05
 wpt 002 29.020000 -89.135000 0.05
