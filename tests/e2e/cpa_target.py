@@ -7,8 +7,8 @@ Links LINK to a new pseudo-terminal and, each second until stopped, writes a pos
 (message 1) of a vessel half a nautical mile ahead of the own ship on the own course, steering the
 reciprocal at 10 knots, and, every fifth second, its static data (message 5) naming it NAME. The
 own ship's place is the last fix the program traced in LOG (its paint trace, VELMORA_TRACE_PAINT);
-its course the bearing from a fix some 20 s older. Whatever the own ship's heading error, the
-vessel passes within a quarter mile in about two minutes.
+its course the bearing from a fix some 20 s older. With that course off by as much as 90 degrees,
+the vessel still passes within a quarter mile in under three minutes.
 """
 import collections
 import math
