@@ -52,15 +52,15 @@ class Bits:
         return "!%s*%s\r\n" % (body, checksum(body))
 
 
-def position_report(mmsi, lat, lon):
+def position_report(mmsi, lat, lon, knots=5.2, course=123.4):
     b = Bits(168)
     b.put(0, 6, 1)
     b.put(8, 30, mmsi)
     b.put(42, 8, -128)
-    b.put(50, 10, 52)
+    b.put(50, 10, round(knots * 10))
     b.put(61, 28, round(lon * 600000))
     b.put(89, 27, round(lat * 600000))
-    b.put(116, 12, 1234)
+    b.put(116, 12, round(course * 10))
     b.put(128, 9, 511)
     b.put(137, 6, 60)
     return b.sentence()

@@ -1,35 +1,70 @@
 #!/usr/bin/env bash
 # The alarm banner under a real X server at 1280 x 800, 1920 x 1080, 1024 x 600
 # and 1366 x 768, over the whole program on the demo with its feed and its
-# instrument windows: a work area opened at start holds a route whose first
-# waypoint lies due north of the ship, which heads east-north-east, and the
-# route list's "Navega" starts it with a cross-track limit of 0,01 M, so the
-# banner "Máximo XTE ultrapassado !" comes while the XTE window shows the
-# error. A PNG is taken in a phase of the banner's blinking that shows the
-# letters, and one between. In each, the letters lie wholly inside the banner
-# (none cut at its edges), the banner leaves clear the left toolbar with the
-# MOB button, and the XTE value, the lowest of the instruments' red values,
-# is whole on the screen and clear of the banner.
-# Usage: alarm_banner_flow.sh <velmora binary> <source folder> <output folder> [WxH]
+# instrument windows, for two alarms at each size. A work area opened at start
+# holds a route whose first waypoint lies due north of the ship, which heads
+# east-north-east, and the route list's "Navega" starts it. For the red XTE
+# alarm the cross-track limit is 0,01 M, so the banner "Máximo XTE
+# ultrapassado !" comes while the XTE window shows the error. For the yellow
+# CPA alarm the limit is 5 M, and a vessel on an AIS port (COM3) keeps half a
+# mile ahead of the ship on its course, steering the reciprocal at 10 knots
+# (cpa_target.py): its closest approach lies well inside 1 M and 5 minutes, so
+# the banner "Alvo irá passar muito próximo!" comes; no other alarm of that
+# colour can come in that run. A PNG is taken in a phase of the banner's
+# blinking that shows the letters, and one after it without the banner. In
+# them, the band has the alarm's colour, the letters lie wholly inside the
+# banner (none cut at its edges) and read the alarm's text (banner_text.py),
+# the banner leaves clear the left toolbar with the MOB button, and the XTE
+# value, the lowest of the instruments' red values, is whole on the screen
+# and clear of the banner.
+# Usage: alarm_banner_flow.sh <velmora binary> <source folder> <output folder> [WxH xte|cpa]
 set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
-if [ $# -lt 4 ]; then
+if [ $# -lt 5 ]; then
   for screen in 1280x800 1920x1080 1024x600 1366x768; do
-    bash "$0" "$VELMORA" "$SOURCE" "$OUT/$screen" "$screen"
+    for alarm in xte cpa; do
+      bash "$0" "$VELMORA" "$SOURCE" "$OUT/$screen-$alarm" "$screen" "$alarm"
+    done
   done
   exit 0
 fi
 X_SCREEN="${4}x24"
+ALARM="$5"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
-printf '[Defaults]\r\nAlarmInterval=20\r\nVisualAlarmDuration=3\r\nWptXTE=0.01\r\n' >>"$HOME_DIR/orvodef.ini"
+# the alarms' settings join the demo's own [Defaults]: of two sections of a
+# name the first is read; a banner 3 s long, again 10 s after
+defaults() {
+  awk -v add="$1" '{ print } /^\[Defaults\]\r?$/ { printf "%s", add }' "$HOME_DIR/orvodef.ini" >"$HOME_DIR/defaults.ini"
+  mv "$HOME_DIR/defaults.ini" "$HOME_DIR/orvodef.ini"
+  grep -q "^${1%%=*}=" "$HOME_DIR/orvodef.ini" || fail "the demo's settings have no [Defaults]"
+}
+defaults 'AlarmInterval=10\r\nVisualAlarmDuration=3\r\nMinPMA=1\r\nMinTPMA=5\r\n'
+if [ "$ALARM" = xte ]; then
+  # the banner's colour, as the screen shows it
+  COLOUR="255 0 0"
+  TEXT="Máximo XTE ultrapassado ! - WPT 001"
+  XTE_LIMIT=0.01
+else
+  COLOUR="255 255 0"
+  TEXT="Alvo irá passar muito próximo! CARGUEIRO"
+  # the target's port joins the GPS port's mapping, the settings' last section
+  tail -n 2 "$HOME_DIR/orvodef.ini" | grep -q '^\[Ports\]' || fail "the demo's port mapping is not the last section"
+  AIS_LINK="$HOME_DIR/ais.pty"
+  printf 'COM3=%s\r\n[ExtItf]\r\nCOM3=4800\r\n' "$AIS_LINK" >>"$HOME_DIR/orvodef.ini"
+  XTE_LIMIT=5
+  (cd "$SOURCE/tests/e2e" && exec python3 cpa_target.py "$AIS_LINK" "$HOME_DIR/log.txt" CARGUEIRO) &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -e "$AIS_LINK" ] && break; sleep 0.1; done
+  [ -e "$AIS_LINK" ] || fail "the target's feed made no pseudo-terminal"
+fi
 # the demo's ship starts at 28°59.34'N 089°08.10'W heading ENE at 5 knots
 mkdir -p "$HOME_DIR/Data/autoload" "$HOME_DIR/Data/rota"
 wpt() {
-  printf '[Waypoint]\r\nName=%s\r\nLatitude=%s\r\nLongitude=%s\r\nRadius=%s\r\n' "$1" "$2" "$3" "$4" \
-    >"$HOME_DIR/Data/rota/$1.wpt"
+  printf '[Waypoint]\r\nName=%s\r\nLatitude=%s\r\nLongitude=%s\r\nRadius=%s\r\nXTE=%s\r\n' "$1" "$2" "$3" "$4" \
+    "$XTE_LIMIT" >"$HOME_DIR/Data/rota/$1.wpt"
 }
 wpt 001 29.010000 -89.135000 0.05
 wpt 002 29.020000 -89.135000 0.05
@@ -41,6 +76,10 @@ printf '[Chart]\r\nFileName=%s\r\nLatitude=28.9900\r\nLongitude=-89.1300\r\n[Rou
 start_main_window
 await_start_chart 11361_3
 MAIN="$WINDOW"
+if [ "$ALARM" = cpa ]; then
+  for _ in $(seq 300); do grep -aq "ais.pty @ 4800 Ok" "$HOME_DIR/log.txt" && break; sleep 0.1; done
+  grep -aq "ais.pty @ 4800 Ok" "$HOME_DIR/log.txt" || fail "the program did not open the target's port"
+fi
 sleep 2
 # the route list ("Objetos", "Listar", "Rotas"), its first row, "Navega"
 xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+o sleep 0.5 key l sleep 0.5 key r sleep 0.3 key Return
@@ -54,22 +93,23 @@ xdotool mousemove --window "$LIST" $(( WIDTH / 2 )) $(( HEIGHT - 18 )) sleep 0.2
 window_gone '^Lista de rotas' || { shot list-stays; fail "the route list did not close on Navega"; }
 xdotool mousemove 2 2
 
-# The banner in a PNG: "LEFT TOP RIGHT BOTTOM" of its red band and of the
-# dark letters inside it; "quiet" when no band shows, "none" when its letters
-# have the band's colour at that moment.
+# The banner in a PNG: "LEFT TOP RIGHT BOTTOM" of its band of COLOUR and of
+# the dark letters inside it; "quiet" when no band shows, "none" when its
+# letters have the band's colour at that moment.
 banner() {
   convert "$1" ppm:- | python3 -c '
 import sys
 sys.path.insert(0, sys.argv[1])
 from ppm_picture import read_ppm
 w, h, px = read_ppm(sys.stdin.buffer.read())
+colour = tuple(int(v) for v in sys.argv[2].split())
 def red(x, y):
     i = 3 * (y * w + x)
-    return px[i] == 255 and px[i + 1] == 0 and px[i + 2] == 0
+    return (px[i], px[i + 1], px[i + 2]) == colour
 def dark(x, y):
     i = 3 * (y * w + x)
     return px[i] < 60 and px[i + 1] < 60 and px[i + 2] < 60
-# a banner row: a third of the screen red or more
+# a banner row: a third of the screen in its colour or more
 rows = [y for y in range(h) if sum(red(x, y) for x in range(0, w, 4)) * 4 > w // 3]
 if not rows:
     print("quiet"); sys.exit(0)
@@ -85,30 +125,31 @@ if not letters:
     print("none"); sys.exit(0)
 xs = [p[0] for p in letters]; ys = [p[1] for p in letters]
 print(left, top, right, bottom, min(xs), min(ys), max(xs), max(ys))
-' "$(dirname "$0")"
+' "$(dirname "$0")" "$COLOUR"
 }
 
-# a picture between two banners, then one of a banner showing its letters
+# a picture of a banner showing its letters, then one after it without: the
+# values then are those of the alarm's moment
 reference=""
 found=""
-for i in $(seq 400); do
+for i in $(seq 600); do
   import -window root "$OUT/try.png"
   b=$(banner "$OUT/try.png")
-  if [ -z "$reference" ]; then
-    if [ "$b" = "quiet" ]; then
-      reference=1
-      mv "$OUT/try.png" "$OUT/between-$4.png"
+  if [ -z "$found" ]; then
+    if [ "$b" != "none" ] && [ "$b" != "quiet" ]; then
+      found="$b"
+      mv "$OUT/try.png" "$OUT/banner-$4.png"
     fi
-  elif [ "$b" != "none" ] && [ "$b" != "quiet" ]; then
-    found="$b"
-    mv "$OUT/try.png" "$OUT/banner-$4.png"
+  elif [ "$b" = "quiet" ]; then
+    reference=1
+    mv "$OUT/try.png" "$OUT/between-$4.png"
     break
   fi
   sleep 0.1
 done
 rm -f "$OUT/try.png"
-[ -n "$reference" ] || { shot no-quiet; fail "no moment without the banner"; }
-[ -n "$found" ] || { shot no-banner; fail "no alarm banner with its letters"; }
+[ -n "$found" ] || { shot no-banner; fail "no $ALARM alarm banner (colour $COLOUR) with its letters"; }
+[ -n "$reference" ] || { shot no-quiet; fail "no moment without the banner after it"; }
 echo "saved $OUT/between-$4.png and $OUT/banner-$4.png"
 read -r L T R B TL TT TR TB <<<"$found"
 echo "banner $L,$T-$R,$B letters $TL,$TT-$TR,$TB on $4"
@@ -117,6 +158,9 @@ H="${4#*x}"
 [ "$TT" -gt "$T" ] && [ "$TB" -lt "$B" ] || fail "the letters' tops or tails are cut ($TT-$TB in $T-$B)"
 [ "$TL" -gt "$L" ] && [ "$TR" -lt "$R" ] || fail "the text runs past the banner's ends ($TL-$TR in $L-$R)"
 [ "$B" -lt "$H" ] || fail "the banner runs off the screen"
+# the letters read the alarm's text
+(cd "$(dirname "$0")" && python3 banner_text.py "$OUT/banner-$4.png" "$TL" "$TT" "$TR" "$TB" "$TEXT") \
+  || fail "the banner does not read \"$TEXT\""
 # the left toolbar (MOB at its foot) stays in sight
 [ "$L" -ge 30 ] || fail "the banner covers the left toolbar and its MOB button (left edge $L)"
 # the lowest instrument value: the lowest red of the instruments' column (the
