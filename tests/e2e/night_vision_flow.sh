@@ -6,7 +6,9 @@
 # between two levels, and the fourth press brings the day back with the
 # chrome as it was and every chart window with its caption. A PNG per step;
 # on each, no large area is brighter than the level's ink allows and the
-# instrument readouts keep 3:1 against their windows.
+# instrument readouts keep 3:1 against their windows; at night a toolbar
+# button down stands apart from one up as much as those readouts from their
+# windows, and the toolbar's glyphs are no lighter than the level's ink.
 # Usage: night_vision_flow.sh <velmora binary> <source folder> <output folder>
 set -euo pipefail
 VELMORA="$1"
@@ -70,15 +72,34 @@ measure() {
   rows=$(python3 "$(dirname "$0")/screen_contrast.py" blocks "$HOME_DIR/$name.ppm" \
            $((CX + CW - 208)) $((CY + 100)) 200 640 6)
   echo "level $level: brightest square $bright (at most $limit), readout contrast $rows" | tee -a "$OUT/measures.txt"
-  python3 - "$bright" "$limit" $rows <<'EOF'
+  # At night, on the toolbar (the menu gone, at the client area's top): "Brilho"
+  # is down and "Rastro" up (nothing records), and no glyph nor caption is
+  # lighter than the level's ink, the GPS state's glyph among them.
+  local states="0 - -" lightest=0
+  if [ "$level" -gt 0 ]; then
+    local l t w h l2 t2 w2 h2
+    read -r l t w h <<<"$(bar_place SpeedButton13)"
+    read -r l2 t2 w2 h2 <<<"$(bar_place SpeedButton30)"
+    states=$(python3 "$(dirname "$0")/screen_contrast.py" faces "$HOME_DIR/$name.ppm" \
+               $((CX + l)) $((CY + t)) "$w" "$h" $((CX + l2)) $((CY + t2)) "$w2" "$h2")
+    lightest=$(python3 "$(dirname "$0")/screen_contrast.py" lightest "$HOME_DIR/$name.ppm" "$CX" "$CY" "$CW" $((t + h)))
+    echo "level $level: toolbar button down against up $states (faces), toolbar's lightest pixel $lightest" \
+      | tee -a "$OUT/measures.txt"
+  fi
+  python3 - "$bright" "$limit" "$level" "$lightest" ${states%% *} $rows <<'EOF'
 import sys
-bright, limit = float(sys.argv[1]), float(sys.argv[2])
-rows = [float(r) for r in sys.argv[3:]]
+bright, limit, level, lightest, states = map(float, sys.argv[1:6])
+rows = [float(r) for r in sys.argv[6:]]
 problems = []
 if bright > limit:
     problems.append("a bright area (%.3f) above the level's %.3f" % (bright, limit))
 if min(rows) < 3.0:
     problems.append("readouts at %.2f:1" % min(rows))
+# a button down differs from one up at least as much as the level's readouts from their windows
+if level > 0 and states < max(rows) - 0.02:
+    problems.append("a button down and one up at %.2f:1, the readouts at %.2f:1" % (states, max(rows)))
+if level > 0 and lightest > limit:
+    problems.append("a toolbar pixel (%.3f) lighter than the level's ink %.3f" % (lightest, limit))
 sys.exit("; ".join(problems) or None)
 EOF
 }
