@@ -9,9 +9,10 @@ wrote), with the relative luminance and contrast ratio of WCAG 2.
       the region cut into ROWS rows: for each, the contrast between its
       background (the median luminance) and its ink (the 99.5th percentile,
       or the 0.5th where the ink is darker than the background)
-  screen_contrast.py faces PICTURE X Y W H X Y W H
+  screen_contrast.py faces PICTURE X Y W H PICTURE X Y W H
       the contrast between two controls' faces (each rectangle's commonest
-      colour): a control in one state and one in the other
+      colour): a control in one state and one in the other, in one picture
+      or in two
   screen_contrast.py lightest PICTURE X Y W H
       the luminance of the rectangle's lightest pixel
   screen_contrast.py inks DAY NIGHT
@@ -78,9 +79,11 @@ def face(pixels, width, x, y, w, h):
     return max(counts, key=counts.get)
 
 
-def faces(path, first, second):
-    width, _, pixels, _ = picture(path)
-    a, b = face(pixels, width, *first), face(pixels, width, *second)
+def faces(first_path, first, second_path, second):
+    width, _, pixels, _ = picture(first_path)
+    a = face(pixels, width, *first)
+    width, _, pixels, _ = picture(second_path)
+    b = face(pixels, width, *second)
     print("%.2f %s %s" % (ratio(luminance(*a), luminance(*b)), "%d,%d,%d" % a, "%d,%d,%d" % b))
 
 
@@ -130,8 +133,7 @@ if __name__ == "__main__":
     elif what == "blocks":
         blocks(sys.argv[2], *map(int, sys.argv[3:8]))
     elif what == "faces":
-        numbers = list(map(int, sys.argv[3:11]))
-        faces(sys.argv[2], numbers[:4], numbers[4:])
+        faces(sys.argv[2], list(map(int, sys.argv[3:7])), sys.argv[7], list(map(int, sys.argv[8:12])))
     elif what == "lightest":
         lightest(sys.argv[2], *map(int, sys.argv[3:7]))
     elif what == "inks":
