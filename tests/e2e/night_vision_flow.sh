@@ -146,10 +146,7 @@ overview_placed() {
 # The touch layout's levels: see the head of this file.
 touch_levels() {
   start_main_window
-  for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
-  [ -n "$(paints)" ] || { shot 00-no-chart; fail "no chart window painted"; }
-  WINDOW=$(program_window '^VELMORA' 1)
-  [ -n "$WINDOW" ] || fail "no main window after the start"
+  await_start_chart ""
   # the panel's position rows wait 2 s after it shows; the feed fills them
   sleep 4
   local line top height px py pw ph row
@@ -216,10 +213,7 @@ fi
 
 start_main_window
 # the work areas' windows name the chart by its own header's id: any repaint will do
-for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
-[ -n "$(paints)" ] || { shot 00-no-chart; fail "no chart window painted"; }
-WINDOW=$(program_window '^VELMORA' 1)
-[ -n "$WINDOW" ] || fail "no main window after the start"
+await_start_chart ""
 sleep 2
 origin
 xdotool mousemove $((CX + CW / 2)) $((CY + 400))

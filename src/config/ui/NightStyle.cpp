@@ -91,7 +91,7 @@ QIcon NightIcon(const QStyleOptionToolButton& tool, int level)
 
 }  // namespace
 
-NightStyle::NightStyle() = default;
+NightStyle::NightStyle(QStyle* beneath) : QProxyStyle(beneath) {}
 
 void NightStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const

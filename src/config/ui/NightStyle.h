@@ -12,7 +12,8 @@
 class NightStyle final : public QProxyStyle
 {
 public:
-    NightStyle();
+    // Over the given style (which it then owns), else over the platform's own.
+    explicit NightStyle(QStyle* beneath = nullptr);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
