@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QToolButton>
@@ -19,26 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Settings' night state for one test, put back after it.
-class NightLevelScope
-{
-public:
-    explicit NightLevelScope(int level) : mode_(Settings.NightMode), scheme_(Settings.ColourScheme)
-    {
-        Settings.NightMode = level > 0;
-        Settings.ColourScheme = level > 0 ? level + 1 : 0;
-    }
-    ~NightLevelScope()
-    {
-        Settings.NightMode = mode_;
-        Settings.ColourScheme = scheme_;
-    }
-
-private:
-    bool mode_;
-    int scheme_;
-};
 
 QImage Drawn(QWidget& widget, QStyle& style, int level)
 {
@@ -93,7 +74,9 @@ TEST(NightStyleTest, StatesDifferAsMuchAsTheLevelsTextAndAnEmptyBoxStandsOut)
     NightStyle& style = *night;
     for (int level = 1; level <= kNightLevels; ++level) {
         SCOPED_TRACE(level);
-        const NightLevelScope scope(level);
+        const QScopedValueRollback<bool> mode(Settings.NightMode, true);
+        // the vector palettes 2 to 4 are the levels 1 to 3
+        const QScopedValueRollback<int> scheme(Settings.ColourScheme, level + 1);
         const double text = NightTextContrast(level);
 
         QToolButton up, down;
@@ -142,7 +125,7 @@ TEST(NightStyleTest, StatesDifferAsMuchAsTheLevelsTextAndAnEmptyBoxStandsOut)
 
 TEST(NightStyleTest, ByDayEveryControlIsTheStyleBeneaths)
 {
-    const NightLevelScope scope(0);
+    const QScopedValueRollback<bool> mode(Settings.NightMode, false);
     const auto night = OverFusion();
     NightStyle& style = *night;
     QToolButton down;
