@@ -4,6 +4,8 @@
 #include "platform/Contrast.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 // The active caption stands twice; both entries are kept alike.
 const std::array<NightSysColour, 23> kNightColours {{
@@ -110,9 +112,12 @@ QColor NightScreenColour(const QColor& day, ScreenRole role, int level)
     level = Level(level);
     if (level == 0)
         return day;
-    const double luminance = role == ScreenRole::Background
-                                 ? RelativeLuminance(day) * RelativeLuminance(NightBackground(level))
-                                 : RelativeLuminance(NightInk(level));
+    const double ink = RelativeLuminance(NightInk(level));
+    double luminance = ink;
+    if (role == ScreenRole::Background)
+        luminance = RelativeLuminance(day) * RelativeLuminance(NightBackground(level));
+    else if (role == ScreenRole::Signal)
+        luminance = std::min(RelativeLuminance(day), ink);
     QColor night = ColourAtLuminance(day, luminance);
     night.setAlpha(day.alpha());
     return night;
@@ -152,4 +157,39 @@ QPalette NightPalette(int level)
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         set(QPalette::Disabled, role, "GrayText");
     return p;
+}
+
+double NightTextContrast(int level)
+{
+    return ContrastRatio(NightInk(level), NightBackground(level));
+}
+
+StateLook NightStateLook(int level, bool on)
+{
+    const QColor background = NightBackground(level), ink = NightInk(level);
+    return on ? StateLook {ink, background} : StateLook {background, ink};
+}
+
+QImage NightGlyph(const QImage& day, int level)
+{
+    level = Level(level);
+    if (level == 0 || day.isNull())
+        return day;
+    // a channel's light scaled in linear terms keeps the pixel's hue
+    const double scale = RelativeLuminance(NightInk(level));
+    std::array<uchar, 256> channel {};
+    for (int v = 0; v < 256; ++v) {
+        const double encoded = EncodedChannel(LinearChannel(v / 255.0) * scale);
+        channel[static_cast<std::size_t>(v)] = static_cast<uchar>(std::lround(std::clamp(encoded, 0.0, 1.0) * 255));
+    }
+    QImage night = day.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < night.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(night.scanLine(y));
+        for (int x = 0; x < night.width(); ++x) {
+            const QRgb p = row[x];
+            row[x] = qRgba(channel[static_cast<std::size_t>(qRed(p))], channel[static_cast<std::size_t>(qGreen(p))],
+                           channel[static_cast<std::size_t>(qBlue(p))], qAlpha(p));
+        }
+    }
+    return night;
 }

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double Linear(double channel)
+double LinearChannel(double channel)
 {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
-}  // namespace
+double EncodedChannel(double linear)
+{
+    return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
 
 double RelativeLuminance(const QColor& colour)
 {
     const QColor c = colour.toRgb();
-    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+    return 0.2126 * LinearChannel(c.redF()) + 0.7152 * LinearChannel(c.greenF()) + 0.0722 * LinearChannel(c.blueF());
 }
 
 double ContrastRatio(const QColor& a, const QColor& b)

@@ -5,6 +5,9 @@
 // with these so that text and symbols stay readable while the screen dims.
 #include <QColor>
 
+// An sRGB channel (0 to 1) as linear light, and linear light as an sRGB channel.
+double LinearChannel(double channel);
+double EncodedChannel(double linear);
 // 0 for black to 1 for white.
 double RelativeLuminance(const QColor& colour);
 // (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.

@@ -2,7 +2,8 @@
 // rule every window's own colours go through keep text readable (3:1 at
 // least, WCAG relative luminance) while nothing is brighter than the level's
 // ink (the first level is the night table whole), and each level is darker
-// than the one before.
+// than the one before; the states a control shows, a banner's meaning and
+// the glyphs stay apart as the screen dims.
 #include "config/NightColours.h"
 #include "config/Settings.h"
 #include "platform/Contrast.h"
@@ -78,7 +79,8 @@ TEST(NightColoursTest, WindowsOwnColoursKeepTheirHueAndContrastAtEveryLevel)
         {"panel caption white", Qt::white, ScreenRole::Ink},
         {"readout black", Qt::black, ScreenRole::Ink},
         {"label box white", Qt::white, ScreenRole::Background},
-        {"alarm banner yellow", QColor(255, 255, 0), ScreenRole::Background},
+        {"warning banner yellow", QColor(255, 255, 0), ScreenRole::Signal},
+        {"danger banner red", QColor(255, 0, 0), ScreenRole::Signal},
         {"chart status cyan", QColor(0, 180, 180), ScreenRole::Background},
         {"panel black", Qt::black, ScreenRole::Background},
     };
@@ -94,13 +96,83 @@ TEST(NightColoursTest, WindowsOwnColoursKeepTheirHueAndContrastAtEveryLevel)
                 // against the brightest background any window has at this level
                 EXPECT_GE(ContrastRatio(night, NightBackground(level)), 3.0);
                 EXPECT_GE(ContrastRatio(night, NightPalette(level).color(QPalette::Button)), 3.0);
-            } else {
+            } else if (c.role == ScreenRole::Background) {
                 EXPECT_LE(RelativeLuminance(night), RelativeLuminance(NightBackground(level)) + 1e-9);
             }
             if (c.day.hslSaturation() > 0) {
                 EXPECT_NEAR(night.hslHue(), c.day.hslHue(), 2);
             }
         }
+    }
+}
+
+TEST(NightColoursTest, AControlsStatesDifferAsMuchAsTheLevelsTextFromItsBackground)
+{
+    // the ink against the window: 9:1 at the first level down to 4.3:1 at the darkest
+    const double text[kNightLevels + 1] = {21, 8.96, 6.0, 4.31};
+    for (int level = 1; level <= kNightLevels; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_NEAR(NightTextContrast(level), text[level], 0.01);
+        const StateLook up = NightStateLook(level, false), down = NightStateLook(level, true);
+        EXPECT_GE(ContrastRatio(up.Face, down.Face), NightTextContrast(level) - 1e-9);
+        // each state's caption as readable as the level's text
+        EXPECT_GE(ContrastRatio(up.Text, up.Face), NightTextContrast(level) - 1e-9);
+        EXPECT_GE(ContrastRatio(down.Text, down.Face), NightTextContrast(level) - 1e-9);
+        // a button up looks as the rest of the level's chrome, and nothing is brighter than the ink
+        EXPECT_LT(ContrastRatio(up.Face, NightPalette(level).color(QPalette::Button)), 1.1);
+        for (const QColor& c : {up.Face, up.Text, down.Face, down.Text})
+            EXPECT_LE(RelativeLuminance(c), RelativeLuminance(NightInk(level)) + 1e-9);
+    }
+}
+
+TEST(NightColoursTest, AWarningAndADangerKeepTheirHuesAtEveryLevel)
+{
+    for (int level = 1; level <= kNightLevels; ++level) {
+        SCOPED_TRACE(level);
+        const QColor warning = NightScreenColour(QColor(255, 255, 0), ScreenRole::Signal, level);
+        const QColor danger = NightScreenColour(QColor(255, 0, 0), ScreenRole::Signal, level);
+        // yellow 60 degrees, red 0: hues a glance tells apart, neither washed to grey
+        EXPECT_NEAR(warning.hsvHue(), 60, 3);
+        EXPECT_NEAR(danger.hsvHue(), 0, 3);
+        EXPECT_GT(warning.hsvSaturationF(), 0.9);
+        EXPECT_GT(danger.hsvSaturationF(), 0.9);
+        const double ink = RelativeLuminance(NightInk(level));
+        for (auto [day, night] : {std::pair {QColor(255, 255, 0), warning}, {QColor(255, 0, 0), danger}}) {
+            SCOPED_TRACE(day.name().toStdString());
+            // as bright as the level's ink allows, so that the hue shows
+            EXPECT_GE(RelativeLuminance(night), std::min(ink, RelativeLuminance(day)) * 0.95);
+            EXPECT_LE(RelativeLuminance(night), ink + 1e-9);
+            // the banner's dark text on it
+            EXPECT_GE(ContrastRatio(NightScreenColour(Qt::black, ScreenRole::Background, level), night), 3.0);
+        }
+    }
+    // the darkest level used to bring the yellow to 16,16,0, the red near black beside it
+    EXPECT_GT(NightScreenColour(QColor(255, 255, 0), ScreenRole::Signal, 3).green(), 100);
+    EXPECT_GT(NightScreenColour(QColor(255, 0, 0), ScreenRole::Signal, 3).red(), 200);
+}
+
+TEST(NightColoursTest, GlyphsDimAsTheInkDoesAndKeepTheirHue)
+{
+    QImage day(4, 1, QImage::Format_ARGB32);
+    day.setPixel(0, 0, qRgb(255, 255, 255));
+    day.setPixel(1, 0, qRgb(0, 255, 0));  // the GPS glyph's fix
+    day.setPixel(2, 0, qRgb(200, 150, 0));
+    day.setPixel(3, 0, qRgba(0, 0, 0, 0));
+    EXPECT_EQ(NightGlyph(day, 0), day);
+    double lastGreen = 1;
+    for (int level = 1; level <= kNightLevels; ++level) {
+        SCOPED_TRACE(level);
+        const QImage night = NightGlyph(day, level);
+        ASSERT_EQ(night.size(), day.size());
+        const QColor white = night.pixelColor(0, 0), green = night.pixelColor(1, 0), amber = night.pixelColor(2, 0);
+        EXPECT_LE(ContrastRatio(white, NightInk(level)), 1.02);
+        for (const QColor& c : {white, green, amber})
+            EXPECT_LE(RelativeLuminance(c), RelativeLuminance(NightInk(level)) * 1.02);
+        EXPECT_NEAR(green.hsvHue(), 120, 2);
+        EXPECT_NEAR(amber.hsvHue(), QColor(200, 150, 0).hsvHue(), 3);
+        EXPECT_LT(RelativeLuminance(green), lastGreen);
+        lastGreen = RelativeLuminance(green);
+        EXPECT_EQ(night.pixelColor(3, 0).alpha(), 0);
     }
 }
 

@@ -6,12 +6,23 @@
 # between two levels, and the fourth press brings the day back with the
 # chrome as it was and every chart window with its caption. A PNG per step;
 # on each, no large area is brighter than the level's ink allows and the
-# instrument readouts keep 3:1 against their windows.
-# Usage: night_vision_flow.sh <velmora binary> <source folder> <output folder>
+# instrument readouts keep 3:1 against their windows; at night a toolbar
+# button down stands apart from one up as much as those readouts from their
+# windows, and the toolbar's glyphs are no lighter than the level's ink.
+#
+# Then the same levels in the touch layout (Screen/Mode=1), pressing the
+# touch panel's own "Brilho": at each level "Rastro" up and then down
+# differ as much as the panel's readouts from their boxes, and the panel's
+# glyphs (the GPS state's among them) are no lighter than the level's ink.
+# Usage: night_vision_flow.sh <velmora binary> <source folder> <output folder> [touch]
 set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
 OUT="$3"
+MODE="${4:-desk}"
+if [ "$MODE" = desk ]; then
+  bash "$0" "$VELMORA" "$SOURCE" "$OUT/touch" touch
+fi
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
 
@@ -70,15 +81,34 @@ measure() {
   rows=$(python3 "$(dirname "$0")/screen_contrast.py" blocks "$HOME_DIR/$name.ppm" \
            $((CX + CW - 208)) $((CY + 100)) 200 640 6)
   echo "level $level: brightest square $bright (at most $limit), readout contrast $rows" | tee -a "$OUT/measures.txt"
-  python3 - "$bright" "$limit" $rows <<'EOF'
+  # At night, on the toolbar (the menu gone, at the client area's top): "Brilho"
+  # is down and "Rastro" up (nothing records), and no glyph nor caption is
+  # lighter than the level's ink, the GPS state's glyph among them.
+  local states="0 - -" lightest=0
+  if [ "$level" -gt 0 ]; then
+    local l t w h l2 t2 w2 h2
+    read -r l t w h <<<"$(bar_place SpeedButton13)"
+    read -r l2 t2 w2 h2 <<<"$(bar_place SpeedButton30)"
+    states=$(python3 "$(dirname "$0")/screen_contrast.py" faces "$HOME_DIR/$name.ppm" \
+               $((CX + l)) $((CY + t)) "$w" "$h" "$HOME_DIR/$name.ppm" $((CX + l2)) $((CY + t2)) "$w2" "$h2")
+    lightest=$(python3 "$(dirname "$0")/screen_contrast.py" lightest "$HOME_DIR/$name.ppm" "$CX" "$CY" "$CW" $((t + h)))
+    echo "level $level: toolbar button down against up $states (faces), toolbar's lightest pixel $lightest" \
+      | tee -a "$OUT/measures.txt"
+  fi
+  python3 - "$bright" "$limit" "$level" "$lightest" ${states%% *} $rows <<'EOF'
 import sys
-bright, limit = float(sys.argv[1]), float(sys.argv[2])
-rows = [float(r) for r in sys.argv[3:]]
+bright, limit, level, lightest, states = map(float, sys.argv[1:6])
+rows = [float(r) for r in sys.argv[6:]]
 problems = []
 if bright > limit:
     problems.append("a bright area (%.3f) above the level's %.3f" % (bright, limit))
 if min(rows) < 3.0:
     problems.append("readouts at %.2f:1" % min(rows))
+# a button down differs from one up at least as much as the level's readouts from their windows
+if level > 0 and states < max(rows) - 0.02:
+    problems.append("a button down and one up at %.2f:1, the readouts at %.2f:1" % (states, max(rows)))
+if level > 0 and lightest > limit:
+    problems.append("a toolbar pixel (%.3f) lighter than the level's ink %.3f" % (lightest, limit))
 sys.exit("; ".join(problems) or None)
 EOF
 }
@@ -113,18 +143,82 @@ overview_placed() {
     || { echo "$name: the overview is off the screen"; return 1; }
 }
 
+# The touch layout's levels: see the head of this file.
+touch_levels() {
+  start_main_window
+  await_start_chart ""
+  # the panel's position rows wait 2 s after it shows; the feed fills them
+  sleep 4
+  local line top height px py pw ph row
+  line=$(grep -a 'Painel de toque.*comandos=' "$HOME_DIR/log.txt" | tail -1 | tr -d '\r')
+  [ -n "$line" ] || fail "the touch panel never laid out"
+  height=$(sed 's/.*Painel de toque [0-9]*x\([0-9]*\).*/\1/' <<<"$line")
+  top=$(( $(sed 's/.*fundo=\([0-9]*\).*/\1/' <<<"$line") - height ))
+  read -r px py pw ph <<<"$(sed 's/.*comandos=//' <<<"$line")"
+  # sixteen rows above the command buttons, 2 pixels in; the own ship's six readouts below the "GPS" header
+  row=$(( (py - top - 2) / 16 ))
+  echo "touch panel at $px,$top: rows of $row, command buttons of ${pw}x$ph from $py" | tee -a "$OUT/measures.txt"
+  # command button n (0 to 11, three to a row): "Brilho" 6, "Rastro" 8
+  local bx=$((px + (8 % 3) * pw)) by=$((py + (8 / 3) * ph))
+  local level limit limits=(0 0.528 0.306 0.189)
+  for level in 1 2 3; do
+    xdotool mousemove $((px + (6 % 3) * pw + pw / 2)) $((py + (6 / 3) * ph + ph / 2)) click 1
+    xdotool mousemove 700 400
+    sleep 1.5
+    shot "touch-$level-up"
+    # "Rastro" down: a recording starts, with its notice
+    xdotool mousemove $((bx + pw / 2)) $((by + ph / 2)) click 1
+    xdotool mousemove 700 400
+    sleep 1.5
+    shot "touch-$level-down"
+    # up again, the recording stopped, before the next level
+    xdotool mousemove $((bx + pw / 2)) $((by + ph / 2)) click 1
+    xdotool mousemove 700 400
+    sleep 1
+    local up="$HOME_DIR/up.ppm" down="$HOME_DIR/down.ppm" rows states lightest
+    convert "$OUT/touch-$level-up.png" -depth 8 "$up"
+    convert "$OUT/touch-$level-down.png" -depth 8 "$down"
+    rows=$(python3 "$(dirname "$0")/screen_contrast.py" blocks "$up" $((px + 86)) $((top + 2 + row)) 100 $((6 * row)) 6)
+    # the faces inside the buttons' frames
+    states=$(python3 "$(dirname "$0")/screen_contrast.py" faces "$up" $((bx + 2)) $((by + 2)) $((pw - 4)) $((ph - 4)) \
+               "$down" $((bx + 2)) $((by + 2)) $((pw - 4)) $((ph - 4)))
+    lightest=$(python3 "$(dirname "$0")/screen_contrast.py" lightest "$up" "$px" "$py" $((3 * pw)) $((4 * ph)))
+    limit=${limits[$level]}
+    echo "touch level $level: readout contrast $rows; \"Rastro\" up against down $states (faces); the buttons' lightest pixel $lightest (at most $limit)" \
+      | tee -a "$OUT/measures.txt"
+    python3 - "$limit" "$lightest" ${states%% *} $rows <<'EOF' || fail "the touch panel at night level $level measures wrong"
+import sys
+limit, lightest, states = map(float, sys.argv[1:4])
+rows = [float(r) for r in sys.argv[4:]]
+problems = []
+if min(rows) < 3.0:
+    problems.append("readouts at %.2f:1" % min(rows))
+if states < max(rows) - 0.02:
+    problems.append("\"Rastro\" up and down at %.2f:1, the readouts at %.2f:1" % (states, max(rows)))
+if lightest > limit:
+    problems.append("a button's pixel (%.3f) lighter than the level's ink %.3f" % (lightest, limit))
+sys.exit("; ".join(problems) or None)
+EOF
+  done
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+  echo "all touch steps done"
+}
+
+rm -f "$OUT/measures.txt"
+if [ "$MODE" = touch ]; then
+  printf '[Screen]\r\nMode=1\r\n' >> "$HOME_DIR/orvodef.ini"
+  touch_levels
+  exit 0
+fi
+
 start_main_window
 # the work areas' windows name the chart by its own header's id: any repaint will do
-for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
-[ -n "$(paints)" ] || { shot 00-no-chart; fail "no chart window painted"; }
-WINDOW=$(program_window '^VELMORA' 1)
-[ -n "$WINDOW" ] || fail "no main window after the start"
+await_start_chart ""
 sleep 2
 origin
 xdotool mousemove $((CX + CW / 2)) $((CY + 400))
 sleep 0.5
 shot 01-day
-rm -f "$OUT/measures.txt"
 OVERVIEW_NAME='^RadaDore$'
 OVERVIEW=$(program_window "$OVERVIEW_NAME" 20)
 [ -n "$OVERVIEW" ] || echo "no overview window by day"

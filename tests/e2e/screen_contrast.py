@@ -9,6 +9,12 @@ wrote), with the relative luminance and contrast ratio of WCAG 2.
       the region cut into ROWS rows: for each, the contrast between its
       background (the median luminance) and its ink (the 99.5th percentile,
       or the 0.5th where the ink is darker than the background)
+  screen_contrast.py faces PICTURE X Y W H PICTURE X Y W H
+      the contrast between two controls' faces (each rectangle's commonest
+      colour): a control in one state and one in the other, in one picture
+      or in two
+  screen_contrast.py lightest PICTURE X Y W H
+      the luminance of the rectangle's lightest pixel
   screen_contrast.py inks DAY NIGHT
       the pixels drawn in near-black ink by day (soundings, dangers, text),
       found again in the night picture of the same view: for each, the
@@ -63,6 +69,29 @@ def blocks(path, x, y, w, h, rows):
     print(" ".join(out))
 
 
+def face(pixels, width, x, y, w, h):
+    counts = {}
+    for row in range(y, y + h):
+        for col in range(x, x + w):
+            i = 3 * (row * width + col)
+            key = tuple(pixels[i:i + 3])
+            counts[key] = counts.get(key, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def faces(first_path, first, second_path, second):
+    width, _, pixels, _ = picture(first_path)
+    a = face(pixels, width, *first)
+    width, _, pixels, _ = picture(second_path)
+    b = face(pixels, width, *second)
+    print("%.2f %s %s" % (ratio(luminance(*a), luminance(*b)), "%d,%d,%d" % a, "%d,%d,%d" % b))
+
+
+def lightest(path, x, y, w, h):
+    width, _, _, lum = picture(path)
+    print("%.4f" % max(lum[row * width + col] for row in range(y, y + h) for col in range(x, x + w)))
+
+
 def inks(day_path, night_path):
     width, height, _, day = picture(day_path)
     w2, h2, night_pixels, night = picture(night_path)
@@ -103,6 +132,10 @@ if __name__ == "__main__":
         brightest(sys.argv[2], [numbers[i:i + 4] for i in range(0, len(numbers) - 3, 4)])
     elif what == "blocks":
         blocks(sys.argv[2], *map(int, sys.argv[3:8]))
+    elif what == "faces":
+        faces(sys.argv[2], list(map(int, sys.argv[3:7])), sys.argv[7], list(map(int, sys.argv[8:12])))
+    elif what == "lightest":
+        lightest(sys.argv[2], *map(int, sys.argv[3:7]))
     elif what == "inks":
         inks(sys.argv[2], sys.argv[3])
     else:

@@ -26,10 +26,7 @@ printf '[Chart]\r\nFileName=%s\r\nLatitude=28.9891\r\nLongitude=-89.1341\r\n' "$
   > "$HOME_DIR/Data/autoload/a.wka"
 
 start_main_window
-for _ in $(seq 300); do [ -n "$(paints)" ] && break; sleep 0.1; done
-[ -n "$(paints)" ] || { shot 00-no-chart; fail "no chart window painted"; }
-WINDOW=$(program_window '^VELMORA' 1)
-[ -n "$WINDOW" ] || fail "no main window after the start"
+await_start_chart ""
 # the panel's position rows wait 2 s after it shows; the feed fills them
 sleep 4
 xdotool mousemove 600 300

@@ -145,8 +145,8 @@ start_main_window() {
   xdotool windowactivate "$WINDOW" 2>/dev/null || true
 }
 
-# Waits up to 30 s for the first repaint of the chart named (a shot and a
-# failure when none comes), then takes WINDOW again: the start-up's windows
+# Waits up to 30 s for the first repaint of the chart named, or of any chart
+# when the name is empty (a shot and a failure when none comes), then takes WINDOW again: the start-up's windows
 # carry the program's name too, the main window is the one left.
 await_start_chart() {
   for _ in $(seq 300); do paints | grep -q "^carta=$1" && break; sleep 0.1; done

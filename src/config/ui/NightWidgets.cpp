@@ -9,7 +9,7 @@
 
 namespace {
 
-// the day colours a widget chose, by role number
+// the day colours a widget chose, by role number: the colour and how it dims
 constexpr const char* kDayColours = "velmoraDayColours";
 
 void Show(QWidget& widget, const QVariantMap& colours, int level)
@@ -17,7 +17,9 @@ void Show(QWidget& widget, const QVariantMap& colours, int level)
     QPalette palette = widget.palette();
     for (auto it = colours.begin(); it != colours.end(); ++it) {
         const auto role = static_cast<QPalette::ColorRole>(it.key().toInt());
-        const QColor colour = NightScreenColour(it.value().value<QColor>(), ScreenRoleOf(role), level);
+        const QVariantList day = it.value().toList();
+        const QColor colour = NightScreenColour(day.value(0).value<QColor>(),
+                                                static_cast<ScreenRole>(day.value(1).toInt()), level);
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             palette.setColor(group, role, colour);
     }
@@ -28,10 +30,17 @@ void Show(QWidget& widget, const QVariantMap& colours, int level)
 
 void SetScreenColour(QWidget& widget, QPalette::ColorRole role, const QColor& day)
 {
+    SetScreenColour(widget, role, day, ScreenRoleOf(role));
+}
+
+void SetScreenColour(QWidget& widget, QPalette::ColorRole role, const QColor& day, ScreenRole screen)
+{
+    const QString key = QString::number(static_cast<int>(role));
+    const QVariantList colour {day, static_cast<int>(screen)};
     QVariantMap colours = widget.property(kDayColours).toMap();
-    colours.insert(QString::number(static_cast<int>(role)), day);
+    colours.insert(key, colour);
     widget.setProperty(kDayColours, colours);
-    Show(widget, {{QString::number(static_cast<int>(role)), day}}, NightLevel(Settings));
+    Show(widget, {{key, colour}}, NightLevel(Settings));
 }
 
 void ShowNightLevel(int level)

@@ -55,9 +55,12 @@ QColor TAlarmForm::TextColour() const
 void TAlarmForm::Paint(const QColor& text)
 {
     text_ = text;
-    SetScreenColour(*RichEdit1, QPalette::Base, background_);
+    // a warning's yellow and a danger's red stay apart at night, and the dark
+    // text on them stays dark
+    SetScreenColour(*RichEdit1, QPalette::Base, background_, ScreenRole::Signal);
     // the blink's hidden phase: text in the background's colour is no text at any level
-    SetScreenColour(*RichEdit1, QPalette::Text, text_ == background_ ? QColor(Qt::transparent) : text_);
+    SetScreenColour(*RichEdit1, QPalette::Text, text_ == background_ ? QColor(Qt::transparent) : text_,
+                    ScreenRole::Background);
 }
 
 void TAlarmForm::Place(const QString& text)

@@ -256,12 +256,16 @@ public:
         // the overview made before the window took its size stays beside the exit button
         if (TouchScreenMode && OmniForm)
             OmniForm->move(TouchOverviewPlace(form_, OmniForm->frameGeometry().width()));
-        // where the last row of buttons ends on the screen, for whoever wonders whether it shows
+        // where the last row of buttons ends on the screen, for whoever wonders
+        // whether it shows, and where the first command button stands
         if (NewPanelForm->isVisible()) {
             const int bottom = NewPanelForm->mapToGlobal(QPoint(0, NewPanelForm->height())).y();
             if (bottom != loggedBottom_) {
                 loggedBottom_ = bottom;
-                WriteLog("Painel de toque %dx%d fundo=%d", NewPanelForm->width(), NewPanelForm->height(), bottom);
+                const QWidget* first = NewPanelForm->GPSStatSpeedButton;
+                const QPoint at = first->mapToGlobal(QPoint(0, 0));
+                WriteLog("Painel de toque %dx%d fundo=%d comandos=%d %d %d %d", NewPanelForm->width(),
+                         NewPanelForm->height(), bottom, at.x(), at.y(), first->width(), first->height());
             }
         }
     }

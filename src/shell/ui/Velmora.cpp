@@ -31,6 +31,7 @@
 #include "shell/Terms.h"
 #include "shell/ui/WidgetMessages.h"
 #include "config/SettingsTable.h"
+#include "config/ui/NightStyle.h"
 #include "shell/Globals.h"
 #include "shell/ObjectListsEnd.h"
 #include "traffic/Vessel.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
     else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // over the platform's own style, which it leaves alone by day
+    QApplication::setStyle(new NightStyle);
     InstallQtTranslations(app);
     WidgetMessages messages;
     SetMessageService(&messages);
