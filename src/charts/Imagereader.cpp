@@ -293,6 +293,18 @@ bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapR
             c += span;
         } else {
             do {
+                // a long run covers whole steps, whose samples are side by side
+                if (m == 0 && shownEnd - c >= 2 * n) {
+                    const auto steps = static_cast<std::int64_t>(static_cast<std::uint32_t>(shownEnd - c - count)
+                                                                  / static_cast<std::uint32_t>(n))
+                                       + 1;
+                    const std::int64_t span = std::min<std::int64_t>(steps * count, outW - k);
+                    std::memset(row + k, v, static_cast<size_t>(span));
+                    k += span;
+                    c += span / count * n + span % count;
+                    m = static_cast<int>(span % count);
+                    continue;
+                }
                 row[k] = v;
                 next();
             } while (c < shownEnd && k < outW);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 TileSampling SamplingForDecimation(int d)
 {
@@ -89,10 +90,40 @@ bool ShrinkByTwo(const DibBlock& dib, const QRect& source, QImage& out)
     QRgb lookup[256];
     for (int i = 0; i < 256; ++i)
         lookup[i] = i < table.size() ? table[i] & 0xFFFFFFu : 0u;
+    // A chart uses few colours: each pair of them one above the other is
+    // blended once into a table, unless the table would take more blends
+    // than the pixels shown.
+    uint8_t id[256];
+    QRgb distinct[256];
+    int count = 0;
+    for (int i = 0; i < 256; ++i) {
+        int k = 0;
+        while (k < count && distinct[k] != lookup[i])
+            ++k;
+        if (k == count)
+            distinct[count++] = lookup[i];
+        id[i] = static_cast<uint8_t>(k);
+    }
+    std::vector<QRgb> pairs;
+    if (int64_t(count) * count < int64_t(width) * height) {
+        pairs.resize(size_t(count) * count);
+        for (int a = 0; a < count; ++a)
+            for (int b = 0; b < count; ++b)
+                pairs[size_t(a) * count + b] = Blend(distinct[a], distinct[b]);
+    }
     for (int y = 0; y < height; ++y) {
         const uint8_t* top = DibRow(dib, source.top() + 2 * y) + source.left();
         const uint8_t* bottom = DibRow(dib, source.top() + 2 * y + 1) + source.left();
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (!pairs.empty()) {
+            const QRgb* blended = pairs.data();
+            for (int x = 0; x < width; ++x) {
+                const QRgb left = blended[id[top[2 * x]] * count + id[bottom[2 * x]]];
+                const QRgb right = blended[id[top[2 * x + 1]] * count + id[bottom[2 * x + 1]]];
+                row[x] = 0xFF000000u | Blend(left, right);
+            }
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             const QRgb left = Blend(lookup[top[2 * x]], lookup[bottom[2 * x]]);
             const QRgb right = Blend(lookup[top[2 * x + 1]], lookup[bottom[2 * x + 1]]);
