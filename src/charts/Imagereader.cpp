@@ -256,8 +256,10 @@ bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapR
         }
     };
     // columns left of the image
-    for (; k < outW && c < 0; next())
+    while (k < outW && c < 0) {
         row[k] = 0;
+        next();
+    }
     const std::uint8_t* const first = p;
     std::int64_t x = 0;
     if (marks && !marks->empty() && x0 > 0) {
