@@ -1,6 +1,7 @@
 #include "view/TileSamples.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,38 @@ TileSampling SamplingForDecimation(int d)
         return TileSampling{(d - 1) / 2, 1};
     return TileSampling{d / 2 - 1, 2};
 }
+
+namespace {
+
+// The 4 bytes of x each in the low byte of a 16-bit lane.
+inline uint64_t SpreadBytes(uint32_t x)
+{
+    uint64_t v = x;
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+    return (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+// out gets left[0], right[0], left[1], right[1], ...: a woven row of two
+// samples per step, eight bytes at a time where the byte order allows it.
+void InterleaveTwo(const uint8_t* left, const uint8_t* right, int width, uint8_t* out)
+{
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= width; i += 4) {
+            uint32_t l, r;
+            std::memcpy(&l, left + i, 4);
+            std::memcpy(&r, right + i, 4);
+            const uint64_t both = SpreadBytes(l) | (SpreadBytes(r) << 8);
+            std::memcpy(out + 2 * i, &both, 8);
+        }
+    }
+    for (; i < width; ++i) {
+        out[2 * i] = left[i];
+        out[2 * i + 1] = right[i];
+    }
+}
+
+} // namespace
 
 DibBlock WeaveSamples(const QList<DibBlock>& parts, int count)
 {
@@ -46,6 +79,10 @@ DibBlock WeaveSamples(const QList<DibBlock>& parts, int count)
     for (int j = 0; j < height; ++j) {
         for (int k = 0; k < count; ++k) {
             uint8_t* out = DibRow(woven, j * count + k);
+            if (count == 2) {
+                InterleaveTwo(DibRow(parts[k * 2], j), DibRow(parts[k * 2 + 1], j), width, out);
+                continue;
+            }
             for (int m = 0; m < count; ++m) {
                 const uint8_t* in = DibRow(parts[k * count + m], j);
                 for (int i = 0; i < width; ++i)
