@@ -508,16 +508,33 @@ double Tenths(const benchmark::State& state)
     return static_cast<double>(state.range(0)) / 10.0;
 }
 
+// A chart's reader keeps what its decodes learnt of the rows, so each pass
+// decodes with a chart loaded anew, as for an area never shown before.
 void DecodeVisibleRowsOf(benchmark::State& state, const char* name)
 {
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartView(charts, tiles, Tenths(state), nullptr, false, RealChartPath(name));
-    if (!view) {
+    const QString path = RealChartPath(name);
+    auto view = RealChartView(charts, tiles, Tenths(state), nullptr, false, path);
+    GeoBounds bounds;
+    int x0 = 0, y0 = 0, w = 0, h = 0, d = 0;
+    if (!view || !view->ScreenRectToGeoBounds(view->ClientRect(), bounds)
+        || !view->CurrentChart()->GetWindowForArea(bounds, 0, 0, W, H, x0, y0, w, h, d)) {
         state.SkipWithError("the chart is not in the data root");
         return;
     }
-    DecodeVisibleWindow(state, *view);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ViewChart> chart = charts.LoadChart(view->CurrentChart()->GetKind(), path);
+        state.ResumeTiming();
+        const DibBlock dib = chart ? chart->GetImage(x0, y0, w, h, d) : DibBlock();
+        if (dib.isNull()) {
+            state.SkipWithError("the window did not decode");
+            return;
+        }
+        benchmark::DoNotOptimize(dib.constData());
+    }
+    state.counters["decimation"] = d;
 }
 
 void RealChartDecodeVisibleRows(benchmark::State& state) { DecodeVisibleRowsOf(state, "NZ61401"); }
@@ -664,8 +681,12 @@ void PaintColdOf(benchmark::State& state, const char* name)
     }
     DeviceContext target(W, H);
     for (auto _ : state) {
+        // nothing of the chart known, as for an area never shown before
+        state.PauseTiming();
+        view.reset();
         tiles.Clear();
-        view->SetForceRender();
+        view = RealChartView(charts, tiles, Tenths(state), nullptr, false, RealChartPath(name));
+        state.ResumeTiming();
         benchmark::DoNotOptimize(Paint(*view, target));
         target.Flush();
     }
