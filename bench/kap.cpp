@@ -95,6 +95,15 @@ void Window(benchmark::State& state, int size, int decimation)
     const int out = size / decimation;
     std::vector<std::uint8_t> pixels(static_cast<size_t>(out) * static_cast<size_t>(out));
     for (auto _ : state) {
+        // A window never shown before: the row index is known, the window's
+        // rows are not (a reader notes where their runs stand as it decodes
+        // them), so the index is read again with one pixel of the first row.
+        state.PauseTiming();
+        chart.ImageReader.DiscardRowIndex();
+        std::uint8_t first = 0;
+        chart.ImageReader.DecodeIndices(chart.GetFilePath(), 0, 0, 1, 1, 1, chart.Depth, chart.RowStep, w, h, &first,
+                                        1);
+        state.ResumeTiming();
         if (chart.ImageReader.DecodeIndices(chart.GetFilePath(), x0, y0, size, size, decimation,
                                             chart.Depth, chart.RowStep, w, h, pixels.data(), out)
             != NoaaImageReader::DecodeOk)

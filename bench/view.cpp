@@ -305,8 +305,10 @@ struct MemoryFigures {
 MemoryFigures RealChartMemory;
 
 // The same paints on a real chart: NZ61401 (10517 x 6966 pixels, 4-bit KAP) from
-// the data root (VELMORA_TEST_DATA, else ../shared/data beside the source tree).
-QString RealChartPath()
+// the data root (VELMORA_TEST_DATA, else ../shared/data beside the source tree);
+// the cold renders also on 14771_1 (9513 x 7841), the other chart there larger
+// than a window at every resampling.
+QString RealChartPath(const char* name = "NZ61401")
 {
     QString root = qEnvironmentVariable("VELMORA_TEST_DATA");
     if (root.isEmpty()) {
@@ -314,9 +316,11 @@ QString RealChartPath()
         if (!QFileInfo::exists(root))
             root = QStringLiteral(VELMORA_SOURCE_DIR "/../../shared/data");
     }
-    for (const char* name : {"/kap/NZ61401.KAP", "/kap/NZ61401.kap"})
-        if (QFileInfo::exists(root + QLatin1String(name)))
-            return root + QLatin1String(name);
+    for (const char* extension : {".KAP", ".kap"}) {
+        const QString path = root + QStringLiteral("/kap/") + QLatin1String(name) + QLatin1String(extension);
+        if (QFileInfo::exists(path))
+            return path;
+    }
     return QString();
 }
 
@@ -504,18 +508,40 @@ double Tenths(const benchmark::State& state)
     return static_cast<double>(state.range(0)) / 10.0;
 }
 
-void RealChartDecodeVisibleRows(benchmark::State& state)
+// A chart's reader keeps what its decodes learnt of the rows, so each pass
+// decodes with a chart loaded anew, as for an area never shown before.
+void DecodeVisibleRowsOf(benchmark::State& state, const char* name)
 {
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartView(charts, tiles, Tenths(state));
-    if (!view) {
-        state.SkipWithError("NZ61401 not found in the data root");
+    const QString path = RealChartPath(name);
+    auto view = RealChartView(charts, tiles, Tenths(state), nullptr, false, path);
+    GeoBounds bounds;
+    int x0 = 0, y0 = 0, w = 0, h = 0, d = 0;
+    if (!view || !view->ScreenRectToGeoBounds(view->ClientRect(), bounds)
+        || !view->CurrentChart()->GetWindowForArea(bounds, 0, 0, W, H, x0, y0, w, h, d)) {
+        state.SkipWithError("the chart is not in the data root");
         return;
     }
-    DecodeVisibleWindow(state, *view);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ViewChart> chart = charts.LoadChart(view->CurrentChart()->GetKind(), path);
+        state.ResumeTiming();
+        const DibBlock dib = chart ? chart->GetImage(x0, y0, w, h, d) : DibBlock();
+        if (dib.isNull()) {
+            state.SkipWithError("the window did not decode");
+            return;
+        }
+        benchmark::DoNotOptimize(dib.constData());
+    }
+    state.counters["decimation"] = d;
 }
+
+void RealChartDecodeVisibleRows(benchmark::State& state) { DecodeVisibleRowsOf(state, "NZ61401"); }
 BENCHMARK(RealChartDecodeVisibleRows)->DenseRange(10, 80, 10)->Arg(55)->Unit(benchmark::kMillisecond);
+
+void Chart14771DecodeVisibleRows(benchmark::State& state) { DecodeVisibleRowsOf(state, "14771_1"); }
+BENCHMARK(Chart14771DecodeVisibleRows)->DenseRange(10, 80, 10)->Unit(benchmark::kMillisecond);
 
 // A busy frame on the real chart: 500 targets, 100 zones of 1,000 vertices
 // and a route of 200 waypoints spread over the window.
@@ -644,25 +670,34 @@ void PanWithWaypoints(benchmark::State& state)
 }
 BENCHMARK(PanWithWaypoints)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void RealChartPaintCold(benchmark::State& state)
+void PaintColdOf(benchmark::State& state, const char* name)
 {
     MapChartFactory charts;
     TileCache tiles;
-    auto view = RealChartView(charts, tiles, Tenths(state));
+    auto view = RealChartView(charts, tiles, Tenths(state), nullptr, false, RealChartPath(name));
     if (!view) {
-        state.SkipWithError("NZ61401 not found in the data root");
+        state.SkipWithError("the chart is not in the data root");
         return;
     }
     DeviceContext target(W, H);
     for (auto _ : state) {
+        // nothing of the chart known, as for an area never shown before
+        state.PauseTiming();
+        view.reset();
         tiles.Clear();
-        view->SetForceRender();
+        view = RealChartView(charts, tiles, Tenths(state), nullptr, false, RealChartPath(name));
+        state.ResumeTiming();
         benchmark::DoNotOptimize(Paint(*view, target));
         target.Flush();
     }
     state.counters["resampling"] = view->Resampling();
 }
+
+void RealChartPaintCold(benchmark::State& state) { PaintColdOf(state, "NZ61401"); }
 BENCHMARK(RealChartPaintCold)->DenseRange(10, 80, 10)->Arg(55)->Unit(benchmark::kMillisecond);
+
+void Chart14771PaintCold(benchmark::State& state) { PaintColdOf(state, "14771_1"); }
+BENCHMARK(Chart14771PaintCold)->DenseRange(10, 80, 10)->Unit(benchmark::kMillisecond);
 
 void RealChartPaintWarm(benchmark::State& state)
 {
@@ -743,6 +778,11 @@ int main(int argc, char** argv)
                                   .c_str(),
                               std::string("RealChartPaintCold/") + t, std::string("RealChartDecodeVisibleRows/") + t,
                               "decoding the visible rows", "<= 2, and <= 50 ms");
+        for (const char* t : {"10", "20", "30", "40", "50", "60", "70", "80"})
+            r.PrintFloorRatio((std::string("cold render 14771_1, r ") + t[0]).c_str(),
+                              std::string("Chart14771PaintCold/") + t,
+                              std::string("Chart14771DecodeVisibleRows/") + t, "decoding the visible rows",
+                              "<= 2, and <= 50 ms");
         if (RealChartMemory.TileMiB >= 0)
             std::printf("peak memory of a paint at d 4 (NZ61401): %.1f MiB resident, %.1f MiB of tiles, floor the "
                         "tiles at their drawn size %.1f MiB, ratio %.2f (goal: tiles held at drawn size)\n",

@@ -44,5 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::uint8_t> samples(static_cast<size_t>(ow * count) * static_cast<size_t>(oh * count) + 1, 0);
     reader.DecodeIndices(path.c_str(), x0, y0, w, h, n, depth, 1, width, height, samples.data(), ow * count,
                          count);
+    // A window further right starts at the marks the rows' earlier decodes
+    // left, wherever they stand.
+    reader.DecodeIndices(path.c_str(), static_cast<uint8_t>(data[7]) * 16, y0, w, h, n, depth, 1, width, height,
+                         samples.data(), ow * count, count);
     return 0;
 }

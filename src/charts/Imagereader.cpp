@@ -128,15 +128,15 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
             raw.resize(static_cast<size_t>(entries) * 4);
             rowIndex_.resize(static_cast<size_t>(entries) + 1);
         } catch (const std::bad_alloc&) {
-            rowIndex_.clear();
+            DiscardRowIndex();
             return ErrNoMemoryIndex;
         }
         if (!file.Seek(indexStart)) {
-            rowIndex_.clear();
+            DiscardRowIndex();
             return ErrSeekIndex;
         }
         if (file.Read(raw.data(), static_cast<int>(raw.size())) != static_cast<int>(raw.size())) {
-            rowIndex_.clear();
+            DiscardRowIndex();
             return ErrReadIndex;
         }
         for (std::int64_t i = 0; i < entries; ++i)
@@ -157,7 +157,7 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
         const std::uint32_t start = rowIndex_[k];
         const std::uint32_t end = k + 1 < rowEntries ? rowIndex_[k + 1] : rasterEnd;
         if (start >= end || end > rasterEnd) {
-            rowIndex_.clear();
+            DiscardRowIndex();
             return ErrRowMismatch;
         }
         spans[static_cast<size_t>(j)] = {start, end};
@@ -200,13 +200,21 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
     for (const RowSpan& piece : pieces) {
         const std::size_t length = piece.end - piece.start;
         if (!ReadAt(file.Handle(), bytes.get() + filled, length, piece.start)) {
-            rowIndex_.clear();
+            DiscardRowIndex();
             return ErrReadRows;
         }
         filled += length;
     }
     file.Close();
 
+    // Without room for the marks the rows are read from their starts.
+    if (rowMarks_.size() != rowEntries) {
+        try {
+            rowMarks_.assign(rowEntries, KapRowMarks());
+        } catch (const std::bad_alloc&) {
+            rowMarks_.clear();
+        }
+    }
     const std::int64_t limit = std::min<std::int64_t>(imageWidth, static_cast<std::int64_t>(x0) + w);
     for (int j = 0; j < outH; ++j) {
         const RowSpan s = spans[static_cast<size_t>(j)];
@@ -217,89 +225,96 @@ int NoaaImageReader::DecodeIndices(const char* path, int x0, int y0, int w, int 
         const std::uint8_t* e = p + (s.end - s.start);
         std::uint32_t number;
         if (!KapReadBase128(p, e, number) || number != static_cast<std::uint64_t>(r) + 1) {
-            rowIndex_.clear();
+            DiscardRowIndex();
             return ErrRowMismatch;
         }
-        if (!ExpandKapRow(p, e, depth, RunLayout, x0, limit, n, outW, out + j * stride, count)) {
+        KapRowMarks* marks = rowMarks_.empty() ? nullptr : &rowMarks_[static_cast<size_t>(r / rowStep)];
+        if (!ExpandKapRow(p, e, depth, RunLayout, x0, limit, n, outW, out + j * stride, count, marks)) {
             // The row's runs end before its width, or run past its bytes.
-            rowIndex_.clear();
+            DiscardRowIndex();
             return ErrRowMismatch;
         }
     }
     return DecodeOk;
 }
 
-namespace {
-
-// Reads the runs of a row up to limit and gives each run's part at or right
-// of x0 (from, up to runEnd) with its colour index to fill.
-template <class Fill>
-bool ForEachRunFrom(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout, std::int64_t x0,
-                    std::int64_t limit, Fill fill)
+bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
+                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row, int count,
+                  KapRowMarks* marks)
 {
-    const std::uint32_t subtract = depth >= 2 ? 1u : 0u;
+    // Output column k shows source column c; both step together beside the
+    // runs, so no run costs a division.
+    std::int64_t k = 0, c = x0;
+    int m = 0;
+    const auto next = [&] {
+        ++k;
+        if (++m == count) {
+            m = 0;
+            c += n - count + 1;
+        } else {
+            ++c;
+        }
+    };
+    // columns left of the image
+    while (k < outW && c < 0) {
+        row[k] = 0;
+        next();
+    }
+    const std::uint8_t* const first = p;
     std::int64_t x = 0;
+    if (marks && !marks->empty() && x0 > 0) {
+        const KapRunMark mark = (*marks)[static_cast<size_t>(
+            std::min<std::int64_t>(x0 / kKapMarkSpacing, static_cast<std::int64_t>(marks->size()) - 1))];
+        if (mark.Offset < e - first && mark.Start <= x0) {
+            p = first + mark.Offset;
+            x = mark.Start;
+        }
+    }
+    const std::uint8_t subtract = depth >= 2 ? 1 : 0;
     while (x < limit) {
+        const std::uint8_t* const at = p;
         KapRun run;
         if (!KapReadRun(p, e, depth, layout, run))
             return false;
-        const std::int64_t runEnd = std::min<std::int64_t>(x + run.length, limit);
-        const std::int64_t from = std::max<std::int64_t>(x, x0);
-        if (from < runEnd)
-            fill(from, runEnd, static_cast<std::uint8_t>(run.value - subtract));
-        x += run.length;
+        const std::int64_t runEnd = x + run.length;
+        if (marks) {
+            // the marks are noted in order, so this run starts at or left of the next one
+            while (static_cast<std::int64_t>(marks->size()) * kKapMarkSpacing < runEnd
+                   && at - first <= static_cast<std::ptrdiff_t>(UINT32_MAX))
+                marks->push_back(KapRunMark{static_cast<std::uint32_t>(at - first), static_cast<std::uint32_t>(x)});
+        }
+        x = runEnd;
+        const std::int64_t shownEnd = std::min(runEnd, limit);
+        if (c >= shownEnd || k >= outW)
+            continue;
+        const auto v = static_cast<std::uint8_t>(run.value - subtract);
+        if (n == 1) {
+            const std::int64_t span = std::min<std::int64_t>(shownEnd - c, outW - k);
+            std::memset(row + k, v, static_cast<size_t>(span));
+            k += span;
+            c += span;
+        } else {
+            do {
+                // a long run covers whole steps, whose samples are side by side
+                if (m == 0 && shownEnd - c >= 2 * n) {
+                    const auto steps = static_cast<std::int64_t>(static_cast<std::uint32_t>(shownEnd - c - count)
+                                                                  / static_cast<std::uint32_t>(n))
+                                       + 1;
+                    const std::int64_t span = std::min<std::int64_t>(steps * count, outW - k);
+                    std::memset(row + k, v, static_cast<size_t>(span));
+                    k += span;
+                    c += span / count * n + span % count;
+                    m = static_cast<int>(span % count);
+                    continue;
+                }
+                row[k] = v;
+                next();
+            } while (c < shownEnd && k < outW);
+        }
     }
-    return true;
-}
-
-} // namespace
-
-bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
-                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row, int count)
-{
-    if (count > 1) {
-        // cleared first, so that columns with no source pixel stay 0
-        std::memset(row, 0, static_cast<size_t>(outW));
-        return ForEachRunFrom(p, e, depth, layout, x0, limit,
-                              [&](std::int64_t from, std::int64_t runEnd, std::uint8_t v) {
-                                  // the first sampled column at or right of from
-                                  std::int64_t step = (from - x0) / n;
-                                  std::int64_t m = from - x0 - step * n;
-                                  if (m >= count) {
-                                      ++step;
-                                      m = 0;
-                                  }
-                                  std::int64_t k = step * count + m;
-                                  // one column at a time: a run covers few samples of each step
-                                  for (std::int64_t c = x0 + step * n + m; c < runEnd && k < outW; ++k) {
-                                      row[k] = v;
-                                      if (++m == count) {
-                                          m = 0;
-                                          c += n - count + 1;
-                                      } else {
-                                          ++c;
-                                      }
-                                  }
-                              });
-    }
-    const bool ok = ForEachRunFrom(p, e, depth, layout, x0, limit,
-                                   [&](std::int64_t from, std::int64_t runEnd, std::uint8_t v) {
-                                       if (n == 1) {
-                                           std::memset(row + (from - x0), v, static_cast<size_t>(runEnd - from));
-                                       } else {
-                                           std::int64_t k = (from - x0 + n - 1) / n;
-                                           for (std::int64_t c = x0 + k * n; c < runEnd && k < outW; c += n, ++k)
-                                               row[k] = v;
-                                       }
-                                   });
-    if (!ok)
-        return false;
-    // columns with no source pixel: left of the image, right of limit
-    const std::int64_t first = x0 >= 0 ? 0 : std::min<std::int64_t>(outW, (-x0 + n - 1) / n);
-    const std::int64_t end =
-        limit > x0 ? std::clamp<std::int64_t>((limit - x0 + n - 1) / n, first, outW) : first;
-    std::memset(row, 0, static_cast<size_t>(first));
-    std::memset(row + end, 0, static_cast<size_t>(outW - end));
+    // columns with no source pixel: right of limit
+    if (k < outW)
+        std::memset(row + k, 0, static_cast<size_t>(outW - k));
     return true;
 }
 

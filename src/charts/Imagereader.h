@@ -13,6 +13,17 @@
 // Shows a decoder failure (string id) in the "ERRO IMAGEREADER" message box.
 void ShowDecodeFailure(int id);
 
+// Where the runs of a coded row stand every kKapMarkSpacing columns, noted
+// while the row is decoded. A row has no index of its columns, so without
+// them a window at the row's right end reads every run from its start.
+struct KapRunMark {
+    std::uint32_t Offset; // bytes from the row's first run to the run holding the column
+    std::uint32_t Start;  // that run's first column
+};
+// Mark q stands for column q kKapMarkSpacing (the narrowest tile of the view).
+using KapRowMarks = std::vector<KapRunMark>;
+inline constexpr std::int64_t kKapMarkSpacing = 400;
+
 // Expands the runs of one coded row (after its row number) from p into the
 // decoder's colour indices of the window's sampled columns: output column k is
 // source column x0 + k n (with count samples per step, output column
@@ -20,9 +31,12 @@ void ShowDecodeFailure(int id);
 // below limit (the window's right edge or the image's, whichever is first);
 // the row's other columns (left of the image or right of limit) are set to 0,
 // so the row's outW bytes are all written. False when the runs end before
-// limit or run past e.
+// limit or run past e. With marks (the row's, from earlier decodes of the
+// same bytes) the runs are read from the last mark at or left of x0, and the
+// marks the runs pass that are not noted yet are added.
 bool ExpandKapRow(const std::uint8_t*& p, const std::uint8_t* e, int depth, KapRunLayout layout,
-                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row, int count = 1);
+                  std::int64_t x0, std::int64_t limit, int n, int outW, std::uint8_t* row, int count = 1,
+                  KapRowMarks* marks = nullptr);
 
 class ImageReader {
 public:
@@ -85,12 +99,19 @@ public:
     // Run coding of depths 7 and 8 (the chart loading sets it after every load).
     KapRunLayout RunLayout = KapLayoutB;
 
-    // Drops the cached row index (the next decode reads it again).
-    void DiscardRowIndex() { rowIndex_.clear(); }
+    // Drops the cached row index and the rows' marks (the next decode reads
+    // them again).
+    void DiscardRowIndex()
+    {
+        rowIndex_.clear();
+        rowMarks_.clear();
+    }
     bool HasRowIndex() const { return !rowIndex_.empty(); }
 
 private:
     // File offsets of the coded rows per index entry; the last one is where the
     // index begins (the end of the raster).
     std::vector<std::uint32_t> rowIndex_;
+    // The marks of the rows decoded so far, per index entry.
+    std::vector<KapRowMarks> rowMarks_;
 };

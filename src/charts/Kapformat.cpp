@@ -99,24 +99,6 @@ int KapParseReals(const char* p, double* out, int max)
     return n;
 }
 
-bool KapReadBase128(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t& value)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 5; ++i) {
-        if (p >= end)
-            return false;
-        const std::uint8_t b = *p++;
-        if (v > (UINT32_MAX >> 7))
-            return false;
-        v = (v << 7) | (b & 0x7Fu);
-        if (!(b & 0x80u)) {
-            value = v;
-            return true;
-        }
-    }
-    return false;
-}
-
 int KapWriteBase128(std::uint8_t* out, std::uint32_t value)
 {
     int groups = 1;
@@ -127,47 +109,6 @@ int KapWriteBase128(std::uint8_t* out, std::uint32_t value)
         out[i] = static_cast<std::uint8_t>(bits | (i < groups - 1 ? 0x80u : 0u));
     }
     return groups;
-}
-
-// Depths 1 to 6 and the packed coding of depth 7.
-static bool UsesPackedRuns(int depth, KapRunLayout layout)
-{
-    return depth < 7 || (depth == 7 && layout == KapLayoutPacked);
-}
-
-bool KapReadRun(const std::uint8_t*& p, const std::uint8_t* end, int depth, KapRunLayout layout,
-                KapRun& run)
-{
-    if (depth < 1 || depth > 8 || p >= end)
-        return false;
-    std::uint32_t lengthMinus1;
-    if (UsesPackedRuns(depth, layout)) {
-        std::uint8_t b = *p++;
-        const int lengthBits = 7 - depth;
-        run.value = (b >> lengthBits) & ((1u << depth) - 1u);
-        lengthMinus1 = b & ((1u << lengthBits) - 1u);
-        int extra = 0;
-        while (b & 0x80u) {
-            if (p >= end || ++extra > 3)
-                return false;
-            b = *p++;
-            lengthMinus1 = (lengthMinus1 << 7) | (b & 0x7Fu);
-        }
-    } else {
-        const bool colourContinues = (depth == 7) == (layout == KapLayoutB);
-        if (colourContinues) {
-            if (!KapReadBase128(p, end, run.value))
-                return false;
-        } else {
-            run.value = *p++ & 0x7Fu;
-        }
-        if (!KapReadBase128(p, end, lengthMinus1))
-            return false;
-    }
-    if (lengthMinus1 >= (1u << 28))
-        return false;
-    run.length = lengthMinus1 + 1;
-    return true;
 }
 
 std::uint32_t KapMaxRunLength(int depth, KapRunLayout layout)

@@ -45,7 +45,24 @@ int KapParseReals(const char* p, double* out, int max);
 
 // Base-128 number, most significant group first, bit 7 set on all but the last
 // byte. At most 5 bytes. False when the bytes end first or it overflows.
-bool KapReadBase128(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t& value);
+// Inline, as KapReadRun: every run of every decoded row goes through them.
+inline bool KapReadBase128(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t& value)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (p >= end)
+            return false;
+        const std::uint8_t b = *p++;
+        if (v > (UINT32_MAX >> 7))
+            return false;
+        v = (v << 7) | (b & 0x7Fu);
+        if (!(b & 0x80u)) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
 // Writes a base-128 number (1 to 5 bytes) and returns its length.
 int KapWriteBase128(std::uint8_t* out, std::uint32_t value);
 
@@ -55,10 +72,47 @@ struct KapRun {
     std::uint32_t value;
     std::uint32_t length;
 };
+// Depths 1 to 6 and the packed coding of depth 7.
+inline bool UsesPackedRuns(int depth, KapRunLayout layout)
+{
+    return depth < 7 || (depth == 7 && layout == KapLayoutPacked);
+}
 // Decodes the next run from [p, end). False when the run does not fit in the
 // bytes or its length overflows.
-bool KapReadRun(const std::uint8_t*& p, const std::uint8_t* end, int depth, KapRunLayout layout,
-                KapRun& run);
+inline bool KapReadRun(const std::uint8_t*& p, const std::uint8_t* end, int depth, KapRunLayout layout,
+                       KapRun& run)
+{
+    if (depth < 1 || depth > 8 || p >= end)
+        return false;
+    std::uint32_t lengthMinus1;
+    if (UsesPackedRuns(depth, layout)) {
+        std::uint8_t b = *p++;
+        const int lengthBits = 7 - depth;
+        run.value = (b >> lengthBits) & ((1u << depth) - 1u);
+        lengthMinus1 = b & ((1u << lengthBits) - 1u);
+        int extra = 0;
+        while (b & 0x80u) {
+            if (p >= end || ++extra > 3)
+                return false;
+            b = *p++;
+            lengthMinus1 = (lengthMinus1 << 7) | (b & 0x7Fu);
+        }
+    } else {
+        const bool colourContinues = (depth == 7) == (layout == KapLayoutB);
+        if (colourContinues) {
+            if (!KapReadBase128(p, end, run.value))
+                return false;
+        } else {
+            run.value = *p++ & 0x7Fu;
+        }
+        if (!KapReadBase128(p, end, lengthMinus1))
+            return false;
+    }
+    if (lengthMinus1 >= (1u << 28))
+        return false;
+    run.length = lengthMinus1 + 1;
+    return true;
+}
 // Longest run one coded run can hold at this depth (more is written as several runs).
 std::uint32_t KapMaxRunLength(int depth, KapRunLayout layout);
 // Encodes one run (value, length >= 1, at most KapMaxRunLength) into out (at

@@ -480,7 +480,8 @@ bool Recode(const QString& path, int depth, KapRunLayout from, KapRunLayout to)
         const std::uint8_t* e = r + 1 < rows ? b + KapBigEndian32(b + indexStart + 4 * (r + 1)) : b + indexStart;
         offsets.push_back(static_cast<std::uint32_t>(out.size()));
         std::uint32_t number;
-        KapReadBase128(p, e, number);
+        if (!KapReadBase128(p, e, number))
+            return false;
         std::uint8_t buf[16];
         out.append(reinterpret_cast<char*>(buf), KapWriteBase128(buf, number));
         KapRun run;

@@ -114,17 +114,18 @@ GeoBounds PixelArea(const ViewChart& chart, int x0, int y0, int w, int h)
 
 TEST(RealChartTiles, EveryDecimationGivesTheWholeTilePicture)
 {
+    // the demo's chart, and every chart of the data root
     QStringList paths{testsupport::SourceDir() + "/demo/11361_3.KAP"};
-    const QString nz = testsupport::ListedKapChartPath(QStringLiteral("NZ61401"));
-    if (!nz.isEmpty())
-        paths << nz;
+    for (const testsupport::KapChart& listed : testsupport::ListedKapCharts())
+        if (!listed.path.isEmpty() && listed.name != QLatin1String("11361_3"))
+            paths << listed.path;
     MapChartFactory factory;
     int compared = 0;
     for (const QString& path : paths) {
         std::unique_ptr<ViewChart> chart = factory.LoadChart(0, path);
         ASSERT_TRUE(chart) << path.toStdString();
         const int width = int(chart->GetImageWidth()), height = int(chart->GetImageHeight());
-        for (int d : {1, 2, 3, 4, 5, 8}) {
+        for (int d = 1; d <= 8; ++d) {
             const int w = 331 * d, h = 217 * d;
             if (w >= width || h >= height)
                 continue;

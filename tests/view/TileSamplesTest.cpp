@@ -32,25 +32,28 @@ DibBlock Part(int tag, int width = 3, int height = 2)
 
 TEST(TileSamples, WovenPartsLandOnTheirOffsets)
 {
-    const QList<DibBlock> parts{Part(100), Part(120), Part(140), Part(160)};
-    const DibBlock woven = WeaveSamples(parts, 2);
-    BitmapInfoHeader h;
-    ASSERT_TRUE(DibHeaderOf(woven, h));
-    ASSERT_EQ(h.width, 6);
-    ASSERT_EQ(h.height, 4);
-    EXPECT_EQ(DibColours(woven), DibColours(parts[0]));
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 6; ++x) {
-            // row offset k, column offset m: part k * 2 + m
-            const int k = y % 2, m = x % 2, i = x / 2, j = y / 2;
-            EXPECT_EQ(DibRow(woven, y)[x], 100 + 20 * (k * 2 + m) + 10 * j + i) << x << "," << y;
+    // 3 columns: pixel by pixel; 9: eight woven bytes at a time, then the rest
+    for (const int width : {3, 9}) {
+        const QList<DibBlock> parts{Part(100, width), Part(120, width), Part(140, width), Part(160, width)};
+        const DibBlock woven = WeaveSamples(parts, 2);
+        BitmapInfoHeader h;
+        ASSERT_TRUE(DibHeaderOf(woven, h));
+        ASSERT_EQ(h.width, 2 * width);
+        ASSERT_EQ(h.height, 4);
+        EXPECT_EQ(DibColours(woven), DibColours(parts[0]));
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 2 * width; ++x) {
+                // row offset k, column offset m: part k * 2 + m
+                const int k = y % 2, m = x % 2, i = x / 2, j = y / 2;
+                EXPECT_EQ(DibRow(woven, y)[x], 100 + 20 * (k * 2 + m) + 10 * j + i) << width << ": " << x << "," << y;
+            }
+            // the row padding is clear
+            for (int x = 2 * width; x < DibRowBytes(2 * width, 8); ++x)
+                EXPECT_EQ(DibRow(woven, y)[x], 0) << width << ": " << x << "," << y;
         }
-        // the row padding (6 bytes in rows of 8) is clear
-        EXPECT_EQ(DibRow(woven, y)[6], 0);
-        EXPECT_EQ(DibRow(woven, y)[7], 0);
+        // one sample a block: the part as it is
+        EXPECT_EQ(WeaveSamples({parts[1]}, 1), parts[1]);
     }
-    // one sample a block: the part as it is
-    EXPECT_EQ(WeaveSamples({parts[1]}, 1), parts[1]);
 }
 
 TEST(TileSamples, PartsThatDoNotMatchWeaveNothing)
