@@ -121,8 +121,10 @@ void BM_CsvImport(benchmark::State& state)
             state.SkipWithError("not read");
             break;
         }
-        const CsvReadResult read = ReadCsvWaypoints(file.readAll());
-        AppendCsvWaypoints(read.Waypoints, WaypointList);
+        if (ImportCsvWaypoints(file, WaypointList).Appended != kLines) {
+            state.SkipWithError("not every waypoint imported");
+            break;
+        }
         state.PauseTiming();
         WaypointList.DeleteAll();
         state.ResumeTiming();
