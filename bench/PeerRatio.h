@@ -148,8 +148,10 @@ public:
     // that runs as a process of its own, its start taken away, beside our
     // in-process figure for the same input, both timed the same way (their
     // CPU time in user mode, as RunToolUserTime and TimeUserCpu time them).
+    // less: what the peer's figure less the third one leaves out.
     void PrintRatioWithoutStart(const char* what, const std::string& ours, const std::string& peer,
-                                const std::string& peerStart, const char* peerName) const
+                                const std::string& peerStart, const char* peerName,
+                                const char* less = "its start") const
     {
         const auto o = milliseconds_.find(ours);
         const auto p = milliseconds_.find(peer);
@@ -158,9 +160,9 @@ public:
             std::printf("%s: no ratio (a benchmark did not run)\n", what);
             return;
         }
-        std::printf("%s: ours %.2f ms, %s %.2f ms less its start %.2f ms (CPU time in user mode), %s/ours %.2f\n",
-                    what, o->second,
-                    peerName, p->second, s->second, peerName, (p->second - s->second) / o->second);
+        std::printf("%s: ours %.2f ms, %s %.2f ms less %s %.2f ms (CPU time in user mode), %s/ours %.2f\n",
+                    what, o->second, peerName, p->second, less, s->second, peerName,
+                    (p->second - s->second) / o->second);
     }
 
     // "what: ours N ms, peer N ms of CPU time, peer/ours R" from two
