@@ -99,16 +99,21 @@ inline void RunToolUserTime(benchmark::State& state, const char* tool, const cha
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Keeps each benchmark's figures under its name: with repetitions the
+    // median of them (it comes after the runs), else the one run.
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.str();
             const auto it = run.counters.find("items_per_second");
             if (!run.error_occurred && it != run.counters.end())
-                rates_[run.benchmark_name()] = it->second;
+                rates_[name] = it->second;
             if (!run.error_occurred && run.iterations > 0) {
-                milliseconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-                cpuMilliseconds_[run.benchmark_name()] =
+                milliseconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+                cpuMilliseconds_[name] =
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             }
         }
