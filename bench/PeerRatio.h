@@ -7,6 +7,12 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,9 +21,59 @@
 
 namespace bench {
 
-// Runs tool < path > /dev/null once per pass; items are what one pass handles.
-inline void RunToolOnFile(benchmark::State& state, const char* tool, const char* package,
-                          const QString& path, std::int64_t items)
+// The CPU time this thread has spent in user mode, in seconds.
+inline double ThreadUserSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
+}
+
+// Times body() once per pass by the CPU time this thread spends in user mode
+// (set with UseManualTime), as RunToolUserTime times a peer's process: what
+// the kernel spends reading a file, a block at a time for us and a sentence
+// at a time for gpsd's lexer, is left out of both.
+// prepare() runs before each pass, off the clock.
+template <class Body, class Prepare = void (*)()>
+void TimeUserCpu(benchmark::State& state, Body&& body, Prepare&& prepare = [] {})
+{
+    for (auto _ : state) {
+        prepare();
+        const double start = ThreadUserSeconds();
+        body();
+        state.SetIterationTime(ThreadUserSeconds() - start);
+    }
+}
+
+// Runs tool args < input > /dev/null as a process of its own; the CPU time it
+// spent in user mode, in seconds, or a negative number when it failed.
+inline double ToolUserSeconds(const std::string& tool, const std::vector<std::string>& args,
+                              const std::string& input)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
+}
+
+// Runs tool args < path > /dev/null once per pass, each pass timed by the
+// process's CPU time in user mode (set with UseManualTime); items are what one
+// pass handles. On /dev/null with items 1 it times the tool's start, to take
+// from its figure where ours has no process to start.
+inline void RunToolUserTime(benchmark::State& state, const char* tool, const char* package,
+                            const std::vector<std::string>& args, const QString& path, std::int64_t items)
 {
     const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
     if (found.isEmpty()) {
@@ -28,36 +84,36 @@ inline void RunToolOnFile(benchmark::State& state, const char* tool, const char*
         state.SkipWithError("no input for the peer tool");
         return;
     }
-    const std::string command = "'" + found.toStdString() + "' < '" + path.toStdString() + "' > /dev/null";
+    const std::string input = path.toStdString();
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
+        const double seconds = ToolUserSeconds(found.toStdString(), args, input);
+        if (seconds < 0) {
             state.SkipWithError((std::string(tool) + " failed").c_str());
             return;
         }
+        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * items);
-}
-
-// Runs tool < /dev/null once per pass: what starting the tool costs, to take
-// from its figure where ours has no process to start.
-inline void RunToolStart(benchmark::State& state, const char* tool, const char* package)
-{
-    RunToolOnFile(state, tool, package, QStringLiteral("/dev/null"), 1);
 }
 
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Keeps each benchmark's figures under its name: with repetitions the
+    // median of them (it comes after the runs), else the one run.
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.str();
             const auto it = run.counters.find("items_per_second");
             if (!run.error_occurred && it != run.counters.end())
-                rates_[run.benchmark_name()] = it->second;
+                rates_[name] = it->second;
             if (!run.error_occurred && run.iterations > 0) {
-                milliseconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-                cpuMilliseconds_[run.benchmark_name()] =
+                milliseconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+                cpuMilliseconds_[name] =
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             }
         }
@@ -95,9 +151,12 @@ public:
 
     // "what: ours N ms, peer N ms less its start N ms, peer/ours R": a peer
     // that runs as a process of its own, its start taken away, beside our
-    // in-process figure for the same input.
+    // in-process figure for the same input, both timed the same way (their
+    // CPU time in user mode, as RunToolUserTime and TimeUserCpu time them).
+    // less: what the peer's figure less the third one leaves out.
     void PrintRatioWithoutStart(const char* what, const std::string& ours, const std::string& peer,
-                                const std::string& peerStart, const char* peerName) const
+                                const std::string& peerStart, const char* peerName,
+                                const char* less = "its start") const
     {
         const auto o = milliseconds_.find(ours);
         const auto p = milliseconds_.find(peer);
@@ -106,8 +165,9 @@ public:
             std::printf("%s: no ratio (a benchmark did not run)\n", what);
             return;
         }
-        std::printf("%s: ours %.2f ms, %s %.2f ms less its start %.2f ms, %s/ours %.2f\n", what, o->second,
-                    peerName, p->second, s->second, peerName, (p->second - s->second) / o->second);
+        std::printf("%s: ours %.2f ms, %s %.2f ms less %s %.2f ms (CPU time in user mode), %s/ours %.2f\n",
+                    what, o->second, peerName, p->second, less, s->second, peerName,
+                    (p->second - s->second) / o->second);
     }
 
     // "what: ours N ms, peer N ms of CPU time, peer/ours R" from two

@@ -1,8 +1,9 @@
 // AIS decoding: one million real payloads, 80 % position reports (ids 1, 3
 // and 18) and 20 % static data (ids 5 and 24), in messages per second, as
-// bare payloads and as the VDM sentences that carry them through the input
-// path; beside the sentences, gpsd's gpsdecode on the same file, its process
-// start (timed on an empty input in the same run) taken from its figure.
+// bare payloads and as the VDM sentences that carry them, read from a file
+// through the input path; beside the sentences, gpsd's gpsdecode decoding the
+// same file, its process start (timed on an empty input in the same run)
+// taken from its figure, both timed by their CPU time in user mode.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -86,36 +87,31 @@ void BM_AisDecodeMillion(benchmark::State& state)
 
 BENCHMARK(BM_AisDecodeMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// "!AIVDM,...*hh" with its checksum.
+// "!AIVDM,...*hh" with its checksum and CR LF.
 std::string Sentence(int count, int number, const std::string& sequence, const std::string& payload,
                      int fillBits)
 {
     const std::string body = "AIVDM," + std::to_string(count) + "," + std::to_string(number) + "," +
                              sequence + ",A," + payload + "," + std::to_string(fillBits);
-    return "!" + body + "*" + NmeaChecksum(body) + "\n";
+    return "!" + body + "*" + NmeaChecksum(body) + "\r\n";
 }
 
 // The same million payloads as sentences of at most 60 payload characters,
-// each ended by CR LF as a port hands it over, and in a file for gpsdecode's
-// standard input.
-QString MillionSentencesFile(QTemporaryDir& dir, std::vector<std::string>& lines)
+// each ended by CR LF as a port hands it over, in a file that ours and
+// gpsdecode both read.
+QString MillionSentencesFile(QTemporaryDir& dir)
 {
     std::string text;
     int sequence = 0;
     for (const Prepared& p : MillionPayloads()) {
         const std::string payload(p.text, static_cast<std::size_t>(p.length));
-        std::vector<std::string> parts;
         if (payload.size() <= 60) {
-            parts.push_back(Sentence(1, 1, "", payload, p.fillBits));
+            text += Sentence(1, 1, "", payload, p.fillBits);
         } else {
             const std::string id = std::to_string(sequence);
             sequence = (sequence + 1) % 10;
-            parts.push_back(Sentence(2, 1, id, payload.substr(0, 60), 0));
-            parts.push_back(Sentence(2, 2, id, payload.substr(60), p.fillBits));
-        }
-        for (const std::string& part : parts) {
-            text += part;
-            lines.push_back(part.substr(0, part.size() - 1) + "\r\n");
+            text += Sentence(2, 1, id, payload.substr(0, 60), 0);
+            text += Sentence(2, 2, id, payload.substr(60), p.fillBits);
         }
     }
     const QString path = dir.filePath(QStringLiteral("million.aivdm"));
@@ -125,51 +121,41 @@ QString MillionSentencesFile(QTemporaryDir& dir, std::vector<std::string>& lines
     return path;
 }
 
-struct Sentences {
-    std::vector<std::string> lines;
-    QString path;
-};
-
-const Sentences& MillionSentences()
+const QString& MillionSentences()
 {
     static QTemporaryDir dir;
-    static const Sentences sentences = [] {
-        Sentences s;
-        s.path = dir.isValid() ? MillionSentencesFile(dir, s.lines) : QString();
-        return s;
-    }();
-    return sentences;
+    static const QString path = dir.isValid() ? MillionSentencesFile(dir) : QString();
+    return path;
 }
 
 void BM_AisSentencesMillion(benchmark::State& state)
 {
-    const Sentences& in = MillionSentences();
-    if (in.lines.empty()) {
+    const QString& path = MillionSentences();
+    if (path.isEmpty()) {
         state.SkipWithError("sentences not made");
         return;
     }
     Nmea nmea;
     std::size_t decoded = 0;
     bench::DecodeAisForOwner(nmea, decoded);
-    for (auto _ : state)
-        bench::Dispatch(nmea, in.lines);
+    bench::TimeUserCpu(state, [&] { bench::DispatchFile(nmea, path.toStdString()); });
     if (decoded != static_cast<std::size_t>(state.iterations()) * 1000000)
         state.SkipWithError("a message failed to decode");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000000);
 }
-BENCHMARK(BM_AisSentencesMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AisSentencesMillion)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GpsdecodeMillion(benchmark::State& state)
 {
-    bench::RunToolOnFile(state, "gpsdecode", "gpsd-clients", MillionSentences().path, 1000000);
+    bench::RunGpsdecode(state, MillionSentences(), 1000000);
 }
-BENCHMARK(BM_GpsdecodeMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsdecodeMillion)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GpsdecodeStart(benchmark::State& state)
 {
-    bench::RunToolStart(state, "gpsdecode", "gpsd-clients");
+    bench::RunGpsdecodeStart(state);
 }
-BENCHMARK(BM_GpsdecodeStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsdecodeStart)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -177,7 +163,7 @@ int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
         reporter.PrintRatioWithoutStart("AIS sentences to decoded messages (1M messages)",
-                                        "BM_AisSentencesMillion/real_time", "BM_GpsdecodeMillion/real_time",
-                                        "BM_GpsdecodeStart/real_time", "gpsdecode");
+                                        "BM_AisSentencesMillion/manual_time", "BM_GpsdecodeMillion/manual_time",
+                                        "BM_GpsdecodeStart/manual_time", "gpsdecode");
     });
 }

@@ -57,29 +57,49 @@ void DecodeWhole(benchmark::State& state, const char* name)
 }
 
 // The same indices through GDAL's BSB driver, opened anew each run so that
-// its block cache holds nothing of the run before.
+// it reads the chart as a first open does, each row decoded straight into
+// the picture as ours is: through GDALRasterIO every row would first go
+// into a block of GDAL's cache, be copied out and be freed at the close, a
+// second copy and the page faults of a fresh cache on every run that our
+// decode never makes. The picture is made before the clock runs, as ours is.
 void GdalDecodeWhole(benchmark::State& state, const char* name)
 {
     const QString path = ChartPath(name);
     GDALAllRegister();
     const char* const drivers[] = {"BSB", nullptr};
-    std::vector<std::uint8_t> raster;
+    const auto open = [&] {
+        return path.isEmpty() ? nullptr
+                              : GDALOpenEx(path.toLocal8Bit().constData(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                                           drivers, nullptr, nullptr);
+    };
+    GDALDatasetH dataset = open();
+    if (!dataset) {
+        state.SkipWithError("chart not found or not opened by GDAL");
+        return;
+    }
+    const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
+    int blockWidth = 0, blockHeight = 0;
+    GDALGetBlockSize(GDALGetRasterBand(dataset, 1), &blockWidth, &blockHeight);
+    GDALClose(dataset);
+    if (blockWidth != w || blockHeight != 1) {
+        state.SkipWithError("GDAL does not read this chart a row at a time");
+        return;
+    }
+    std::vector<std::uint8_t> raster(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (auto _ : state) {
-        GDALDatasetH dataset = path.isEmpty() ? nullptr
-                                              : GDALOpenEx(path.toLocal8Bit().constData(),
-                                                           GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr);
-        if (!dataset) {
-            state.SkipWithError("chart not found or not opened by GDAL");
-            return;
-        }
-        const int w = GDALGetRasterXSize(dataset), h = GDALGetRasterYSize(dataset);
-        raster.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-        if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, w, h, raster.data(), w, h, GDT_Byte, 0, 0)
-            != CE_None)
+        dataset = open();
+        GDALRasterBandH band = dataset ? GDALGetRasterBand(dataset, 1) : nullptr;
+        for (int y = 0; band && y < h; ++y)
+            if (GDALReadBlock(band, 0, y, raster.data() + static_cast<size_t>(y) * static_cast<size_t>(w)) != CE_None)
+                band = nullptr;
+        if (!band)
             state.SkipWithError("GDAL decode failed");
         benchmark::DoNotOptimize(raster.data());
-        GDALClose(dataset);
+        if (dataset)
+            GDALClose(dataset);
     }
+    state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(w) * h / 1e6,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Window(benchmark::State& state, int size, int decimation)

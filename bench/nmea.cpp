@@ -8,10 +8,10 @@
 //   - the AIS sentences of gpsd's sample.aivdm repeated to a million lines,
 //     from sentence to decoded message (recognition with the checksum,
 //     fragment assembly, payload decoding), beside gpsdecode on them.
-// gpsdecode reads the same file from its standard input, a process per
-// pass; its start, timed on an empty input in the same run, is taken from
-// its figure. It also writes its JSON lines (to /dev/null), which ours does
-// not.
+// Beside gpsdecode, ours reads the same file as the read thread reads a port
+// and gpsdecode reads it from its standard input, a process per pass, writing
+// nothing; its start, timed on an empty input in the same run, is taken from
+// its figure. Both are timed by their CPU time in user mode.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -69,7 +69,7 @@ const Input& MillionAis()
         while (in.lines.size() < 1000000) {
             for (const std::string& l : sample) {
                 in.lines.push_back(l + "\r\n");
-                text += l + "\n";
+                text += l + "\r\n";
             }
         }
         in.path = Scratch().filePath(QStringLiteral("million.aivdm"));
@@ -92,7 +92,7 @@ const Input& HakefjordAis()
             if (l.find("VDM,") == std::string::npos && l.find("VDO,") == std::string::npos)
                 continue;
             in.lines.push_back(l);
-            text += l.substr(0, l.size() - 2) + "\n";
+            text += l;
         }
         if (in.lines.empty() || !Scratch().isValid())
             return in;
@@ -132,42 +132,59 @@ void BM_RecogniseAndParseHakefjord(benchmark::State& state)
 }
 BENCHMARK(BM_RecogniseAndParseHakefjord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same from the file gpsdecode reads, as the read thread reads a port,
+// timed as gpsdecode is.
+void RecogniseAndParseFile(benchmark::State& state, const Input& in)
+{
+    if (in.lines.empty() || in.path.isEmpty()) {
+        state.SkipWithError("input not found under VELMORA_TEST_DATA");
+        return;
+    }
+    Nmea nmea;
+    std::size_t decoded = 0;
+    DecodeAisForOwner(nmea, decoded);
+    long events = 0;
+    bench::TimeUserCpu(state, [&] { events += bench::DispatchFile(nmea, in.path.toStdString()); });
+    if (events <= 0)
+        state.SkipWithError("the file was not read");
+    state.counters["decoded"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.lines.size()));
+}
+
 void BM_HakefjordAis(benchmark::State& state)
 {
-    RecogniseAndParse(state, HakefjordAis());
+    RecogniseAndParseFile(state, HakefjordAis());
 }
-BENCHMARK(BM_HakefjordAis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HakefjordAis)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_AisSentenceToMessage(benchmark::State& state)
 {
-    RecogniseAndParse(state, MillionAis());
+    RecogniseAndParseFile(state, MillionAis());
 }
-BENCHMARK(BM_AisSentenceToMessage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AisSentenceToMessage)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// gpsdecode on the same file, one process per pass.
 void RunGpsdecode(benchmark::State& state, const Input& in)
 {
-    bench::RunToolOnFile(state, "gpsdecode", "gpsd-clients", in.lines.empty() ? QString() : in.path,
-                         static_cast<std::int64_t>(in.lines.size()));
+    bench::RunGpsdecode(state, in.lines.empty() ? QString() : in.path, static_cast<std::int64_t>(in.lines.size()));
 }
 
 void BM_GpsdecodeHakefjordAis(benchmark::State& state)
 {
     RunGpsdecode(state, HakefjordAis());
 }
-BENCHMARK(BM_GpsdecodeHakefjordAis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsdecodeHakefjordAis)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GpsdecodeAis(benchmark::State& state)
 {
     RunGpsdecode(state, MillionAis());
 }
-BENCHMARK(BM_GpsdecodeAis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsdecodeAis)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GpsdecodeStart(benchmark::State& state)
 {
-    bench::RunToolStart(state, "gpsdecode", "gpsd-clients");
+    bench::RunGpsdecodeStart(state);
 }
-BENCHMARK(BM_GpsdecodeStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsdecodeStart)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -175,9 +192,10 @@ int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
         reporter.PrintRatioWithoutStart("Hakefjord.log's AIS lines, sentence to decoded message",
-                                        "BM_HakefjordAis/real_time", "BM_GpsdecodeHakefjordAis/real_time",
-                                        "BM_GpsdecodeStart/real_time", "gpsdecode");
-        reporter.PrintRatioWithoutStart("AIS sentence to decoded message (1M lines)", "BM_AisSentenceToMessage/real_time",
-                                        "BM_GpsdecodeAis/real_time", "BM_GpsdecodeStart/real_time", "gpsdecode");
+                                        "BM_HakefjordAis/manual_time", "BM_GpsdecodeHakefjordAis/manual_time",
+                                        "BM_GpsdecodeStart/manual_time", "gpsdecode");
+        reporter.PrintRatioWithoutStart("AIS sentence to decoded message (1M lines)",
+                                        "BM_AisSentenceToMessage/manual_time", "BM_GpsdecodeAis/manual_time",
+                                        "BM_GpsdecodeStart/manual_time", "gpsdecode");
     });
 }

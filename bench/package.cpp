@@ -1,16 +1,16 @@
 // CSV waypoints: 100,000 lines written from the waypoint list and read back
 // into it, beside gpsbabel reading (and writing) the same file with an xcsv
-// style; and the export package of the cell's named points, routes, zones and
+// style, its start (a file without waypoints) taken from its reading and its
+// reading from its writing, both sides timed by their CPU time in user mode;
+// and the export package of the cell's named points, routes, zones and
 // a track beside plainly copying the object files it holds (the floor).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <string>
 
 #include "BenchMain.h"
@@ -35,6 +35,7 @@ struct Files {
         points = US1AK90MNamedPointsUnder(bench::DataRoot());
         if (points.empty())
             points.push_back({QStringLiteral("Ponto"), -23.5, -46.25});
+        std::vector<CsvWaypoint> waypoints;
         for (int i = 0; i < kLines; ++i) {
             const NamedPoint& p = points[static_cast<std::size_t>(i) % points.size()];
             CsvWaypoint w;
@@ -46,6 +47,8 @@ struct Files {
             waypoints.push_back(w);
         }
         csv = dir.filePath("ours.csv");
+        empty = dir.filePath("empty.csv");
+        QFile(empty).open(QIODevice::WriteOnly);
         style = dir.filePath("velmora.style");
         QFile c(csv);
         if (c.open(QIODevice::WriteOnly))
@@ -59,8 +62,8 @@ struct Files {
     }
     QTemporaryDir dir;
     std::vector<NamedPoint> points;
-    std::vector<CsvWaypoint> waypoints;
     QString csv;
+    QString empty;
     QString style;
 };
 
@@ -70,73 +73,77 @@ Files& Data()
     return files;
 }
 
-void Babel(benchmark::State& state, const QString& arguments)
+// gpsbabel reading our file with its style, and writing it again where out
+// is given: a process per pass, timed as ours is by TimeUserCpu.
+void Babel(benchmark::State& state, const QString& in, const QString& out = QString())
 {
-    const QString babel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    if (babel.isEmpty()) {
-        state.SkipWithError("gpsbabel not installed (Debian package gpsbabel)");
-        return;
-    }
-    const std::string command = "'" + babel.toStdString() + "' " + arguments.toStdString() + " > /dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("gpsbabel failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLines);
+    const Files& f = Data();
+    std::vector<std::string> arguments{"-i", "xcsv,style=" + f.style.toStdString(), "-f", in.toStdString()};
+    if (!out.isEmpty())
+        arguments.insert(arguments.end(), {"-o", "xcsv,style=" + f.style.toStdString(), "-F", out.toStdString()});
+    bench::RunToolUserTime(state, "gpsbabel", "gpsbabel", arguments, QStringLiteral("/dev/null"), kLines);
 }
 
 void BM_CsvExport(benchmark::State& state)
 {
     Files& f = Data();
     WaypointList.DeleteAll();
-    AppendCsvWaypoints(f.waypoints, WaypointList);
-    const QString out = f.dir.filePath("export.csv");
-    for (auto _ : state) {
-        if (!WriteFileDurably(out, CsvWaypointFile(CsvWaypointsOf(WaypointList), QStringLiteral(".")))) {
-            state.SkipWithError("not written");
-            break;
-        }
+    QFile in(f.csv);
+    if (!in.open(QIODevice::ReadOnly) || ImportCsvWaypoints(in, WaypointList).Appended != kLines) {
+        state.SkipWithError("the waypoints to export not imported");
+        return;
     }
+    const QString out = f.dir.filePath("export.csv");
+    bool written = true;
+    bench::TimeUserCpu(state, [&] {
+        written = written && WriteFileDurably(out, CsvWaypointFile(CsvWaypointsOf(WaypointList), QStringLiteral(".")));
+    });
+    if (!written)
+        state.SkipWithError("not written");
     WaypointList.DeleteAll();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLines);
 }
-BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// gpsbabel cannot write waypoints it has not read: its writing is this less
+// its reading alone (BM_GpsbabelImport), both timed in the same run.
 void BM_GpsbabelExport(benchmark::State& state)
 {
-    Files& f = Data();
-    Babel(state, "-i xcsv,style=" + f.style + " -f " + f.csv + " -o xcsv,style=" + f.style + " -F "
-                     + f.dir.filePath("babel.csv"));
+    Babel(state, Data().csv, Data().dir.filePath("babel.csv"));
 }
-BENCHMARK(BM_GpsbabelExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsbabelExport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_CsvImport(benchmark::State& state)
 {
     Files& f = Data();
-    for (auto _ : state) {
-        QFile file(f.csv);
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("not read");
-            break;
-        }
-        const CsvReadResult read = ReadCsvWaypoints(file.readAll());
-        AppendCsvWaypoints(read.Waypoints, WaypointList);
-        state.PauseTiming();
-        WaypointList.DeleteAll();
-        state.ResumeTiming();
-    }
+    bool imported = true;
+    bench::TimeUserCpu(
+        state,
+        [&] {
+            QFile file(f.csv);
+            imported = imported && file.open(QIODevice::ReadOnly)
+                       && ImportCsvWaypoints(file, WaypointList).Appended == kLines;
+        },
+        [] { WaypointList.DeleteAll(); });
+    WaypointList.DeleteAll();
+    if (!imported)
+        state.SkipWithError("not every waypoint imported");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLines);
 }
-BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GpsbabelImport(benchmark::State& state)
 {
-    Files& f = Data();
-    Babel(state, "-i xcsv,style=" + f.style + " -f " + f.csv);
+    Babel(state, Data().csv);
 }
-BENCHMARK(BM_GpsbabelImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpsbabelImport)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// gpsbabel's start: the same reading of a file without waypoints.
+void BM_GpsbabelStart(benchmark::State& state)
+{
+    Babel(state, Data().empty);
+}
+BENCHMARK(BM_GpsbabelStart)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The cell's named points as saved waypoints of the data folder, with a route.
 struct PackageScene {
@@ -209,10 +216,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return bench::RunBenchmarks(argc, argv, [&](const bench::RateReporter& reporter) {
-        reporter.PrintRatio("CSV export of 100,000 waypoints", "BM_CsvExport/real_time",
-                            "BM_GpsbabelExport/real_time", "gpsbabel (read and write)", "lines/s");
-        reporter.PrintRatio("CSV import of 100,000 waypoints", "BM_CsvImport/real_time",
-                            "BM_GpsbabelImport/real_time", "gpsbabel (read)", "lines/s");
+        reporter.PrintRatioWithoutStart("CSV export of 100,000 waypoints", "BM_CsvExport/manual_time",
+                                        "BM_GpsbabelExport/manual_time", "BM_GpsbabelImport/manual_time",
+                                        "gpsbabel", "its reading");
+        reporter.PrintRatioWithoutStart("CSV import of 100,000 waypoints", "BM_CsvImport/manual_time",
+                                        "BM_GpsbabelImport/manual_time", "BM_GpsbabelStart/manual_time",
+                                        "gpsbabel");
         reporter.PrintFloorRatio("Export package of the cell's named points", "BM_PackageExport/real_time",
                                  "BM_CopyObjectFiles/real_time", "copying the object files", "as near 1 as may be");
     });

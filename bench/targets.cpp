@@ -1,7 +1,9 @@
 // The periodic update of many targets (trail and recorder offer, half of
-// them recording to track files); Hakefjord's VDM stream decoded and copied
-// into targets kept by MMSI, in messages per second beside gpsd's gpsdecode
-// on the same sentences; and the program's own intake of a busy AIS channel:
+// them recording to track files); Hakefjord's VDM stream read from a file
+// through the program's input path into its target list, beside the same
+// stream decoded alone and gpsd's gpsdecode decoding the same file (both
+// timed by their CPU time in user mode, gpsdecode's start taken away); and
+// the program's own intake of a busy AIS channel:
 // one second of reports from 500, 5,000 and 20,000 vessels taken through the
 // read thread's recognition, the NMEA input object and its events into the
 // program's target list, beside the floor of reading the same sentences into
@@ -10,6 +12,7 @@
 
 #include "AisTestSupport.h"
 #include "BenchMain.h"
+#include "SentenceInput.h"
 #include "links/Nmea.h"
 #include "links/Rthread.h"
 #include "objects/Track.h"
@@ -26,7 +29,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <string>
 #include <thread>
 #include <memory>
@@ -82,71 +84,6 @@ void BM_UpdateTargetsNoneRecording(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateTargetsNoneRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::vector<aistest::LogPayload> VdmPayloads()
-{
-    std::vector<aistest::LogPayload> vdm;
-    for (aistest::LogPayload& p : aistest::ReadLogPayloads(HakefjordLog()))
-        if (!p.own)
-            vdm.push_back(std::move(p));
-    return vdm;
-}
-
-void BM_HakefjordDecodeAndCopy(benchmark::State& state)
-{
-    const std::vector<aistest::LogPayload> payloads = VdmPayloads();
-    if (payloads.empty()) {
-        state.SkipWithError("Hakefjord.log not found (VELMORA_TEST_DATA)");
-        return;
-    }
-    for (auto _ : state) {
-        std::map<std::uint32_t, std::unique_ptr<Target>> targets;
-        for (const aistest::LogPayload& p : payloads) {
-            const auto message = Ais::DecodeMessage(p.payload.c_str(), static_cast<int>(p.payload.size()),
-                                                    std::max(p.fillBits, 0));
-            Target scratch;
-            if (!message || !Ais::UpdateTarget(message.get(), &scratch))
-                continue;
-            auto it = targets.find(scratch.Mmsi);
-            if (it == targets.end()) {
-                if (!Target::ReportCreatesTarget(scratch, message->MessageId))
-                    continue;
-                it = targets.emplace(scratch.Mmsi, std::make_unique<Target>()).first;
-            }
-            it->second->TakeAisReport(scratch, message->MessageId);
-        }
-        benchmark::DoNotOptimize(targets.size());
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * payloads.size()));
-}
-BENCHMARK(BM_HakefjordDecodeAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The VDM sentences of the log alone, for gpsdecode's standard input.
-QString VdmSentencesFile(QTemporaryDir& dir)
-{
-    QFile in(HakefjordLog());
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray text;
-    while (!in.atEnd()) {
-        const QByteArray line = in.readLine().trimmed();
-        if (line.contains("VDM,"))
-            text += line + "\r\n";
-    }
-    const QString path = dir.filePath(QStringLiteral("hakefjord.aivdm"));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) < 0)
-        return {};
-    return path;
-}
-
-void BM_GpsdecodeHakefjord(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString path = dir.isValid() ? VdmSentencesFile(dir) : QString();
-    bench::RunToolOnFile(state, "gpsdecode", "gpsd-clients", path, static_cast<std::int64_t>(VdmPayloads().size()));
-}
-BENCHMARK(BM_GpsdecodeHakefjord)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // ---- the intake of a busy AIS channel
 
 // One second of a busy channel as a receiver writes it: a position report
@@ -193,19 +130,17 @@ struct Intake {
     {
         int taken = 0;
         std::size_t from = 0;
+        SentenceEvent event;
+        event.portName = kPort;
         while (from < text.size()) {
             const std::size_t end = text.find('\n', from);
             line.assign(text, from, end - from + 1);
             from = end + 1;
-            SentenceEvent event;
-            if (ReadThread::EventOfLine(line, event).verdict != LineVerdict::Sentence)
-                continue;
-            event.portName = "/dev/ttyS0";
-            nmea.OnPortMessage(NMEA_DATA, event);
-            ++taken;
+            taken += bench::TakeLine(nmea, line, event);
         }
         return taken;
     }
+    static constexpr const char* kPort = "/dev/ttyS0";
     ViewServices services;
     GeoCanvas view{services};
     Port port{view};
@@ -309,6 +244,92 @@ void BM_IntakeFloor(benchmark::State& state)
 }
 BENCHMARK(BM_IntakeFloor)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- Hakefjord's VDM stream
+
+struct VdmFile {
+    QString path;
+    std::int64_t lines = 0;
+};
+
+// The VDM sentences of the log alone, in a file that ours and gpsdecode read.
+const VdmFile& HakefjordVdm()
+{
+    static QTemporaryDir dir;
+    static const VdmFile file = [] {
+        VdmFile f;
+        QFile in(HakefjordLog());
+        if (!dir.isValid() || !in.open(QIODevice::ReadOnly))
+            return f;
+        QByteArray text;
+        while (!in.atEnd()) {
+            const QByteArray line = in.readLine().trimmed();
+            if (line.contains("VDM,")) {
+                text += line + "\r\n";
+                ++f.lines;
+            }
+        }
+        const QString path = dir.filePath(QStringLiteral("hakefjord.aivdm"));
+        QFile out(path);
+        if (f.lines > 0 && out.open(QIODevice::WriteOnly) && out.write(text) == text.size())
+            f.path = path;
+        return f;
+    }();
+    return file;
+}
+
+bool Found(benchmark::State& state, const VdmFile& in)
+{
+    if (in.path.isEmpty())
+        state.SkipWithError("Hakefjord.log not found (VELMORA_TEST_DATA)");
+    return !in.path.isEmpty();
+}
+
+// The file through the program's input path into its target list, each pass
+// from an empty list: every vessel of the log becomes a target.
+void BM_HakefjordIntoTargets(benchmark::State& state)
+{
+    const VdmFile& in = HakefjordVdm();
+    if (!Found(state, in))
+        return;
+    Intake intake;
+    long taken = 0;
+    bench::TimeUserCpu(
+        state, [&] { taken += bench::DispatchFile(intake.nmea, in.path.toStdString(), Intake::kPort); },
+        [&] { intake.view.ClearTargets(); });
+    if (taken != state.iterations() * in.lines || TargetList.Count() == 0)
+        state.SkipWithError("a sentence was not taken or no target listed");
+    state.counters["targets"] = TargetList.Count();
+    state.SetItemsProcessed(state.iterations() * in.lines);
+}
+BENCHMARK(BM_HakefjordIntoTargets)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same decoded only, as gpsdecode decodes them.
+void BM_HakefjordDecode(benchmark::State& state)
+{
+    const VdmFile& in = HakefjordVdm();
+    if (!Found(state, in))
+        return;
+    Nmea nmea;
+    std::size_t decoded = 0;
+    bench::DecodeAisForOwner(nmea, decoded);
+    bench::TimeUserCpu(state, [&] { bench::DispatchFile(nmea, in.path.toStdString()); });
+    state.counters["decoded"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * in.lines);
+}
+BENCHMARK(BM_HakefjordDecode)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_GpsdecodeHakefjord(benchmark::State& state)
+{
+    bench::RunGpsdecode(state, HakefjordVdm().path, HakefjordVdm().lines);
+}
+BENCHMARK(BM_GpsdecodeHakefjord)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_GpsdecodeStart(benchmark::State& state)
+{
+    bench::RunGpsdecodeStart(state);
+}
+BENCHMARK(BM_GpsdecodeStart)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -335,8 +356,12 @@ int main(int argc, char** argv)
         }
         reporter.PrintRatio("500 new targets beside 20,000 against beside 500", "BM_NewTargetsBeside/20000/real_time",
                             "BM_NewTargetsBeside/500/real_time", "beside 500", "new targets/s");
-        reporter.PrintRatio("Hakefjord VDM decoded into targets", "BM_HakefjordDecodeAndCopy/real_time",
-                            "BM_GpsdecodeHakefjord/real_time", "gpsdecode", "messages/s");
+        reporter.PrintRatioWithoutStart("Hakefjord VDM decoded", "BM_HakefjordDecode/manual_time",
+                                        "BM_GpsdecodeHakefjord/manual_time", "BM_GpsdecodeStart/manual_time",
+                                        "gpsdecode");
+        reporter.PrintRatio("Hakefjord VDM into the target list against decoded alone",
+                            "BM_HakefjordIntoTargets/manual_time", "BM_HakefjordDecode/manual_time",
+                            "decoded alone", "messages/s");
         reporter.PrintRatio("5,000 targets updated, half recording against none", "BM_UpdateTargetsHalfRecording/real_time",
                             "BM_UpdateTargetsNoneRecording/real_time", "none recording", "targets/s");
     });

@@ -1,7 +1,7 @@
-// The streaming CSV import on any bytes, read in blocks as the program reads
-// a file: it appends what the whole-file reader gives and counts the same
-// lines left out and the same first unclosed quote, whatever the quotes and
-// line ends do across the blocks' ends.
+// The streaming CSV import on any bytes, its reads cut short: it appends what
+// the import of the same bytes read whole gives and counts the same lines left
+// out and the same first unclosed quote, whatever the quotes and line ends do
+// across the blocks' ends.
 #include "geo/Linkedlist.h"
 #include "objects/Waypoint.h"
 #include "shell/CsvWaypoints.h"
@@ -36,23 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // the first byte chooses the reads' size
     QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
-    const CsvReadResult whole = ReadCsvWaypoints(bytes);
+    // fuzzing inputs are far below the import's block: read whole at once
+    QBuffer all(&bytes);
     Trickle file(&bytes, 1 + data[0] % 64);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!all.open(QIODevice::ReadOnly) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return 0;
-    LinkedList<WayPoint> list;
+    LinkedList<WayPoint> whole, list;
+    const CsvImportResult once = ImportCsvWaypoints(all, whole);
     const CsvImportResult read = ImportCsvWaypoints(file, list);
-    const bool same = read.Read && read.Appended == static_cast<int>(whole.Waypoints.size())
-                      && read.Skipped == whole.Skipped && read.UnclosedQuoteLine == whole.UnclosedQuoteLine
-                      && list.Count() == read.Appended;
+    const bool same = once.Read && read.Read && read.Appended == once.Appended && read.Skipped == once.Skipped
+                      && read.UnclosedQuoteLine == once.UnclosedQuoteLine && list.Count() == read.Appended
+                      && whole.Count() == once.Appended;
     for (int i = 0; same && i < list.Count(); ++i) {
-        // the waypoint keeps its name as a waypoint takes one
-        WayPoint named;
-        named.SetName(whole.Waypoints[static_cast<std::size_t>(i)].Name);
-        if (list.GetAt(i)->GetName() != named.GetName())
+        double latitude = 0, longitude = 0, wholeLatitude = 0, wholeLongitude = 0;
+        list.GetAt(i)->GetPositionDegrees(latitude, longitude);
+        whole.GetAt(i)->GetPositionDegrees(wholeLatitude, wholeLongitude);
+        if (list.GetAt(i)->GetName() != whole.GetAt(i)->GetName() || latitude != wholeLatitude
+            || longitude != wholeLongitude)
             __builtin_trap();
     }
     list.DeleteAll();
+    whole.DeleteAll();
     if (!same)
         __builtin_trap();
     return 0;

@@ -261,19 +261,6 @@ bool AppendCsvWaypoint(const CsvWaypoint& entry, LinkedList<WayPoint>& list)
 
 } // namespace
 
-CsvReadResult ReadCsvWaypoints(const QByteArray& bytes)
-{
-    CsvReadResult result;
-    const QString text = FromCp1252(bytes);
-    qsizetype pos = 0;
-    Progress progress;
-    ReadRecords(text, pos, false, progress,
-                [&result](CsvWaypoint&& waypoint) { result.Waypoints.push_back(std::move(waypoint)); });
-    result.Skipped = progress.Skipped;
-    result.UnclosedQuoteLine = progress.UnclosedQuoteLine;
-    return result;
-}
-
 QString CsvSkippedText(const CsvImportResult& result)
 {
     QString text = LoadStr(18343).arg(result.Skipped);
@@ -336,12 +323,4 @@ std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list)
         out.push_back(entry);
     }
     return out;
-}
-
-int AppendCsvWaypoints(const std::vector<CsvWaypoint>& waypoints, LinkedList<WayPoint>& list)
-{
-    int appended = 0;
-    for (const CsvWaypoint& entry : waypoints)
-        appended += AppendCsvWaypoint(entry, list) ? 1 : 0;
-    return appended;
 }

@@ -35,8 +35,14 @@ QString CsvWaypointLine(const CsvWaypoint& waypoint, const QString& separator);
 // The whole file: every line followed by CR LF, Windows-1252.
 QByteArray CsvWaypointFile(const std::vector<CsvWaypoint>& waypoints, const QString& separator);
 
-struct CsvReadResult {
-    std::vector<CsvWaypoint> Waypoints;
+inline constexpr int MaxCsvRecordLength = 255;
+
+// The waypoints of a list in its order; those without a position are left out.
+std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list);
+
+struct CsvImportResult {
+    bool Read = true; // false: the file failed part way (what was read stays appended)
+    int Appended = 0;
     int Skipped = 0; // lines tagged "W" that were left out: no usable position or numbers
     // The first waypoint line (1 for the file's first) with a quote that does
     // not close within MaxCsvRecordLength characters; 0: none. That line is
@@ -44,34 +50,17 @@ struct CsvReadResult {
     int UnclosedQuoteLine = 0;
 };
 
-// Reads a file's bytes (Windows-1252). A record is a waypoint when its first
-// field is "W" (quoted or not); the character after that field names the
+// What the user reads of the lines an import left out: how many, and the
+// line whose quote never closed.
+QString CsvSkippedText(const CsvImportResult& result);
+
+// Reads an opened file (Windows-1252) a block at a time and appends one new
+// waypoint per waypoint record as it is read (name, position, and radius and
+// cross-track limit where the line gave them). A record is a waypoint when its
+// first field is "W" (quoted or not); the character after that field names the
 // delimiter (',' or ';'; with ';' a ',' in a number is its decimal point).
 // Empty fields keep their place. Latitude and longitude must be finite within
 // ±90 and ±180, radius and cross-track limit finite and not negative (absent
 // or empty: the default). Records of other tags are not waypoints and are not
 // counted; a waypoint record longer than MaxCsvRecordLength is skipped.
-CsvReadResult ReadCsvWaypoints(const QByteArray& bytes);
-
-inline constexpr int MaxCsvRecordLength = 255;
-
-// The waypoints of a list in its order; those without a position are left out.
-std::vector<CsvWaypoint> CsvWaypointsOf(LinkedList<WayPoint>& list);
-// Appends one new waypoint per entry (name, position, and radius and
-// cross-track limit where the line gave them); the number appended.
-int AppendCsvWaypoints(const std::vector<CsvWaypoint>& waypoints, LinkedList<WayPoint>& list);
-
-struct CsvImportResult {
-    bool Read = true; // false: the file failed part way (what was read stays appended)
-    int Appended = 0;
-    int Skipped = 0; // as ReadCsvWaypoints counts them
-    int UnclosedQuoteLine = 0;
-};
-
-// What the user reads of the lines an import left out: how many, and the
-// line whose quote never closed.
-QString CsvSkippedText(const CsvImportResult& result);
-
-// Reads an opened file as ReadCsvWaypoints reads its bytes and appends each
-// waypoint as AppendCsvWaypoints does, as it is read.
 CsvImportResult ImportCsvWaypoints(QIODevice& file, LinkedList<WayPoint>& list);

@@ -50,17 +50,36 @@ std::vector<CsvWaypoint> CellWaypoints(const std::vector<NamedPoint>& points)
     return out;
 }
 
+// What the program's import makes of the bytes: its counts, and the
+// waypoints it appended in their order, as the export takes them.
+struct Imported {
+    CsvImportResult Result;
+    std::vector<CsvWaypoint> Waypoints;
+};
+
+Imported Import(QByteArray bytes)
+{
+    Imported out;
+    QBuffer file(&bytes);
+    LinkedList<WayPoint> list;
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    out.Result = ImportCsvWaypoints(file, list);
+    out.Waypoints = CsvWaypointsOf(list);
+    list.DeleteAll();
+    return out;
+}
+
 void ExpectDialectLines()
 {
     EXPECT_EQ(CsvWaypointLine(Part001(), QStringLiteral(",")), QStringLiteral("W;001;-23,500000;-46,250000;0,10;0,25"));
     EXPECT_EQ(CsvWaypointLine(Part001(), QStringLiteral(".")), QStringLiteral("W,001,-23.500000,-46.250000,0.10,0.25"));
     for (const char* line : {"W;001;-23,500000;-46,250000;0,10;0,25", "W,001,-23.500000,-46.250000,0.10,0.25"}) {
-        const CsvReadResult read = ReadCsvWaypoints(QByteArray(line) + "\r\n");
+        const Imported read = Import(QByteArray(line) + "\r\n");
         ASSERT_EQ(read.Waypoints.size(), 1u) << line;
         const CsvWaypoint& w = read.Waypoints[0];
         EXPECT_EQ(w.Name, QStringLiteral("001"));
-        EXPECT_EQ(w.Latitude, -23.5);
-        EXPECT_EQ(w.Longitude, -46.25);
+        EXPECT_NEAR(w.Latitude, -23.5, 1e-9);
+        EXPECT_NEAR(w.Longitude, -46.25, 1e-9);
         EXPECT_EQ(w.ArrivalRadius, 0.1);
         EXPECT_EQ(w.MaxXte, 0.25);
     }
@@ -70,8 +89,8 @@ void ExpectCellBack(const std::vector<NamedPoint>& points)
 {
     for (const char* separator : {".", ","}) {
         const QByteArray file = CsvWaypointFile(CellWaypoints(points), QString::fromLatin1(separator));
-        const CsvReadResult read = ReadCsvWaypoints(file);
-        EXPECT_EQ(read.Skipped, 0);
+        const Imported read = Import(file);
+        EXPECT_EQ(read.Result.Skipped, 0);
         ASSERT_EQ(read.Waypoints.size(), points.size()) << separator;
         double worst = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -139,23 +158,25 @@ TEST(CsvWaypoints, LinesAreSkippedOrPlacedRight)
         {"longer than 255", "W," + QByteArray(250, 'n') + ",1,2", false, "", 0, 0},
     };
     for (const Case& c : cases) {
-        const CsvReadResult read = ReadCsvWaypoints(c.line + "\r\nw,lower,1,2\r\n W,blank,1,2\r\n\r\nX,other\r\n");
+        const Imported read = Import(c.line + "\r\nw,lower,1,2\r\n W,blank,1,2\r\n\r\nX,other\r\n");
         if (!c.placed) {
             EXPECT_TRUE(read.Waypoints.empty()) << c.what;
-            EXPECT_EQ(read.Skipped, 1) << c.what;
+            EXPECT_EQ(read.Result.Skipped, 1) << c.what;
             continue;
         }
         ASSERT_EQ(read.Waypoints.size(), 1u) << c.what;
-        EXPECT_EQ(read.Skipped, 0) << c.what;
+        EXPECT_EQ(read.Result.Skipped, 0) << c.what;
         EXPECT_EQ(read.Waypoints[0].Name, c.name) << c.what;
-        EXPECT_EQ(read.Waypoints[0].Latitude, c.latitude) << c.what;
-        EXPECT_EQ(read.Waypoints[0].Longitude, c.longitude) << c.what;
+        EXPECT_NEAR(read.Waypoints[0].Latitude, c.latitude, 1e-9) << c.what;
+        EXPECT_NEAR(read.Waypoints[0].Longitude, c.longitude, 1e-9) << c.what;
     }
     // radius and limit left out keep the waypoint's defaults
-    const CsvReadResult short4 = ReadCsvWaypoints("W,x,1,2\r\nW,y,1,2,,\r\n");
+    const Imported short4 = Import("W,x,1,2\r\nW,y,1,2,,\r\n");
     ASSERT_EQ(short4.Waypoints.size(), 2u);
-    for (const CsvWaypoint& w : short4.Waypoints)
-        EXPECT_FALSE(w.HasArrivalRadius || w.HasMaxXte);
+    for (const CsvWaypoint& w : short4.Waypoints) {
+        EXPECT_EQ(w.ArrivalRadius, WayPoint().ArrivalRadius());
+        EXPECT_EQ(w.MaxXte, WayPoint().MaxXte());
+    }
 }
 
 TEST(CsvWaypoints, NamesThatNeedItAreQuotedAndComeBack)
@@ -173,10 +194,10 @@ TEST(CsvWaypoints, NamesThatNeedItAreQuotedAndComeBack)
     for (const Case& c : cases) {
         w.Name = c.name;
         EXPECT_EQ(CsvWaypointLine(w, c.separator), c.line);
-        const CsvReadResult read = ReadCsvWaypoints(CsvWaypointFile({w}, c.separator));
+        const Imported read = Import(CsvWaypointFile({w}, c.separator));
         ASSERT_EQ(read.Waypoints.size(), 1u) << c.line.toStdString();
         EXPECT_EQ(read.Waypoints[0].Name, c.name);
-        EXPECT_EQ(read.Waypoints[0].Latitude, -23.5);
+        EXPECT_NEAR(read.Waypoints[0].Latitude, -23.5, 1e-9);
     }
 }
 
@@ -189,8 +210,10 @@ TEST(CsvWaypoints, ListsGoOutAndComeIn)
     const std::vector<CsvWaypoint> out = CsvWaypointsOf(WaypointList);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(CsvWaypointLine(out[0], QStringLiteral(".")), QStringLiteral("W,001,-23.500000,-46.250000,0.10,0.25"));
-    const CsvReadResult read = ReadCsvWaypoints("W,002,10,20,0.3,0.4\r\nW,003,11,21\r\n");
-    EXPECT_EQ(AppendCsvWaypoints(read.Waypoints, WaypointList), 2);
+    QByteArray bytes = "W,002,10,20,0.3,0.4\r\nW,003,11,21\r\n";
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ImportCsvWaypoints(file, WaypointList).Appended, 2);
     ASSERT_EQ(WaypointList.Count(), 3);
     const WayPoint* two = WaypointList.GetAt(1);
     double lat = 0, lon = 0;
@@ -204,53 +227,55 @@ TEST(CsvWaypoints, ListsGoOutAndComeIn)
     testsupport::EmptyObjectLists();
 }
 
-TEST(CsvWaypoints, TheFileImportReadsBlockByBlockAsTheWholeBytesRead)
+TEST(CsvWaypoints, TheFileImportReadsBlockByBlockWhatTheLinesHold)
 {
     // past two blocks of the import, with a quoted name broken over lines
     // across each block's end, unusable and untagged lines, and a last line
     // without its line end
     QByteArray bytes = "tag,name,lat,lon\r\n";
-    int line = 0;
+    std::vector<CsvWaypoint> expected;
+    const auto placed = [&expected](const QString& name, double latitude, double longitude, double radius) {
+        CsvWaypoint w;
+        w.Name = name;
+        w.Latitude = latitude;
+        w.Longitude = longitude;
+        w.ArrivalRadius = radius;
+        expected.push_back(w);
+    };
+    int line = 0, bad = 0;
     for (const qsizetype boundary : {qsizetype(1) << 20, qsizetype(2) << 20}) {
         while (bytes.size() < boundary - 9) {
-            bytes += line % 97 == 0   ? QByteArray("W,bad,91,0\r\n")
-                     : line % 89 == 0 ? QByteArray("X,other\r\n")
-                                      : QByteArray("W,N") + QByteArray::number(line) + ",-23." +
-                                            QByteArray::number(line % 1000) + ",-43.5,0.1\r\n";
+            if (line % 97 == 0) {
+                bytes += "W,bad,91,0\r\n";
+                ++bad;
+            } else if (line % 89 == 0) {
+                bytes += "X,other\r\n";
+            } else {
+                const QByteArray latitude = "-23." + QByteArray::number(line % 1000);
+                bytes += "W,N" + QByteArray::number(line) + "," + latitude + ",-43.5,0.1\r\n";
+                placed(QStringLiteral("N%1").arg(line), latitude.toDouble(), -43.5, 0.1);
+            }
             ++line;
         }
         bytes += "W,\"QUEBRADO\r\nEM DUAS\",-22.5,-42.5\r\n";
+        placed(QStringLiteral("QUEBRADO\r\nEM DUAS"), -22.5, -42.5, WayPoint().ArrivalRadius());
     }
     bytes += "W,ULTIMO,-21,-41";
+    placed(QStringLiteral("ULTIMO"), -21, -41, WayPoint().ArrivalRadius());
 
-    LinkedList<WayPoint> whole, blocks;
-    const CsvReadResult read = ReadCsvWaypoints(bytes);
-    AppendCsvWaypoints(read.Waypoints, whole);
-    QBuffer file(&bytes);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const CsvImportResult imported = ImportCsvWaypoints(file, blocks);
-    EXPECT_TRUE(imported.Read);
-    EXPECT_EQ(imported.Skipped, read.Skipped);
-    EXPECT_GT(read.Skipped, 10);
-    EXPECT_EQ(imported.Appended, whole.Count());
-    ASSERT_EQ(blocks.Count(), whole.Count());
-    int i = 0;
-    for (auto *w = whole.NodeAt(0), *b = blocks.NodeAt(0); w && b; w = w->Next, b = b->Next, ++i) {
-        double lat = 0, lon = 0, blockLat = 0, blockLon = 0;
-        w->Item->GetPositionDegrees(lat, lon);
-        b->Item->GetPositionDegrees(blockLat, blockLon);
-        ASSERT_EQ(b->Item->GetName(), w->Item->GetName()) << i;
-        ASSERT_EQ(blockLat, lat) << i;
-        ASSERT_EQ(blockLon, lon) << i;
-        ASSERT_EQ(b->Item->ArrivalRadius(), w->Item->ArrivalRadius()) << i;
+    const Imported imported = Import(bytes);
+    EXPECT_TRUE(imported.Result.Read);
+    EXPECT_EQ(imported.Result.Skipped, bad);
+    EXPECT_GT(bad, 10);
+    EXPECT_EQ(imported.Result.Appended, static_cast<int>(expected.size()));
+    ASSERT_EQ(imported.Waypoints.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const CsvWaypoint& w = imported.Waypoints[i];
+        ASSERT_EQ(w.Name, expected[i].Name) << i;
+        ASSERT_NEAR(w.Latitude, expected[i].Latitude, 1e-9) << i;
+        ASSERT_NEAR(w.Longitude, expected[i].Longitude, 1e-9) << i;
+        ASSERT_EQ(w.ArrivalRadius, expected[i].ArrivalRadius) << i;
     }
-    EXPECT_EQ(blocks.GetAt(blocks.Count() - 1)->GetName(), QStringLiteral("ULTIMO"));
-    int broken = 0;
-    for (auto* b = blocks.NodeAt(0); b; b = b->Next)
-        broken += b->Item->GetName().startsWith(QStringLiteral("QUEBRADO")) ? 1 : 0;
-    EXPECT_EQ(broken, 2);
-    whole.DeleteAll();
-    blocks.DeleteAll();
 }
 
 // A quote that never closes, on the first waypoint line of a file of three
@@ -265,11 +290,6 @@ TEST(CsvWaypoints, AnUnclosedQuoteCostsItsOwnLineAndIsTold)
         bytes += "W,N" + QByteArray::number(lines) + ",-23." + QByteArray::number(lines % 1000) + ",-43.5\r\n";
         ++lines;
     }
-    const CsvReadResult read = ReadCsvWaypoints(bytes);
-    EXPECT_EQ(read.Skipped, 1);
-    EXPECT_EQ(read.UnclosedQuoteLine, 2);
-    EXPECT_EQ(read.Waypoints.size(), static_cast<std::size_t>(lines));
-
     LinkedList<WayPoint> list;
     QBuffer file(&bytes);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -293,7 +313,6 @@ TEST(CsvWaypoints, AnUnclosedQuoteCostsItsOwnLineAndIsTold)
         const CsvImportResult r = ImportCsvWaypoints(in, some);
         EXPECT_EQ(r.Appended, 1) << at;
         EXPECT_EQ(r.UnclosedQuoteLine, at + 1) << at;
-        EXPECT_EQ(r.UnclosedQuoteLine, ReadCsvWaypoints(cut).UnclosedQuoteLine) << at;
         some.DeleteAll();
     }
 }
@@ -378,8 +397,8 @@ TEST(CsvWaypoints, GpsbabelReadsOursAndWeReadItsFullyQuotedFile)
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     const QByteArray bytes = t.readAll();
     ASSERT_TRUE(bytes.startsWith("\"W\",\"")) << bytes.left(80).toStdString();
-    const CsvReadResult back = ReadCsvWaypoints(bytes);
-    EXPECT_EQ(back.Skipped, 0);
+    const Imported back = Import(bytes);
+    EXPECT_EQ(back.Result.Skipped, 0);
     ASSERT_EQ(back.Waypoints.size(), points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         QString expected = points[i].Name;
@@ -387,6 +406,6 @@ TEST(CsvWaypoints, GpsbabelReadsOursAndWeReadItsFullyQuotedFile)
         EXPECT_EQ(back.Waypoints[i].Name, expected.remove('"').remove(','));
         EXPECT_LE(std::fabs(back.Waypoints[i].Latitude - points[i].Latitude), 1e-6) << i;
         EXPECT_LE(std::fabs(back.Waypoints[i].Longitude - points[i].Longitude), 1e-6) << i;
-        EXPECT_FALSE(back.Waypoints[i].HasArrivalRadius);
+        EXPECT_EQ(back.Waypoints[i].ArrivalRadius, WayPoint().ArrivalRadius());
     }
 }
