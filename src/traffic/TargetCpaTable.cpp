@@ -44,9 +44,14 @@ void TargetCpaTable::Fill(const Own* own, const FastLinkedList<Target>& targets,
         GeoPoint position;
         if (!target || !target->GetPosition(position))
             continue;
-        index_.emplace(target->Handle().id, entries_.size());
-        entries_.push_back(Compute(*own, *target, cutSpeed));
+        const std::uint64_t id = target->Handle().id;
+        const Inputs inputs{own->position.Lat.Degrees(), own->position.Lon.Degrees(), own->course, own->speed,
+                            cutSpeed, position.Lat.Degrees(), position.Lon.Degrees(), target->GetCourse(),
+                            target->GetSpeed(), target->CourseValid, target->SpeedValid};
+        index_.emplace(id, entries_.size());
+        entries_.push_back(memo_.Get(id, inputs, [&] { return Compute(*own, *target, cutSpeed); }));
     }
+    memo_.EndPass();
 }
 
 const TargetCpa* TargetCpaTable::Find(TargetHandle handle) const

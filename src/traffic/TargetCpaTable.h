@@ -10,6 +10,7 @@
 // own check keeps its stricter rule (targets at speed 0 skipped) and does not
 // read this table.
 #include "geo/Geopoint.h"
+#include "traffic/PerTargetMemo.h"
 #include "traffic/TargetHandle.h"
 
 #include <cstdint>
@@ -42,9 +43,11 @@ public:
         double speed = 0.0;
     };
 
-    // Recomputes every entry: one per listed target with a position, in list
-    // order. Without an own position (own null) the table is emptied. The
-    // revision grows by one on every fill.
+    // Fills every entry: one per listed target with a position, in list
+    // order. An entry is computed again only when the own motion, the cut
+    // speed or the target's position or motion changed since the last fill;
+    // otherwise it is the one that fill found. Without an own position (own
+    // null) the table is emptied. The revision grows by one on every fill.
     void Fill(const Own* own, const FastLinkedList<Target>& targets, double cutSpeed);
     // The entry of a target at the last fill; null when it had none (no
     // position, added since, or gone).
@@ -63,6 +66,15 @@ public:
     static double CutSpeed(double speed, double cutSpeed) { return speed < cutSpeed ? 0.0 : speed; }
 
 private:
+    // What an entry is computed from.
+    struct Inputs {
+        double ownLatitude = 0, ownLongitude = 0, ownCourse = 0, ownSpeed = 0, cutSpeed = 0;
+        double latitude = 0, longitude = 0, course = 0, speed = 0;
+        bool courseValid = false, speedValid = false;
+        bool operator==(const Inputs&) const = default;
+    };
+
+    PerTargetMemo<Inputs, TargetCpa> memo_;
     std::vector<TargetCpa> entries_;
     std::unordered_map<std::uint64_t, std::size_t> index_;
     bool hasOwn_ = false;

@@ -545,6 +545,10 @@ void ChartWindowLogic::Tick() {
     Port.ExpireNameReadout();
 }
 
+bool ChartWindowLogic::TickWanted() const {
+    return CurrentMode == ModePanning || Port.NameReadoutShown();
+}
+
 // ---- popup menu
 
 const std::vector<QString>& PopupItemNames() {

@@ -91,6 +91,7 @@ public:
     virtual void Readouts(int x, int y) = 0;
     virtual void ObjectReadouts(int x, int y) = 0;
     virtual void ExpireNameReadout() = 0; // the window knows the record's age
+    virtual bool NameReadoutShown() const = 0;
     virtual void InvalidateAround(int x, int y) = 0;
     virtual void SetRelativeMove(bool on) = 0;
     virtual void PanStep(int x, int y) = 0; // centre on the point, auto chart/relative/best chart off
@@ -151,6 +152,10 @@ public:
     // the pointer at (x, y).
     void Wheel(int delta, int x, int y);
     void Tick();
+    // Whether ticks have work: the view runs towards the pointer while
+    // panning, and a name readout waits to expire. The window's clock runs
+    // only while this holds, so an idle window costs nothing between events.
+    bool TickWanted() const;
 
     // ---- commands that arm modes
     void StartClickAction(int code);

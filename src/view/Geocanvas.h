@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "objects/Zone.h"
+#include "traffic/PerTargetMemo.h"
 #include "traffic/TargetHandle.h"
 #include "platform/DibBlock.h"
 #include "view/CourseUpLayer.h"
@@ -628,6 +629,18 @@ public:
     void NoteShownCharts();
 
 private:
+    // The closest point of each target as the alarm check found it, kept for
+    // as long as the own and the target's position and motion stay the same.
+    struct AlarmCpaInputs {
+        double OwnLatitude = 0, OwnLongitude = 0, OwnCourse = 0, OwnSpeed = 0;
+        double Latitude = 0, Longitude = 0, Course = 0, Speed = 0;
+        bool operator==(const AlarmCpaInputs&) const = default;
+    };
+    struct AlarmCpa {
+        bool Ahead = false;
+        double Cpa = 0, Tcpa = 0;
+    };
+    PerTargetMemo<AlarmCpaInputs, AlarmCpa> AlarmCpas;
     // LoadWorkArea; a per-chart work area leaves the chart alone.
     bool LoadWorkAreaFile(const QString& path, bool user, bool keepNames, bool withChart);
     bool LoadChartWorkAreaFile(const QString& path, const QString& chartId);

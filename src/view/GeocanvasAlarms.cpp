@@ -315,15 +315,23 @@ int GeoCanvas::CheckAlarms(QString& text, QString& name, bool depthKnown, double
             GeoPoint position;
             if (!target || !target->GetPosition(position))
                 continue;
-            GeoPoint ownAtCpa;
-            double cpa = 0, tcpa = 0;
-            if (util.ComputeCPA(ownAtCpa, own, ownCourse, ownSpeed, position, target->GetCourse(),
-                                target->GetSpeed(), nullptr, nullptr, &cpa, nullptr, &tcpa)
-                && cpa < Settings.MinPMA && tcpa / 60.0 < Settings.MinTPMA && tcpa != 0 && cpa < best) {
-                best = cpa;
+            const AlarmCpaInputs inputs{latitude, longitude, ownCourse, ownSpeed, position.Lat.Degrees(),
+                                        position.Lon.Degrees(), target->GetCourse(), target->GetSpeed()};
+            const AlarmCpa& found = AlarmCpas.Get(target->Handle().id, inputs, [&] {
+                AlarmCpa computed;
+                GeoPoint ownAtCpa;
+                computed.Ahead = util.ComputeCPA(ownAtCpa, own, ownCourse, ownSpeed, position, target->GetCourse(),
+                                                 target->GetSpeed(), nullptr, nullptr, &computed.Cpa, nullptr,
+                                                 &computed.Tcpa);
+                return computed;
+            });
+            if (found.Ahead && found.Cpa < Settings.MinPMA && found.Tcpa / 60.0 < Settings.MinTPMA
+                && found.Tcpa != 0 && found.Cpa < best) {
+                best = found.Cpa;
                 closest = target;
             }
         }
+        AlarmCpas.EndPass();
         if (closest) {
             const QString targetName = closest->GetName();
             choice.Offer(8, AlarmText(TargetTooCloseText, QStringLiteral(" ") + targetName), targetName);

@@ -30,7 +30,8 @@ TEST(MonitorWindows, MonitorShowsTheLogAndFeedsTheQueue)
         EXPECT_EQ(dlg.windowTitle(), "Teste da interface dados");
         EXPECT_EQ(dlg.Button1->text(), "Ok");
         EXPECT_EQ(dlg.Label4->text(), "RMC");
-        EXPECT_TRUE(dlg.Timer1->isActive());
+        // an empty queue leaves the simulator's clock still; a queued line starts it
+        EXPECT_FALSE(dlg.Timer1->isActive());
         EXPECT_EQ(dlg.Timer1->interval(), 100);
         EXPECT_EQ(dlg.ComboBox1->count(), 16);
         dlg.show();
@@ -38,8 +39,10 @@ TEST(MonitorWindows, MonitorShowsTheLogAndFeedsTheQueue)
         dlg.ComboBox1->setEditText(QStringLiteral("$GPWPL,2232.490,S,04549.370,W,000"));
         QTest::mouseClick(dlg.Button3, Qt::LeftButton);
         EXPECT_EQ(dlg.ListBox1->count(), 1);
+        EXPECT_TRUE(dlg.Timer1->isActive());
         dlg.Timer1Timer();
         EXPECT_EQ(dlg.ListBox1->count(), 0);
+        EXPECT_FALSE(dlg.Timer1->isActive()) << "the queue fed and shown, the clock stops";
         EXPECT_TRUE(nmea.WplValid);
         EXPECT_TRUE(dlg.RichEdit1->toPlainText().contains("GPWPL,2232.490"));
         EXPECT_TRUE(dlg.LastNMEALabel->text().contains("GPWPL"));
@@ -53,8 +56,9 @@ TEST(MonitorWindows, MonitorShowsTheLogAndFeedsTheQueue)
     EXPECT_EQ(monitor.LogLines().back(), "depois");
 }
 
-// Hidden, the monitor window does nothing for the sentences that come; shown,
-// it takes what came since on its clock, all at once.
+// Hidden, the monitor window does nothing for the sentences that come, nor
+// does its clock run; shown, it takes what came since at once, then each
+// sentence starts its clock, whose next tick takes all that came meanwhile.
 TEST(MonitorWindows, HiddenMonitorWaitsShownOneTakesTheLinesOnItsClock)
 {
     GpsMonitor monitor;
@@ -64,17 +68,27 @@ TEST(MonitorWindows, HiddenMonitorWaitsShownOneTakesTheLinesOnItsClock)
     const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
     for (int i = 0; i < 3; ++i)
         nmea.FeedSentence(rmc);
+    EXPECT_FALSE(dlg.Timer1->isActive()) << "hidden: no clock";
     dlg.Timer1Timer();
     EXPECT_TRUE(dlg.RichEdit1->toPlainText().isEmpty()) << "hidden: nothing shown";
     EXPECT_TRUE(dlg.Label1->text().isEmpty());
     dlg.show();
     EXPECT_EQ(dlg.RichEdit1->blockCount(), 3);
     EXPECT_FALSE(dlg.Label1->text().isEmpty());
+    EXPECT_FALSE(dlg.Timer1->isActive()) << "shown and up to date: no clock";
     for (int i = 0; i < 200; ++i)
         nmea.FeedSentence(rmc);
     EXPECT_EQ(dlg.RichEdit1->blockCount(), 3) << "between ticks the window waits";
+    EXPECT_TRUE(dlg.Timer1->isActive());
     dlg.Timer1Timer();
     EXPECT_EQ(dlg.RichEdit1->blockCount(), 203);
+    EXPECT_FALSE(dlg.Timer1->isActive());
+    dlg.hide();
+    nmea.FeedSentence(rmc);
+    EXPECT_FALSE(dlg.Timer1->isActive()) << "hidden again: no clock";
+    // the log kept filling while hidden: shown, the window has every line
+    dlg.show();
+    EXPECT_EQ(dlg.RichEdit1->blockCount(), 204);
     EXPECT_EQ(dlg.LastNMEALabel->text(), "R  " + QString::fromStdString(rmc));
     nmea.SetMonitor(nullptr);
 }

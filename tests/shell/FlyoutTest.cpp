@@ -1,9 +1,13 @@
-// The toolbar fly-out followed through the main window's timer: the mouse is
-// placed on the screen, each tick shows, keeps or hides the strip.
+// The toolbar fly-out followed through its clock: the mouse is placed on the
+// screen, each tick shows, keeps or hides the strip; the clock runs while the
+// mouse is on a bar or the strip shows.
 #include "shell/Flyouts.h"
 #include "shell/ui/TMovBtnsForm.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -107,6 +111,42 @@ TEST(TMovBtnsForm, HoverTable)
                 EXPECT_TRUE(form.rect().contains(button->geometry())) << step.what;
             }
     }
+}
+
+// The fly-out's clock runs from the mouse's entering a watched bar until the
+// mouse is off the bars with the fly-out hidden: no bar entered, nothing ticks.
+TEST(TMovBtnsForm, FollowsTheMouseOnlyFromABarUntilAwayAndHidden)
+{
+    ToolbarDouble toolbar;
+    toolbar.places.SpeedPanelVisible = toolbar.places.ObjectPanelVisible = true;
+    // the main window, its bar across the top
+    QWidget home;
+    home.setGeometry(0, 0, 400, 60);
+    auto* bar = new QWidget(&home);
+    bar->setGeometry(100, 0, 200, 50);
+    home.show();
+    TMovBtnsForm form(toolbar, &home);
+    form.Watch(bar);
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 500);
+    QCursor::setPos(bar->mapToGlobal(QPoint(180, 40))); // on the bar, on no button of a group
+    QEnterEvent enter(QPointF(180, 40), QPointF(180, 40), QPointF(bar->mapToGlobal(QPoint(180, 40))));
+    QApplication::sendEvent(bar, &enter);
+    EXPECT_TRUE(form.Timer1->isActive());
+    form.Timer1Timer();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Timer1->isActive()) << "still on the bar";
+    QCursor::setPos(QPoint(130, 25)); // the drag button
+    form.Timer1Timer();
+    EXPECT_TRUE(form.isVisible());
+    QCursor::setPos(QPoint(130, 140)); // off the bar, onto the fly-out
+    form.Timer1Timer();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Timer1->isActive());
+    QCursor::setPos(QPoint(400, 300));
+    form.Timer1Timer();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Timer1->isActive()) << "away, the fly-out hidden: the clock stops";
 }
 
 TEST(TMovBtnsForm, ButtonsRunTheCommandsOfTheirGroup)

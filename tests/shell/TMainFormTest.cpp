@@ -1328,7 +1328,13 @@ TEST_F(TMainFormTest, PluginMenuRunsPluginsAndKeepsThePositionFile)
     OwnVessel.SetPosition(-(22 + 55.5 / 60), -(43 + 10.2 / 60), 10);
     form.Timer1Timer();
     EXPECT_EQ(shelltest::Read(position), QByteArray("[Posicao]\r\nlatitude=2255500S\r\nlongitude=04310200W\r\n"));
-    form.Atualizaoautomtica1->trigger(); // off: the file stays
+    // the updates run the timer while the file is written automatically
+    form.EnableTimer1();
+    EXPECT_TRUE(form.Timer1->isActive());
+    form.Atualizaoautomtica1->trigger(); // off: the file stays, nothing ticks for it
+    EXPECT_FALSE(form.Timer1->isActive());
+    form.EnableTimer1();
+    EXPECT_FALSE(form.Timer1->isActive());
     OwnVessel.SetPosition(-23.0, -43.0, 10);
     form.Timer1Timer();
     EXPECT_EQ(shelltest::Read(position), QByteArray("[Posicao]\r\nlatitude=2255500S\r\nlongitude=04310200W\r\n"));
@@ -1353,6 +1359,8 @@ TEST_F(TMainFormTest, WithoutPluginsTheMenuStaysHiddenAndNoPositionFileIsWritten
     form.BuildPluginMenu();
     EXPECT_FALSE(form.Plugins1->menuAction()->isVisible());
     EXPECT_FALSE(form.Atualizaoautomtica1->isChecked());
+    form.EnableTimer1();
+    EXPECT_FALSE(form.Timer1->isActive()) << "no position file to write: no timer";
     form.Timer1Timer();
     EXPECT_FALSE(QFileInfo::exists(folder + "plugins/pos.ini"));
 }

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -323,6 +325,61 @@ TEST_F(TargetListRules, TableEntriesFollowHandlesNotPlaces)
     ASSERT_NE(table.Find(hb), nullptr);
     EXPECT_EQ(table.Find(hb)->handle, hb);
     EXPECT_EQ(table.Find(TargetHandle{}), nullptr);
+}
+
+// A fill after a change of any input gives the entry a fresh computation
+// gives; one after no change gives the same entries again.
+TEST_F(TargetListRules, RefillsFollowEveryChangeOfTheirInputs)
+{
+    const auto same = [](const TargetCpa& a, const TargetCpa& b) {
+        return a.handle == b.handle && a.approaching == b.approaching && a.cpaNm == b.cpaNm
+               && a.tcpaSeconds == b.tcpaSeconds && a.rangeNm == b.rangeNm && a.bearing == b.bearing
+               && a.ownAtCpa.Lat.Degrees() == b.ownAtCpa.Lat.Degrees()
+               && a.ownAtCpa.Lon.Degrees() == b.ownAtCpa.Lon.Degrees() && a.ownRunNm == b.ownRunNm;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Target&, TargetCpaTable::Own&, double&)> apply;
+    } const cases[] = {
+        {"nothing", [](Target&, TargetCpaTable::Own&, double&) {}},
+        {"target moved", [](Target& t, TargetCpaTable::Own&, double&) {
+             GeoPoint p;
+             t.GetPosition(p);
+             p.RhumbDestination(0.1, 90);
+             t.SetPositionPoint(p);
+         }},
+        {"target course", [](Target& t, TargetCpaTable::Own&, double&) { t.SetCourse(200); }},
+        {"target speed", [](Target& t, TargetCpaTable::Own&, double&) { t.SetSpeed(9); }},
+        {"target course unknown", [](Target& t, TargetCpaTable::Own&, double&) { t.CourseValid = false; }},
+        {"own moved", [](Target&, TargetCpaTable::Own& o, double&) { o.position.RhumbDestination(0.1, 0); }},
+        {"own course", [](Target&, TargetCpaTable::Own& o, double&) { o.course = 20; }},
+        {"own speed", [](Target&, TargetCpaTable::Own& o, double&) { o.speed = 7; }},
+        {"cut speed", [](Target&, TargetCpaTable::Own&, double& cut) { cut = 6; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        while (targets.Count() > 0)
+            targets.Delete(targets.Count() - 1, true);
+        own.position = kOwn;
+        own.course = 0;
+        own.speed = 5;
+        double cut = 0.5;
+        Target* t = Add(QStringLiteral("A"), 2, 20, 180, 5.5);
+        Add(QStringLiteral("B"), 3, 340, 150, 4);
+        table.Fill(&own, targets, cut);
+        const std::vector<TargetCpa> before = table.Entries();
+        ASSERT_TRUE(before[0].approaching);
+        c.apply(*t, own, cut);
+        table.Fill(&own, targets, cut);
+        ASSERT_EQ(table.Entries().size(), 2u);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(same(table.Entries()[i], TargetCpaTable::Compute(own, *targets.Get(i), cut))) << i;
+        if (std::string(c.change) == "nothing") {
+            EXPECT_TRUE(same(table.Entries()[0], before[0]));
+        } else if (std::string(c.change).rfind("target", 0) == 0) {
+            EXPECT_FALSE(same(table.Entries()[0], before[0]));
+        }
+    }
 }
 
 } // namespace

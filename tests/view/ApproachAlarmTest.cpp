@@ -2,11 +2,12 @@
 // anchor, adrift and under way; targets crossing, overtaking, coming head on,
 // passing clear or keeping station. The program's closest point of approach
 // and the alarm are held against a simulation of both ships on the WGS-84
-// ellipsoid (GeographicLib).
+// ellipsoid (GeographicLib), case by case and in turn on one view.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "AlarmWorld.h"
 #include "ApproachOracle.h"
@@ -89,4 +90,35 @@ TEST(ApproachAlarm, OwnShipAtAnchorAdriftAndUnderWay)
             EXPECT_EQ(name, QStringLiteral("ALVO"));
         }
     }
+
+    // One view and one target through every case in turn, as the updates
+    // check them one after another: each change of either ship's motion or
+    // position counts at once.
+    Reset(kLat, kLon);
+    Target* target = AddTarget(QStringLiteral("ALVO"), kLat, kLon, 0, 0);
+    GeoCanvas view(ViewServices{});
+    const auto check = [&view] {
+        AlarmRing = AlarmRingTable{};
+        QString text, name;
+        return view.CheckAlarms(text, name, false, 0, false);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("in turn: ") + c.what);
+        OwnVessel.SetCourse(c.ownCourse);
+        OwnVessel.SetSpeed(c.ownSpeed);
+        target->SetPositionPoint(Off(c.north, c.east));
+        target->SetCourse(c.course);
+        target->SetSpeed(c.speed);
+        EXPECT_EQ(check(), c.alarm ? 8 : 0);
+    }
+    // a target coming head on, then the own ship 5 M away from its path
+    OwnVessel.SetCourse(0);
+    OwnVessel.SetSpeed(0);
+    target->SetPositionPoint(Off(0.6, 0));
+    target->SetCourse(180);
+    target->SetSpeed(10);
+    EXPECT_EQ(check(), 8);
+    const GeoPoint away = Off(0, 5);
+    OwnVessel.SetPosition(away.Lat.Degrees(), away.Lon.Degrees(), 4);
+    EXPECT_EQ(check(), 0);
 }

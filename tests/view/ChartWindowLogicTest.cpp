@@ -41,6 +41,8 @@ public:
     void Readouts(int, int) override {}
     void ObjectReadouts(int, int) override { Calls << "readouts"; }
     void ExpireNameReadout() override {}
+    bool NameShown = false;
+    bool NameReadoutShown() const override { return NameShown; }
     void InvalidateAround(int, int) override {}
     void SetRelativeMove(bool on) override {
         Relative = on;
@@ -105,7 +107,8 @@ void Arm(ChartWindowLogic& logic, int mode) {
 
 } // namespace
 
-// Mode after one event, for every mode a command can arm.
+// Mode after one event, for every mode a command can arm, and whether the
+// window's clock is wanted then.
 TEST(ChartWindowModes, TransitionsPerEventAndMode) {
     enum Event { LeftPress, RightPress, LeftRelease, Dbl, RightDbl, Esc };
     struct Case {
@@ -164,6 +167,11 @@ TEST(ChartWindowModes, TransitionsPerEventAndMode) {
         if (c.After == ModeIdle) {
             EXPECT_FALSE(port.Armed);
         }
+        // the window's clock has work only while the view runs towards the
+        // pointer, or while a name readout waits to expire
+        EXPECT_EQ(logic.TickWanted(), c.After == ModePanning);
+        port.NameShown = true;
+        EXPECT_TRUE(logic.TickWanted());
     }
 }
 

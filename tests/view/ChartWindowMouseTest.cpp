@@ -316,6 +316,46 @@ TEST(ChartWindowMouse, ObjectNameShowsAndExpires)
     EXPECT_TRUE(w.NameLabel->text().isEmpty());
 }
 
+// The window's clock runs only while it has work: a name waiting to expire
+// or the chart panned towards a held button. Idle, the window wakes for
+// nothing; the name still goes and the panning still runs on its ticks.
+TEST(ChartWindowMouse, ClockRunsOnlyWhileANameWaitsOrTheChartIsPanned)
+{
+    ClockDouble clock;
+    FakeWindow f;
+    TMDIChild& w = *f.window;
+    GeoCanvas& view = *w.Canvas();
+    const auto stopped = [&w] { return QTest::qWaitFor([&w] { return !w.Timer1->isActive(); }, 5000); };
+    EXPECT_FALSE(w.Timer1->isActive());
+    ASSERT_TRUE(view.AddTargetAt(200, 150));
+    MoveTo(f.area, QPoint(200, 150));
+    ASSERT_FALSE(w.NameLabel->text().isEmpty());
+    EXPECT_TRUE(w.Timer1->isActive());
+    MoveTo(f.area, QPoint(400, 300));
+    clock.Advance(2001);
+    EXPECT_TRUE(stopped());
+    EXPECT_TRUE(w.NameLabel->text().isEmpty());
+
+    w.Movimenta1Click();
+    EXPECT_FALSE(w.Timer1->isActive());
+    // the longitude at the window's middle
+    const auto centre = [&view] {
+        const ViewRect& r = view.ClientRect();
+        double latitude = 0, longitude = 0;
+        EXPECT_TRUE(view.ScreenToGeo((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, latitude, longitude, r));
+        return longitude;
+    };
+    const double start = centre();
+    Send(f.area, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(500, 240));
+    EXPECT_TRUE(w.Timer1->isActive());
+    // the press moved the centre one step east; the ticks keep it running
+    const double pressed = centre();
+    EXPECT_GT(pressed, start);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centre() > pressed; }, 5000));
+    Send(f.area, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(500, 240));
+    EXPECT_TRUE(stopped());
+}
+
 // Pixels of one colour in a rectangle of an image.
 int CountColour(const QImage& image, const QRect& box, QRgb colour)
 {

@@ -83,12 +83,16 @@ TGpsTestDlg::TGpsTestDlg(GpsMonitor& monitor, Nmea* input, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setInterval(GpsMonitor::kTickMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
+    // the monitor says when it changes: a queued line or, shown, a line to take
+    monitor_.Changed = [this] { KeepClock(); };
 
     Refresh();
 }
 
-TGpsTestDlg::~TGpsTestDlg() = default;
+TGpsTestDlg::~TGpsTestDlg()
+{
+    monitor_.Changed = nullptr;
+}
 
 void TGpsTestDlg::showEvent(QShowEvent* event)
 {
@@ -101,6 +105,16 @@ void TGpsTestDlg::Timer1Timer()
     monitor_.Tick(input_);
     if (isVisible())
         Refresh();
+    KeepClock();
+}
+
+void TGpsTestDlg::KeepClock()
+{
+    const bool wanted = !monitor_.Queued().empty() || (isVisible() && monitor_.Revision() != shownRevision_);
+    if (!wanted)
+        Timer1->stop();
+    else if (!Timer1->isActive())
+        Timer1->start();
 }
 
 void TGpsTestDlg::Button2Click()

@@ -46,6 +46,9 @@ private:
     // Brings the controls up to the monitor; only while the window is shown,
     // and at most once per tick of its clock.
     void Refresh();
+    // The clock runs while the simulator has lines to feed, or while the
+    // shown window is behind the monitor; otherwise nothing wakes it.
+    void KeepClock();
 
     GpsMonitor& monitor_;
     Nmea* input_;

@@ -146,8 +146,7 @@ public:
     {
         ToolbarPlaces p;
         p.SpeedPanelVisible = form_.SpeedPanel && form_.SpeedPanel->isVisible();
-        const auto* objects = form_.findChild<QToolBar*>(QStringLiteral("ObjectPanel"));
-        p.ObjectPanelVisible = objects && objects->isVisible();
+        p.ObjectPanelVisible = form_.ObjectPanel && form_.ObjectPanel->isVisible();
         p.Drag = Place("SpeedButton7");
         QAbstractButton* zoom = Button("SpeedButton25");
         QAbstractButton* shownZoom = Button("SpeedButton8");
@@ -324,10 +323,12 @@ void ConnectPanelsCommands(TMainForm& form)
         form.centralWidget()->installEventFilter(wiring);
     wiring->Place();
 
-    // the fly-out over the toolbar's zoom button, followed by the 500-ms timer
+    // the fly-outs of the toolbar and the object bar, following the mouse
+    // while it is on them
     auto* flyout = new TMovBtnsForm(wiring->flyouts, &form);
     ClearWhenGone(MovBtnsForm, flyout);
-    QObject::connect(form.Timer1, &QTimer::timeout, flyout, [flyout] { flyout->Timer1Timer(); });
+    flyout->Watch(form.SpeedPanel);
+    flyout->Watch(form.ObjectPanel);
 }
 
 QPoint TouchOverviewPlace(const TMainForm& form, int overviewWidth)

@@ -732,11 +732,19 @@ void TMainForm::AtualizaPosio1Click()
 void TMainForm::Atualizaoautomtica1Click()
 {
     positionFile_->SetAutomatic(Atualizaoautomtica1->isChecked());
+    // the menu is open to the user only once the updates run: on, the file
+    // is written from now on
+    if (positionFile_->Automatic())
+        EnableTimer1();
+    else
+        Timer1->stop();
 }
 
 void TMainForm::EnableTimer1()
 {
-    if (!closed_ && !Timer1->isActive())
+    // the automatic position file is its only work (the fly-outs have a
+    // clock of their own): off, nothing wakes the program for it
+    if (!closed_ && positionFile_->Automatic() && !Timer1->isActive())
         Timer1->start();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
+#include <QTimer>
 #include <QToolButton>
 
 TMovBtnsForm::TMovBtnsForm(FlyoutToolbar& toolbar, QWidget* owner)
@@ -22,11 +24,42 @@ TMovBtnsForm::TMovBtnsForm(FlyoutToolbar& toolbar, QWidget* owner)
     SpeedButton1 = buttons_[0];
     SpeedButton2 = buttons_[1];
     SpeedButton3 = buttons_[2];
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TMovBtnsForm::Watch(QWidget* bar)
+{
+    if (!bar)
+        return;
+    bars_.emplace_back(bar);
+    bar->installEventFilter(this);
+}
+
+bool TMovBtnsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // the mouse came onto a bar (or straight onto one of its buttons, which
+    // enters the bar too)
+    if (event->type() == QEvent::Enter && !Timer1->isActive())
+        Timer1->start();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TMovBtnsForm::OverWatchedBar(const QPoint& mouse) const
+{
+    for (const QPointer<QWidget>& bar : bars_)
+        if (bar && bar->isVisible() && QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(mouse))
+            return true;
+    return false;
 }
 
 void TMovBtnsForm::Timer1Timer()
 {
-    Follow(QCursor::pos());
+    const QPoint mouse = QCursor::pos();
+    Follow(mouse);
+    if (!isVisible() && !OverWatchedBar(mouse))
+        Timer1->stop();
 }
 
 void TMovBtnsForm::Follow(const QPoint& mouse)

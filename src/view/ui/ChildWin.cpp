@@ -152,8 +152,10 @@ TMDIChild::TMDIChild(QWidget* owner, const ViewServices& services, const QString
     connect(MenuButton, &QPushButton::clicked, this, [this] { Logic.MenuButtonClick(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Logic.Tick(); });
-    Timer1->start();
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Logic.Tick();
+        KeepClock();
+    });
     Timer3 = new QTimer(this);
     Timer3->setInterval(100);
     connect(Timer3, &QTimer::timeout, this, [this] { ConfinePointer(); });
@@ -415,6 +417,8 @@ void TMDIChild::ShowReadouts(int x, int y)
 void TMDIChild::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
 {
     Logic.Press(ButtonOf(button), modifiers, x, y);
+    // a press (or its double click, or Enter) starts the panning towards the pointer
+    KeepClock();
 }
 
 void TMDIChild::FormMouseMove(Qt::KeyboardModifiers modifiers, int x, int y)
@@ -437,6 +441,7 @@ void TMDIChild::FormMouseUp(Qt::MouseButton button, int x, int y)
 void TMDIChild::FormDblClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
 {
     Logic.DoubleClick(ButtonOf(button), modifiers, x, y);
+    KeepClock();
 }
 
 void TMDIChild::FormWheel(int delta, int x, int y)
@@ -451,11 +456,20 @@ void TMDIChild::FormWheel(int delta, int x, int y)
 void TMDIChild::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     Logic.Key(key, modifiers);
+    KeepClock();
 }
 
 void TMDIChild::FormLeave()
 {
     ConfinePointer();
+}
+
+void TMDIChild::KeepClock()
+{
+    if (!Logic.TickWanted())
+        Timer1->stop();
+    else if (!Timer1->isActive())
+        Timer1->start();
 }
 
 void TMDIChild::ConfinePointer()
@@ -586,6 +600,8 @@ void TMDIChild::ObjectReadouts(int x, int y)
     }
     if (ObjectName.Show(description, MonotonicMs()))
         NameLabel->setText(ObjectName.Text());
+    // the name waits for its expiry on the window's clock
+    KeepClock();
 }
 
 void TMDIChild::ExpireNameReadout()

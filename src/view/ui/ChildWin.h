@@ -57,7 +57,9 @@ public:
 
     QStatusBar* StatusBar1 = nullptr;
     QPushButton* MenuButton = nullptr;
-    QTimer* Timer1 = nullptr; // continuous panning, name readout expiry
+    // Continuous panning and the name readout's expiry: it runs only while
+    // either has work (ChartWindowLogic::TickWanted).
+    QTimer* Timer1 = nullptr;
     QTimer* Timer3 = nullptr; // keeps the pointer inside while a mode is armed
     QString StatusCopy;
     QString LastChartId;
@@ -123,6 +125,7 @@ public:
     void Readouts(int x, int y) override { ShowReadouts(x, y); }
     void ObjectReadouts(int x, int y) override;
     void ExpireNameReadout() override;
+    bool NameReadoutShown() const override { return ObjectName.IsSet(); }
     void InvalidateAround(int x, int y) override;
     void SetRelativeMove(bool on) override;
     void PanStep(int x, int y) override;
@@ -214,6 +217,8 @@ private:
     void InitView(const QString& fileName, bool user);
     // Puts the pointer back inside the chart area while a mode confines it.
     void ConfinePointer();
+    // Starts Timer1 when ticks have work, stops it when they have none.
+    void KeepClock();
     void PaintDrawing(QPainter& painter);
     // The text beside the pointer over a drawing in progress.
     void PaintPointerText(QPainter& painter, const QString& text);
