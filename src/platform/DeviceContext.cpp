@@ -799,9 +799,28 @@ std::optional<QRect> SettableBounds(const QImage& image, const QPainter& painter
     return bounds;
 }
 
-// Sets the runs of a stamp placed at `at`, those within `bounds`.
-void SetRuns(QImage& image, const QRect& bounds, const std::vector<StampRun>& runs, const QPoint& at, QRgb colour)
+// Sets the runs of a stamp placed at `at`, every one of them within the picture.
+void SetRunsInside(QImage& image, const std::vector<StampRun>& runs, const QPoint& at, QRgb colour)
 {
+    // the painter writes through the same shared buffer: no detach
+    uchar* const bits = const_cast<uchar*>(image.constBits()) + at.x() * sizeof(QRgb);
+    const qsizetype stride = image.bytesPerLine();
+    for (const StampRun& run : runs) {
+        QRgb* pixel = reinterpret_cast<QRgb*>(bits + (at.y() + run.dy) * stride) + run.dx;
+        for (int i = 0; i < run.length; ++i)
+            pixel[i] = colour;
+    }
+}
+
+// Sets the runs of a stamp placed at `at`, those within `bounds`; `reach`
+// holds every run, from `at`.
+void SetRuns(QImage& image, const QRect& bounds, const std::vector<StampRun>& runs, const QPoint& at,
+             const QRect& reach, QRgb colour)
+{
+    if (bounds.contains(reach.translated(at))) {
+        SetRunsInside(image, runs, at, colour);
+        return;
+    }
     // the painter writes through the same shared buffer: no detach
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
@@ -840,12 +859,14 @@ bool SetSegmentPixels(QImage& image, const QPainter& painter, const std::vector<
         return false;
     const QPen& pen = painter.pen();
     const QRgb colour = pen.color().rgba();
+    SegmentRunsBatch segments(pen);
     for (const QLine& line : lines) {
-        const StampRuns runs = SegmentRuns(line.p2() - line.p1(), pen);
+        const QPoint delta = line.p2() - line.p1();
+        const std::vector<StampRun>* runs = segments.Runs(delta);
         if (!runs)
             rest.push_back(line);
         else
-            SetRuns(image, *bounds, *runs, line.p1(), colour);
+            SetRuns(image, *bounds, *runs, line.p1(), segments.Reach(delta), colour);
     }
     return true;
 }
@@ -897,13 +918,16 @@ void DeviceContext::Polygons(const std::vector<QPoint>& points, int corners)
     const QPen pen = painter_->pen();
     const QBrush brush = painter_->brush();
     const QRgb penColour = pen.color().rgba(), brushColour = brush.color().rgba();
+    std::optional<PolygonRunsBatch> shapes;
+    if (bounds)
+        shapes.emplace(pen, brush, rule);
     for (std::size_t i = 0; i + static_cast<std::size_t>(corners) <= points.size(); i += static_cast<std::size_t>(corners)) {
         const QPoint* polygon = points.data() + i;
-        if (bounds) {
-            const auto runs = FilledPolygonRuns(polygon, corners, pen, brush, rule);
+        if (shapes) {
+            const PolygonRuns* runs = shapes->Runs(polygon, corners);
             if (runs && bounds->contains(runs->reach.translated(polygon[0]))) {
-                SetRuns(*image_, *bounds, runs->fill, polygon[0], brushColour);
-                SetRuns(*image_, *bounds, runs->outline, polygon[0], penColour);
+                SetRunsInside(*image_, runs->fill, polygon[0], brushColour);
+                SetRunsInside(*image_, runs->outline, polygon[0], penColour);
                 continue;
             }
         }
