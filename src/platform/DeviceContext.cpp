@@ -653,29 +653,58 @@ public:
         QPoint offset;  // of the picture's top-left from the text's reference point
     };
 
-    Label Get(const Font& font, const QString& text, const QColor& background, const QColor& ink,
-              QImage::Format format, QPainter::RenderHints hints, int align)
-    {
-        const Key key{text, font, background.rgba(), ink.rgba(), int(format), static_cast<int>(hints.toInt()), align};
-        std::lock_guard lock(mutex_);
-        if (const auto found = labels_.constFind(key); found != labels_.constEnd())
-            return *found;
-        const auto [face, laid] = TextCache::Instance().Get(font, text);
-        const Label label{Draw(background, ink, format, hints, face, laid), TextBoxOffset(align, face, laid)};
-        if (bytes_ + label.picture.sizeInBytes() > kMaxBytes) {
-            labels_.clear();
-            bytes_ = 0;
+    // Everything of a label but its text: a fleet's labels share it.
+    struct Style {
+        Font font;
+        QRgb background = 0;
+        QRgb ink = 0;
+        int format = 0;
+        int hints = 0;
+        int align = 0;
+        bool operator==(const Style&) const = default;
+        friend size_t qHash(const Style& s, size_t seed = 0)
+        {
+            return qHashMulti(seed, s.font.height, s.font.weight, s.background, s.ink, s.align);
         }
-        labels_.insert(key, label);
-        bytes_ += label.picture.sizeInBytes();
-        return label;
-    }
+    };
+
+    // The labels of one style looked up under one lock, by their text alone:
+    // a fleet's thousands of labels cost a lookup of a short text each. A
+    // label is valid until the next one is asked for.
+    class Batch
+    {
+    public:
+        Batch(LabelPictures& pictures, const Style& style)
+            : pictures_(pictures), lock_(pictures.mutex_), style_(style), labels_(pictures.styles_[style])
+        {
+        }
+
+        const Label& Get(const QString& text)
+        {
+            if (const auto found = labels_.constFind(text); found != labels_.constEnd())
+                return *found;
+            const auto [face, laid] = TextCache::Instance().Get(style_.font, text);
+            Label label{Draw(style_, face, laid), TextBoxOffset(style_.align, face, laid)};
+            if (pictures_.bytes_ + label.picture.sizeInBytes() > kMaxBytes) {
+                for (auto& labels : pictures_.styles_)
+                    labels.clear();
+                pictures_.bytes_ = 0;
+            }
+            pictures_.bytes_ += label.picture.sizeInBytes();
+            return *labels_.insert(text, std::move(label));
+        }
+
+    private:
+        LabelPictures& pictures_;
+        std::lock_guard<std::mutex> lock_;
+        const Style style_;
+        QHash<QString, Label>& labels_;
+    };
 
 private:
     static constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;
 
-    static QImage Draw(const QColor& background, const QColor& ink, QImage::Format format,
-                       QPainter::RenderHints hints, const TextCache::Face& face, const TextCache::Laid& laid)
+    static QImage Draw(const Style& style, const TextCache::Face& face, const TextCache::Laid& laid)
     {
         const int width = laid.width, height = face.height;
         if (width <= 0 || height <= 0)
@@ -683,9 +712,9 @@ private:
         const QPointF at(0, face.ascent - face.exactAscent);
         const auto drawText = [&](QImage& image, const QPointF& offset) {
             QPainter p(&image);
-            p.setRenderHints(hints);
+            p.setRenderHints(QPainter::RenderHints::fromInt(style.hints));
             p.setFont(face.font);
-            p.setPen(ink);
+            p.setPen(QColor::fromRgba(style.ink));
             p.drawStaticText(at + offset, laid.glyphs);
         };
         constexpr int margin = 8;
@@ -699,29 +728,14 @@ private:
                 if (qAlpha(row[x]) != 0 && (!inside || x < margin || x >= margin + width))
                     return {};
         }
-        QImage picture(width, height, format);
-        picture.fill(background);
+        QImage picture(width, height, static_cast<QImage::Format>(style.format));
+        picture.fill(QColor::fromRgba(style.background));
         drawText(picture, QPointF(0, 0));
         return picture;
     }
 
-    struct Key {
-        QString text;
-        Font font;
-        QRgb background = 0;
-        QRgb ink = 0;
-        int format = 0;
-        int hints = 0;
-        int align = 0;
-        bool operator==(const Key&) const = default;
-        friend size_t qHash(const Key& k, size_t seed = 0)
-        {
-            return qHashMulti(seed, k.text, k.font.height, k.font.weight, k.background, k.ink, k.align);
-        }
-    };
-
     std::mutex mutex_;
-    QHash<Key, Label> labels_;
+    QHash<Style, QHash<QString, Label>> styles_;
     qsizetype bytes_ = 0;
 };
 
@@ -785,9 +799,28 @@ std::optional<QRect> SettableBounds(const QImage& image, const QPainter& painter
     return bounds;
 }
 
-// Sets the runs of a stamp placed at `at`, those within `bounds`.
-void SetRuns(QImage& image, const QRect& bounds, const std::vector<StampRun>& runs, const QPoint& at, QRgb colour)
+// Sets the runs of a stamp placed at `at`, every one of them within the picture.
+void SetRunsInside(QImage& image, const std::vector<StampRun>& runs, const QPoint& at, QRgb colour)
 {
+    // the painter writes through the same shared buffer: no detach
+    uchar* const bits = const_cast<uchar*>(image.constBits()) + at.x() * sizeof(QRgb);
+    const qsizetype stride = image.bytesPerLine();
+    for (const StampRun& run : runs) {
+        QRgb* pixel = reinterpret_cast<QRgb*>(bits + (at.y() + run.dy) * stride) + run.dx;
+        for (int i = 0; i < run.length; ++i)
+            pixel[i] = colour;
+    }
+}
+
+// Sets the runs of a stamp placed at `at`, those within `bounds`; `reach`
+// holds every run, from `at`.
+void SetRuns(QImage& image, const QRect& bounds, const std::vector<StampRun>& runs, const QPoint& at,
+             const QRect& reach, QRgb colour)
+{
+    if (bounds.contains(reach.translated(at))) {
+        SetRunsInside(image, runs, at, colour);
+        return;
+    }
     // the painter writes through the same shared buffer: no detach
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
@@ -826,12 +859,14 @@ bool SetSegmentPixels(QImage& image, const QPainter& painter, const std::vector<
         return false;
     const QPen& pen = painter.pen();
     const QRgb colour = pen.color().rgba();
+    SegmentRunsBatch segments(pen);
     for (const QLine& line : lines) {
-        const StampRuns runs = SegmentRuns(line.p2() - line.p1(), pen);
+        const QPoint delta = line.p2() - line.p1();
+        const std::vector<StampRun>* runs = segments.Runs(delta);
         if (!runs)
             rest.push_back(line);
         else
-            SetRuns(image, *bounds, *runs, line.p1(), colour);
+            SetRuns(image, *bounds, *runs, line.p1(), segments.Reach(delta), colour);
     }
     return true;
 }
@@ -883,13 +918,16 @@ void DeviceContext::Polygons(const std::vector<QPoint>& points, int corners)
     const QPen pen = painter_->pen();
     const QBrush brush = painter_->brush();
     const QRgb penColour = pen.color().rgba(), brushColour = brush.color().rgba();
+    std::optional<PolygonRunsBatch> shapes;
+    if (bounds)
+        shapes.emplace(pen, brush, rule);
     for (std::size_t i = 0; i + static_cast<std::size_t>(corners) <= points.size(); i += static_cast<std::size_t>(corners)) {
         const QPoint* polygon = points.data() + i;
-        if (bounds) {
-            const auto runs = FilledPolygonRuns(polygon, corners, pen, brush, rule);
+        if (shapes) {
+            const PolygonRuns* runs = shapes->Runs(polygon, corners);
             if (runs && bounds->contains(runs->reach.translated(polygon[0]))) {
-                SetRuns(*image_, *bounds, runs->fill, polygon[0], brushColour);
-                SetRuns(*image_, *bounds, runs->outline, polygon[0], penColour);
+                SetRunsInside(*image_, runs->fill, polygon[0], brushColour);
+                SetRunsInside(*image_, runs->outline, polygon[0], penColour);
                 continue;
             }
         }
@@ -913,12 +951,16 @@ void DeviceContext::TextsOut(const std::vector<PlacedText>& texts)
     // an opaque picture wholly within the clip is copied row by row, as the
     // painter would blend it
     const std::optional<QRect> bounds = pictures ? SettableBounds(*image_, *painter_) : std::nullopt;
+    std::optional<LabelPictures::Batch> labels;
+    if (pictures)
+        labels.emplace(LabelPictures::Instance(),
+                       LabelPictures::Style{font_, bkColour_.rgba(), textColour_.rgba(), int(format),
+                                            static_cast<int>(painter_->renderHints().toInt()), textAlign_});
     for (const PlacedText& t : texts) {
         if (t.text.isEmpty())
             continue;
-        if (pictures) {
-            const LabelPictures::Label label = LabelPictures::Instance().Get(
-                font_, t.text, bkColour_, textColour_, format, painter_->renderHints(), textAlign_);
+        if (labels) {
+            const LabelPictures::Label& label = labels->Get(t.text);
             if (!label.picture.isNull()) {
                 const QRect place(t.at + label.offset, label.picture.size());
                 if (bounds && bounds->contains(place) && label.picture.format() == format)

@@ -123,9 +123,15 @@ SegmentShapes& Segments()
     return shapes;
 }
 
+// The segment's picture leaves this much room about it: its runs lie within.
+int SegmentMargin(const QPen& pen)
+{
+    return pen.width() + 2;
+}
+
 StampRuns StrokeSegment(const QPoint& delta, const QPen& pen)
 {
-    const int margin = pen.width() + 2;
+    const int margin = SegmentMargin(pen);
     const QRect box = QRect(QPoint(0, 0), delta).normalized();
     QImage image(box.width() + 2 * margin, box.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -163,26 +169,30 @@ StampRuns StrokeSegment(const QPoint& delta, const QPen& pen)
 
 } // namespace
 
-StampRuns SegmentRuns(const QPoint& delta, const QPen& pen)
+SegmentRunsBatch::SegmentRunsBatch(const QPen& pen) : pen_(pen), lock_(Segments().mutex) {}
+
+QRect SegmentRunsBatch::Reach(const QPoint& delta) const
 {
-    if (std::abs(delta.x()) > kMaxSegmentSpan || std::abs(delta.y()) > kMaxSegmentSpan || pen.width() > 255)
+    const int margin = SegmentMargin(pen_);
+    return QRect(QPoint(0, 0), delta).normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+const std::vector<StampRun>* SegmentRunsBatch::Runs(const QPoint& delta)
+{
+    if (std::abs(delta.x()) > kMaxSegmentSpan || std::abs(delta.y()) > kMaxSegmentSpan || pen_.width() > 255)
         return nullptr;
     // the runs are the same in every colour: the shape is the segment, the width, caps and joins
     const quint64 key = quint64(delta.x() + kMaxSegmentSpan) | quint64(delta.y() + kMaxSegmentSpan) << 10
-                        | quint64(pen.width()) << 20 | quint64(pen.capStyle()) << 28
-                        | quint64(pen.joinStyle()) << 36;
+                        | quint64(pen_.width()) << 20 | quint64(pen_.capStyle()) << 28
+                        | quint64(pen_.joinStyle()) << 36;
     SegmentShapes& shapes = Segments();
-    {
-        std::lock_guard lock(shapes.mutex);
-        if (const auto found = shapes.byShape.constFind(key); found != shapes.byShape.constEnd())
-            return *found;
+    auto found = shapes.byShape.constFind(key);
+    if (found == shapes.byShape.constEnd()) {
+        if (shapes.byShape.size() >= kMaxSegmentShapes)
+            shapes.byShape.clear();
+        found = shapes.byShape.insert(key, StrokeSegment(delta, pen_));
     }
-    StampRuns runs = StrokeSegment(delta, pen);
-    std::lock_guard lock(shapes.mutex);
-    if (shapes.byShape.size() >= kMaxSegmentShapes)
-        shapes.byShape.clear();
-    shapes.byShape.insert(key, runs);
-    return runs;
+    return found->get();
 }
 
 namespace {
@@ -281,28 +291,28 @@ std::shared_ptr<const PolygonRuns> FillPolygon(const QPoint* points, int count, 
 
 } // namespace
 
-std::shared_ptr<const PolygonRuns> FilledPolygonRuns(const QPoint* points, int count, const QPen& pen,
-                                                     const QBrush& brush, Qt::FillRule rule)
+PolygonRunsBatch::PolygonRunsBatch(const QPen& pen, const QBrush& brush, Qt::FillRule rule)
+    : pen_(pen), brush_(brush), rule_(rule), lock_(Polygons().mutex)
+{
+}
+
+const PolygonRuns* PolygonRunsBatch::Runs(const QPoint* points, int count)
 {
     if (!points || count < 2 || count > kMaxPolygonCorners)
         return nullptr;
-    if ((pen.style() != Qt::NoPen && (pen.style() != Qt::SolidLine || pen.color().alpha() != 255 || pen.width() > 8))
-        || (brush.style() != Qt::NoBrush && (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255)))
+    if ((pen_.style() != Qt::NoPen && (pen_.style() != Qt::SolidLine || pen_.color().alpha() != 255 || pen_.width() > 8))
+        || (brush_.style() != Qt::NoBrush && (brush_.style() != Qt::SolidPattern || brush_.color().alpha() != 255)))
         return nullptr;
     const QRect box = BoundsOf(points, count);
     if (box.width() > kMaxPolygonSpan || box.height() > kMaxPolygonSpan)
         return nullptr;
-    const PolygonKey key = KeyOf(points, count, pen, brush, rule);
+    const PolygonKey key = KeyOf(points, count, pen_, brush_, rule_);
     PolygonShapes& shapes = Polygons();
-    {
-        std::lock_guard lock(shapes.mutex);
-        if (const auto found = shapes.byShape.constFind(key); found != shapes.byShape.constEnd())
-            return *found;
+    auto found = shapes.byShape.constFind(key);
+    if (found == shapes.byShape.constEnd()) {
+        if (shapes.byShape.size() >= kMaxPolygonShapes)
+            shapes.byShape.clear();
+        found = shapes.byShape.insert(key, FillPolygon(points, count, pen_, brush_, rule_));
     }
-    std::shared_ptr<const PolygonRuns> runs = FillPolygon(points, count, pen, brush, rule);
-    std::lock_guard lock(shapes.mutex);
-    if (shapes.byShape.size() >= kMaxPolygonShapes)
-        shapes.byShape.clear();
-    shapes.byShape.insert(key, runs);
-    return runs;
+    return found->get();
 }

@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct StrokeStamp {
@@ -30,11 +31,24 @@ struct StampRun {
 };
 using StampRuns = std::shared_ptr<const std::vector<StampRun>>;
 
-// The pixels a two-point segment from (0, 0) to delta sets when stroked,
+// The pixels two-point segments from (0, 0) to a delta set when stroked,
 // aliased, with a solid opaque pen, as runs along rows: a fleet's course
-// vectors are set into the picture without stroking each one. Null when the
-// segment is too long to keep.
-StampRuns SegmentRuns(const QPoint& delta, const QPen& pen);
+// vectors are set into the picture without stroking each one. They are
+// looked up under one lock for the whole fleet; the runs given stay valid
+// until the next are asked for. The pen outlives the batch.
+class SegmentRunsBatch
+{
+public:
+    explicit SegmentRunsBatch(const QPen& pen);
+    // Null when the segment is too long to keep.
+    const std::vector<StampRun>* Runs(const QPoint& delta);
+    // Where every run of a segment lies, from its first point.
+    QRect Reach(const QPoint& delta) const;
+
+private:
+    const QPen& pen_;
+    std::unique_lock<std::mutex> lock_;
+};
 
 // The pixels a small polygon sets when filled with a brush and outlined with
 // a pen, both solid, opaque and aliased, as runs along rows from its first
@@ -46,7 +60,19 @@ struct PolygonRuns {
     QRect reach; // of every run, from the first point
 };
 
-// Null when the polygon is too large or many-cornered to keep, or the pen or
-// brush sets pixels other than plainly (a pattern, a blend).
-std::shared_ptr<const PolygonRuns> FilledPolygonRuns(const QPoint* points, int count, const QPen& pen,
-                                                     const QBrush& brush, Qt::FillRule rule);
+// Looked up under one lock for the whole fleet; the runs given stay valid
+// until the next are asked for. The pen and brush outlive the batch.
+class PolygonRunsBatch
+{
+public:
+    PolygonRunsBatch(const QPen& pen, const QBrush& brush, Qt::FillRule rule);
+    // Null when the polygon is too large or many-cornered to keep, or the pen or
+    // brush sets pixels other than plainly (a pattern, a blend).
+    const PolygonRuns* Runs(const QPoint* points, int count);
+
+private:
+    const QPen& pen_;
+    const QBrush& brush_;
+    Qt::FillRule rule_;
+    std::unique_lock<std::mutex> lock_;
+};

@@ -509,10 +509,10 @@ public:
     // added to a fleet's layers.
     bool CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, Target& target, const ViewRect& draw);
     static QColor TargetColour();
-    // The corners of a triangle pointing along a screen angle (radians,
-    // anticlockwise from east); false when it is off the drawn area.
-    bool TriangleAt(double latitude, double longitude, double angle, const ViewRect& draw, int length, int width,
-                    QPoint (&points)[3]);
+    // The corners of a triangle about a screen point, pointing along a screen
+    // angle (radians, anticlockwise from east); false when it is off the drawn area.
+    static bool TriangleAt(const ViewPoint& screen, double angle, const ViewRect& draw, int length, int width,
+                           QPoint (&points)[3]);
     // The cross-track lines of a leg, distanceNm either side of it.
     void DrawBox(DeviceContext& dc, const ViewRect& draw, double latitude1, double longitude1,
                  double latitude2, double longitude2, double distanceNm);

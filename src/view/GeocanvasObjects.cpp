@@ -664,12 +664,11 @@ bool GeoCanvas::CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, T
     const double h = Degrees360(north + trueHeading);
     const double s = (450.0 - Degrees360(h + Rotation_)) * Pi / 180.0;
 
-    GeoPoint reference;
-    t.ReferencePosition(&reference, trueHeading);
-    const int range = chart ? ViewPixelsForDistance(*chart, t.GetRangeNm(), lat, lon) : 0;
     // a target of no known size has a hull of one point, a dot the triangle
     // drawn over it hides: five conversions and strokes saved per target
     if (length != 0 || beam != 0) {
+        GeoPoint reference;
+        t.ReferencePosition(&reference, trueHeading);
         ViewPoint corners[5];
         bool converted[5];
         for (int k = 0; k < 5; ++k) {
@@ -687,25 +686,24 @@ bool GeoCanvas::CollectTargetSymbol(DeviceContext& dc, TargetSymbols& figures, T
     if (t.GetShowName())
         figures.AddLabel(QPoint(Trunc(sx + 8.5), Trunc(sy + 8.5)), t.GetName().trimmed());
     QPoint triangle[3];
-    if (TriangleAt(lat, lon, s, draw, 17, 8, triangle))
+    if (TriangleAt(screen, s, draw, 17, 8, triangle))
         figures.AddTriangle(triangle);
     if (t.HeadingValid) {
         const double c = std::cos(s), n = std::sin(s);
         figures.AddHeading(QLine(Trunc(sx + 8 * c), Trunc(sy - 8 * n), Trunc(sx + 34 * c), Trunc(sy - 34 * n)));
     }
-    if (t.SpeedValid && t.CourseValid)
+    if (t.SpeedValid && t.CourseValid) {
+        const int range = chart ? ViewPixelsForDistance(*chart, t.GetRangeNm(), lat, lon) : 0;
         if (const std::optional<QLine> vector
             = CourseVectorLine(sx, sy, ScreenAngle(t.GetCourse() + north, Rotation_), range))
             figures.AddVector(*vector);
+    }
     return true;
 }
 
-bool GeoCanvas::TriangleAt(double latitude, double longitude, double angle, const ViewRect& draw, int length,
-                           int width, QPoint (&points)[3])
+bool GeoCanvas::TriangleAt(const ViewPoint& screen, double angle, const ViewRect& draw, int length, int width,
+                           QPoint (&points)[3])
 {
-    ViewPoint screen;
-    if (!GeoToScreen(latitude, longitude, screen, draw, DatumShift::On))
-        return false;
     const int reach = std::max(length, width);
     if (screen.X < draw.Left - reach || screen.X > draw.Right + reach || screen.Y < draw.Top - reach
         || screen.Y > draw.Bottom + reach)
