@@ -161,7 +161,11 @@ void TMainForm::Default1Click()
 
 void TMainForm::RegroupInstruments()
 {
-    Agrupa1Click();
+    // the column follows the head the navigator drags, wherever it goes: kept
+    // within the client area it would push the head back under the pointer
+    InstrumentBoxes boxes = CurrentBoxes();
+    Regroup(boxes);
+    ApplyBoxes(boxes);
 }
 
 void TMainForm::GrowInstruments()
