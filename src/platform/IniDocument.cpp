@@ -25,13 +25,14 @@ QString Fold(QStringView name)
     return Trim(name).toString().toCaseFolded();
 }
 
-// A text set by a caller must stay on its line.
+// A text set by a caller must stay on its line, and is written as it will be
+// read: the blanks a line break became at either end would not come back.
 QString OneLine(const QString& text)
 {
     QString out = text;
     out.replace(u'\r', u' ');
     out.replace(u'\n', u' ');
-    return out;
+    return Trim(out).toString();
 }
 
 } // namespace
