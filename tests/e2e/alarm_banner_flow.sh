@@ -17,7 +17,11 @@
 # the banner leaves clear the left toolbar with the MOB button, and the XTE
 # value, the lowest of the instruments' red values, is whole on the screen
 # and clear of the banner.
-# Usage: alarm_banner_flow.sh <velmora binary> <source folder> <output folder> [WxH xte|cpa]
+#
+# Then both alarms again at 1280 x 800 after three presses of "Brilho" (night
+# level 3): the bands keep their hues, red and yellow, no lighter than the
+# level's ink, and their dark letters still read the alarm's text.
+# Usage: alarm_banner_flow.sh <velmora binary> <source folder> <output folder> [WxH xte|cpa [night]]
 set -euo pipefail
 VELMORA="$1"
 SOURCE="$2"
@@ -28,10 +32,14 @@ if [ $# -lt 5 ]; then
       bash "$0" "$VELMORA" "$SOURCE" "$OUT/$screen-$alarm" "$screen" "$alarm"
     done
   done
+  for alarm in xte cpa; do
+    bash "$0" "$VELMORA" "$SOURCE" "$OUT/night-$alarm" 1280x800 "$alarm" night
+  done
   exit 0
 fi
 X_SCREEN="${4}x24"
 ALARM="$5"
+NIGHT="${6:-}"
 source "$(dirname "$0")/demo_session.sh"
 export VELMORA_TRACE_PAINT=1
 # the alarms' settings join the demo's own [Defaults]: of two sections of a
@@ -91,7 +99,19 @@ sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$LIST")"
 xdotool mousemove --window "$LIST" $(( WIDTH / 2 )) $(( HEIGHT - 18 )) sleep 0.2 click 1
 window_gone '^Lista de rotas' || { shot list-stays; fail "the route list did not close on Navega"; }
-xdotool mousemove 2 2
+if [ -n "$NIGHT" ]; then
+  # "Brilho" three times: below the menu bar by day, at the client area's top at night
+  read -r MX MY <<<"$(corner "$MAIN")"
+  for y in 40 19 19; do
+    xdotool mousemove $((MX + $(bar_x SpeedButton13))) $((MY + y)) click 1
+    sleep 1.5
+  done
+  COLOUR="night-$ALARM"
+  # off the toolbar, where no tooltip comes over the night chrome
+  xdotool mousemove 640 300
+else
+  xdotool mousemove 2 2
+fi
 
 # The banner in a PNG: "LEFT TOP RIGHT BOTTOM" of its band of COLOUR and of
 # the dark letters inside it; "quiet" when no band shows, "none" when its
@@ -102,10 +122,21 @@ import sys
 sys.path.insert(0, sys.argv[1])
 from ppm_picture import read_ppm
 w, h, px = read_ppm(sys.stdin.buffer.read())
-colour = tuple(int(v) for v in sys.argv[2].split())
-def red(x, y):
-    i = 3 * (y * w + x)
-    return (px[i], px[i + 1], px[i + 2]) == colour
+def hue_red(r, g, b):
+    return r >= 100 and g <= r // 8 and b <= r // 8
+def hue_yellow(r, g, b):
+    return r >= 60 and abs(r - g) <= r // 16 and b <= r // 8
+if sys.argv[2].startswith("night-"):
+    # at night the band is of its hue, whatever the level makes of its lightness
+    hue = hue_red if sys.argv[2] == "night-xte" else hue_yellow
+    def red(x, y):
+        i = 3 * (y * w + x)
+        return hue(px[i], px[i + 1], px[i + 2])
+else:
+    colour = tuple(int(v) for v in sys.argv[2].split())
+    def red(x, y):
+        i = 3 * (y * w + x)
+        return (px[i], px[i + 1], px[i + 2]) == colour
 def dark(x, y):
     i = 3 * (y * w + x)
     return px[i] < 60 and px[i + 1] < 60 and px[i + 2] < 60
@@ -124,7 +155,8 @@ letters = [(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1
 if not letters:
     print("none"); sys.exit(0)
 xs = [p[0] for p in letters]; ys = [p[1] for p in letters]
-print(left, top, right, bottom, min(xs), min(ys), max(xs), max(ys))
+i = 3 * (top * w + left)
+print(left, top, right, bottom, min(xs), min(ys), max(xs), max(ys), "%d %d %d" % tuple(px[i:i + 3]))
 ' "$(dirname "$0")" "$COLOUR"
 }
 
@@ -151,8 +183,8 @@ rm -f "$OUT/try.png"
 [ -n "$found" ] || { shot no-banner; fail "no $ALARM alarm banner (colour $COLOUR) with its letters"; }
 [ -n "$reference" ] || { shot no-quiet; fail "no moment without the banner after it"; }
 echo "saved $OUT/between-$4.png and $OUT/banner-$4.png"
-read -r L T R B TL TT TR TB <<<"$found"
-echo "banner $L,$T-$R,$B letters $TL,$TT-$TR,$TB on $4"
+read -r L T R B TL TT TR TB BR BG BB <<<"$found"
+echo "banner $L,$T-$R,$B of $BR,$BG,$BB, letters $TL,$TT-$TR,$TB on $4${NIGHT:+ at night level 3}"
 H="${4#*x}"
 # the letters inside the band, a pixel of red at least all round: none cut
 [ "$TT" -gt "$T" ] && [ "$TB" -lt "$B" ] || fail "the letters' tops or tails are cut ($TT-$TB in $T-$B)"
@@ -163,6 +195,17 @@ H="${4#*x}"
   || fail "the banner does not read \"$TEXT\""
 # the left toolbar (MOB at its foot) stays in sight
 [ "$L" -ge 30 ] || fail "the banner covers the left toolbar and its MOB button (left edge $L)"
+if [ -n "$NIGHT" ]; then
+  # as the rest of the screen, no lighter than night level 3's ink (0.189, the readouts' grey)
+  LUMINANCE=$(cd "$(dirname "$0")" && python3 -c 'import sys; from screen_contrast import luminance
+print("%.3f" % luminance(*map(int, sys.argv[1:4])))' "$BR" "$BG" "$BB")
+  echo "the night banner's luminance $LUMINANCE"
+  python3 -c 'import sys; sys.exit(float(sys.argv[1]) > 0.19)' "$LUMINANCE" \
+    || fail "the night banner ($BR,$BG,$BB) is lighter than the level's ink"
+  # the instruments' values take the level's colours: their places were checked by day
+  echo "the whole text in the night banner, of its hue, clear of the toolbar"
+  exit 0
+fi
 # the lowest instrument value: the lowest red of the instruments' column (the
 # blue values' columns) between banners
 XTE=$(convert "$OUT/between-$4.png" ppm:- | python3 -c '

@@ -32,11 +32,6 @@ CONTACT_X=458 CONTACT_Y=273 CIRCLE_X=458 CIRCLE_Y=189 VESSEL_OK_X=423 VESSEL_OK_
 # "Opções" and "Atenção": xdotool's reading of a title outside ASCII depends on its locale
 OPTIONS_PATTERN='^Op.*es$'
 
-click_in() {
-  local x y
-  read -r x y <<<"$(corner "$1")"
-  xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.15 click 1 sleep 0.3
-}
 # The number of the program's visible windows whose title matches.
 count_windows() {
   xdotool search --all --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | wc -l
@@ -83,7 +78,7 @@ xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+e sleep 0.5 key s
 OPTIONS=$(program_window "$OPTIONS_PATTERN" 100)
 [ -n "$OPTIONS" ] || { shot 02-no-options; fail "no options dialog"; }
 sleep 0.5
-click_in "$OPTIONS" "$TAB_LIMITES_X" "$TAB_Y"
+click_at "$OPTIONS" "$TAB_LIMITES_X" "$TAB_Y"
 xdotool key Tab sleep 0.2 key ctrl+a type -- "-1"
 sleep 0.3
 shot 02-radius-typed
@@ -101,7 +96,7 @@ EDITOR=$(program_window '^Edita rota$' 100)
 sleep 0.7
 shot 04-route-editor
 eval "$(xdotool getwindowgeometry --shell "$EDITOR")"
-click_in "$EDITOR" $((WIDTH - 150)) $((HEIGHT - 20))
+click_at "$EDITOR" $((WIDTH - 150)) $((HEIGHT - 20))
 refused '^Edita rota$' 05-route-refused "Rota por coordenadas without a name" "$EDITOR"
 xdotool windowactivate --sync "$EDITOR" key --clearmodifiers Escape
 window_gone '^Edita rota$' || { shot 05-editor-stays; fail "Esc left the route editor open"; }
@@ -112,15 +107,15 @@ xdotool windowactivate --sync "$MAIN" key --clearmodifiers alt+e sleep 0.5 key s
 OPTIONS=$(program_window "$OPTIONS_PATTERN" 100)
 [ -n "$OPTIONS" ] || { shot 06-no-options; fail "no options dialog the second time"; }
 sleep 0.5
-click_in "$OPTIONS" "$TAB_REDE_X" "$TAB_Y"
-click_in "$OPTIONS" "$SHARING_BUTTON_X" "$SHARING_BUTTON_Y"
+click_at "$OPTIONS" "$TAB_REDE_X" "$TAB_Y"
+click_at "$OPTIONS" "$SHARING_BUTTON_X" "$SHARING_BUTTON_Y"
 SHARING=$(program_window '^Cliente/Servidor$' 100)
 [ -n "$SHARING" ] || { shot 06-no-sharing; fail "the button showed no sharing window"; }
 sleep 0.5
 xdotool windowactivate --sync "$SHARING" key --clearmodifiers ctrl+Tab
 sleep 0.7
 shot 06-sharing-client
-click_in "$SHARING" "$ADD_X" "$ADD_Y"
+click_at "$SHARING" "$ADD_X" "$ADD_Y"
 QUERY=$(program_window '^Novo servidor$' 50)
 [ -n "$QUERY" ] || { shot 07-no-query; fail "\"Adicionar\" asked nothing"; }
 xdotool windowactivate --sync "$QUERY" key ctrl+a type "999.1.1.1"
@@ -148,17 +143,17 @@ kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 # 4. the own ship's properties ("GPS" on the toolbar): a new contact typed
 # beside a circle radius "abc"; Ok is refused on the radius, and the contact
 # is not kept once the dialog is given up
-click_in "$MAIN" "$GPS_BUTTON_X" "$GPS_BUTTON_Y"
+click_at "$MAIN" "$GPS_BUTTON_X" "$GPS_BUTTON_Y"
 VESSEL=$(program_window '^Propriedades da Nave$' 100)
 [ -n "$VESSEL" ] || { shot 10-no-vessel; fail "\"GPS\" showed no ship's properties"; }
 sleep 0.7
 shot 10-vessel
-click_in "$VESSEL" "$CONTACT_X" "$CONTACT_Y"
+click_at "$VESSEL" "$CONTACT_X" "$CONTACT_Y"
 xdotool key ctrl+a type "TESTE"
-click_in "$VESSEL" "$CIRCLE_X" "$CIRCLE_Y"
+click_at "$VESSEL" "$CIRCLE_X" "$CIRCLE_Y"
 xdotool key ctrl+a type "abc"
 shot 11-vessel-typed
-click_in "$VESSEL" "$VESSEL_OK_X" "$VESSEL_OK_Y"
+click_at "$VESSEL" "$VESSEL_OK_X" "$VESSEL_OK_Y"
 refused '^Propriedades da Nave$' 12-vessel-refused "Círculo 1 abc" "$VESSEL"
 xdotool windowactivate --sync "$VESSEL" key --clearmodifiers Escape
 window_gone '^Propriedades da Nave$' || { shot 12-vessel-stays; fail "Esc left the ship's properties open"; }

@@ -35,13 +35,6 @@ TAB_REDE_X=384 SHARING_BUTTON_X=69 SHARING_BUTTON_Y=384
 # "Opções": xdotool's reading of a title outside ASCII depends on its locale
 OPTIONS_PATTERN='^Op.*es$'
 
-# Clicks at (x, y) of a window's client area.
-click_in() {
-  local x y
-  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-  xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.15 click 1 sleep 0.3
-}
 
 # gpsdecode's JSON ($1) holds at least 5 fixes, each a position of the
 # replayed log, and they move; $2 names the capture in the messages.
@@ -107,12 +100,12 @@ xdotool key --clearmodifiers alt+e sleep 0.5 key s
 OPTIONS=$(find_window "$OPTIONS_PATTERN")
 [ -n "$OPTIONS" ] || { shot 02-no-options; fail "no options dialog"; }
 sleep 0.5
-click_in "$OPTIONS" "$TAB_INTERFACES_X" "$TAB_Y"
+click_at "$OPTIONS" "$TAB_INTERFACES_X" "$TAB_Y"
 shot 02-options-interfaces
 
 # 3. its "Testa NMEA" button shows the monitor; the options dialog is closed
 # so that the monitor takes the pointer
-click_in "$OPTIONS" "$TEST_NMEA_X" "$TEST_NMEA_Y"
+click_at "$OPTIONS" "$TEST_NMEA_X" "$TEST_NMEA_Y"
 MONITOR=$(find_window '^Teste da interface dados$')
 [ -n "$MONITOR" ] || { shot 03-no-monitor; fail "the button showed no monitor"; }
 xdotool windowactivate --sync "$OPTIONS" key --clearmodifiers Escape 2>/dev/null || true
@@ -123,7 +116,7 @@ shot 03-monitor-open
 # 4. "grava no log": the monitor's lines go to the program log too; after
 # 15 s of feed they are the capture
 xdotool windowactivate --sync "$MONITOR" 2>/dev/null || true
-click_in "$MONITOR" "$LOG_BOX_X" "$LOG_BOX_Y"
+click_at "$MONITOR" "$LOG_BOX_X" "$LOG_BOX_Y"
 sleep 15
 shot 04-monitor-lines
 # A monitor line is "S <port> <sentence>", the sentence as received; its
@@ -183,8 +176,8 @@ xdotool key --clearmodifiers alt+e sleep 0.5 key s
 OPTIONS=$(find_window "$OPTIONS_PATTERN")
 [ -n "$OPTIONS" ] || { shot 05-no-options; fail "no options dialog"; }
 sleep 0.5
-click_in "$OPTIONS" "$TAB_REDE_X" "$TAB_Y"
-click_in "$OPTIONS" "$SHARING_BUTTON_X" "$SHARING_BUTTON_Y"
+click_at "$OPTIONS" "$TAB_REDE_X" "$TAB_Y"
+click_at "$OPTIONS" "$SHARING_BUTTON_X" "$SHARING_BUTTON_Y"
 SHARING=$(find_window '^Cliente/Servidor$')
 [ -n "$SHARING" ] || { shot 05-no-sharing; fail "the button showed no sharing window"; }
 xdotool windowactivate --sync "$OPTIONS" key --clearmodifiers Escape 2>/dev/null || true

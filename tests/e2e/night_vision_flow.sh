@@ -10,6 +10,11 @@
 # button down stands apart from one up as much as those readouts from their
 # windows, and the toolbar's glyphs are no lighter than the level's ink.
 #
+# Back by day, the NMEA monitor is opened from "Opções", "Interfaces" (it
+# stays open over the main window), and at night level 3 its "grava no log"
+# box ticked and then empty differ as much as the level's readouts from their
+# windows.
+#
 # Then the same levels in the touch layout (Screen/Mode=1), pressing the
 # touch panel's own "Brilho": at each level "Rastro" up and then down
 # differ as much as the panel's readouts from their boxes, and the panel's
@@ -282,5 +287,52 @@ convert "$OUT/06-day-again.png" -crop "$region" +repage "$HOME_DIR/again.png"
 DIFFERENT=$(compare -metric AE "$HOME_DIR/day.png" "$HOME_DIR/again.png" null: 2>&1 || true)
 echo "chrome pixels changed: $DIFFERENT"
 [ "$DIFFERENT" = 0 ] || fail "the day chrome differs after four presses ($DIFFERENT pixels)"
+
+# the options dialog's "Interfaces" tab and its "Testa NMEA" button; the
+# monitor's "grava no log" box (its text) and, about its box, the strip below
+# the monitor's lines between the "Clipboard" button and the text (DejaVu
+# Sans, as scripts/setup installs it)
+xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+e sleep 0.5 key s
+OPTIONS=$(program_window '^Op.*es$' 100)
+[ -n "$OPTIONS" ] || { shot 07-no-options; fail "no options dialog"; }
+sleep 0.5
+click_at "$OPTIONS" 320 17
+click_at "$OPTIONS" 52 290
+MONITOR=$(program_window '^Teste da interface dados$' 100)
+[ -n "$MONITOR" ] || { shot 07-no-monitor; fail "the button showed no monitor"; }
+xdotool windowactivate --sync "$OPTIONS" key --clearmodifiers Escape 2>/dev/null || true
+window_gone '^Op.*es$' || fail "the options dialog stayed open"
+press 40
+press 19
+press 19
+# ticked, then empty: both with the box's focus from the first click
+click_at "$MONITOR" 240 298
+xdotool mousemove $((CX + CW - 100)) $((CY + 60))
+sleep 0.7
+shot 07-box-ticked
+click_at "$MONITOR" 240 298
+xdotool mousemove $((CX + CW - 100)) $((CY + 60))
+sleep 0.7
+shot 08-box-empty
+read -r MX MY <<<"$(corner "$MONITOR")"
+convert "$OUT/07-box-ticked.png" -depth 8 "$HOME_DIR/ticked.ppm"
+convert "$OUT/08-box-empty.png" -depth 8 "$HOME_DIR/empty.ppm"
+BOX=$(python3 "$(dirname "$0")/screen_contrast.py" toggled "$HOME_DIR/ticked.ppm" "$HOME_DIR/empty.ppm" \
+        $((MX + 180)) $((MY + 286)) 56 24)
+origin
+ROWS=$(python3 "$(dirname "$0")/screen_contrast.py" blocks "$HOME_DIR/empty.ppm" \
+         $((CX + CW - 208)) $((CY + 100)) 200 640 6)
+echo "level 3: \"grava no log\" ticked against empty $BOX (changed pixels), readout contrast $ROWS" \
+  | tee -a "$OUT/measures.txt"
+python3 - $BOX -- $ROWS <<'EOF' || fail "the monitor's box at night level 3 measures wrong"
+import sys
+args = sys.argv[1:]
+box, changed = float(args[0]), int(args[1])
+rows = [float(r) for r in args[args.index("--") + 1:]]
+if changed < 10:
+    sys.exit("the box looks the same ticked and empty (%d pixels changed)" % changed)
+if box < max(rows) - 0.02:
+    sys.exit("the box ticked and empty at %.2f:1, the readouts at %.2f:1" % (box, max(rows)))
+EOF
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "all steps done"

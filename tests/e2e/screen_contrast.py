@@ -13,6 +13,11 @@ wrote), with the relative luminance and contrast ratio of WCAG 2.
       the contrast between two controls' faces (each rectangle's commonest
       colour): a control in one state and one in the other, in one picture
       or in two
+  screen_contrast.py toggled PICTURE PICTURE X Y W H
+      a control in one state and then in the other, in the same place of
+      two pictures: the contrast between the commonest colours of the
+      pixels that changed in the rectangle (a tick and the box's face
+      where it lay), and how many changed
   screen_contrast.py lightest PICTURE X Y W H
       the luminance of the rectangle's lightest pixel
   screen_contrast.py inks DAY NIGHT
@@ -87,6 +92,25 @@ def faces(first_path, first, second_path, second):
     print("%.2f %s %s" % (ratio(luminance(*a), luminance(*b)), "%d,%d,%d" % a, "%d,%d,%d" % b))
 
 
+def toggled(first_path, second_path, x, y, w, h):
+    width, _, first, _ = picture(first_path)
+    _, _, second, _ = picture(second_path)
+    a, b = {}, {}
+    for row in range(y, y + h):
+        for col in range(x, x + w):
+            i = 3 * (row * width + col)
+            one, other = tuple(first[i:i + 3]), tuple(second[i:i + 3])
+            if one != other:
+                a[one] = a.get(one, 0) + 1
+                b[other] = b.get(other, 0) + 1
+    if not a:
+        print("1.00 0")
+        return
+    one, other = max(a, key=a.get), max(b, key=b.get)
+    print("%.2f %d %s %s" % (ratio(luminance(*one), luminance(*other)), sum(a.values()),
+                             "%d,%d,%d" % one, "%d,%d,%d" % other))
+
+
 def lightest(path, x, y, w, h):
     width, _, _, lum = picture(path)
     print("%.4f" % max(lum[row * width + col] for row in range(y, y + h) for col in range(x, x + w)))
@@ -134,6 +158,8 @@ if __name__ == "__main__":
         blocks(sys.argv[2], *map(int, sys.argv[3:8]))
     elif what == "faces":
         faces(sys.argv[2], list(map(int, sys.argv[3:7])), sys.argv[7], list(map(int, sys.argv[8:12])))
+    elif what == "toggled":
+        toggled(sys.argv[2], sys.argv[3], *map(int, sys.argv[4:8]))
     elif what == "lightest":
         lightest(sys.argv[2], *map(int, sys.argv[3:7]))
     elif what == "inks":

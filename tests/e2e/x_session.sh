@@ -69,7 +69,13 @@ bar_x() {
   echo $((left + width / 2))
 }
 
-# The upper-left corner of a window's client area on the screen: "X Y".
+# Clicks at (x, y) of a window's client area.
+click_at() {
+  local x y
+  read -r x y <<<"$(corner "$1")"
+  xdotool mousemove $((x + $2)) $((y + $3)) sleep 0.15 click 1 sleep 0.3
+}
+
 # The thirteen instrument windows stored hidden in the settings file given:
 # where a flow's pictures or pointer need the chart's right part.
 hide_instrument_windows() {
@@ -93,6 +99,7 @@ drag_chart() {
   xdotool mouseup 1
 }
 
+# The upper-left corner of a window's client area on the screen: "X Y".
 corner() {
   local info
   info=$(xwininfo -id "$1")
