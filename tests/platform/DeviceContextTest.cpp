@@ -368,6 +368,9 @@ TEST(DeviceContext, LayersDrawnAtOnceMatchTheSingleCalls)
         if (i % 5 == 0)
             texts.push_back({from, QStringLiteral("NAVIO %1").arg(i)});
     }
+    // a crowded fleet's labels, each partly over the one before, a row cut by the right edge
+    for (int i = 0; i < 40; ++i)
+        texts.push_back({QPoint(150 + (i % 20) * 9, 100 + (i / 20) * 7), QString::number(710000000 + i)});
     const auto setUp = [](DeviceContext& dc, bool clipped) {
         dc.FillRect(0, 0, size, size, Brush::Solid(QColor(200, 220, 240)));
         if (clipped)
