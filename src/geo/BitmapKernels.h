@@ -115,21 +115,61 @@ void WalkRotation(double angle, int sw, int sh, int width, int height, Row&& row
     // along a row the source moves by (c, -s), from row to row by (s, c)
     const std::vector<uint8_t> alongRow = StepTable(width, std::max(std::fabs(c), std::fabs(s)));
     const std::vector<uint8_t> acrossRows = StepTable(height, std::max(std::fabs(c), std::fabs(s)));
+
+    // Every row walks the same steps from its own start: the walk is taken
+    // once, as offsets from the start. Each offset only grows or only shrinks
+    // along the row, so the pixels inside the source are one run of the row.
+    std::vector<int> alongX(static_cast<size_t>(std::max(0, width))), alongY(alongX.size());
+    {
+        Walk pixelWalk(c, -s, width);
+        int x = 0, y = 0;
+        for (int i = 0; i < width; ++i) {
+            alongX[static_cast<size_t>(i)] = x;
+            alongY[static_cast<size_t>(i)] = y;
+            if (alongRow[static_cast<size_t>(i)])
+                pixelWalk.Step(x, y);
+        }
+    }
     // inside means 1 <= x < sw and 1 <= y < sh
     const auto insideX = static_cast<unsigned>(sw - 1), insideY = static_cast<unsigned>(sh - 1);
+    // the pixels of a row whose offsets from start put them at lo <= v < hi
+    const auto within = [width](const std::vector<int>& offsets, int start, int lo, int hi, int& first, int& end) {
+        const bool grows = width == 0 || offsets.back() >= offsets.front();
+        const auto at = [&](auto below) {
+            return static_cast<int>(std::partition_point(offsets.begin(), offsets.end(), below) - offsets.begin());
+        };
+        if (grows) {
+            first = std::max(first, at([&](int o) { return start + o < lo; }));
+            end = std::min(end, at([&](int o) { return start + o < hi; }));
+        } else {
+            first = std::max(first, at([&](int o) { return start + o >= hi; }));
+            end = std::min(end, at([&](int o) { return start + o >= lo; }));
+        }
+    };
 
     Walk rowWalk(s, c, height);
     int rowX = x0, rowY = y0;
     for (int j = 0; j < height; ++j) {
         row(j);
-        Walk pixelWalk(c, -s, width);
-        int x = rowX, y = rowY;
-        for (int i = 0; i < width; ++i) {
-            pixel(i, static_cast<unsigned>(x - 1) < insideX && static_cast<unsigned>(y - 1) < insideY, x, y);
-            if (alongRow[i])
-                pixelWalk.Step(x, y);
+        int first = 0, end = width;
+        if (sw < 1 || sh < 1) {
+            // the unsigned test below, for a source without pixels
+            for (int i = 0; i < width; ++i) {
+                const int x = rowX + alongX[static_cast<size_t>(i)], y = rowY + alongY[static_cast<size_t>(i)];
+                pixel(i, static_cast<unsigned>(x - 1) < insideX && static_cast<unsigned>(y - 1) < insideY, x, y);
+            }
+        } else {
+            within(alongX, rowX, 1, sw, first, end);
+            within(alongY, rowY, 1, sh, first, end);
+            end = std::max(first, end);
+            for (int i = 0; i < first; ++i)
+                pixel(i, false, rowX + alongX[static_cast<size_t>(i)], rowY + alongY[static_cast<size_t>(i)]);
+            for (int i = first; i < end; ++i)
+                pixel(i, true, rowX + alongX[static_cast<size_t>(i)], rowY + alongY[static_cast<size_t>(i)]);
+            for (int i = end; i < width; ++i)
+                pixel(i, false, rowX + alongX[static_cast<size_t>(i)], rowY + alongY[static_cast<size_t>(i)]);
         }
-        if (acrossRows[j])
+        if (acrossRows[static_cast<size_t>(j)])
             rowWalk.Step(rowX, rowY);
     }
 }
