@@ -1,7 +1,8 @@
 // The chart view's hot paths: a 1920 x 1080 paint, cold (every tile decoded)
 // and warm (the render cache reused), beside a plain blit of the same size,
 // the floor a warm repaint can reach; a re-render from cached tiles; a quilt
-// of 20 charts; a course-up repaint; GeoToScreen with the datum shift on.
+// of 20 charts; a course-up repaint, of one chart and of a quilt of four;
+// GeoToScreen with the datum shift on.
 // The charts are stand-ins with a procedural raster (their decoding is cheap
 // next to a KAP row decoder: the cold figures measure the view's own work),
 // and the real chart NZ61401. Each figure that has a floor (a plain blit, the
@@ -12,11 +13,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
 #include "ViewFakes.h"
+#include "charts/Atlas.h"
 #include "config/SettingsTable.h"
 #include "platform/DeviceContext.h"
 #include "shell/Globals.h"
@@ -326,7 +330,7 @@ QString RealChartPath(const char* name = "NZ61401")
 
 std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& tiles, double r,
                                          Vessel* vessel = nullptr, bool quilt = false,
-                                         const QString& path = RealChartPath())
+                                         const QString& path = RealChartPath(), ViewAtlas* catalogue = nullptr)
 {
     FillSettingsDefaults(Settings);
     Settings.ChartQuilt = false;
@@ -335,6 +339,7 @@ std::unique_ptr<GeoCanvas> RealChartView(MapChartFactory& charts, TileCache& til
     services.Charts = &charts;
     services.Tiles = &tiles;
     services.Vessel = vessel;
+    services.Atlas = catalogue;
     auto view = std::make_unique<GeoCanvas>(services);
     view->SetClientRect(0, 0, W, H);
     if (path.isEmpty() || !view->OpenChart(path, false) || (quilt && !view->QuiltOn()))
@@ -471,6 +476,63 @@ void RealChartCourseUpFirstPaint(benchmark::State& state)
     Settings.CourseUp = false;
 }
 BENCHMARK(RealChartCourseUpFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A course-up repaint of a quilt of several charts: NZ61401 as four charts
+// that overlap around its middle (tests/e2e/overlapping_charts.py: its rows
+// under four outlines, each chart's colours a shade apart), catalogued as the
+// program catalogues a chart folder, the ship at the middle, every paint on a
+// new course. The first course-up paint, which draws the quilt, is timed
+// apart (first_paint_ms).
+void QuiltedChartsCourseUpRepaint(benchmark::State& state)
+{
+    MapChartFactory charts;
+    TileCache tiles;
+    Vessel vessel;
+    double lat = 0, lon = 0;
+    {
+        auto whole = RealChartView(charts, tiles, 1);
+        if (!whole || !whole->ScreenToGeo(W / 2, H / 2, lat, lon, whole->ClientRect())) {
+            state.SkipWithError("NZ61401 not found in the data root");
+            return;
+        }
+    }
+    QTemporaryDir dir;
+    QProcess cut;
+    cut.start(QStringLiteral("python3"),
+              {QStringLiteral(VELMORA_SOURCE_DIR "/tests/e2e/overlapping_charts.py"), RealChartPath(), dir.path(),
+               QString::number(lat, 'f', 6), QString::number(lon, 'f', 6), QStringLiteral("0.02")});
+    Atlas atlas;
+    if (!dir.isValid() || !cut.waitForFinished(60000) || cut.exitCode() != 0
+        || atlas.ScanDirectory(dir.path(), KindNoaa) != 4) {
+        state.SkipWithError("the four overlapping charts were not made");
+        return;
+    }
+    AtlasView catalogue(atlas);
+    auto view = RealChartView(charts, tiles, 1, &vessel, true,
+                              QDir(dir.path()).filePath(QStringLiteral("NZ61401_NW.KAP")), &catalogue);
+    if (!view) {
+        state.SkipWithError("the quilt did not open");
+        return;
+    }
+    view->CenterOn(lat, lon);
+    vessel.SetPosition(lat, lon, 10);
+    vessel.SetSpeed(6);
+    DeviceContext target(W, H);
+    double course = 10;
+    FirstCourseUpPaint(state, *view, vessel, course, target);
+    int drawn = 0;
+    for (const QuiltSlot& slot : view->QuiltSlots())
+        drawn += slot.InUse() ? 1 : 0;
+    for (auto _ : state) {
+        course = course >= 350 ? 10 : course + 7;
+        vessel.SetCourse(course);
+        benchmark::DoNotOptimize(Paint(*view, target));
+        target.Flush();
+    }
+    state.counters["charts_drawn"] = drawn;
+    Settings.CourseUp = false;
+}
+BENCHMARK(QuiltedChartsCourseUpRepaint)->Unit(benchmark::kMillisecond);
 
 // The quilted real chart north up, following the ship: every paint a few
 // pixels on, back and forth. Range 1 paints as the program does (the layer
@@ -763,6 +825,9 @@ int main(int argc, char** argv)
                           "RotateDib of the layer", "<= 2, and <= 16 ms");
         r.PrintFloorRatio("course-up repaint NZ61401 quilted (new course)", "RealChartCourseUpRepaint/1",
                           "RotateLayer", "RotateDib of the layer", "<= 2, and <= 16 ms");
+        r.PrintFloorRatio("course-up repaint, quilt of four overlapping charts (new course)",
+                          "QuiltedChartsCourseUpRepaint", "RotateLayer", "RotateDib of the layer",
+                          "<= 2, and <= 16 ms");
         r.PrintFloorRatio("first course-up paint NZ61401 after north up", "RealChartCourseUpFirstPaint/0",
                           "RotateLayer", "RotateDib of the layer", "<= 100 ms");
         r.PrintFloorRatio("first course-up paint NZ61401 quilted after north up", "RealChartCourseUpFirstPaint/1",

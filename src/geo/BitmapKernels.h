@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "geo/Sailings.h"
@@ -97,13 +98,22 @@ struct Walk {
 };
 
 
+// The steps of a row of a turned picture, the same for every row from its
+// own start: the source position of its pixel i is the row's start moved by
+// (X[i], Y[i]).
+struct RowSteps {
+    std::vector<int> X, Y;
+};
+
 // Walks the w x h destination of a picture of sw x sh turned by angle
 // degrees (positive clockwise on the screen, the centres on each other), row
-// by row from the top: row(j) starts row j, then pixel(i, inside, x, y) gives
-// each pixel of it the source position (x, y) it shows, inside false where
-// that lies outside the source or on its first column or top row.
-template <class Row, class Pixel>
-void WalkRotation(double angle, int sw, int sh, int width, int height, Row&& row, Pixel&& pixel)
+// by row from the top: row(j, x, y, first, end) gives row j, whose pixel i
+// shows the source position (x + steps.X[i], y + steps.Y[i]); the pixels
+// first <= i < end lie inside the source, off its first column and top row,
+// the others outside (each offset only grows or only shrinks along the row,
+// so the pixels inside are one run of it).
+template <class RowRun>
+void WalkRotationRuns(double angle, int sw, int sh, int width, int height, RowRun&& row)
 {
     const double radians = angle * Pi * (1.0 / 180.0);
     const float c = static_cast<float>(std::cos(radians));
@@ -115,23 +125,66 @@ void WalkRotation(double angle, int sw, int sh, int width, int height, Row&& row
     // along a row the source moves by (c, -s), from row to row by (s, c)
     const std::vector<uint8_t> alongRow = StepTable(width, std::max(std::fabs(c), std::fabs(s)));
     const std::vector<uint8_t> acrossRows = StepTable(height, std::max(std::fabs(c), std::fabs(s)));
-    // inside means 1 <= x < sw and 1 <= y < sh
-    const auto insideX = static_cast<unsigned>(sw - 1), insideY = static_cast<unsigned>(sh - 1);
+
+    RowSteps steps;
+    steps.X.resize(static_cast<size_t>(std::max(0, width)));
+    steps.Y.resize(steps.X.size());
+    {
+        Walk pixelWalk(c, -s, width);
+        int x = 0, y = 0;
+        for (int i = 0; i < width; ++i) {
+            steps.X[static_cast<size_t>(i)] = x;
+            steps.Y[static_cast<size_t>(i)] = y;
+            if (alongRow[static_cast<size_t>(i)])
+                pixelWalk.Step(x, y);
+        }
+    }
+    // the pixels of a row whose offsets from start put them at lo <= v < hi
+    const auto within = [width](const std::vector<int>& offsets, int start, int lo, int hi, int& first, int& end) {
+        const bool grows = width == 0 || offsets.back() >= offsets.front();
+        const auto at = [&](auto below) {
+            return static_cast<int>(std::partition_point(offsets.begin(), offsets.end(), below) - offsets.begin());
+        };
+        if (grows) {
+            first = std::max(first, at([&](int o) { return start + o < lo; }));
+            end = std::min(end, at([&](int o) { return start + o < hi; }));
+        } else {
+            first = std::max(first, at([&](int o) { return start + o >= hi; }));
+            end = std::min(end, at([&](int o) { return start + o >= lo; }));
+        }
+    };
 
     Walk rowWalk(s, c, height);
     int rowX = x0, rowY = y0;
     for (int j = 0; j < height; ++j) {
-        row(j);
-        Walk pixelWalk(c, -s, width);
-        int x = rowX, y = rowY;
-        for (int i = 0; i < width; ++i) {
-            pixel(i, static_cast<unsigned>(x - 1) < insideX && static_cast<unsigned>(y - 1) < insideY, x, y);
-            if (alongRow[i])
-                pixelWalk.Step(x, y);
-        }
-        if (acrossRows[j])
+        // inside means 1 <= x < sw and 1 <= y < sh
+        int first = 0, end = width;
+        within(steps.X, rowX, 1, sw, first, end);
+        within(steps.Y, rowY, 1, sh, first, end);
+        row(j, rowX, rowY, first, std::max(first, end), std::as_const(steps));
+        if (acrossRows[static_cast<size_t>(j)])
             rowWalk.Step(rowX, rowY);
     }
+}
+
+// The same walk pixel by pixel: row(j) starts row j, then pixel(i, inside, x,
+// y) gives each pixel of it the source position (x, y) it shows, inside false
+// where that lies outside the source or on its first column or top row.
+template <class Row, class Pixel>
+void WalkRotation(double angle, int sw, int sh, int width, int height, Row&& row, Pixel&& pixel)
+{
+    WalkRotationRuns(angle, sw, sh, width, height, [&](int j, int x, int y, int first, int end, const RowSteps& steps) {
+        row(j);
+        const auto at = [&](int i, bool inside) {
+            pixel(i, inside, x + steps.X[static_cast<size_t>(i)], y + steps.Y[static_cast<size_t>(i)]);
+        };
+        for (int i = 0; i < first; ++i)
+            at(i, false);
+        for (int i = first; i < end; ++i)
+            at(i, true);
+        for (int i = end; i < width; ++i)
+            at(i, false);
+    });
 }
 
 } // namespace bitmapkernels

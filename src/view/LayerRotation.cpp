@@ -137,8 +137,25 @@ bool TurnIndexedLayer(double angle, const IndexedLayer& layer, const QRect& wind
     const std::uint8_t* first =
         layer.Indices.data() + static_cast<std::size_t>(window.top()) * static_cast<std::size_t>(layer.Width)
         + static_cast<std::size_t>(window.left());
-    const auto stride = static_cast<std::size_t>(layer.Width);
-    TurnInto(angle, window.width(), window.height(), layer.Shown, into,
-             [&](int x, int y) { return first[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]; });
+    const auto stride = static_cast<std::ptrdiff_t>(layer.Width);
+    // outside the window the first colour shows; inside, each pixel's index
+    // lies a fixed distance from its row's start, the same for every row
+    const QRgb outside = layer.Shown[0];
+    std::vector<std::ptrdiff_t> distance;
+    bitmapkernels::WalkRotationRuns(
+        angle, window.width(), window.height(), width, height,
+        [&](int j, int x, int y, int begin, int end, const bitmapkernels::RowSteps& steps) {
+            if (distance.empty()) {
+                distance.resize(steps.X.size());
+                for (std::size_t i = 0; i < distance.size(); ++i)
+                    distance[i] = steps.Y[i] * stride + steps.X[i];
+            }
+            auto* row = reinterpret_cast<QRgb*>(into.scanLine(j));
+            std::fill(row, row + begin, outside);
+            const std::ptrdiff_t start = y * stride + x;
+            for (int i = begin; i < end; ++i)
+                row[i] = layer.Shown[first[start + distance[static_cast<std::size_t>(i)]]];
+            std::fill(row + end, row + width, outside);
+        });
     return true;
 }
