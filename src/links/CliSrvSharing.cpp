@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSection = QStringLiteral("ExtItf");
@@ -34,6 +36,7 @@ CliSrvSharing::CliSrvSharing(Nmea* input, QString settingsFile, QString logFile,
     clients_.SetSentence([this](const std::string& s) {
         ReceivedCounter = CliSrvForm::CountUp(ReceivedCounter);
         received_.Add(s);
+        WakeDispatcher();
     });
     // a connection's own signal must not see its socket replaced by a
     // reconnection: the refresh runs once that signal is over
@@ -50,7 +53,6 @@ CliSrvSharing::CliSrvSharing(Nmea* input, QString settingsFile, QString logFile,
     // a failure at start is told by the log only
     ServerOpenFailed = false;
     ConnectAll();
-    refreshTimer_.start(kRefreshMs);
     if (input_)
         input_->SetRebroadcast(this);
 }
@@ -128,6 +130,13 @@ bool CliSrvSharing::StartServer()
     return !ServerOpenFailed;
 }
 
+void CliSrvSharing::ConnectAll()
+{
+    clients_.ConnectAll(Servers);
+    if (clients_.RowCount() > 0 && !refreshTimer_.isActive())
+        refreshTimer_.start(kRefreshMs);
+}
+
 bool CliSrvSharing::AddServer(const QString& row)
 {
     if (!CliSrvForm::CanAddServer(static_cast<int>(Servers.size())))
@@ -161,6 +170,8 @@ bool CliSrvSharing::QueueFile(const QString& path)
 void CliSrvSharing::RefreshConnections()
 {
     shownRows_ = clients_.Refresh(MonotonicMs());
+    if (clients_.RowCount() == 0)
+        refreshTimer_.stop();
     if (changed_)
         changed_();
 }
@@ -174,18 +185,35 @@ void CliSrvSharing::StopServer()
 
 void CliSrvSharing::SetConsumerPeriod(int milliseconds)
 {
-    if (milliseconds <= 0)
-        dispatchTimer_.stop();
-    else
-        dispatchTimer_.start(milliseconds);
+    consumerPeriod_ = std::max(milliseconds, 0);
+    dispatchTimer_.stop();
+    // one tick to look: a network GPS is watched from the start
+    if (consumerPeriod_ > 0)
+        dispatchTimer_.start(consumerPeriod_);
 }
 
 void CliSrvSharing::SetSendPeriod(int milliseconds)
 {
-    if (milliseconds <= 0)
-        sendTimer_.stop();
-    else
-        sendTimer_.start(milliseconds);
+    sendPeriod_ = std::max(milliseconds, 0);
+    sendTimer_.stop();
+    WakeSender();
+}
+
+void CliSrvSharing::WakeSender()
+{
+    if (sendPeriod_ > 0 && !sendQueue_.Empty() && !sendTimer_.isActive())
+        sendTimer_.start(sendPeriod_);
+}
+
+void CliSrvSharing::WakeDispatcher()
+{
+    if (consumerPeriod_ > 0 && !dispatchTimer_.isActive())
+        dispatchTimer_.start(consumerPeriod_);
+}
+
+bool CliSrvSharing::WatchingNetworkGps() const
+{
+    return input_ && input_->FixValid && ShareDispatcher::IsNetworkGps(gpsPort_ ? gpsPort_() : std::string());
 }
 
 void CliSrvSharing::Stop()
@@ -197,15 +225,20 @@ void CliSrvSharing::Stop()
 
 void CliSrvSharing::QueueSentence(const std::string& text)
 {
-    if (server_.IsListening() && sendQueue_.Add(text))
+    if (server_.IsListening() && sendQueue_.Add(text)) {
         QueuedCounter = CliSrvForm::CountUp(QueuedCounter);
+        WakeSender();
+    }
 }
 
 void CliSrvSharing::SendTick()
 {
+    // while suspended, what waits keeps waiting and the clock with it
     if (SuspendSending)
         return;
     server_.Broadcast(QByteArray::fromStdString(sender_.Gather(SentPerTick, MonotonicMs())));
+    if (sendQueue_.Empty())
+        sendTimer_.stop();
 }
 
 void CliSrvSharing::DispatchTick()
@@ -216,4 +249,8 @@ void CliSrvSharing::DispatchTick()
     targets.RelayOnly = OnlyTransfer;
     targets.SendQueue = server_.IsListening() ? &sendQueue_ : nullptr;
     dispatcher_.DispatchReceived(targets, DispatchedPerTick, MonotonicMs());
+    // relayed sentences wait for the sender
+    WakeSender();
+    if (received_.Empty() && !WatchingNetworkGps())
+        dispatchTimer_.stop();
 }

@@ -3,7 +3,9 @@
 // the rebroadcast server fed by the NMEA input, the connections to other
 // installations' servers, and the three clocks of the work: the send timer,
 // the dispatcher's timer (a period of 0 or less stops it: Qt would run a 0
-// timer without pause) and the refresh that reconnects.
+// timer without pause) and the refresh that reconnects. Each clock runs only
+// while it has work (sentences waiting, servers listed), so that an idle
+// program sleeps.
 #include "links/CliSrvFormRules.h"
 #include "links/Nmea.h"
 #include "links/ShareClients.h"
@@ -42,7 +44,7 @@ public:
     void SaveSettings();
     bool StartServer();
     void StopServer();
-    void ConnectAll() { clients_.ConnectAll(Servers); }
+    void ConnectAll();
     // "Adicionar": false once kMaxServers rows exist. Connects all again.
     bool AddServer(const QString& row);
     // Removes row `index` and connects the remaining rows again.
@@ -57,8 +59,14 @@ public:
     const QStringList& ShownRows() const { return shownRows_; }
     // The dispatcher's period; 0 or less stops it.
     void SetConsumerPeriod(int milliseconds);
-    bool DispatcherRunning() const { return dispatchTimer_.isActive(); }
+    bool DispatcherRunning() const { return consumerPeriod_ > 0; }
     void SetSendPeriod(int milliseconds);
+    // No clock runs: nothing waits to be sent or dispatched, no server row
+    // to refresh.
+    bool Asleep() const
+    {
+        return !sendTimer_.isActive() && !dispatchTimer_.isActive() && !refreshTimer_.isActive();
+    }
     // The end of the run: timers stopped, connections closed.
     void Stop();
 
@@ -96,6 +104,13 @@ public:
     void DispatchTick();
 
 private:
+    // Start a clock that has work and a period.
+    void WakeSender();
+    void WakeDispatcher();
+    // The dispatcher keeps ticking while the network is the GPS and its fix
+    // is valid: its silence is told by the tick.
+    bool WatchingNetworkGps() const;
+
     Nmea* input_;
     QString settingsFile_;
     QString logFile_;
@@ -112,4 +127,6 @@ private:
     ShareServer server_;
     ShareClients clients_;
     QTimer sendTimer_, dispatchTimer_, refreshTimer_;
+    int sendPeriod_ = 0;
+    int consumerPeriod_ = 0;
 };

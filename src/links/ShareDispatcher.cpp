@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsNetworkGps(const std::string& port)
+bool ShareDispatcher::IsNetworkGps(const std::string& port)
 {
     return QString::fromStdString(port).compare(QStringLiteral("TCPIP"), Qt::CaseInsensitive) == 0;
 }
+
+namespace {
 
 bool IsPositionSentence(const std::string& sentence)
 {

@@ -30,6 +30,9 @@ public:
         ShareSentenceQueue* SendQueue = nullptr;  // null while the server does not listen
     };
 
+    // The GPS port setting that makes the network the GPS.
+    static bool IsNetworkGps(const std::string& port);
+
     // One tick: at most perTick sentences. Returns how many were taken.
     int DispatchReceived(const Targets& targets, int perTick, std::int64_t now);
 

@@ -19,27 +19,30 @@ public:
     template <class Compute>
     const Value& Get(std::uint64_t id, const Inputs& inputs, Compute&& compute)
     {
-        auto [it, fresh] = current_.try_emplace(id);
-        if (!fresh && it->second.inputs == inputs)
-            return it->second.value;
-        const auto kept = previous_.find(id);
-        if (kept != previous_.end() && kept->second.inputs == inputs)
-            it->second = std::move(kept->second);
-        else
-            it->second = Entry{inputs, compute()};
-        return it->second.value;
+        // One table kept from pass to pass: a quiet target costs no
+        // allocation, only the mark of the pass that asked for it.
+        auto [it, fresh] = entries_.try_emplace(id);
+        Entry& entry = it->second;
+        if (fresh || !(entry.inputs == inputs)) {
+            entry.value = compute();
+            entry.inputs = inputs;
+        }
+        entry.pass = pass_;
+        return entry.value;
     }
     // Ends a pass: the next one reuses what this one asked for, and only that.
     void EndPass()
     {
-        previous_.swap(current_);
-        current_.clear();
+        std::erase_if(entries_, [this](const auto& kept) { return kept.second.pass != pass_; });
+        ++pass_;
     }
 
 private:
     struct Entry {
         Inputs inputs{};
         Value value{};
+        std::uint64_t pass = 0;
     };
-    std::unordered_map<std::uint64_t, Entry> previous_, current_;
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::uint64_t pass_ = 0;
 };

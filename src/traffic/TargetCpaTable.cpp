@@ -32,26 +32,32 @@ void TargetCpaTable::Fill(const Own* own, const FastLinkedList<Target>& targets,
 {
     ++revision_;
     entries_.clear();
-    index_.clear();
+    ids_.clear();
     hasOwn_ = own != nullptr;
-    if (!own)
-        return;
-    own_ = *own;
-    entries_.reserve(static_cast<std::size_t>(targets.Count()));
-    index_.reserve(static_cast<std::size_t>(targets.Count()));
-    for (int i = 0; i < targets.Count(); ++i) {
-        const Target* target = targets.Get(i);
-        GeoPoint position;
-        if (!target || !target->GetPosition(position))
-            continue;
-        const std::uint64_t id = target->Handle().id;
-        const Inputs inputs{own->position.Lat.Degrees(), own->position.Lon.Degrees(), own->course, own->speed,
-                            cutSpeed, position.Lat.Degrees(), position.Lon.Degrees(), target->GetCourse(),
-                            target->GetSpeed(), target->CourseValid, target->SpeedValid};
-        index_.emplace(id, entries_.size());
-        entries_.push_back(memo_.Get(id, inputs, [&] { return Compute(*own, *target, cutSpeed); }));
+    if (own) {
+        own_ = *own;
+        entries_.reserve(static_cast<std::size_t>(targets.Count()));
+        for (int i = 0; i < targets.Count(); ++i) {
+            const Target* target = targets.Get(i);
+            GeoPoint position;
+            if (!target || !target->GetPosition(position))
+                continue;
+            const std::uint64_t id = target->Handle().id;
+            const Inputs inputs{own->position.Lat.Degrees(), own->position.Lon.Degrees(), own->course, own->speed,
+                                cutSpeed, position.Lat.Degrees(), position.Lon.Degrees(), target->GetCourse(),
+                                target->GetSpeed(), target->CourseValid, target->SpeedValid};
+            ids_.push_back(id);
+            entries_.push_back(memo_.Get(id, inputs, [&] { return Compute(*own, *target, cutSpeed); }));
+        }
+        memo_.EndPass();
     }
-    memo_.EndPass();
+    if (ids_ == indexedIds_)
+        return;
+    index_.clear();
+    index_.reserve(ids_.size());
+    for (std::size_t i = 0; i < ids_.size(); ++i)
+        index_.emplace(ids_[i], i);
+    indexedIds_ = ids_;
 }
 
 const TargetCpa* TargetCpaTable::Find(TargetHandle handle) const

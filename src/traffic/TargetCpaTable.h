@@ -77,6 +77,9 @@ private:
     PerTargetMemo<Inputs, TargetCpa> memo_;
     std::vector<TargetCpa> entries_;
     std::unordered_map<std::uint64_t, std::size_t> index_;
+    // The targets of the entries in order, this fill's and the one index_
+    // was made for: the index is made again only when they differ.
+    std::vector<std::uint64_t> ids_, indexedIds_;
     bool hasOwn_ = false;
     Own own_;
     std::uint64_t revision_ = 0;

@@ -15,14 +15,27 @@ namespace {
 
 const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 
+// The settings files of two installations in a folder of their own: a
+// serves on a free port, b lists a's server (what follows is each file's rest).
+struct TwoSettings {
+    QTemporaryDir dir;
+    int port = FreePort();
+    QString a = dir.filePath(QStringLiteral("a.ini")), b = dir.filePath(QStringLiteral("b.ini"));
+
+    TwoSettings(const QByteArray& restA, const QByteArray& restB)
+    {
+        WriteFile(a, "[ExtItf]\r\nServerPort=" + QByteArray::number(port) + "\r\n" + restA);
+        WriteFile(b, "[ExtItf]\r\nSrv0=127.0.0.1;" + QByteArray::number(port) + restB + "\r\n");
+    }
+};
+
 TEST(CliSrvSharing, ASentenceReadByOneInstallationReachesTheOther)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const int port = FreePort();
-    const QString a = dir.filePath(QStringLiteral("a.ini")), b = dir.filePath(QStringLiteral("b.ini"));
-    WriteFile(a, "[ExtItf]\r\nServerPort=" + QByteArray::number(port) + "\r\nSaveLOG=Y\r\n");
-    WriteFile(b, "[ExtItf]\r\nSrv0=127.0.0.1;" + QByteArray::number(port) + ";CONECTADO\r\nSrv1=\r\nSrv2=x;1\r\n");
+    TwoSettings files("SaveLOG=Y\r\n", ";CONECTADO\r\nSrv1=\r\nSrv2=x;1");
+    ASSERT_TRUE(files.dir.isValid());
+    const QTemporaryDir& dir = files.dir;
+    const int port = files.port;
+    const QString &a = files.a, &b = files.b;
     Nmea inputA, inputB;
     CliSrvSharing sharingA(&inputA, a, dir.filePath(QStringLiteral("tcpiplog.txt")), [] { return "COM1"; });
     CliSrvSharing sharingB(&inputB, b, QString(), [] { return "TCPIP"; });
@@ -56,6 +69,32 @@ TEST(CliSrvSharing, ASentenceReadByOneInstallationReachesTheOther)
     EXPECT_EQ(GetPrivateProfileString("ExtItf", "Srv0", "?", 255, b), QStringLiteral("127.0.0.1;%1").arg(port));
     EXPECT_EQ(GetPrivateProfileString("ExtItf", "Srv1", "?", 255, b), QString());
     EXPECT_EQ(GetPrivateProfileString("ExtItf", "OnlyTransfer", "?", 255, b), QStringLiteral("N"));
+}
+
+// An idle installation sleeps: its clocks run while sentences wait or a
+// server row is listed, and stop once the work is done.
+TEST(CliSrvSharing, ItsClocksRunOnlyWhileSomethingWaits)
+{
+    TwoSettings files("", "");
+    ASSERT_TRUE(files.dir.isValid());
+    Nmea inputA, inputB;
+    CliSrvSharing sharingA(&inputA, files.a, QString(), [] { return "COM1"; });
+    sharingA.SetConsumerPeriod(10);
+    ASSERT_TRUE(sharingA.Server().IsListening());
+    ASSERT_TRUE(WaitFor([&] { return sharingA.Asleep(); }, 10000));
+
+    // a listed server is refreshed until it is removed
+    CliSrvSharing sharingB(&inputB, files.b, QString(), [] { return "COM1"; });
+    sharingB.SetConsumerPeriod(10);
+    ASSERT_TRUE(WaitFor([&] { return sharingA.Server().ClientCount() == 1; }, 10000));
+    EXPECT_FALSE(sharingB.Asleep());
+
+    inputA.FeedSentence(kRmc);
+    EXPECT_FALSE(sharingA.Asleep());
+    ASSERT_TRUE(WaitFor([&] { return sharingB.ReceivedCounter == 1; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return sharingA.Asleep() && sharingB.Received() == 0; }, 10000));
+    ASSERT_TRUE(sharingB.RemoveServer(0));
+    EXPECT_TRUE(WaitFor([&] { return sharingB.Asleep(); }, 10000));
 }
 
 TEST(CliSrvSharing, TheSharingLogMovesToItsBackupAtItsSize)

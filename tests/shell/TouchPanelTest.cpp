@@ -338,6 +338,12 @@ TEST(TopPanel, LayoutClockAndButtons)
     QTest::mouseClick(top.MOBSpeedButton, Qt::LeftButton);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(mobs, 1);
-    top.Timer1Timer();
+    // the clock runs while the bar shows, and shows the time at once
+    EXPECT_FALSE(top.Timer1->isActive());
+    EXPECT_TRUE(top.lblHoraCorrente->text().isEmpty());
+    top.show();
+    EXPECT_TRUE(top.Timer1->isActive());
     EXPECT_EQ(top.lblHoraCorrente->text().size(), 18);
+    top.hide();
+    EXPECT_FALSE(top.Timer1->isActive());
 }

@@ -250,11 +250,7 @@ TCliSrvFormDlg::TCliSrvFormDlg(CliSrvSharing& sharing, QWidget* parent) : QDialo
     // the queues move at every tick: the view follows while it is shown
     ViewTimer = new QTimer(this);
     ViewTimer->setInterval(kViewMs);
-    connect(ViewTimer, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            Mirror();
-    });
-    ViewTimer->start();
+    connect(ViewTimer, &QTimer::timeout, this, [this] { Mirror(); });
 
     sharing_.SetLogView([this](const QString&, bool) { MirrorLog(); });
     sharing_.SetChanged([this] { Mirror(); });
@@ -271,6 +267,19 @@ void TCliSrvFormDlg::closeEvent(QCloseEvent* event)
 {
     sharing_.SaveSettings();
     QDialog::closeEvent(event);
+}
+
+void TCliSrvFormDlg::showEvent(QShowEvent* event)
+{
+    Mirror();
+    ViewTimer->start();
+    QDialog::showEvent(event);
+}
+
+void TCliSrvFormDlg::hideEvent(QHideEvent* event)
+{
+    ViewTimer->stop();
+    QDialog::hideEvent(event);
 }
 
 bool TCliSrvFormDlg::eventFilter(QObject* watched, QEvent* event)

@@ -59,7 +59,6 @@ TTopPanelForm::TTopPanelForm(QWidget* owner) : QWidget(owner)
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
     ApplyLayout(799);
 }
 
@@ -85,6 +84,19 @@ void TTopPanelForm::ApplyLayout(int clientWidth)
 void TTopPanelForm::Timer1Timer()
 {
     lblHoraCorrente->setText(TopPanelClockText(QDateTime::currentDateTime()));
+}
+
+void TTopPanelForm::showEvent(QShowEvent* event)
+{
+    Timer1Timer();
+    Timer1->start();
+    QWidget::showEvent(event);
+}
+
+void TTopPanelForm::hideEvent(QHideEvent* event)
+{
+    Timer1->stop();
+    QWidget::hideEvent(event);
 }
 
 void TTopPanelForm::sbFechaClick()

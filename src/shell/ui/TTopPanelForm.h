@@ -32,6 +32,11 @@ public:
     QToolButton *MOBSpeedButton = nullptr, *sbFecha = nullptr;
     QTimer* Timer1 = nullptr;
 
+protected:
+    // The clock runs while the bar shows, and shows the time at once.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void sbFechaClick();
     void MOBSpeedButtonClick();
