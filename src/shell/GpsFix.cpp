@@ -31,7 +31,7 @@ GpsFix::GpsFix(NavigationCyclePort& port) : port_(port) {}
 
 CycleOptions GpsFix::Options() const
 {
-    return port_.OptionsDialogExists() ? port_.Options() : CycleOptions{};
+    return port_.OptionsLoaded() ? port_.Options() : CycleOptions{};
 }
 
 bool GpsFix::TakeFixApplied()

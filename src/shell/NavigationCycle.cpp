@@ -64,7 +64,7 @@ bool NavigationCycle::Timer2Timer()
     const std::int64_t elapsed = now - LastUpdateTick;
     bool due = false;
     if (OwnVessel.GetPositionMode() == kGps && Gps.GarminPvt.Valid && !Gps.GarminPvt.Taken
-        && elapsed >= kEarlyUpdateMs && port_.OptionsDialogExists() && port_.Options().GarminUsb) {
+        && elapsed >= kEarlyUpdateMs && port_.OptionsLoaded() && port_.Options().GarminUsb) {
         // One USB packet starts at most one early update.
         Gps.GarminPvt.Taken = true;
         due = true;
@@ -91,8 +91,8 @@ void NavigationCycle::RunUpdate(double seconds)
         port_.SetTimer3Interval(0);
     }
 
-    if (!port_.OptionsDialogExists())
-        port_.CreateOptionsDialog();
+    if (!port_.OptionsLoaded())
+        port_.LoadOptions();
 
     MarkRecentTarget();
 
@@ -256,7 +256,7 @@ void NavigationCycle::OfferTrackRecords(bool fixApplied, double seconds, double 
 
 void NavigationCycle::RemoveSilentTargets()
 {
-    if (!port_.OptionsDialogExists())
+    if (!port_.OptionsLoaded())
         return;
     GeoCanvas* view = ActiveView(port_);
     double minutes = 0;

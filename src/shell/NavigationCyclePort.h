@@ -38,11 +38,10 @@ public:
     // Posts user message n to the main window (handled after this update).
     virtual void PostUserMessage(int n) = 0;
 
-    // The options dialog lives from the first update for the whole run;
-    // creating it loads the options part of the settings and sets the alarm
-    // buttons from it.
-    virtual bool OptionsDialogExists() = 0;
-    virtual void CreateOptionsDialog() = 0;
+    // The options part of the settings is loaded at the first update and
+    // kept for the whole run; loading it sets the alarm buttons from it.
+    virtual bool OptionsLoaded() = 0;
+    virtual void LoadOptions() = 0;
     virtual CycleOptions Options() = 0;
 
     virtual void BuildPluginMenu() = 0;

@@ -697,7 +697,7 @@ TEST_F(MainWindowChartCommands, PositionCentresOnTheShipAndFollowsIt)
     const ViewRect& r = view->ClientRect();
     ASSERT_TRUE(view->ScreenToGeo(r.Left + 20, r.Top + 20, latitude, longitude, r));
     ASSERT_TRUE(OwnVessel.SetPosition(latitude, longitude, 2));
-    form.EnsureOptionsDialog();
+    form.LoadOptions();
     form.SpeedButton5Click();
     double centreLatitude = 0, centreLongitude = 0;
     ASSERT_TRUE(Centre(*view, centreLatitude, centreLongitude));

@@ -59,8 +59,8 @@ public:
     std::vector<GeoCanvas*> ChartViews() override { return views; }
     Nmea* NmeaInput() override { return nmea; }
     void PostUserMessage(int n) override { posted.push_back(n); }
-    bool OptionsDialogExists() override { return optionsExist; }
-    void CreateOptionsDialog() override { optionsExist = true; }
+    bool OptionsLoaded() override { return optionsExist; }
+    void LoadOptions() override { optionsExist = true; }
     CycleOptions Options() override { return options; }
     void BuildPluginMenu() override {}
     void EnableTimer1() override {}

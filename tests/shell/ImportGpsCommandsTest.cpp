@@ -201,8 +201,8 @@ TEST_F(ImportGpsCommandsTest, TransferDialogOpensWithThePortsHandedOver)
     WorkingFile("[GPS]\r\nSerialPort=TCPIP\r\nTransferPort=COM12\r\n");
     TMainForm form;
     ShowWithItems(form);
-    // the options dialog loads its part of the settings when it is made
-    form.EnsureOptionsDialog();
+    // the first update loads the options part of the settings
+    form.LoadOptions();
     Settings.GpsSerialPort = "TCPIP";
     Settings.DR = true;
 

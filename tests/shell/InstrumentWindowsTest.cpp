@@ -370,7 +370,7 @@ TEST_F(InstrumentWindowsTest, TheSettingsWriterStoresTheLiveWindows)
             SOGCtrlForm->setGeometry(111, 222, 150, 44);
             HDGCtrlForm->hide();
         }
-        form->EnsureOptionsDialog();
+        form->LoadOptions();
         messages.QueueAnswer(IDYES);
         form->Options()->SaveAsDefault();
         const QString file = folder + "orvodef.ini";

@@ -97,7 +97,7 @@ protected:
 TEST_F(ObjectCommandsWindow, AlarmControlsFollowTheSettingWhicheverIsClicked)
 {
     TMainForm form;
-    form.EnsureOptionsDialog();
+    form.LoadOptions();
     QAction* menu = Item(form, "Alarmes1", true);
     QToolButton* bar = Button(form, "SpeedButton22", true);
     QToolButton* touch = Button(form, "ALMSpeedButton", true);

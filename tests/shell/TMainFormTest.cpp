@@ -31,6 +31,7 @@
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/TInstrumentForm.h"
 #include "shell/ui/TPasswordPromptForm.h"
+#include "shell/ui/TAboutBox.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/ui/TGpsTestDlg.h"
 #include "shell/ui/MsgWindow.h"
@@ -237,7 +238,7 @@ TEST_F(TMainFormTest, TheDeferredStartHandlesItsMessagesInOrder)
     TMainForm form(hooks);
     DeferredStart(form);
     EXPECT_EQ(order, QStringList({"app", "sockets"}));
-    EXPECT_NE(form.PreferDlg(), nullptr);
+    EXPECT_NE(form.Options(), nullptr);
     Settings.StartApp = false;
     Settings.ExtItfEnabled = false;
 }
@@ -288,8 +289,8 @@ TEST_F(TMainFormTest, UpdatesDriveTheWindowAndTheInputFeedsShipAndTargets)
     const auto update = [&](MainWindow& window) { Update(window, clock); };
     MainWindow window;
     TMainForm& form = Shown(window, clock);
-    // the deferred start: the options dialog, then the chart at the ship
-    ASSERT_NE(form.PreferDlg(), nullptr);
+    // the deferred start: the options, then the chart at the ship
+    ASSERT_NE(form.Options(), nullptr);
     ASSERT_EQ(form.ChartWindows().size(), 1);
     ASSERT_NE(form.ActiveCanvas(), nullptr);
     EXPECT_TRUE(window.Wiring().Cycle().FirstUpdateDone);
@@ -470,6 +471,48 @@ TEST_F(TMainFormTest, TheMonitorOpenedFromOptionsIsUsableAboveIt)
     EXPECT_EQ(form.GpsTestDlg()->parentWidget(), &form);
     EXPECT_TRUE(form.GpsTestDlg()->isVisible());
     form.GpsTestDlg()->close();
+}
+
+// The start makes neither the options dialog nor the about window: each is
+// made at its first showing, then shown again as it was left.
+TEST_F(TMainFormTest, OptionsAndAboutAreMadeAtTheirFirstShowingAndKept)
+{
+    WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
+    {
+        MainWindow window;
+        TMainForm& form = window.Form();
+        form.resize(800, 600);
+        form.show();
+        form.LoadOptions();
+        EXPECT_EQ(form.PreferDlg(), nullptr);
+        EXPECT_EQ(::AboutBox, nullptr);
+        QDialog* shown[2] = {};
+        for (QDialog*& about : shown) {
+            QTimer::singleShot(0, [&about] {
+                about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (about)
+                    about->reject();
+            });
+            form.MenuItem(QStringLiteral("Sobre1"))->trigger();
+        }
+        ASSERT_NE(shown[0], nullptr);
+        EXPECT_EQ(shown[0], static_cast<QDialog*>(::AboutBox));
+        EXPECT_EQ(shown[1], shown[0]);
+        EXPECT_TRUE(::AboutBox->Button3->isEnabled());
+        EXPECT_FALSE(::AboutBox->RichEdit1->toPlainText().isEmpty());
+
+        TPreferDlg* options = nullptr;
+        QTimer::singleShot(0, [&options] {
+            options = dynamic_cast<TPreferDlg*>(QApplication::activeModalWidget());
+            if (options)
+                options->reject();
+        });
+        form.ShowOptions();
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options, form.PreferDlg());
+        EXPECT_EQ(&options->Model(), form.Options());
+    }
+    EXPECT_EQ(::AboutBox, nullptr);
 }
 
 TEST_F(TMainFormTest, AClosedWindowRunsNoUpdateAndHoldsNoFreedBanner)

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,6 +246,10 @@ TEST(StartupWindows, SplashShowsItsPictureAndTheBuildText)
     EXPECT_EQ(splash.size(), QSize(344, 209));
     ASSERT_FALSE(splash.Image1->pixmap().isNull());
     EXPECT_EQ(splash.Image1->pixmap().size(), QSize(344, 209));
+    // the picture's own pixels, as the toolkit's bitmap reader gives them
+    const QImage reference = QImage(QStringLiteral(":/splash.bmp")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(splash.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32), reference);
     EXPECT_EQ(splash.Label1->text(), QStringLiteral("20101116"));
     EXPECT_EQ(splash.Label1->pos(), QPoint(96, 184));
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);

@@ -68,7 +68,7 @@ void TMainForm::UpDownGarminUSBClick()
 
 void TMainForm::GpsTransfer(int mode, const QString& fileName)
 {
-    EnsureOptionsDialog();
+    LoadOptions();
     std::array<ExtraPortChoice, 16> extra;
     for (int slot = 0; slot < 16; ++slot)
         extra[static_cast<std::size_t>(slot)] = {options_->ExtraPortChecked(slot), options_->ExtraPortSpeed(slot)};

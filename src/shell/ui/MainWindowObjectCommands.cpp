@@ -21,6 +21,8 @@
 #include "platform/Clock.h"
 #include "shell/Globals.h"
 #include "shell/ui/TAboutBox.h"
+#include "vector/S57kernel.h"
+#include "vector/VectorKernel.h"
 #include "shell/ObjectCommands.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/TMainForm.h"
@@ -35,6 +37,8 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <functional>
@@ -137,10 +141,10 @@ void ConnectRightPress(TMainForm& form, const char* name, void (TMainForm::*hand
 
 void TMainForm::Opes1Click()
 {
-    if (!ActiveCanvas() || !PreferDlg())
+    if (!ActiveCanvas() || !Options())
         return;
-    if (PreferDlg()->PageControl1)
-        PreferDlg()->PageControl1->setCurrentIndex(0);
+    if (OptionsDialog().PageControl1)
+        OptionsDialog().PageControl1->setCurrentIndex(0);
     ShowOptions();
     ShowAlarmControls();
 }
@@ -211,12 +215,16 @@ void TMainForm::Ajuda2Click()
 
 void TMainForm::Sobre1Click()
 {
-    // the about window is made once at start-up, without an owner
-    QDialog* about = ::AboutBox;
-    if (!about)
-        about = findChild<QDialog*>(QStringLiteral("AboutBox"));
-    if (about)
-        about->exec();
+    // made once, at its first showing, without an owner; it lives until the main window goes
+    if (!::AboutBox) {
+        aboutBox_ = std::make_unique<TAboutBox>(nullptr);
+        aboutBox_->Button3->setEnabled(true);
+        if (S57Kernel.ModuleLoaded)
+            aboutBox_->Memo1->appendPlainText(QLatin1String(VectorKernel::ModuleName));
+        aboutBox_->Help = [this] { Ajuda2Click(); };
+        ::AboutBox = aboutBox_.get();
+    }
+    ::AboutBox->exec();
 }
 
 void TMainForm::HelpAboutItemClick()

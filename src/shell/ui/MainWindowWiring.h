@@ -61,8 +61,8 @@ public:
     std::vector<GeoCanvas*> ChartViews() override;
     Nmea* NmeaInput() override { return &form_.NmeaInput(); }
     void PostUserMessage(int n) override { form_.PostUserMessage(n); }
-    bool OptionsDialogExists() override { return form_.PreferDlg() != nullptr; }
-    void CreateOptionsDialog() override { form_.EnsureOptionsDialog(); }
+    bool OptionsLoaded() override { return form_.Options() != nullptr; }
+    void LoadOptions() override { form_.LoadOptions(); }
     CycleOptions Options() override;
     void BuildPluginMenu() override { form_.BuildPluginMenu(); }
     void EnableTimer1() override { form_.EnableTimer1(); }

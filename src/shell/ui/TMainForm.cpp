@@ -17,6 +17,7 @@
 #include "config/SettingsFiles.h"
 #include "charts/ui/TOziMap2KapForm.h"
 #include "config/ui/TPreferDlg.h"
+#include "shell/ui/TAboutBox.h"
 #include "links/Nmea.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ui/TSuperBrowserDlg.h"
@@ -199,6 +200,9 @@ TMainForm::~TMainForm()
     qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>());
     preferDlg_.reset();
     options_.reset();
+    if (::AboutBox == aboutBox_.get())
+        ::AboutBox = nullptr;
+    aboutBox_.reset();
     nmea_->SetMonitor(nullptr);
 }
 
@@ -344,7 +348,7 @@ void TMainForm::Timer2Timer()
 
 void TMainForm::PostDeferredStart()
 {
-    EnsureOptionsDialog();
+    LoadOptions();
     if (Settings.StartApp)
         PostUserMessage(WM_LAUNCH_APP);
     if (Settings.ExtItfEnabled)
@@ -421,7 +425,7 @@ bool TMainForm::AutoloadCharts()
 
 void TMainForm::OpenPorts()
 {
-    EnsureOptionsDialog();
+    LoadOptions();
     std::array<ExtraPortChoice, 16> extra;
     for (int slot = 0; slot < 16; ++slot)
         extra[static_cast<std::size_t>(slot)] = {options_->ExtraPortChecked(slot), options_->ExtraPortSpeed(slot)};
@@ -531,22 +535,30 @@ void TMainForm::RefreshTrafficWindows()
         CtrlRadarForm->Timer1Timer();
 }
 
-void TMainForm::EnsureOptionsDialog()
+void TMainForm::LoadOptions()
 {
-    if (preferDlg_)
+    if (options_)
         return;
     options_ = std::make_unique<OptionsModel>(
         Settings, OptionsModel::Services {*ports_, *links_, *vectorCharts_, *this, *vesselSettings_},
         S57ObjectClassList(), WorkingFile());
     options_->Load();
     options_->SetSaver([this](const QString& file) { SaveSettingsTo(file); });
-    preferDlg_ = std::make_unique<TPreferDlg>(*options_, TPreferDlg::DialogChoosers(), this);
     ShowAlarmControls();
+}
+
+TPreferDlg& TMainForm::OptionsDialog()
+{
+    LoadOptions();
+    // its widgets only show the model: made when first shown, they show all it holds by then
+    if (!preferDlg_)
+        preferDlg_ = std::make_unique<TPreferDlg>(*options_, TPreferDlg::DialogChoosers(), this);
+    return *preferDlg_;
 }
 
 void TMainForm::ShowOptions()
 {
-    EnsureOptionsDialog();
+    OptionsDialog();
     GeoCanvas* view = ActiveCanvas();
     optionsView_ = view ? std::make_unique<CanvasChartView>(*view) : nullptr;
     preferDlg_->SetCanvas(optionsView_.get());

@@ -47,6 +47,7 @@ class TMDIChild;
 class ToolWindowPlacer;
 class TOziMap2KapForm;
 class TPreferDlg;
+class TAboutBox;
 class VesselSettings;
 
 class TMainForm final : public QMainWindow, public MainWindowSettings, public ShellActions,
@@ -118,12 +119,15 @@ public:
     void OpenPorts();
     void CreateToolWindows();
 
-    // The options dialog, made at the first update; "Opções" shows it.
+    // The options part of the settings, loaded at the first update; the
+    // dialog that shows it is made when "Opções" first shows it (null until then).
     TPreferDlg* PreferDlg() const { return preferDlg_.get(); }
-    void EnsureOptionsDialog();
-    // What the options dialog holds; null until it exists.
+    void LoadOptions();
+    // What the options dialog holds; null until the first update loads it.
     const OptionsModel* Options() const { return options_.get(); }
     OptionsModel* Options() { return options_.get(); }
+    // The options dialog, made on the first call.
+    TPreferDlg& OptionsDialog();
     void ShowOptions();
     // The GPS state shown by SpeedButton23 (0..4).
     void SetGpsState(int state);
@@ -461,6 +465,8 @@ private:
     std::unique_ptr<VectorChartPort> vectorCharts_;
     std::unique_ptr<OptionsModel> options_;
     std::unique_ptr<TPreferDlg> preferDlg_;
+    // made when "Sobre" first shows it; AboutBox points to it from then on
+    std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<ChartViewPort> optionsView_;
     std::unique_ptr<MapChartFactory> charts_;
     std::unique_ptr<AtlasView> atlasView_;

@@ -1,7 +1,9 @@
 #include "shell/ui/TSplashDlg.h"
 
+#include "geo/Utilities.h"
 #include "shell/MachineReport.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -17,8 +19,14 @@ TSplashDlg::TSplashDlg(QWidget* owner) : QDialog(owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 344, 209);
     Image1->setAlignment(Qt::AlignCenter);
-    // compiled in: the picture cannot go missing from the current folder
-    Image1->setPixmap(QPixmap(QStringLiteral(":/splash.bmp")));
+    // compiled in: the picture cannot go missing from the current folder. Read
+    // as the bitmap it is: the toolkit's image readers, whose plug-ins are
+    // looked up on their first use, took ten times as long at the start.
+    QFile picture(QStringLiteral(":/splash.bmp"));
+    if (picture.open(QIODevice::ReadOnly)) {
+        const Utilities utilities;
+        Image1->setPixmap(QPixmap::fromImage(utilities.DibToBitmap(utilities.ReadDib(picture), nullptr)));
+    }
     Label1 = new QLabel(QString::fromLatin1(kBuildText), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAttribute(Qt::WA_TranslucentBackground);
