@@ -34,8 +34,8 @@ public:
     std::vector<GeoCanvas*> ChartViews() override { return {view}; }
     Nmea* NmeaInput() override { return nmea; }
     void PostUserMessage(int) override {}
-    bool OptionsDialogExists() override { return true; }
-    void CreateOptionsDialog() override {}
+    bool OptionsLoaded() override { return true; }
+    void LoadOptions() override {}
     CycleOptions Options() override
     {
         CycleOptions o;

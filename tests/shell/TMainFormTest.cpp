@@ -31,7 +31,6 @@
 #include "shell/ui/TMainForm.h"
 #include "shell/ui/TInstrumentForm.h"
 #include "shell/ui/TPasswordPromptForm.h"
-#include "shell/ui/TAboutBox.h"
 #include "config/ui/TPreferDlg.h"
 #include "links/ui/TGpsTestDlg.h"
 #include "shell/ui/MsgWindow.h"
@@ -473,9 +472,9 @@ TEST_F(TMainFormTest, TheMonitorOpenedFromOptionsIsUsableAboveIt)
     form.GpsTestDlg()->close();
 }
 
-// The start makes neither the options dialog nor the about window: each is
-// made at its first showing, then shown again as it was left.
-TEST_F(TMainFormTest, OptionsAndAboutAreMadeAtTheirFirstShowingAndKept)
+// The start loads the options without making their dialog: it is made at its
+// first showing, then shown again as it was left.
+TEST_F(TMainFormTest, TheOptionsDialogIsMadeAtItsFirstShowingAndKept)
 {
     WorkingFile("[GPS]\r\nSerialPort=NULL\r\n");
     {
@@ -485,34 +484,20 @@ TEST_F(TMainFormTest, OptionsAndAboutAreMadeAtTheirFirstShowingAndKept)
         form.show();
         form.LoadOptions();
         EXPECT_EQ(form.PreferDlg(), nullptr);
-        EXPECT_EQ(::AboutBox, nullptr);
-        QDialog* shown[2] = {};
-        for (QDialog*& about : shown) {
-            QTimer::singleShot(0, [&about] {
-                about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (about)
-                    about->reject();
+        TPreferDlg* shown[2] = {};
+        for (TPreferDlg*& options : shown) {
+            QTimer::singleShot(0, [&options] {
+                options = dynamic_cast<TPreferDlg*>(QApplication::activeModalWidget());
+                if (options)
+                    options->reject();
             });
-            form.MenuItem(QStringLiteral("Sobre1"))->trigger();
+            form.ShowOptions();
         }
         ASSERT_NE(shown[0], nullptr);
-        EXPECT_EQ(shown[0], static_cast<QDialog*>(::AboutBox));
+        EXPECT_EQ(shown[0], form.PreferDlg());
         EXPECT_EQ(shown[1], shown[0]);
-        EXPECT_TRUE(::AboutBox->Button3->isEnabled());
-        EXPECT_FALSE(::AboutBox->RichEdit1->toPlainText().isEmpty());
-
-        TPreferDlg* options = nullptr;
-        QTimer::singleShot(0, [&options] {
-            options = dynamic_cast<TPreferDlg*>(QApplication::activeModalWidget());
-            if (options)
-                options->reject();
-        });
-        form.ShowOptions();
-        ASSERT_NE(options, nullptr);
-        EXPECT_EQ(options, form.PreferDlg());
-        EXPECT_EQ(&options->Model(), form.Options());
+        EXPECT_EQ(&shown[0]->Model(), form.Options());
     }
-    EXPECT_EQ(::AboutBox, nullptr);
 }
 
 TEST_F(TMainFormTest, AClosedWindowRunsNoUpdateAndHoldsNoFreedBanner)

@@ -21,8 +21,6 @@
 #include "platform/Clock.h"
 #include "shell/Globals.h"
 #include "shell/ui/TAboutBox.h"
-#include "vector/S57kernel.h"
-#include "vector/VectorKernel.h"
 #include "shell/ObjectCommands.h"
 #include "shell/ui/AlarmHistoryForm.h"
 #include "shell/ui/TMainForm.h"
@@ -37,8 +35,6 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 
 #include <functional>
@@ -215,16 +211,12 @@ void TMainForm::Ajuda2Click()
 
 void TMainForm::Sobre1Click()
 {
-    // made once, at its first showing, without an owner; it lives until the main window goes
-    if (!::AboutBox) {
-        aboutBox_ = std::make_unique<TAboutBox>(nullptr);
-        aboutBox_->Button3->setEnabled(true);
-        if (S57Kernel.ModuleLoaded)
-            aboutBox_->Memo1->appendPlainText(QLatin1String(VectorKernel::ModuleName));
-        aboutBox_->Help = [this] { Ajuda2Click(); };
-        ::AboutBox = aboutBox_.get();
-    }
-    ::AboutBox->exec();
+    // the about window is made once at start-up, without an owner
+    QDialog* about = ::AboutBox;
+    if (!about)
+        about = findChild<QDialog*>(QStringLiteral("AboutBox"));
+    if (about)
+        about->exec();
 }
 
 void TMainForm::HelpAboutItemClick()

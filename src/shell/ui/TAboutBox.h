@@ -1,9 +1,8 @@
 #pragma once
 // TAboutBox: the about window. The product page, the libraries loaded and the
-// diagnostics of the installation as it was when the window was made (its
-// first showing: the start does not wait for it), and the button that switches
-// the screen layout stored for the next start. One instance (AboutBox) lives
-// from then on for the rest of the run.
+// diagnostics of the installation as it was when the window was made (the
+// program's start), and the button that switches the screen layout stored for
+// the next start. One instance (AboutBox) lives for the whole run.
 #include <QDialog>
 
 #include <cstdint>

@@ -17,7 +17,6 @@
 #include "config/SettingsFiles.h"
 #include "charts/ui/TOziMap2KapForm.h"
 #include "config/ui/TPreferDlg.h"
-#include "shell/ui/TAboutBox.h"
 #include "links/Nmea.h"
 #include "objects/ObjectDialogs.h"
 #include "objects/ui/TSuperBrowserDlg.h"
@@ -200,9 +199,6 @@ TMainForm::~TMainForm()
     qDeleteAll(ClientArea->findChildren<QMdiSubWindow*>());
     preferDlg_.reset();
     options_.reset();
-    if (::AboutBox == aboutBox_.get())
-        ::AboutBox = nullptr;
-    aboutBox_.reset();
     nmea_->SetMonitor(nullptr);
 }
 

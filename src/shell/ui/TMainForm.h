@@ -47,7 +47,6 @@ class TMDIChild;
 class ToolWindowPlacer;
 class TOziMap2KapForm;
 class TPreferDlg;
-class TAboutBox;
 class VesselSettings;
 
 class TMainForm final : public QMainWindow, public MainWindowSettings, public ShellActions,
@@ -465,8 +464,6 @@ private:
     std::unique_ptr<VectorChartPort> vectorCharts_;
     std::unique_ptr<OptionsModel> options_;
     std::unique_ptr<TPreferDlg> preferDlg_;
-    // made when "Sobre" first shows it; AboutBox points to it from then on
-    std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<ChartViewPort> optionsView_;
     std::unique_ptr<MapChartFactory> charts_;
     std::unique_ptr<AtlasView> atlasView_;

@@ -23,7 +23,9 @@
 #include "platform/MemoryPolicy.h"
 #include "shell/ui/MsgWindow.h"
 #include "shell/ui/TPasswordPromptForm.h"
+#include "shell/ui/TAboutBox.h"
 #include "shell/ui/TSplashDlg.h"
+#include "vector/VectorKernel.h"
 #include "shell/ui/TTermDlg.h"
 #include "shell/RestrictedMode.h"
 #include "shell/Terms.h"
@@ -40,6 +42,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QScreen>
 #include <cstdio>
@@ -199,8 +203,15 @@ int main(int argc, char** argv)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         LoadChartDirectories(folder + QStringLiteral("redov.ini"), folder, ChartAtlas);
         QApplication::restoreOverrideCursor();
+        // the diagnostics show the installation as the program starts
+        TAboutBox about(nullptr);
+        about.Button3->setEnabled(true);
+        if (S57Kernel.ModuleLoaded)
+            about.Memo1->appendPlainText(QLatin1String(VectorKernel::ModuleName));
+        AboutBox = &about;
         {
             MainWindow mainWindow;
+            about.Help = [&mainWindow] { mainWindow.Form().Ajuda2Click(); };
             ProgramDialogs dialogs(&mainWindow.Form());
             dialogs.OwnNmea = [&mainWindow] { return &mainWindow.Form().NmeaInput(); };
             SetObjectDialogs(&dialogs);
@@ -208,7 +219,9 @@ int main(int argc, char** argv)
             mainWindow.Form().activateWindow();
             app.exec();
             SetObjectDialogs(nullptr);
+            about.Help = nullptr;
         }
+        AboutBox = nullptr;
         CloseStepReached("FinishSettings");
         FinishSettingsFiles(folder);
         MachineInfo info = ReadMachineInfo(QCoreApplication::applicationFilePath(), 0, 0);
