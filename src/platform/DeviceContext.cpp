@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -639,6 +641,12 @@ QPoint TextBoxOffset(int align, const TextCache::Face& face, const TextCache::La
 // fleet's labels are each drawn once into a picture of their box and copied
 // from it in later frames. A text whose glyphs reach out of its box (they
 // would fall on what lies under the label) gets no picture.
+//
+// A frame of thousands of labels reads them all: each label is kept as one
+// block (its box, its text, its pixels) in a few large chunks, in the order
+// they were first drawn, which is the order a fleet draws them again, and is
+// found through a small table of hashes, so that a label costs a probe of the
+// table and a read straight along its block.
 class LabelPictures
 {
 public:
@@ -649,8 +657,10 @@ public:
     }
 
     struct Label {
-        QImage picture; // null when the text is drawn each time
-        QPoint offset;  // of the picture's top-left from the text's reference point
+        const QRgb* pixels = nullptr; // width x height, rows packed; null when the text is drawn each time
+        int width = 0;
+        int height = 0;
+        QPoint offset; // of the picture's top-left from the text's reference point
     };
 
     // Everything of a label but its text: a fleet's labels share it.
@@ -662,12 +672,131 @@ public:
         int hints = 0;
         int align = 0;
         bool operator==(const Style&) const = default;
-        friend size_t qHash(const Style& s, size_t seed = 0)
-        {
-            return qHashMulti(seed, s.font.height, s.font.weight, s.background, s.ink, s.align);
-        }
     };
 
+private:
+    // A block, in 32-bit words: width, height, offset x, offset y, the
+    // text's length in UTF-16 units, the text (two units a word), then the
+    // pixels' rows.
+    static constexpr int kHeader = 5;
+    static constexpr qsizetype kMaxWords = 8 * 1024 * 1024; // 32 MB of blocks
+    static constexpr qsizetype kChunkWords = 256 * 1024;
+
+    static qsizetype TextWords(qsizetype length) { return (length + 1) / 2; }
+    static qsizetype BlockWords(const QString& text, const QImage& picture)
+    {
+        return kHeader + TextWords(text.size()) + (picture.isNull() ? 0 : qsizetype(picture.width()) * picture.height());
+    }
+    static Label Unpack(const quint32* block)
+    {
+        Label label;
+        label.width = int(block[0]);
+        label.height = int(block[1]);
+        label.offset = QPoint(int(qint32(block[2])), int(qint32(block[3])));
+        if (label.width > 0)
+            label.pixels = block + kHeader + TextWords(block[4]);
+        return label;
+    }
+
+    // The blocks of one style and the table that finds them: open addressing
+    // on the texts' hashes, never more than half full.
+    class Table
+    {
+    public:
+        const quint32* Find(size_t hash, const QString& text) const
+        {
+            if (slots_.empty())
+                return nullptr;
+            for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+                const Slot& slot = slots_[i];
+                if (!slot.block)
+                    return nullptr;
+                if (slot.hash == hash && slot.block[4] == quint32(text.size())
+                    && std::memcmp(slot.block + kHeader, text.constData(), sizeof(QChar) * text.size()) == 0)
+                    return slot.block;
+            }
+        }
+
+        const quint32* Insert(size_t hash, const QString& text, const QImage& picture, const QPoint& offset,
+                              qsizetype words)
+        {
+            if (2 * (count_ + 1) > slots_.size())
+                Grow();
+            quint32* block = Allocate(words);
+            const bool kept = !picture.isNull();
+            block[0] = kept ? quint32(picture.width()) : 0;
+            block[1] = kept ? quint32(picture.height()) : 0;
+            block[2] = quint32(qint32(offset.x()));
+            block[3] = quint32(qint32(offset.y()));
+            block[4] = quint32(text.size());
+            if (!text.isEmpty())
+                block[kHeader + TextWords(text.size()) - 1] = 0; // the odd unit's pad
+            std::memcpy(block + kHeader, text.constData(), sizeof(QChar) * text.size());
+            if (kept) {
+                quint32* pixels = block + kHeader + TextWords(text.size());
+                const std::size_t rowBytes = std::size_t(picture.width()) * sizeof(QRgb);
+                for (int y = 0; y < picture.height(); ++y)
+                    std::memcpy(pixels + qsizetype(y) * picture.width(), picture.constScanLine(y), rowBytes);
+            }
+            Place(hash, block);
+            ++count_;
+            return block;
+        }
+
+        void Clear()
+        {
+            slots_.clear();
+            chunks_.clear();
+            used_ = 0;
+            count_ = 0;
+        }
+
+    private:
+        struct Slot {
+            size_t hash = 0;
+            const quint32* block = nullptr;
+        };
+
+        quint32* Allocate(qsizetype words)
+        {
+            if (chunks_.empty() || used_ + words > chunks_.back().size) {
+                const qsizetype size = std::max(words, kChunkWords);
+                chunks_.push_back({std::make_unique_for_overwrite<quint32[]>(std::size_t(size)), size});
+                used_ = 0;
+            }
+            quint32* block = chunks_.back().words.get() + used_;
+            used_ += words;
+            return block;
+        }
+
+        void Place(size_t hash, const quint32* block)
+        {
+            size_t i = hash & (slots_.size() - 1);
+            while (slots_[i].block)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = {hash, block};
+        }
+
+        void Grow()
+        {
+            std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<size_t>(64, 2 * slots_.size())));
+            for (const Slot& slot : old)
+                if (slot.block)
+                    Place(slot.hash, slot.block);
+        }
+
+        struct Chunk {
+            std::unique_ptr<quint32[]> words;
+            qsizetype size = 0;
+        };
+        std::vector<Slot> slots_;
+        std::vector<Chunk> chunks_;
+        qsizetype used_ = 0; // words of the last chunk
+        size_t count_ = 0;
+    };
+
+
+public:
     // The labels of one style looked up under one lock, by their text alone:
     // a fleet's thousands of labels cost a lookup of a short text each. A
     // label is valid until the next one is asked for.
@@ -675,35 +804,35 @@ public:
     {
     public:
         Batch(LabelPictures& pictures, const Style& style)
-            : pictures_(pictures), lock_(pictures.mutex_), style_(style), labels_(pictures.styles_[style])
+            : pictures_(pictures), lock_(pictures.mutex_), style_(style), labels_(pictures.TableOf(style))
         {
         }
 
-        const Label& Get(const QString& text)
+        Label Get(const QString& text)
         {
-            if (const auto found = labels_.constFind(text); found != labels_.constEnd())
-                return *found;
+            const size_t hash = qHash(QStringView(text));
+            if (const quint32* block = labels_.Find(hash, text))
+                return Unpack(block);
             const auto [face, laid] = TextCache::Instance().Get(style_.font, text);
-            Label label{Draw(style_, face, laid), TextBoxOffset(style_.align, face, laid)};
-            if (pictures_.bytes_ + label.picture.sizeInBytes() > kMaxBytes) {
-                for (auto& labels : pictures_.styles_)
-                    labels.clear();
-                pictures_.bytes_ = 0;
+            const QImage picture = Draw(style_, face, laid);
+            const qsizetype words = BlockWords(text, picture);
+            if (pictures_.words_ + words > kMaxWords) {
+                for (auto& [style, labels] : pictures_.styles_)
+                    labels->Clear();
+                pictures_.words_ = 0;
             }
-            pictures_.bytes_ += label.picture.sizeInBytes();
-            return *labels_.insert(text, std::move(label));
+            pictures_.words_ += words;
+            return Unpack(labels_.Insert(hash, text, picture, TextBoxOffset(style_.align, face, laid), words));
         }
 
     private:
         LabelPictures& pictures_;
         std::lock_guard<std::mutex> lock_;
         const Style style_;
-        QHash<QString, Label>& labels_;
+        Table& labels_;
     };
 
 private:
-    static constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;
-
     static QImage Draw(const Style& style, const TextCache::Face& face, const TextCache::Laid& laid)
     {
         const int width = laid.width, height = face.height;
@@ -734,9 +863,17 @@ private:
         return picture;
     }
 
+    Table& TableOf(const Style& style)
+    {
+        for (auto& [kept, table] : styles_)
+            if (kept == style)
+                return *table;
+        return *styles_.emplace_back(style, std::make_unique<Table>()).second;
+    }
+
     std::mutex mutex_;
-    QHash<Style, QHash<QString, Label>> styles_;
-    qsizetype bytes_ = 0;
+    std::vector<std::pair<Style, std::unique_ptr<Table>>> styles_; // a few: the fonts and colours of labels
+    qsizetype words_ = 0;
 };
 
 } // namespace
@@ -837,15 +974,16 @@ void SetRuns(QImage& image, const QRect& bounds, const std::vector<StampRun>& ru
     }
 }
 
-// Copies a picture of the image's own format into it, the picture's top-left at `at`.
-void CopyRows(QImage& image, const QPoint& at, const QImage& picture)
+// Copies a picture of the image's own format, rows packed, into it, the
+// picture's top-left at `at`.
+void CopyRows(QImage& image, const QPoint& at, const QRgb* picture, int width, int height)
 {
     // the painter writes through the same shared buffer: no detach
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * 4;
-    for (int y = 0; y < picture.height(); ++y)
-        std::memcpy(bits + (at.y() + y) * stride + at.x() * 4, picture.constScanLine(y), rowBytes);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(bits + (at.y() + y) * stride + at.x() * 4, picture + qsizetype(y) * width, rowBytes);
 }
 
 // Sets the pixels of wide opaque segments (the painter's pen) straight into a
@@ -960,13 +1098,15 @@ void DeviceContext::TextsOut(const std::vector<PlacedText>& texts)
         if (t.text.isEmpty())
             continue;
         if (labels) {
-            const LabelPictures::Label& label = labels->Get(t.text);
-            if (!label.picture.isNull()) {
-                const QRect place(t.at + label.offset, label.picture.size());
-                if (bounds && bounds->contains(place) && label.picture.format() == format)
-                    CopyRows(*image_, place.topLeft(), label.picture);
+            const LabelPictures::Label label = labels->Get(t.text);
+            if (label.pixels) {
+                const QRect place(t.at + label.offset, QSize(label.width, label.height));
+                if (bounds && bounds->contains(place))
+                    CopyRows(*image_, place.topLeft(), label.pixels, label.width, label.height);
                 else
-                    painter_->drawImage(place.topLeft(), label.picture);
+                    painter_->drawImage(place.topLeft(),
+                                        QImage(reinterpret_cast<const uchar*>(label.pixels), label.width,
+                                               label.height, label.width * int(sizeof(QRgb)), format));
                 continue;
             }
         }
