@@ -937,7 +937,7 @@ std::optional<QRect> SettableBounds(const QImage& image, const QPainter& painter
 }
 
 // Sets the runs of a stamp placed at `at`, every one of them within the picture.
-void SetRunsInside(QImage& image, const std::vector<StampRun>& runs, const QPoint& at, QRgb colour)
+void SetRunsInside(QImage& image, std::span<const StampRun> runs, const QPoint& at, QRgb colour)
 {
     // the painter writes through the same shared buffer: no detach
     uchar* const bits = const_cast<uchar*>(image.constBits()) + at.x() * sizeof(QRgb);
@@ -951,7 +951,7 @@ void SetRunsInside(QImage& image, const std::vector<StampRun>& runs, const QPoin
 
 // Sets the runs of a stamp placed at `at`, those within `bounds`; `reach`
 // holds every run, from `at`.
-void SetRuns(QImage& image, const QRect& bounds, const std::vector<StampRun>& runs, const QPoint& at,
+void SetRuns(QImage& image, const QRect& bounds, std::span<const StampRun> runs, const QPoint& at,
              const QRect& reach, QRgb colour)
 {
     if (bounds.contains(reach.translated(at))) {
@@ -1000,7 +1000,7 @@ bool SetSegmentPixels(QImage& image, const QPainter& painter, const std::vector<
     SegmentRunsBatch segments(pen);
     for (const QLine& line : lines) {
         const QPoint delta = line.p2() - line.p1();
-        const std::vector<StampRun>* runs = segments.Runs(delta);
+        const std::optional<std::span<const StampRun>> runs = segments.Runs(delta);
         if (!runs)
             rest.push_back(line);
         else

@@ -112,9 +112,17 @@ namespace {
 constexpr int kMaxSegmentSpan = 256;
 constexpr qsizetype kMaxSegmentShapes = 40000;
 
+// A fleet's course vectors are thousands of shapes looked up in every frame:
+// each shape's runs lie in one array beside the others, found by their place
+// in it, so that a lookup reads the table and then the runs.
 struct SegmentShapes {
+    struct Place {
+        qint32 first = 0;
+        qint32 count = -1; // -1: drawn by the painter
+    };
     std::mutex mutex;
-    QHash<quint64, StampRuns> byShape;
+    QHash<quint64, Place> byShape;
+    std::vector<StampRun> runs;
 };
 
 SegmentShapes& Segments()
@@ -129,7 +137,9 @@ int SegmentMargin(const QPen& pen)
     return pen.width() + 2;
 }
 
-StampRuns StrokeSegment(const QPoint& delta, const QPen& pen)
+// Appends the runs of the segment to `runs`; false, with none added, when it
+// is not a plain aliased stroke.
+bool StrokeSegment(const QPoint& delta, const QPen& pen, std::vector<StampRun>& runs)
 {
     const int margin = SegmentMargin(pen);
     const QRect box = QRect(QPoint(0, 0), delta).normalized();
@@ -147,7 +157,7 @@ StampRuns StrokeSegment(const QPoint& delta, const QPen& pen)
         p.drawPolyline(points, 2);
     }
     const QPoint origin(box.left() - margin, box.top() - margin); // of the image's top-left, from the first point
-    auto runs = std::make_shared<std::vector<StampRun>>();
+    const std::size_t before = runs.size();
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width();) {
@@ -156,15 +166,17 @@ StampRuns StrokeSegment(const QPoint& delta, const QPen& pen)
                 ++x;
                 continue;
             }
-            if (alpha != 255)
-                return nullptr; // not a plain aliased stroke: drawn by the painter
+            if (alpha != 255) {
+                runs.resize(before); // not a plain aliased stroke: drawn by the painter
+                return false;
+            }
             const int start = x;
             while (x < image.width() && qAlpha(row[x]) == 255)
                 ++x;
-            runs->push_back({origin.x() + start, origin.y() + y, x - start});
+            runs.push_back({origin.x() + start, origin.y() + y, x - start});
         }
     }
-    return runs;
+    return true;
 }
 
 } // namespace
@@ -177,10 +189,10 @@ QRect SegmentRunsBatch::Reach(const QPoint& delta) const
     return QRect(QPoint(0, 0), delta).normalized().adjusted(-margin, -margin, margin, margin);
 }
 
-const std::vector<StampRun>* SegmentRunsBatch::Runs(const QPoint& delta)
+std::optional<std::span<const StampRun>> SegmentRunsBatch::Runs(const QPoint& delta)
 {
     if (std::abs(delta.x()) > kMaxSegmentSpan || std::abs(delta.y()) > kMaxSegmentSpan || pen_.width() > 255)
-        return nullptr;
+        return std::nullopt;
     // the runs are the same in every colour: the shape is the segment, the width, caps and joins
     const quint64 key = quint64(delta.x() + kMaxSegmentSpan) | quint64(delta.y() + kMaxSegmentSpan) << 10
                         | quint64(pen_.width()) << 20 | quint64(pen_.capStyle()) << 28
@@ -188,11 +200,19 @@ const std::vector<StampRun>* SegmentRunsBatch::Runs(const QPoint& delta)
     SegmentShapes& shapes = Segments();
     auto found = shapes.byShape.constFind(key);
     if (found == shapes.byShape.constEnd()) {
-        if (shapes.byShape.size() >= kMaxSegmentShapes)
+        if (shapes.byShape.size() >= kMaxSegmentShapes) {
             shapes.byShape.clear();
-        found = shapes.byShape.insert(key, StrokeSegment(delta, pen_));
+            shapes.runs.clear();
+        }
+        SegmentShapes::Place place;
+        place.first = qint32(shapes.runs.size());
+        if (StrokeSegment(delta, pen_, shapes.runs))
+            place.count = qint32(shapes.runs.size()) - place.first;
+        found = shapes.byShape.insert(key, place);
     }
-    return found->get();
+    if (found->count < 0)
+        return std::nullopt;
+    return std::span<const StampRun>(shapes.runs.data() + found->first, std::size_t(found->count));
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 struct StrokeStamp {
@@ -29,7 +31,6 @@ struct StampRun {
     int dy = 0;
     int length = 0;
 };
-using StampRuns = std::shared_ptr<const std::vector<StampRun>>;
 
 // The pixels two-point segments from (0, 0) to a delta set when stroked,
 // aliased, with a solid opaque pen, as runs along rows: a fleet's course
@@ -40,8 +41,8 @@ class SegmentRunsBatch
 {
 public:
     explicit SegmentRunsBatch(const QPen& pen);
-    // Null when the segment is too long to keep.
-    const std::vector<StampRun>* Runs(const QPoint& delta);
+    // None when the segment is too long to keep.
+    std::optional<std::span<const StampRun>> Runs(const QPoint& delta);
     // Where every run of a segment lies, from its first point.
     QRect Reach(const QPoint& delta) const;
 
