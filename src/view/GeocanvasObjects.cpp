@@ -198,17 +198,25 @@ int GeoCanvas::ViewPixelsForDistance(const ViewChart& chart, double distanceNm, 
 namespace {
 
 // Moves screen points kept from a paint at another scroll origin by the whole
-// pixels the view scrolled since, and takes the new origin.
-void FollowScroll(std::vector<QPoint>& points, double& originX, double& originY, double scrollX, double scrollY)
+// pixels the view scrolled since, and takes the new origin. A turned view
+// moves them by a turned, fractional step that rounds point by point, so
+// there they serve only the same origin. False when they do not serve.
+bool FollowScroll(std::vector<QPoint>& points, double& originX, double& originY, double scrollX, double scrollY,
+                  double rotation)
 {
+    if (originX == scrollX && originY == scrollY)
+        return true;
+    if (rotation != 0)
+        return false;
     const int dx = Trunc(originX - scrollX);
     const int dy = Trunc(originY - scrollY);
     if (dx == 0 && dy == 0)
-        return;
+        return true;
     for (QPoint& p : points)
         p += QPoint(dx, dy);
     originX = scrollX;
     originY = scrollY;
+    return true;
 }
 
 } // namespace
@@ -349,12 +357,13 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     const int m = end - first;
     const int kind = o.GetKind();
     Zone* zone = kind == Zone::KindPolygon ? dynamic_cast<Zone*>(&o) : nullptr;
-    const bool cacheable = zone && !zone->editing && !Settings.CourseUp;
+    const bool cacheable = zone && !zone->editing;
 
-    if (zone && !Settings.CourseUp) {
+    if (zone) {
         Zone::ScreenPoints* cached = ZoneCacheEntry(*zone);
-        if (cached && cached->state == ZoneCacheState()) {
-            FollowScroll(cached->points, cached->originX, cached->originY, ScrollOriginX_, ScrollOriginY_);
+        if (cached && cached->state == ZoneCacheState()
+            && FollowScroll(cached->points, cached->originX, cached->originY, ScrollOriginX_, ScrollOriginY_,
+                            Rotation_)) {
             if (!cached->points.empty())
                 DrawZoneShape(*zone, dc, cached->points, objects);
             if (zone->editing)
@@ -368,7 +377,7 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     RouteScreenPoints* route = nullptr;
     std::vector<double> positions;
     std::vector<double> routeState;
-    if (kind == KindRoute && !Settings.CourseUp && m > 0) {
+    if (kind == KindRoute && m > 0) {
         positions.reserve(2 * static_cast<size_t>(m));
         for (int i = first; i < end; ++i) {
             double lat = 0, lon = 0;
@@ -385,8 +394,9 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
                                                  double(draw.Bottom)});
             route = &RouteScreens_[&o];
             route->drawn = true;
-            if (route->state == routeState && route->positions == positions) {
-                FollowScroll(route->points, route->originX, route->originY, ScrollOriginX_, ScrollOriginY_);
+            if (route->state == routeState && route->positions == positions
+                && FollowScroll(route->points, route->originX, route->originY, ScrollOriginX_, ScrollOriginY_,
+                                Rotation_)) {
                 if (!route->points.empty())
                     o.DrawShape(dc, route->points.data(), static_cast<int>(route->points.size()), objects.Left,
                                 objects.Top, objects.Right, objects.Bottom);
