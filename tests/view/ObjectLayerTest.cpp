@@ -274,58 +274,64 @@ TEST_F(ObjectLayer, ZonesKeptAcrossFramesPaintAsConvertedAfresh)
     Settings.NightMode = false;
 }
 
-// Zones of many vertices on the quilted view paint, step after zoom step, the
-// pixels of the same zones converted vertex by vertex (as while one is
-// edited): inside the window, across its edge, wholly beyond each side,
-// about the whole window, with a hole, and turned with the chart.
-TEST_F(ObjectLayer, ZonesOnTheGridPaintAsConvertedVertexByVertex)
+// Zones of many vertices paint, step after zoom step, the pixels of the same
+// zones converted vertex by vertex (as while one is edited): on the quilted
+// view's grid and on a chart shown in its own pixels; inside the window,
+// across its edge, wholly beyond each side, about the whole window, with a
+// hole, and turned with the chart.
+TEST_F(ObjectLayer, ZonesOnTheGridAndOnTheirChartPaintAsConvertedVertexByVertex)
 {
-    auto view = ChartView(-23, -43);
-    ASSERT_TRUE(view->QuiltOn());
-    const auto ring = [](double lat, double lon, double radius) {
-        std::vector<GeoPoint> points;
-        for (int i = 0; i < 1000; ++i) {
-            const double a = i * 2 * 3.141592653589793 / 1000;
-            points.emplace_back(lat + radius * std::sin(a), lon + 1.2 * radius * std::cos(a));
+    for (const bool quilt : {true, false}) {
+        SCOPED_TRACE(quilt ? "quilted" : "the chart's own pixels");
+        ResetObjects();
+        auto view = ChartView(-23, -43);
+        ASSERT_TRUE(quilt ? view->QuiltOn() : view->QuiltOff());
+        ASSERT_EQ(view->Quilting(), quilt);
+        const auto ring = [](double lat, double lon, double radius) {
+            std::vector<GeoPoint> points;
+            for (int i = 0; i < 1000; ++i) {
+                const double a = i * 2 * 3.141592653589793 / 1000;
+                points.emplace_back(lat + radius * std::sin(a), lon + 1.2 * radius * std::cos(a));
+            }
+            return points;
+        };
+        double north = 0, west = 0, south = 0, east = 0;
+        view->ScreenToGeo(0, 0, north, west, view->ClientRect());
+        view->ScreenToGeo(320, 240, south, east, view->ClientRect());
+        const double dlat = north - south, dlon = east - west;
+        AddZone(ring(-23, -43, dlat / 8));
+        AddZone(ring(north, -43, dlat / 6))->hatch = true;
+        AddZone(ring(-23, east + dlon / 3, dlat / 8));
+        AddZone(ring(-23, west - dlon / 3, dlat / 8));
+        AddZone(ring(north + dlat / 3, -43, dlat / 8));
+        AddZone(ring(south - dlat / 3, -43, dlat / 8))->transparent = true;
+        AddZone(ring(-23, -43, dlat * 2), false);
+        Zone* holed = AddZone(ring(-23, -43, dlat * 2));
+        holed->transparent = true;
+        ASSERT_TRUE(holed->AddHole());
+        for (const GeoPoint& p : ring(-23.001, -43.001, dlat / 5))
+            ASSERT_TRUE(holed->AddPoint(p.Lat.Degrees(), p.Lon.Degrees()));
+        const auto converted = [&] {
+            for (int i = 0; i < ZoneList.Count(); ++i)
+                ZoneList.GetAt(i)->editing = true;
+            const QImage image = Paint(*view);
+            for (int i = 0; i < ZoneList.Count(); ++i)
+                ZoneList.GetAt(i)->editing = false;
+            return image;
+        };
+        const double factors[] = {1.0, 1.6, 1.6, 0.5, 0.7, 2.5, 0.4};
+        for (const double factor : factors) {
+            SCOPED_TRACE(factor);
+            if (factor != 1.0) {
+                ASSERT_EQ(view->ZoomByResampling(factor, 160, 120, DatumShift::Off), 0);
+            }
+            const QImage kept = Paint(*view);
+            EXPECT_TRUE(kept == converted());
+            EXPECT_TRUE(Paint(*view) == kept);
         }
-        return points;
-    };
-    double north = 0, west = 0, south = 0, east = 0;
-    view->ScreenToGeo(0, 0, north, west, view->ClientRect());
-    view->ScreenToGeo(320, 240, south, east, view->ClientRect());
-    const double dlat = north - south, dlon = east - west;
-    AddZone(ring(-23, -43, dlat / 8));
-    AddZone(ring(north, -43, dlat / 6))->hatch = true;
-    AddZone(ring(-23, east + dlon / 3, dlat / 8));
-    AddZone(ring(-23, west - dlon / 3, dlat / 8));
-    AddZone(ring(north + dlat / 3, -43, dlat / 8));
-    AddZone(ring(south - dlat / 3, -43, dlat / 8))->transparent = true;
-    AddZone(ring(-23, -43, dlat * 2), false);
-    Zone* holed = AddZone(ring(-23, -43, dlat * 2));
-    holed->transparent = true;
-    ASSERT_TRUE(holed->AddHole());
-    for (const GeoPoint& p : ring(-23.001, -43.001, dlat / 5))
-        ASSERT_TRUE(holed->AddPoint(p.Lat.Degrees(), p.Lon.Degrees()));
-    const auto converted = [&] {
-        for (int i = 0; i < ZoneList.Count(); ++i)
-            ZoneList.GetAt(i)->editing = true;
-        const QImage image = Paint(*view);
-        for (int i = 0; i < ZoneList.Count(); ++i)
-            ZoneList.GetAt(i)->editing = false;
-        return image;
-    };
-    const double factors[] = {1.0, 1.6, 1.6, 0.5, 0.7, 2.5, 0.4};
-    for (const double factor : factors) {
-        SCOPED_TRACE(factor);
-        if (factor != 1.0) {
-            ASSERT_EQ(view->ZoomByResampling(factor, 160, 120, DatumShift::Off), 0);
-        }
-        const QImage kept = Paint(*view);
-        EXPECT_TRUE(kept == converted());
-        EXPECT_TRUE(Paint(*view) == kept);
+        view->SetRotation(30);
+        EXPECT_TRUE(Paint(*view) == converted());
     }
-    view->SetRotation(30);
-    EXPECT_TRUE(Paint(*view) == converted());
 }
 
 // Consecutive equal screen points are dropped from a polygon, not from a
