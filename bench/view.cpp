@@ -608,7 +608,7 @@ BENCHMARK(Chart14771DecodeVisibleRows)->DenseRange(10, 80, 10)->Unit(benchmark::
 // A busy frame on the real chart: 500 targets, 100 zones of 1,000 vertices
 // and a route of 200 waypoints spread over the window.
 struct BusyRealChart {
-    BusyRealChart() : view(RealChartView(charts, tiles, 1))
+    BusyRealChart() : view(RealChartView(charts, tiles, 1, &vessel))
     {
         if (view)
             objects = std::make_unique<BusyObjects>(*view, BusyObjectCounts{500, 100, 1000, 40, 200});
@@ -616,6 +616,7 @@ struct BusyRealChart {
 
     MapChartFactory charts;
     TileCache tiles;
+    Vessel vessel;
     std::unique_ptr<GeoCanvas> view;
     std::unique_ptr<BusyObjects> objects;
 };
@@ -655,6 +656,56 @@ BENCHMARK(BusyFrameWarm)->Unit(benchmark::kMillisecond);
 
 void BusyFrameDrag(benchmark::State& state) { BusyFrames(state, true); }
 BENCHMARK(BusyFrameDrag)->Unit(benchmark::kMillisecond);
+
+// Frames of the busy chart as the wheel zooms about the middle: ten steps in,
+// ten out, each a new scale the chart and every object are drawn at.
+void BusyFrameZoom(benchmark::State& state)
+{
+    BusyRealChart scene;
+    if (!scene.view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    DeviceContext target(W, H);
+    Paint(*scene.view, target);
+    int step = 0;
+    for (auto _ : state) {
+        const double factor = (step++ / 10) % 2 == 0 ? 0.9 : 1.1;
+        scene.view->ZoomByResampling(factor, W / 2, H / 2, DatumShift::Off);
+        benchmark::DoNotOptimize(Paint(*scene.view, target));
+        target.Flush();
+    }
+}
+BENCHMARK(BusyFrameZoom)->Unit(benchmark::kMillisecond);
+
+// Course-up frames of the busy chart, the ship at the middle: holding its
+// course (range 0: the objects drawn again over the kept layer, as when
+// targets move) or on a new course at every frame (range 1).
+void BusyFrameCourseUp(benchmark::State& state)
+{
+    BusyRealChart scene;
+    if (!scene.view) {
+        state.SkipWithError("NZ61401 not found in the data root");
+        return;
+    }
+    double lat = 0, lon = 0;
+    scene.view->ScreenToGeo(W / 2, H / 2, lat, lon, scene.view->ClientRect());
+    scene.vessel.SetPosition(lat, lon, 10);
+    scene.vessel.SetSpeed(6);
+    DeviceContext target(W, H);
+    double course = 10;
+    FirstCourseUpPaint(state, *scene.view, scene.vessel, course, target);
+    for (auto _ : state) {
+        if (state.range(0) != 0) {
+            course = course >= 350 ? 10 : course + 7;
+            scene.vessel.SetCourse(course);
+        }
+        benchmark::DoNotOptimize(Paint(*scene.view, target));
+        target.Flush();
+    }
+    Settings.CourseUp = false;
+}
+BENCHMARK(BusyFrameCourseUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A full redraw of the real chart (every layer drawn again, as when targets
 // have moved) with a fleet of AIS targets on a lattice over an area `spread`

@@ -115,6 +115,14 @@ public:
         // and the box of the longitudes and ordinates
         std::vector<double> ordinates;
         double west = 0, east = 0, south = 0, north = 0;
+        // x and y of each vertex in the pixels of the chart a view shows in
+        // its own pixels, before its zoom, and the box about them: for the
+        // view (its token) and the chart (pointer and the view's chart
+        // epoch) they were worked out for; empty when a vertex has none
+        std::weak_ptr<const void> pixelsOwner;
+        std::vector<double> pixelsKey;
+        std::vector<double> chartPixels;
+        double left = 0, right = 0, top = 0, bottom = 0;
     };
     ShiftedVertices shiftedCache;
     bool editing = false;

@@ -708,6 +708,9 @@ private:
     const std::vector<double>& ShiftedZoneVertices(Zone& zone, int first, int end);
     // The Mercator ordinates of those latitudes, beside them in the zone.
     const std::vector<double>& ShiftedZoneOrdinates(Zone& zone);
+    // Those positions in the pixels of the chart shown in its own pixels,
+    // unzoomed, beside them in the zone; empty when one has no pixel.
+    const std::vector<double>& ShiftedZoneChartPixels(Zone& zone);
     Zone::ScreenPoints* ZoneCacheEntry(Zone& zone);
     void ApplyCourseUp();
     void ApplyRelativeMotion();

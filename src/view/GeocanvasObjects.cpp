@@ -4,6 +4,7 @@
 // points and hands them to each object's own drawing; zones keep their
 // screen points between paints, one set per view.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -152,29 +153,39 @@ void DrawZoneShape(Zone& zone, DeviceContext& dc, const std::vector<QPoint>& poi
 // Whether a zone's screen points all lie beyond one side of the object
 // rectangle with its pen's margin, and its outline cannot surround the
 // screen's origin, where the drawing tests for an outline about the whole
-// view: then none of it is drawn and its vertices need no converting. The box
-// of its longitudes and ordinates holds every vertex; on the grid and the
-// screen it becomes a parallelogram that holds every screen point.
-bool ZoneMissesView(const Zone& zone, const MercatorPixels& grid, const GeoCanvas::ScreenTransform& toScreen,
-                    const ViewRect& objects)
+// view: then none of it is drawn and its vertices need no converting. The
+// four corners, in the view's pixels, of a box that holds every vertex (of
+// their longitudes and ordinates on the grid, of their pixels on a chart
+// shown in its own): on the screen they become a parallelogram that holds
+// every screen point.
+bool ZoneMissesView(const Zone& zone, const std::array<ViewPoint, 4>& corners,
+                    const GeoCanvas::ScreenTransform& toScreen, const ViewRect& objects)
 {
-    const Zone::ShiftedVertices& box = zone.shiftedCache;
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
-    for (const double lon : {box.west, box.east})
-        for (const double ordinate : {box.south, box.north}) {
-            ViewPoint p;
-            grid.ToPixel(lon, ordinate, p.X, p.Y);
-            toScreen.Apply(p);
-            left = std::min(left, p.X);
-            right = std::max(right, p.X);
-            top = std::min(top, p.Y);
-            bottom = std::max(bottom, p.Y);
-        }
+    for (ViewPoint p : corners) {
+        toScreen.Apply(p);
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
     const double m = ClipMargin(zone);
     const bool beyond = right < objects.Left - m || left > double(objects.Right) + m || bottom < objects.Top - m
         || top > double(objects.Bottom) + m;
     const bool aboutOrigin = left <= 0 && right >= 0 && top <= 0 && bottom >= 0;
     return beyond && !aboutOrigin;
+}
+
+std::array<ViewPoint, 4> GridBoxCorners(const Zone::ShiftedVertices& box, const MercatorPixels& grid)
+{
+    std::array<ViewPoint, 4> corners;
+    size_t i = 0;
+    for (const double lon : {box.west, box.east})
+        for (const double ordinate : {box.south, box.north}) {
+            grid.ToPixel(lon, ordinate, corners[i].X, corners[i].Y);
+            ++i;
+        }
+    return corners;
 }
 
 } // namespace
@@ -198,17 +209,25 @@ int GeoCanvas::ViewPixelsForDistance(const ViewChart& chart, double distanceNm, 
 namespace {
 
 // Moves screen points kept from a paint at another scroll origin by the whole
-// pixels the view scrolled since, and takes the new origin.
-void FollowScroll(std::vector<QPoint>& points, double& originX, double& originY, double scrollX, double scrollY)
+// pixels the view scrolled since, and takes the new origin. A turned view
+// moves them by a turned, fractional step that rounds point by point, so
+// there they serve only the same origin. False when they do not serve.
+bool FollowScroll(std::vector<QPoint>& points, double& originX, double& originY, double scrollX, double scrollY,
+                  double rotation)
 {
+    if (originX == scrollX && originY == scrollY)
+        return true;
+    if (rotation != 0)
+        return false;
     const int dx = Trunc(originX - scrollX);
     const int dy = Trunc(originY - scrollY);
     if (dx == 0 && dy == 0)
-        return;
+        return true;
     for (QPoint& p : points)
         p += QPoint(dx, dy);
     originX = scrollX;
     originY = scrollY;
+    return true;
 }
 
 } // namespace
@@ -248,6 +267,8 @@ const std::vector<double>& GeoCanvas::ShiftedZoneVertices(Zone& zone, int first,
         return cache.positions;
     cache.positions.clear();
     cache.ordinates.clear();
+    cache.chartPixels.clear();
+    cache.pixelsKey.clear();
     cache.positions.reserve(2 * static_cast<size_t>(std::max(end - first, 0)));
     for (int i = first; i < end; ++i) {
         double lat = 0, lon = 0;
@@ -284,6 +305,41 @@ const std::vector<double>& GeoCanvas::ShiftedZoneOrdinates(Zone& zone)
         }
     }
     return cache.ordinates;
+}
+
+const std::vector<double>& GeoCanvas::ShiftedZoneChartPixels(Zone& zone)
+{
+    Zone::ShiftedVertices& cache = zone.shiftedCache;
+    const std::vector<double> key{double(reinterpret_cast<std::uintptr_t>(CurrentChart_.get())),
+                                  double(ChartEpoch_)};
+    const std::weak_ptr<const void>& owner = cache.pixelsOwner;
+    if (!owner.owner_before(ZoneCacheOwner_) && !ZoneCacheOwner_.owner_before(owner) && !owner.expired()
+        && cache.pixelsKey == key)
+        return cache.chartPixels;
+    cache.pixelsOwner = ZoneCacheOwner_;
+    cache.pixelsKey = key;
+    cache.chartPixels.clear();
+    if (!CurrentChart_)
+        return cache.chartPixels;
+    const size_t count = cache.positions.size() / 2;
+    cache.chartPixels.resize(2 * count);
+    for (size_t k = 0; k < count; ++k) {
+        double& x = cache.chartPixels[2 * k];
+        double& y = cache.chartPixels[2 * k + 1];
+        if (!CurrentChart_->GeoToPixel(cache.positions[2 * k], cache.positions[2 * k + 1], x, y)) {
+            cache.chartPixels.clear();
+            return cache.chartPixels;
+        }
+        if (k == 0) {
+            cache.left = cache.right = x;
+            cache.top = cache.bottom = y;
+        }
+        cache.left = std::min(cache.left, x);
+        cache.right = std::max(cache.right, x);
+        cache.top = std::min(cache.top, y);
+        cache.bottom = std::max(cache.bottom, y);
+    }
+    return cache.chartPixels;
 }
 
 Zone::ScreenPoints* GeoCanvas::ZoneCacheEntry(Zone& zone)
@@ -349,12 +405,13 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     const int m = end - first;
     const int kind = o.GetKind();
     Zone* zone = kind == Zone::KindPolygon ? dynamic_cast<Zone*>(&o) : nullptr;
-    const bool cacheable = zone && !zone->editing && !Settings.CourseUp;
+    const bool cacheable = zone && !zone->editing;
 
-    if (zone && !Settings.CourseUp) {
+    if (zone) {
         Zone::ScreenPoints* cached = ZoneCacheEntry(*zone);
-        if (cached && cached->state == ZoneCacheState()) {
-            FollowScroll(cached->points, cached->originX, cached->originY, ScrollOriginX_, ScrollOriginY_);
+        if (cached && cached->state == ZoneCacheState()
+            && FollowScroll(cached->points, cached->originX, cached->originY, ScrollOriginX_, ScrollOriginY_,
+                            Rotation_)) {
             if (!cached->points.empty())
                 DrawZoneShape(*zone, dc, cached->points, objects);
             if (zone->editing)
@@ -368,7 +425,7 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     RouteScreenPoints* route = nullptr;
     std::vector<double> positions;
     std::vector<double> routeState;
-    if (kind == KindRoute && !Settings.CourseUp && m > 0) {
+    if (kind == KindRoute && m > 0) {
         positions.reserve(2 * static_cast<size_t>(m));
         for (int i = first; i < end; ++i) {
             double lat = 0, lon = 0;
@@ -385,8 +442,9 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
                                                  double(draw.Bottom)});
             route = &RouteScreens_[&o];
             route->drawn = true;
-            if (route->state == routeState && route->positions == positions) {
-                FollowScroll(route->points, route->originX, route->originY, ScrollOriginX_, ScrollOriginY_);
+            if (route->state == routeState && route->positions == positions
+                && FollowScroll(route->points, route->originX, route->originY, ScrollOriginX_, ScrollOriginY_,
+                                Rotation_)) {
                 if (!route->points.empty())
                     o.DrawShape(dc, route->points.data(), static_cast<int>(route->points.size()), objects.Left,
                                 objects.Top, objects.Right, objects.Bottom);
@@ -408,14 +466,34 @@ bool GeoCanvas::DrawObject(DeviceContext& dc, const ViewRect& draw, const ViewRe
     const std::optional<MercatorPixels> grid =
         shifted && converted == end && !ChartUsesOwnPixels() && BaseGrid_ ? BaseGrid_->GridPixels() : std::nullopt;
     const std::vector<double>* ordinates = grid ? &ShiftedZoneOrdinates(*zone) : nullptr;
+    // on a chart shown in its own pixels a zoom only divides the pixels
+    // the zone keeps
+    const std::vector<double>* pixels =
+        shifted && converted == end && !grid && ChartUsesOwnPixels() ? &ShiftedZoneChartPixels(*zone) : nullptr;
+    if (pixels && pixels->empty())
+        pixels = nullptr;
     const ScreenTransform toScreen = ChartToScreenTransform(draw);
-    if (ordinates && !ordinates->empty() && ZoneMissesView(*zone, *grid, toScreen, objects))
+    if (ordinates && !ordinates->empty()
+        && ZoneMissesView(*zone, GridBoxCorners(zone->shiftedCache, *grid), toScreen, objects))
         return true;
+    if (pixels) {
+        const Zone::ShiftedVertices& box = zone->shiftedCache;
+        const double r = Resampling_;
+        const std::array<ViewPoint, 4> corners{ViewPoint{box.left / r, box.top / r},
+                                               ViewPoint{box.right / r, box.top / r},
+                                               ViewPoint{box.left / r, box.bottom / r},
+                                               ViewPoint{box.right / r, box.bottom / r}};
+        if (ZoneMissesView(*zone, corners, toScreen, objects))
+            return true;
+    }
     const auto shiftedToScreen = [&](size_t k, ViewPoint& p) {
         const double lat = (*shifted)[2 * k], lon = (*shifted)[2 * k + 1];
-        if (ordinates)
+        if (ordinates) {
             grid->ToPixel(lon, (*ordinates)[k], p.X, p.Y);
-        else if (!GeoToChartPixel(lat, lon, p))
+        } else if (pixels) {
+            p.X = (*pixels)[2 * k] / Resampling_;
+            p.Y = (*pixels)[2 * k + 1] / Resampling_;
+        } else if (!GeoToChartPixel(lat, lon, p))
             return false;
         toScreen.Apply(p);
         return true;

@@ -148,8 +148,9 @@ TEST_F(ObjectLayer, TwoViewsDrawZonesAtTheirOwnPositions)
 }
 
 // What the cache depends on: a resize (new scroll limits) or a zoom
-// converts again; course up converts at every paint and keeps no cache; a
-// vertex change drops it.
+// converts again; a vertex change drops it; course up keeps it for the turn
+// and the scroll origin it was converted at, and converts again after a turn
+// or a scroll of the turned view.
 TEST_F(ObjectLayer, ZoneCacheFollowsTheViewsPixelSpace)
 {
     Zone* zone = AddZone(Square);
@@ -174,9 +175,20 @@ TEST_F(ObjectLayer, ZoneCacheFollowsTheViewsPixelSpace)
     OwnVessel.SetPosition(-23, -43, 10);
     OwnVessel.SetSpeed(6);
     OwnVessel.SetCourse(40);
-    view->SetRotation(-40);
-    ExpectOutlineAt(*view, FirstOf(Record(*view), DrawCall::Polygon), moved);
-    EXPECT_TRUE(zone->screenCache.empty());
+    const std::function<void()> turnedSteps[] = {
+        [&] { view->SetRotation(-40); },
+        [] {},
+        [&] { view->ScrollBy(10, -5, false); },
+        [&] { view->SetRotation(-55); },
+        [&] { view->ScrollBy(-7, 3, false); },
+    };
+    for (size_t i = 0; i < std::size(turnedSteps); ++i) {
+        SCOPED_TRACE(i);
+        turnedSteps[i]();
+        ExpectOutlineAt(*view, FirstOf(Record(*view), DrawCall::Polygon), moved);
+        EXPECT_EQ(zone->screenCache.size(), 1u);
+    }
+    Settings.CourseUp = false;
 }
 
 // Scrolled from a chart in WGS-84 onto a quilted neighbour with a datum shift
@@ -204,7 +216,8 @@ TEST_F(ObjectLayer, ZoneCacheFollowsTheDatumShiftUnderTheCentre)
 // A zone kept across frames (its screen points, its vertices moved into the
 // chart's datum) paints the pixels of a zone converted afresh: after zooms in
 // and out, scrolls, a moved and an added vertex, a chart with a datum shift
-// of its own under the centre, at night and with quilting off.
+// of its own under the centre, course up as the ship turns, at night and with
+// quilting off.
 TEST_F(ObjectLayer, ZonesKeptAcrossFramesPaintAsConvertedAfresh)
 {
     OnlyNeighboursWithAndWithoutAShift();
@@ -232,6 +245,18 @@ TEST_F(ObjectLayer, ZonesKeptAcrossFramesPaintAsConvertedAfresh)
         {"shifted chart under the centre", [&] { view->ScrollBy(113, 0, false); }},
         {"zoomed on the shifted chart", [&] { ASSERT_EQ(view->ZoomByResampling(0.9, 160, 120, DatumShift::Off), 0); }},
         {"back on the chart without a shift", [&] { view->ScrollBy(-113, 0, false); }},
+        {"course up", [&] {
+             Settings.CourseUp = true;
+             Settings.CutSpeed = 0.5;
+             OwnVessel.SetPosition(-23, -43.06, 10);
+             OwnVessel.SetSpeed(6);
+             OwnVessel.SetCourse(35);
+         }},
+        {"course up again", [] {}},
+        {"turned further", [&] { OwnVessel.SetCourse(50); }},
+        {"scrolled while turned", [&] { view->ScrollBy(9, -4, false); }},
+        {"zoomed while turned", [&] { ASSERT_EQ(view->ZoomByResampling(0.8, 160, 120, DatumShift::Off), 0); }},
+        {"north up again", [&] { Settings.CourseUp = false; }},
         {"night", [&] { Settings.NightMode = true; }},
         {"quilting off", [&] { ASSERT_TRUE(view->QuiltOff()); }},
         {"zoomed without quilting", [&] { ASSERT_EQ(view->ZoomByResampling(1.2, 160, 120, DatumShift::Off), 0); }},
@@ -249,58 +274,64 @@ TEST_F(ObjectLayer, ZonesKeptAcrossFramesPaintAsConvertedAfresh)
     Settings.NightMode = false;
 }
 
-// Zones of many vertices on the quilted view paint, step after zoom step, the
-// pixels of the same zones converted vertex by vertex (as while one is
-// edited): inside the window, across its edge, wholly beyond each side,
-// about the whole window, with a hole, and turned with the chart.
-TEST_F(ObjectLayer, ZonesOnTheGridPaintAsConvertedVertexByVertex)
+// Zones of many vertices paint, step after zoom step, the pixels of the same
+// zones converted vertex by vertex (as while one is edited): on the quilted
+// view's grid and on a chart shown in its own pixels; inside the window,
+// across its edge, wholly beyond each side, about the whole window, with a
+// hole, and turned with the chart.
+TEST_F(ObjectLayer, ZonesOnTheGridAndOnTheirChartPaintAsConvertedVertexByVertex)
 {
-    auto view = ChartView(-23, -43);
-    ASSERT_TRUE(view->QuiltOn());
-    const auto ring = [](double lat, double lon, double radius) {
-        std::vector<GeoPoint> points;
-        for (int i = 0; i < 1000; ++i) {
-            const double a = i * 2 * 3.141592653589793 / 1000;
-            points.emplace_back(lat + radius * std::sin(a), lon + 1.2 * radius * std::cos(a));
+    for (const bool quilt : {true, false}) {
+        SCOPED_TRACE(quilt ? "quilted" : "the chart's own pixels");
+        ResetObjects();
+        auto view = ChartView(-23, -43);
+        ASSERT_TRUE(quilt ? view->QuiltOn() : view->QuiltOff());
+        ASSERT_EQ(view->Quilting(), quilt);
+        const auto ring = [](double lat, double lon, double radius) {
+            std::vector<GeoPoint> points;
+            for (int i = 0; i < 1000; ++i) {
+                const double a = i * 2 * 3.141592653589793 / 1000;
+                points.emplace_back(lat + radius * std::sin(a), lon + 1.2 * radius * std::cos(a));
+            }
+            return points;
+        };
+        double north = 0, west = 0, south = 0, east = 0;
+        view->ScreenToGeo(0, 0, north, west, view->ClientRect());
+        view->ScreenToGeo(320, 240, south, east, view->ClientRect());
+        const double dlat = north - south, dlon = east - west;
+        AddZone(ring(-23, -43, dlat / 8));
+        AddZone(ring(north, -43, dlat / 6))->hatch = true;
+        AddZone(ring(-23, east + dlon / 3, dlat / 8));
+        AddZone(ring(-23, west - dlon / 3, dlat / 8));
+        AddZone(ring(north + dlat / 3, -43, dlat / 8));
+        AddZone(ring(south - dlat / 3, -43, dlat / 8))->transparent = true;
+        AddZone(ring(-23, -43, dlat * 2), false);
+        Zone* holed = AddZone(ring(-23, -43, dlat * 2));
+        holed->transparent = true;
+        ASSERT_TRUE(holed->AddHole());
+        for (const GeoPoint& p : ring(-23.001, -43.001, dlat / 5))
+            ASSERT_TRUE(holed->AddPoint(p.Lat.Degrees(), p.Lon.Degrees()));
+        const auto converted = [&] {
+            for (int i = 0; i < ZoneList.Count(); ++i)
+                ZoneList.GetAt(i)->editing = true;
+            const QImage image = Paint(*view);
+            for (int i = 0; i < ZoneList.Count(); ++i)
+                ZoneList.GetAt(i)->editing = false;
+            return image;
+        };
+        const double factors[] = {1.0, 1.6, 1.6, 0.5, 0.7, 2.5, 0.4};
+        for (const double factor : factors) {
+            SCOPED_TRACE(factor);
+            if (factor != 1.0) {
+                ASSERT_EQ(view->ZoomByResampling(factor, 160, 120, DatumShift::Off), 0);
+            }
+            const QImage kept = Paint(*view);
+            EXPECT_TRUE(kept == converted());
+            EXPECT_TRUE(Paint(*view) == kept);
         }
-        return points;
-    };
-    double north = 0, west = 0, south = 0, east = 0;
-    view->ScreenToGeo(0, 0, north, west, view->ClientRect());
-    view->ScreenToGeo(320, 240, south, east, view->ClientRect());
-    const double dlat = north - south, dlon = east - west;
-    AddZone(ring(-23, -43, dlat / 8));
-    AddZone(ring(north, -43, dlat / 6))->hatch = true;
-    AddZone(ring(-23, east + dlon / 3, dlat / 8));
-    AddZone(ring(-23, west - dlon / 3, dlat / 8));
-    AddZone(ring(north + dlat / 3, -43, dlat / 8));
-    AddZone(ring(south - dlat / 3, -43, dlat / 8))->transparent = true;
-    AddZone(ring(-23, -43, dlat * 2), false);
-    Zone* holed = AddZone(ring(-23, -43, dlat * 2));
-    holed->transparent = true;
-    ASSERT_TRUE(holed->AddHole());
-    for (const GeoPoint& p : ring(-23.001, -43.001, dlat / 5))
-        ASSERT_TRUE(holed->AddPoint(p.Lat.Degrees(), p.Lon.Degrees()));
-    const auto converted = [&] {
-        for (int i = 0; i < ZoneList.Count(); ++i)
-            ZoneList.GetAt(i)->editing = true;
-        const QImage image = Paint(*view);
-        for (int i = 0; i < ZoneList.Count(); ++i)
-            ZoneList.GetAt(i)->editing = false;
-        return image;
-    };
-    const double factors[] = {1.0, 1.6, 1.6, 0.5, 0.7, 2.5, 0.4};
-    for (const double factor : factors) {
-        SCOPED_TRACE(factor);
-        if (factor != 1.0) {
-            ASSERT_EQ(view->ZoomByResampling(factor, 160, 120, DatumShift::Off), 0);
-        }
-        const QImage kept = Paint(*view);
-        EXPECT_TRUE(kept == converted());
-        EXPECT_TRUE(Paint(*view) == kept);
+        view->SetRotation(30);
+        EXPECT_TRUE(Paint(*view) == converted());
     }
-    view->SetRotation(30);
-    EXPECT_TRUE(Paint(*view) == converted());
 }
 
 // Consecutive equal screen points are dropped from a polygon, not from a
@@ -554,25 +585,31 @@ TEST_F(ObjectLayer, RouteRepaintsFollowScrollsAndMovedWaypoints)
                 found.push_back(c.points);
         return found;
     };
+    // the view turned by rotation degrees before the step's scroll
     struct Step {
         int dx, dy;
         bool moveWaypoint;
+        double rotation;
     };
-    const Step steps[] = {{0, 0, false}, {0, 0, false}, {10, -5, false}, {-3, 4, false},
-                          {0, 0, true},  {7, 7, false}, {0, 0, false}};
+    const Step steps[] = {{0, 0, false, 0},  {0, 0, false, 0},  {10, -5, false, 0}, {-3, 4, false, 0},
+                          {0, 0, true, 0},   {7, 7, false, 0},  {0, 0, false, 0},   {0, 0, false, 30},
+                          {0, 0, false, 30}, {6, -4, false, 30}, {0, 0, false, 45}, {0, 0, true, 45},
+                          {-5, 2, false, 0}};
     auto view = ChartView(-23, -43);
-    int sx = 0, sy = 0;
+    bool moved = false;
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
         if (steps[i].moveWaypoint) {
-            ASSERT_TRUE(route->WaypointAt(1)->SetPosition(-23.012, -42.99));
+            moved = !moved;
+            const GeoPoint to = moved ? GeoPoint(-23.012, -42.99) : legs[1];
+            ASSERT_TRUE(route->WaypointAt(1)->SetPosition(to.Lat.Degrees(), to.Lon.Degrees()));
         }
+        view->SetRotation(steps[i].rotation);
         view->ScrollBy(steps[i].dx, steps[i].dy, false);
-        sx += steps[i].dx;
-        sy += steps[i].dy;
         const auto drawn = lines(Record(*view));
         auto fresh = ChartView(-23, -43);
-        fresh->ScrollBy(sx, sy, false);
+        fresh->SetRotation(steps[i].rotation);
+        fresh->SetScrollOrigin(view->ScrollOriginX(), view->ScrollOriginY());
         ASSERT_FALSE(drawn.empty());
         EXPECT_EQ(drawn, lines(Record(*fresh)));
     }
