@@ -314,13 +314,15 @@ int Target::UpdateTrail(double elapsedSeconds)
 
     if (trailLength <= 0)
         return 0;
-    const qint64 now = MonotonicMs();
-    if (!trail.empty() && static_cast<double>(now - lastTrailMs) / 1000.0 < trailInterval)
-        return 0;
+    // A target that stayed where its trail ends (a silent one) is settled
+    // before the clock is read: a fleet of them costs no call per target.
     if (std::fabs(latitude - lastTrailLatitude) < kTrailSameDegrees &&
         std::fabs(longitude - lastTrailLongitude) < kTrailSameDegrees)
         return 0;
     if (Speed < kTrailMinimumKnots)
+        return 0;
+    const qint64 now = MonotonicMs();
+    if (!trail.empty() && static_cast<double>(now - lastTrailMs) / 1000.0 < trailInterval)
         return 0;
     while (static_cast<int>(trail.size()) >= trailLength)
         trail.pop_front();
