@@ -279,7 +279,14 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
                                 int size, const QString& file)
 {
     const std::optional<QString> value = ProfileValue(section, key, file);
-    return TruncateCp1252(value ? *value : def, size - 1);
+    QString text = value ? *value : def;
+    // The value handed back is what a caller's character buffer holds, which ends at the first NUL:
+    // a value of NULs reads as empty, so it takes its key's rule for an empty value and is written
+    // back as that, instead of as a text that reads differently the next time.
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return TruncateCp1252(text, size - 1);
 }
 
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& file)

@@ -92,6 +92,12 @@ TEST_F(ProfileTest, ReadsHandWrittenFile)
         EXPECT_EQ(Get(c.section, c.key, "orvo.ini", c.size), QString::fromUtf8(c.expected))
             << c.section << "/" << c.key << " size " << c.size;
     EXPECT_EQ(GetPrivateProfileString("Geral", "Nome", "d", 256, Path("missing.ini")), "d");
+
+    // a garbled file's NULs end the value there, as in the caller's buffer
+    static const char nuls[] = "[Geral]\r\nNulos=\0\0\0\0\r\nCorte=ab\0cd\r\n";
+    Put("nulos.ini", QByteArray(nuls, sizeof nuls - 1));
+    EXPECT_EQ(Get("Geral", "Nulos", "nulos.ini"), "");
+    EXPECT_EQ(Get("Geral", "Corte", "nulos.ini"), "ab");
 }
 
 TEST_F(ProfileTest, ReadsIntegers)
