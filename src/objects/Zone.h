@@ -109,7 +109,18 @@ public:
     // a scroll keeps it): the shift they were moved by and, for each vertex,
     // its latitude and longitude; dropped on every vertex change.
     struct ShiftedVertices {
-        std::vector<double> shift;
+        // what the shift was worked out for: the view's chart and datum at
+        // its centre, the vertex range and the vertices' revision
+        struct Shift {
+            bool valid = false;
+            bool hasChart = false;
+            int datum = 0;
+            double dLat = 0, dLon = 0;
+            int first = 0, end = 0;
+            uint64_t revision = 0;
+            bool operator==(const Shift&) const = default;
+        };
+        Shift shift;
         std::vector<double> positions;
         // the latitudes' Mercator ordinates, from the first paint on a grid,
         // and the box of the longitudes and ordinates
@@ -120,7 +131,8 @@ public:
         // view (its token) and the chart (pointer and the view's chart
         // epoch) they were worked out for; empty when a vertex has none
         std::weak_ptr<const void> pixelsOwner;
-        std::vector<double> pixelsKey;
+        const void* pixelsChart = nullptr;
+        uint64_t pixelsEpoch = 0;
         std::vector<double> chartPixels;
         double left = 0, right = 0, top = 0, bottom = 0;
     };

@@ -255,20 +255,16 @@ std::vector<double> GeoCanvas::ZoneCacheState() const
 const std::vector<double>& GeoCanvas::ShiftedZoneVertices(Zone& zone, int first, int end)
 {
     const CentreDatum& datum = CentreDatumMemo();
-    const std::vector<double> shift{datum.HasChart ? 1.0 : 0.0,
-                                    double(datum.Datum),
-                                    datum.DLat,
-                                    datum.DLon,
-                                    double(first),
-                                    double(end),
-                                    double(zone.VertexRevision())};
+    const Zone::ShiftedVertices::Shift shift{true,  datum.HasChart, datum.Datum, datum.DLat, datum.DLon,
+                                             first, end,            zone.VertexRevision()};
     Zone::ShiftedVertices& cache = zone.shiftedCache;
     if (cache.shift == shift)
         return cache.positions;
     cache.positions.clear();
     cache.ordinates.clear();
     cache.chartPixels.clear();
-    cache.pixelsKey.clear();
+    cache.pixelsChart = nullptr;
+    cache.pixelsOwner.reset();
     cache.positions.reserve(2 * static_cast<size_t>(std::max(end - first, 0)));
     for (int i = first; i < end; ++i) {
         double lat = 0, lon = 0;
@@ -310,14 +306,14 @@ const std::vector<double>& GeoCanvas::ShiftedZoneOrdinates(Zone& zone)
 const std::vector<double>& GeoCanvas::ShiftedZoneChartPixels(Zone& zone)
 {
     Zone::ShiftedVertices& cache = zone.shiftedCache;
-    const std::vector<double> key{double(reinterpret_cast<std::uintptr_t>(CurrentChart_.get())),
-                                  double(ChartEpoch_)};
+    const void* chart = CurrentChart_.get();
     const std::weak_ptr<const void>& owner = cache.pixelsOwner;
     if (!owner.owner_before(ZoneCacheOwner_) && !ZoneCacheOwner_.owner_before(owner) && !owner.expired()
-        && cache.pixelsKey == key)
+        && cache.pixelsChart == chart && cache.pixelsEpoch == ChartEpoch_)
         return cache.chartPixels;
     cache.pixelsOwner = ZoneCacheOwner_;
-    cache.pixelsKey = key;
+    cache.pixelsChart = chart;
+    cache.pixelsEpoch = ChartEpoch_;
     cache.chartPixels.clear();
     if (!CurrentChart_)
         return cache.chartPixels;
