@@ -2,6 +2,7 @@
 // recorded from a sound server of the test's own.
 #include "TestSupport.h"
 #include "platform/Log.h"
+#include "platform/ProcessEnd.h"
 #include "platform/WaveFile.h"
 #include "shell/CourseVoice.h"
 #include "shell/ui/WavePlayer.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 TEST(WavePlayer, RefusesMissingAndForeignFiles)
@@ -72,7 +75,8 @@ void WaitUntil(Done done, int limitMs)
 
 // A PulseAudio server of the test program's own with a null sink, started
 // once: Qt's sound backend keeps its first server for the whole process. A
-// recorder takes what the sink plays (16-bit mono at 22050 Hz).
+// recorder takes what the sink plays (16-bit mono at 22050 Hz). The players
+// run apart (PlayApart): in their processes the server is the one inherited.
 class NullSinkServer
 {
 public:
@@ -90,31 +94,50 @@ public:
 
     bool StartRecording()
     {
+        if (apart_)
+            return true;
+        // into a file: this process waits for the player's without reading a pipe
+        recording_ = dir_->filePath(QStringLiteral("recording.raw"));
+        QFile::remove(recording_);
         record_.setProcessEnvironment(env_);
+        record_.setStandardOutputFile(recording_);
         record_.start(recorder_, {QStringLiteral("-d"), QStringLiteral("velmora.monitor"), QStringLiteral("--raw"),
                                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
                                   QStringLiteral("--channels=1")});
         if (!record_.waitForStarted())
             return false;
         // Recording once the recorder delivers (silence, until a sound plays).
-        WaitUntil([&] { return record_.bytesAvailable() > 4096; }, 10000);
-        record_.readAllStandardOutput();
+        WaitUntil([&] { return QFileInfo(recording_).size() > 4096; }, 10000);
+        recordedFrom_ = QFileInfo(recording_).size();
         return true;
     }
 
     // Ends the recording; what the sink played since it started.
     QByteArray StopRecording()
     {
+        if (apart_)
+            return {};
         record_.terminate();
         record_.waitForFinished();
-        return record_.readAllStandardOutput();
+        QFile f(recording_);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(recordedFrom_))
+            return {};
+        return f.readAll();
     }
 
-    QString Folder() const { return dir_.path(); }
+    QString Folder() const { return dir_ ? dir_->path() : QString(); }
 
 private:
+    // Set for the processes that play apart, which inherit the server.
+    static constexpr const char* kApartVariable = "VELMORA_NULL_SINK_APART";
+
     NullSinkServer()
     {
+        if (qEnvironmentVariableIsSet(kApartVariable)) {
+            apart_ = true;
+            return;
+        }
+        dir_ = std::make_unique<QTemporaryDir>();
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         recorder_ = QStandardPaths::findExecutable(QStringLiteral("parec"));
         if (daemon.isEmpty() || recorder_.isEmpty()) {
@@ -122,14 +145,14 @@ private:
             failure_ = QStringLiteral("pulseaudio and parec are needed (scripts/setup installs them)");
             return;
         }
-        if (!dir_.isValid()) {
+        if (!dir_->isValid()) {
             failure_ = QStringLiteral("no temporary folder");
             return;
         }
-        const QString socket = dir_.filePath(QStringLiteral("pulse.sock"));
+        const QString socket = dir_->filePath(QStringLiteral("pulse.sock"));
         env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
-        env_.insert(QStringLiteral("HOME"), dir_.path());
+        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->path());
+        env_.insert(QStringLiteral("HOME"), dir_->path());
         env_.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
         server_.setProcessEnvironment(env_);
         server_.start(daemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
@@ -148,6 +171,7 @@ private:
             return;
         }
         qputenv("PULSE_SERVER", (QStringLiteral("unix:") + socket).toUtf8());
+        qputenv(kApartVariable, "1");
     }
     ~NullSinkServer()
     {
@@ -157,13 +181,16 @@ private:
         }
     }
 
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;
     QProcessEnvironment env_;
     QString recorder_;
     QProcess server_;
     QProcess record_;
+    QString recording_;
+    qint64 recordedFrom_ = 0;
     QString failure_;
     bool missing_ = false;
+    bool apart_ = false;
 };
 
 // The shared server recording, or why the test cannot run.
@@ -174,6 +201,22 @@ private:
     ASSERT_TRUE(server.Failure().isEmpty()) << qPrintable(server.Failure());                            \
     ASSERT_TRUE(server.StartRecording())
 
+// Plays in a process of its own that ends as the program ends: the sound
+// backend's connections go with the process, whose teardown in Qt 6.4 races
+// its own thread. The checks made while it plays decide its exit code; the
+// recording stays with this process.
+template <class Play>
+void PlayApart(Play play)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            play();
+            EndProcess(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 
 // Recorded from a PulseAudio null sink: the first alarm sound plays whole, a
@@ -183,7 +226,7 @@ TEST(WavePlayer, AnAlarmSoundPlaysToTheEndAndTheNextWaits)
     VELMORA_START_RECORDING(server);
 
     const QString sounds = testsupport::SourceDir() + QStringLiteral("/resources/sounds/");
-    {
+    PlayApart([&] {
         WavePlayer player;
         ASSERT_TRUE(player.PlayFile(sounds + QStringLiteral("wpt.wav")));
         WaitUntil([&] { return player.IsPlaying(); }, 5000);
@@ -193,7 +236,7 @@ TEST(WavePlayer, AnAlarmSoundPlaysToTheEndAndTheNextWaits)
         WaitUntil([&] { return player.IsPlaying(); }, 5000);
         WaitUntil([&] { return !player.IsPlaying(); }, 10000);
         QTest::qWait(300);
-    }
+    });
     const QByteArray recorded = server.StopRecording();
 
     const int expected = Loud(ShippedSamples("wpt.wav")) + Loud(ShippedSamples("gps.wav"));
@@ -248,8 +291,9 @@ TEST(WavePlayer, SpokenCourseIsHeardWordByWord)
         GTEST_SKIP() << "the build made no spoken words (espeak-ng missing)";
     VELMORA_START_RECORDING(server);
 
-    QStringList spoken;
-    {
+    const QStringList spoken {"course.wav", "bb.wav", "0.wav", "4.wav", "7.wav"};
+    PlayApart([&] {
+        QStringList queued;
         WavePlayer player;
         CourseVoice voice;
         const VoiceSettings settings {0, 20, 0};
@@ -260,21 +304,23 @@ TEST(WavePlayer, SpokenCourseIsHeardWordByWord)
         update.Deviation = 25;
         update.Destination = &destination;
         update.ElapsedMs = 1000;
-        for (int i = 0; i < 12 && spoken.size() < 5; ++i) {
+        for (int i = 0; i < 12 && queued.size() < 5; ++i) {
             update.AlarmPlaying = player.AlarmPlaying();
             update.VoicePending = player.VoicePending();
             const QString file = voice.Step(update, settings);
             if (!file.isEmpty()) {
-                spoken << file;
+                queued << file;
                 player.QueueVoice(BuiltSounds() + file);
             }
             QTest::qWait(1000);
         }
         WaitUntil([&] { return !player.VoicePending(); }, 20000);
         EXPECT_FALSE(player.VoicePending());
+        EXPECT_EQ(queued, spoken);
         QTest::qWait(300);
-    }
-    ASSERT_EQ(spoken, (QStringList {"course.wav", "bb.wav", "0.wav", "4.wav", "7.wav"}));
+    });
+    if (HasFailure())
+        return;
     const QByteArray recorded = server.StopRecording();
 
     const QString raw = server.Folder() + QStringLiteral("/heard.raw");
@@ -321,7 +367,7 @@ TEST(WavePlayer, AlarmsAndWordsTakeTurns)
         GTEST_SKIP() << "the build made no spoken words (espeak-ng missing)";
     VELMORA_START_RECORDING(server);
     const QString alarms = testsupport::SourceDir() + QStringLiteral("/resources/sounds/");
-    {
+    PlayApart([&] {
         WavePlayer player;
         player.QueueVoice(BuiltSounds() + QStringLiteral("course.wav"));
         ASSERT_TRUE(player.VoicePending());
@@ -335,7 +381,7 @@ TEST(WavePlayer, AlarmsAndWordsTakeTurns)
         EXPECT_FALSE(player.AlarmPlaying());
         EXPECT_FALSE(player.VoicePending());
         QTest::qWait(300);
-    }
+    });
     const QByteArray recorded = server.StopRecording();
     const int expected = Loud(ShippedSamples("wpt.wav"));
     ASSERT_GT(expected, 0);
@@ -371,7 +417,7 @@ TEST(WavePlayerDeathTest, WithoutAServerNothingPlaysAndTheLogSaysSoOnce)
                 stuck = player.VoicePending() || player.AlarmPlaying();
             }
             SetLogFilePath(QString());
-            std::exit(stuck ? 1 : 0);
+            EndProcess(stuck ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
     QFile log(logPath);

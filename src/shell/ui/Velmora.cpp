@@ -21,6 +21,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "platform/MemoryPolicy.h"
+#include "platform/ProcessEnd.h"
 #include "shell/ui/MsgWindow.h"
 #include "shell/ui/TPasswordPromptForm.h"
 #include "shell/ui/TAboutBox.h"
@@ -87,9 +88,8 @@ bool SettleRestrictedMode(const QStringList& arguments, const QString& folder)
              && RestrictedUnlocks(arguments, prompt.Edit1->text(), RestrictedPasswordFile(folder)));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The whole run: every window, file and lock of the program is closed when it returns.
+int RunProgram(int argc, char** argv)
 {
     KeepFreedMemoryForReuse();
     // room for the start: its windows, fonts and first chart pictures
@@ -237,4 +237,11 @@ int main(int argc, char** argv)
     SetMessageWindowMaker(nullptr);
     SetMessageService(nullptr);
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    EndProcess(RunProgram(argc, argv));
 }
