@@ -18,7 +18,7 @@ start_chart() {
 }
 at() { echo "$(( OX + $1 )) $(( OY + $2 ))"; }
 click() { xdotool mousemove $(at "$1" "$2") sleep 0.15 click 1 sleep 0.15; }
-popup() { xdotool mousemove $(at "$1" "$2") sleep 0.15 click 3 sleep 0.5; }
+popup() { open_popup_at $(at "$1" "$2") || { shot no-popup; fail "no popup at $1,$2"; }; }
 window_named() {
   local id
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 || true)

@@ -103,11 +103,15 @@ WL=$((WL + 420))
 look 03-out-right
 read -r OX _ <<<"$SQ"
 [ "$OX" = "none" ] || fail "the Lat/Lon window's square is still in sight at $OX after the drag out"
-xdotool mousemove $((WL + 40)) $((GY + 40)) sleep 0.3 click 3 sleep 0.6
+open_popup_at $((WL + 40)) $((GY + 40)) || { shot 04-no-popup; fail "no popup on the Lat/Lon window"; }
 xdotool key --clearmodifiers Down Down Down Return
-sleep 1
-look 04-default
-read -r DX DY DRUN <<<"$SQ"
+# a slow machine moves and repaints thirteen windows in more than a second
+for _ in 1 2 3 4 5 6 7 8; do
+  sleep 1
+  look 04-default
+  read -r DX DY DRUN <<<"$SQ"
+  [ "$DX" != "none" ] && [ "$DRUN" -ge 300 ] && break
+done
 [ "$DX" != "none" ] || fail "no Lat/Lon window after \"Default todos\""
 echo "square at $DX,$DY; right edge grey for $DRUN px"
 [ $((DX + 14)) -le $((MX + MW)) ] || fail "\"Default todos\" left the Lat/Lon window past the right edge"

@@ -39,7 +39,7 @@ shot 03-large-again
 list_picture() {
   # the chart window's popup on a bare point of the land: "Lista" is its fifth
   # item from the bottom, "Waypoints" the last of that submenu
-  xdotool mousemove $((MX + 240)) $((MY + 700)) sleep 0.2 click 3 sleep 0.5
+  open_popup_at $((MX + 240)) $((MY + 700)) || { shot "$2-no-popup"; fail "no popup on the chart"; }
   xdotool key --delay 150 Up Up Up Up Up Right
   sleep 0.3
   xdotool key --delay 150 Up Return

@@ -27,8 +27,7 @@ WW=$(xwininfo -id "$WINDOW" | sed -n 's/.*Width: *//p')
 WH=$(xwininfo -id "$WINDOW" | sed -n 's/.*Height: *//p')
 # off the ship, which stands at the middle: a point without an object
 PX=$((WX + WW / 2 + 150)); PY=$((WY + WH / 2))
-xdotool mousemove "$PX" "$PY" click 3
-sleep 1
+open_popup_at "$PX" "$PY" || { shot 02-no-popup; fail "no popup on the chart"; }
 shot 02-popup
 # "Propriedades" is the menu's last item
 xdotool key Up Return

@@ -66,7 +66,7 @@ sleep 0.5
 shot 03-text-placed
 
 # 2. the notice's properties from the popup on its symbol: the number edited
-xdotool mousemove $(at 700 600) sleep 0.15 click 3 sleep 1
+popup 700 600
 shot 04-notice-popup
 xdotool key --delay 150 Up Return
 DIALOG=$(window_named "Edita Aviso" "Propriedades")
@@ -107,7 +107,7 @@ echo "buoy green pixels at the click: $GREEN"
 
 # 4. the popup's "Lista" > "Ícones" (the item after "Rotas"), its "Salva"
 # for the icon: the file holds the title, the picture and the place clicked
-xdotool mousemove $(at 800 600) sleep 0.15 click 3 sleep 0.5
+popup 800 600
 xdotool key --delay 150 Up Up Up Up Up Right
 sleep 0.3
 xdotool key --delay 150 Down Return

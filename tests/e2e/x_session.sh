@@ -2,7 +2,7 @@
 # HOME_DIR of the run's own, removed at the end with whatever the run started
 # (PIDS, and the program APP_PID, which the caller starts); fail, which shows
 # the end of the program's log and output; shot, a PNG of the screen in OUT;
-# paints, program_window, window_gone, drag_chart and corner, what the flows ask of
+# paints, program_window, window_gone, drag_chart, corner and open_popup_at, what the flows ask of
 # the program's windows; start_x_session, a private X server with a window manager, the program's
 # environment pointed at it (the servers' ids join PIDS), and start_fed_session for the flows that feed it.
 HOME_DIR="$(mktemp -d)"
@@ -67,6 +67,25 @@ bar_x() {
   read -r left _ width _ <<<"$(bar_place "$1")"
   [ -n "$width" ] || fail "no place of $1 in the program's trace"
   echo $((left + width / 2))
+}
+
+# How many windows of the program are in sight (a popup menu is one).
+shown_windows() {
+  { xdotool search --all --onlyvisible --pid "$APP_PID" --name '' 2>/dev/null || true; } | wc -l
+}
+
+# Right-clicks at (x, y) on the screen and waits up to 15 s for the popup
+# menu to show (a slow machine opens it late and keys sent before it would go
+# to the window under it); false when none shows.
+open_popup_at() {
+  local before
+  before=$(shown_windows)
+  xdotool mousemove "$1" "$2" sleep 0.3 click 3
+  for _ in $(seq 150); do
+    if [ "$(shown_windows)" -gt "$before" ]; then sleep 0.3; return 0; fi
+    sleep 0.1
+  done
+  return 1
 }
 
 # Clicks at (x, y) of a window's client area.

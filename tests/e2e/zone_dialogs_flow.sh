@@ -102,7 +102,7 @@ APP_PID=""
 start_chart --mode circle
 click 500 380
 xdotool mousemove $(at 600 380) sleep 0.3
-xdotool mousemove $(at 620 380) sleep 0.15 click 3 sleep 0.5
+popup 620 380
 shot 07-circle-popup
 # "Termina", below "Cancela"
 xdotool key --delay 150 Down Down Return
