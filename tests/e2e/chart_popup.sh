@@ -65,7 +65,7 @@ draw_route() {
   xdotool key --delay 150 Down Down Down Return
   local name
   name=$(window_named Nome "Termina")
-  xdotool windowfocus --sync "$name"
+  focus_window "$name"
   xdotool type --delay 80 "$1"
   xdotool key Return
   gone Nome "route name"

@@ -40,7 +40,7 @@ xdotool key --delay 150 Up Up Return
 EDITOR=$(window_named "Edita rota" "Propriedades da rota")
 sleep 0.5
 shot 03-route-editor
-xdotool windowfocus --sync "$EDITOR"
+focus_window "$EDITOR"
 xdotool key Escape
 gone "Edita rota" "Esc in the editor"
 
@@ -55,13 +55,13 @@ xdotool key Return
 LIST=$(window_named "Lista de rotas" "Lista > Rotas")
 sleep 0.5
 shot 05-route-list
-xdotool windowfocus --sync "$LIST"
+focus_window "$LIST"
 # "Edita": the third button of the list's first row of buttons
 click_in "$LIST" 50 50
 EDITOR=$(window_named "Edita rota" "Edita")
 sleep 0.5
 shot 06-route-editor-from-list
-xdotool windowfocus --sync "$EDITOR"
+focus_window "$EDITOR"
 xdotool key Escape
 gone "Edita rota" "Esc in the editor from the list"
 
@@ -74,7 +74,7 @@ wp() { sed -n "s/^Wp$1=//p" "$FILE" | tr -d '\r'; }
 python3 "$(dirname "$0")/object_files.py" "$FILE" Name=RIO1 \
   "$(wp 0)" at=200,200,20 "$(wp 1)" at=450,260,20 "$(wp 2)" at=600,450,20 \
   || fail "the saved route is not the one drawn: $(cat "$FILE")"
-xdotool windowfocus --sync "$LIST"
+focus_window "$LIST"
 xdotool key Escape
 gone "Lista de rotas" "Esc in the list"
 echo "all steps done"

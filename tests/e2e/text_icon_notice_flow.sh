@@ -55,7 +55,7 @@ start_chart --mode text
 shot 01-chart-with-notice
 click 300 250
 DIALOG=$(window_named "Propriedades do Texto" "click in text mode")
-xdotool windowfocus --sync "$DIALOG"
+focus_window "$DIALOG"
 sleep 0.3
 xdotool type --delay 60 "Pedra/ Submersa"
 sleep 0.3
@@ -70,7 +70,7 @@ popup 700 600
 shot 04-notice-popup
 xdotool key --delay 150 Up Return
 DIALOG=$(window_named "Edita Aviso" "Propriedades")
-xdotool windowfocus --sync "$DIALOG"
+focus_window "$DIALOG"
 sleep 0.3
 xdotool key End
 xdotool type --delay 60 "B"
@@ -88,7 +88,7 @@ start_chart --mode icon
 click 500 300
 # the "Í": xdotool reads a title outside ASCII as its locale allows (none under LC_ALL=C)
 DIALOG=$(window_named "Propriedades do .*cone" "click in icon mode")
-xdotool windowfocus --sync "$DIALOG"
+focus_window "$DIALOG"
 sleep 0.3
 # title, content, "Procura", categories, pictures: the first category's
 # pictures come with the first current, Down takes the second ("boia")

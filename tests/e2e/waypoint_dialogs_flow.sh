@@ -48,7 +48,7 @@ draw_route RIO1
 LIST=$(open_waypoint_list "Lista > Waypoints")
 sleep 0.5
 shot 01-waypoint-list
-xdotool windowfocus --sync "$LIST"
+focus_window "$LIST"
 xdotool key Escape
 gone "Lista de Waypoints" "Esc in the list"
 
@@ -58,7 +58,7 @@ xdotool key --delay 150 Up Up Return
 EDITOR=$(window_named "Edita rota" "Propriedades da rota")
 sleep 0.5
 shot 02-route-editor
-xdotool windowfocus --sync "$EDITOR"
+focus_window "$EDITOR"
 xdotool key Escape
 gone "Edita rota" "Esc in the editor"
 
@@ -76,10 +76,10 @@ xdotool mousemove --window "$PROPS" "$DOTS_X" "$DOTS_Y" sleep 0.15 click 1
 POINT=$(window_named "Editor de ponto" "...")
 sleep 0.5
 shot 04-point-editor
-xdotool windowfocus --sync "$POINT"
+focus_window "$POINT"
 xdotool key Escape
 gone "Editor de ponto" "Esc in the point editor"
-xdotool windowfocus --sync "$PROPS"
+focus_window "$PROPS"
 xdotool key Escape
 gone "Propriedades do Waypoint" "Esc in the properties"
 
@@ -90,7 +90,7 @@ sleep 0.3
 # "Novo UTM": the fourth button of the second row of buttons
 click_in "$LIST" 58 24
 UTM=$(window_named "Cria waypoint em UTM" "Novo UTM")
-xdotool windowfocus --sync "$UTM"
+focus_window "$UTM"
 xdotool key Tab
 xdotool type --delay 60 7460000
 xdotool key Tab
@@ -114,7 +114,7 @@ xdotool mousemove --window "$LIST" 158 135 sleep 0.15 click 1 sleep 0.3
 FILE="$HOME_DIR/Waypoints/UTM1.wpt"
 save_from "$LIST" 74 52 "$FILE" 08-save-dialog
 python3 "$CHECK" "$FILE" Name=UTM1 near=-22.9584847,-43.2443149,1 || fail "UTM1 saved wrong"
-xdotool windowfocus --sync "$LIST"
+focus_window "$LIST"
 xdotool key Escape
 gone "Lista de Waypoints" "Esc in the list again"
 echo "all steps done"

@@ -2,7 +2,7 @@
 # HOME_DIR of the run's own, removed at the end with whatever the run started
 # (PIDS, and the program APP_PID, which the caller starts); fail, which shows
 # the end of the program's log and output; shot, a PNG of the screen in OUT;
-# paints, program_window, window_gone, drag_chart, corner and open_popup_at, what the flows ask of
+# paints, program_window, window_gone, drag_chart, corner, focus_window and open_popup_at, what the flows ask of
 # the program's windows; start_x_session, a private X server with a window manager, the program's
 # environment pointed at it (the servers' ids join PIDS), and start_fed_session for the flows that feed it.
 HOME_DIR="$(mktemp -d)"
@@ -67,6 +67,19 @@ bar_x() {
   read -r left _ width _ <<<"$(bar_place "$1")"
   [ -n "$width" ] || fail "no place of $1 in the program's trace"
   echo $((left + width / 2))
+}
+
+# Gives a window the keyboard's focus, asked again until it has it (the
+# window manager may hand the focus to another window as a dialog closes,
+# after the first asking), for up to 10 s; a failure when it never has it.
+focus_window() {
+  for _ in $(seq 50); do
+    xdotool windowfocus "$1" 2>/dev/null || true
+    sleep 0.2
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0
+  done
+  shot no-focus
+  fail "window $1 never had the focus"
 }
 
 # How many windows of the program are in sight (a popup menu is one).
@@ -136,16 +149,30 @@ start_x_session() {
   start_xvfb "${X_SCREEN:-1280x800x24}" || fail "no X server"
   PIDS+=("$XVFB_PID")
   for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-  # a bare X server leaves a maximised window tiny and never activates it
-  openbox >/dev/null 2>&1 &
-  PIDS+=($!)
-  # ready once it names itself and says it activates windows (xdotool refuses
-  # to activate under a manager that has not said so yet)
-  for _ in $(seq 150); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-      && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
+  # a bare X server leaves a maximised window tiny and never activates it:
+  # without a manager the flows would drive windows of other places and
+  # sizes, so a manager that never takes the display ends the flow
+  local wm_pid="" ready=""
+  for _ in $(seq 600); do
+    if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+      # started again should it have ended before it took the display
+      openbox >>"$HOME_DIR/openbox.out" 2>&1 &
+      wm_pid=$!
+      PIDS+=("$wm_pid")
+    fi
+    # ready once it names itself and says it activates windows (xdotool refuses
+    # to activate under a manager that has not said so yet)
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+      && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
+      ready=1
+      break
+    fi
     sleep 0.1
   done
+  if [ -z "$ready" ]; then
+    tail -n 20 "$HOME_DIR/openbox.out" 2>/dev/null || true
+    fail "the window manager did not take the display in 60 s"
+  fi
 }
 
 # For a flow that feeds the program: its folder is HOME_DIR, its frame log

@@ -50,7 +50,7 @@ shot 01-zone-list
 
 # 2. "Nova": the grid has the focus, and the buttons follow it in the tab
 # order Visualiza, Remove, Fecha, Salva, Carrega, Edita, Limpa, Nova
-xdotool windowfocus --sync "$LIST"
+focus_window "$LIST"
 xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab space
 EDITOR=$(window_named "Edita Poligonal" "Nova")
 sleep 0.5
@@ -59,11 +59,11 @@ shot 02-polygon-editor
 # 3. "Novo Pt" (grid, Remove Pt, Fecha, Novo Pt) opens the point editor,
 # at 0° 0° with no vertex yet; the position typed in decimal degrees, its
 # "&Ok" adds the vertex
-xdotool windowfocus --sync "$EDITOR"
+focus_window "$EDITOR"
 xdotool key --delay 100 Tab Tab Tab space
 POINT=$(window_named "Editor de ponto" "Novo Pt")
 sleep 0.5
-xdotool windowfocus --sync "$POINT"
+focus_window "$POINT"
 xdotool mousemove --window "$POINT" 244 80 sleep 0.15 click 1 key ctrl+a
 xdotool type --delay 60 28.98
 xdotool mousemove --window "$POINT" 244 109 sleep 0.15 click 1 key ctrl+a
@@ -73,7 +73,7 @@ shot 03-point-editor
 xdotool key alt+o
 gone "Editor de ponto" "OK in the point editor"
 sleep 0.3
-xdotool windowfocus --sync "$EDITOR"
+focus_window "$EDITOR"
 # its name
 xdotool mousemove --window "$EDITOR" 741 23 sleep 0.15 click 1
 xdotool type --delay 60 Fundeio
@@ -90,7 +90,7 @@ save_from "$LIST" 90 188 "$FILE" 06-save-polygon
 grep -q '^P1=' "$FILE" && fail "the new zone has more than one vertex: $(cat "$FILE")"
 python3 "$CHECK" "$FILE" Name=Fundeio Type=POLY Closed=N NumBuracos=0 near=28.98,-89.13,1 \
   || fail "the zone saved is not the one made: $(cat "$FILE")"
-xdotool windowfocus --sync "$LIST"
+focus_window "$LIST"
 xdotool key Escape
 gone "Lista de .*reas" "Esc in the list"
 kill "$APP_PID" 2>/dev/null || true
@@ -108,7 +108,7 @@ shot 07-circle-popup
 xdotool key --delay 150 Down Down Return
 CIRCLE=$(window_named "Edita C.*rculo" "circle drawn")
 sleep 0.5
-xdotool windowfocus --sync "$CIRCLE"
+focus_window "$CIRCLE"
 # its name
 xdotool mousemove --window "$CIRCLE" 140 23 sleep 0.15 click 1
 xdotool type --delay 60 Boia
@@ -127,7 +127,7 @@ FILE="$HOME_DIR/Areas/Boia.zon"
 save_from "$LIST" 90 188 "$FILE" 10-save-circle
 python3 "$CHECK" "$FILE" Name=Boia Type=CIRCULAR at=500,380,20 \
   || fail "the circle saved is not the one drawn: $(cat "$FILE")"
-xdotool windowfocus --sync "$LIST"
+focus_window "$LIST"
 xdotool key Escape
 gone "Lista de .*reas" "Esc in the list with the circle"
 echo "all steps done"

@@ -264,8 +264,8 @@ TEST_F(InstrumentWindowsTest, MenuTogglesShowAllHideAllAndTheToolbarSlide)
     EXPECT_FALSE(item->isChecked());
 
     // the slide keeps to the chart area, not the screen, which is wider
-    auto* button = new QToolButton(form.get());
-    button->setObjectName(QStringLiteral("SpeedButton12"));
+    QAbstractButton* button = form->BarButton(QStringLiteral("SpeedButton12"));
+    ASSERT_NE(button, nullptr);
     button->setCheckable(true);
     LatLonCtrlForm->move(form->ClientArea->width() + 300, 40);
     button->setChecked(true);

@@ -67,9 +67,12 @@ protected:
         SetAppDir(QString());
     }
 
-    // The controls the menu tree and the toolbars will hold, by their names.
+    // The controls the menu tree and the toolbars will hold, by their names:
+    // a bar's own button of that name gives way to the test's, which only the
+    // test's own wiring reaches.
     static QToolButton* Button(TMainForm& form, const char* name, bool checkable = false)
     {
+        delete form.BarButton(QString::fromLatin1(name));
         auto* button = new QToolButton(&form);
         button->setObjectName(QString::fromLatin1(name));
         button->setCheckable(checkable);

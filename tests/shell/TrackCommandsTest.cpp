@@ -332,8 +332,8 @@ TEST_F(TrackCommandsForm, TheButtonConfirmsWhatHappenedAndIsReleasedWhenNothingS
     TMainForm form;
     form.resize(800, 600);
     form.show();
-    auto* button = new QToolButton(&form);
-    button->setObjectName(QStringLiteral("SpeedButton30"));
+    QAbstractButton* button = form.BarButton(QStringLiteral("SpeedButton30"));
+    ASSERT_NE(button, nullptr);
     button->setCheckable(true);
     auto* stop = new QAction(&form);
     stop->setObjectName(QStringLiteral("Termina1"));

@@ -318,6 +318,19 @@ BarGeometry TMainForm::BarPlaces() const
     return LayoutBars(small, width, objectBarHeight, BarCaptionWidths(small));
 }
 
+QAbstractButton* TMainForm::BarButton(const QString& name) const
+{
+    // the bars' own children first: a search of the whole window walks every
+    // menu item and tool window at each of the many calls of a resize, and
+    // the fly-out toolbar's buttons carry the same design names
+    for (const QWidget* bar : {SpeedPanel, ObjectPanel})
+        if (bar)
+            if (auto* button = bar->findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly))
+                return button;
+    // the touch panel's buttons that stand for bar buttons
+    return findChild<QAbstractButton*>(name);
+}
+
 void TMainForm::PlaceBars()
 {
     if (!SpeedPanel || !ObjectPanel)
@@ -327,10 +340,15 @@ void TMainForm::PlaceBars()
         SpeedPanel->setFixedHeight(places.SpeedPanelHeight);
     if (ObjectPanel->width() != places.ObjectPanelWidth)
         ObjectPanel->setFixedWidth(places.ObjectPanelWidth);
-    for (auto it = places.Buttons.cbegin(); it != places.Buttons.cend(); ++it)
-        if (QAbstractButton* button = BarButton(it.key()))
-            button->setGeometry(it.value());
-    TraceBarPlaces(places);
+    // one resize of the window resizes the body and both bars too, each
+    // with the same places: placed and traced once
+    if (places.Buttons != placedButtons_) {
+        for (auto it = places.Buttons.cbegin(); it != places.Buttons.cend(); ++it)
+            if (QAbstractButton* button = BarButton(it.key()))
+                button->setGeometry(it.value());
+        placedButtons_ = places.Buttons;
+        TraceBarPlaces(places);
+    }
     // at night the return button must keep to a free stretch of the bar as the window changes size
     if (FSButton && FSButton->isVisible() && night_ && night_->On())
         nightPort_->ShowReturnButton(true);

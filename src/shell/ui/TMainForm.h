@@ -106,7 +106,8 @@ public:
     // A menu item or a toolbar button by its name (its objectName, the name the
     // commands use); null when the window has none of that name.
     QAction* MenuItem(const QString& name) const { return findChild<QAction*>(name); }
-    QAbstractButton* BarButton(const QString& name) const { return findChild<QAbstractButton*>(name); }
+    // A button of the toolbar or the object bar by its design name, else the window's first button of that name.
+    QAbstractButton* BarButton(const QString& name) const;
 
     // ---- the deferred start
     // Posted by the first due update: the options dialog is made, then the
@@ -469,6 +470,8 @@ private:
     std::unique_ptr<AtlasView> atlasView_;
     std::unique_ptr<TileCache> tiles_;
     std::unique_ptr<MainWindowNight> nightPort_;
+    // the buttons' places last given, for the resizes that give the same ones again
+    QHash<QString, QRect> placedButtons_;
     std::unique_ptr<NightVision> night_;
     std::unique_ptr<ChartWorkAreas> workAreas_;
     // what editing at a bare point of a chart window opens
